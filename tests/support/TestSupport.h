@@ -1,0 +1,27 @@
+#pragma once
+// Shared helpers for the test programs.
+
+#include <string>
+
+namespace quorlex::test {
+
+// A fresh folder below the system's temporary folder, removed with everything in it when
+// the object goes away.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir &) = delete;
+    TempDir &operator=(const TempDir &) = delete;
+
+    const std::string &path() const { return path_; }
+    std::string file(const std::string &name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+// Path of a tool built in tools/ (for tests that make their fixtures with our own tools).
+std::string ToolPath(const std::string &name);
+
+} // namespace quorlex::test
