@@ -1,0 +1,287 @@
+#include "engine/page_cache.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace quorlex {
+
+namespace {
+
+struct CacheSlot {
+    std::FILE *file = nullptr;
+    std::uint32_t block = MER_NO_BLOCK;
+    std::uint8_t *buffer = nullptr;
+    bool dirty = false;
+    std::uint8_t priority = MER_CACHE_EMPTY_CLASS;
+    int prev = 0; // towards the head (more recently used)
+    int next = 0; // towards the least recently used slot
+};
+
+} // namespace
+
+// The slots form a ring ordered by use: `head` is the most recently used slot and
+// slots[head].next the least recently used one; following `next` from there walks towards
+// the head.
+struct mer_cache {
+    CacheSlot *slots = nullptr;
+    int count = 0;
+    int head = 0;
+    int base = 0;
+    mer_cache_stats stats;
+};
+
+namespace {
+
+bool WriteSlot(mer_cache *cache, CacheSlot &slot) {
+    if (!slot.dirty)
+        return true;
+    if (slot.file == nullptr || slot.buffer == nullptr)
+        return false;
+    const long offset = static_cast<long>(slot.block) * static_cast<long>(MER_BLOCK_SIZE);
+    if (std::fseek(slot.file, offset, SEEK_SET) != 0)
+        return false;
+    if (std::fwrite(slot.buffer, 1, MER_BLOCK_SIZE, slot.file) != MER_BLOCK_SIZE)
+        return false;
+    if (std::fflush(slot.file) != 0)
+        return false;
+    slot.dirty = false;
+    ++cache->stats.writes;
+    return true;
+}
+
+// Empties a slot; every buffer but the base slot's is released.
+void ResetSlot(mer_cache *cache, int index) {
+    CacheSlot &slot = cache->slots[index];
+    slot.file = nullptr;
+    slot.block = MER_NO_BLOCK;
+    slot.dirty = false;
+    slot.priority = MER_CACHE_EMPTY_CLASS;
+    if (index != cache->base && slot.buffer != nullptr) {
+        std::free(slot.buffer);
+        slot.buffer = nullptr;
+    }
+}
+
+void MakeHead(mer_cache *cache, int index) {
+    if (index == cache->head)
+        return;
+    CacheSlot *s = cache->slots;
+    // Unlink.
+    s[s[index].prev].next = s[index].next;
+    s[s[index].next].prev = s[index].prev;
+    // Insert between the head and the least recently used slot, then make it the head.
+    const int lru = s[cache->head].next;
+    s[index].prev = cache->head;
+    s[index].next = lru;
+    s[cache->head].next = index;
+    s[lru].prev = index;
+    cache->head = index;
+}
+
+int FindSlot(const mer_cache *cache, std::FILE *file, std::uint32_t block) {
+    // Most recently used first: lookups tend to repeat the last blocks.
+    int index = cache->head;
+    for (int n = 0; n < cache->count; ++n) {
+        const CacheSlot &slot = cache->slots[index];
+        if (slot.file == file && slot.block == block)
+            return index;
+        index = slot.prev;
+    }
+    return -1;
+}
+
+// Picks the slot for a block that is not cached, following the replacement order: the least
+// recently used slot of at least the requested priority class that has a buffer or can get
+// one; with none, any class; with none still, the head.
+int ChooseVictim(mer_cache *cache, std::uint8_t priority) {
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::uint8_t minimum = pass == 0 ? priority : 0;
+        bool buffered_only = false;
+        int index = cache->slots[cache->head].next;
+        for (int n = 0; n < cache->count; ++n) {
+            CacheSlot &slot = cache->slots[index];
+            const int following = slot.next;
+            if (slot.priority >= minimum) {
+                if (slot.buffer != nullptr)
+                    return index;
+                if (!buffered_only) {
+                    slot.buffer = static_cast<std::uint8_t *>(std::malloc(MER_BLOCK_SIZE));
+                    if (slot.buffer != nullptr)
+                        return index;
+                    ResetSlot(cache, index);
+                    buffered_only = true;
+                }
+            }
+            index = following;
+        }
+    }
+    return cache->slots[cache->head].buffer != nullptr ? cache->head : -1;
+}
+
+bool ReadBlock(std::FILE *file, std::uint32_t block, std::uint8_t *buffer) {
+    const long offset = static_cast<long>(block) * static_cast<long>(MER_BLOCK_SIZE);
+    if (file == nullptr || std::fseek(file, offset, SEEK_SET) != 0)
+        return false;
+    const std::size_t got = std::fread(buffer, 1, MER_BLOCK_SIZE, file);
+    if (got == 0)
+        return false;
+    // The last block of a file may be short; the rest reads as zeros.
+    if (got < MER_BLOCK_SIZE)
+        std::memset(buffer + got, 0, MER_BLOCK_SIZE - got);
+    return true;
+}
+
+} // namespace
+
+mer_cache *mer_cache_create(int buffers, int slots) {
+    if (buffers < 1)
+        buffers = 1;
+    if (slots < 1)
+        slots = 100;
+    if (buffers > slots)
+        buffers = slots;
+    mer_cache *cache = new (std::nothrow) mer_cache;
+    if (cache == nullptr)
+        return nullptr;
+    cache->slots = new (std::nothrow) CacheSlot[slots];
+    if (cache->slots == nullptr) {
+        delete cache;
+        return nullptr;
+    }
+    cache->count = slots;
+    // Slot 0 is the base slot and the head; slot 1 is the least recently used, so the slots
+    // that got buffers at once are taken first.
+    cache->head = 0;
+    cache->base = 0;
+    for (int i = 0; i < slots; ++i) {
+        cache->slots[i].next = (i + 1) % slots;
+        cache->slots[i].prev = (i + slots - 1) % slots;
+    }
+    for (int i = 0; i < buffers; ++i) {
+        cache->slots[i].buffer = static_cast<std::uint8_t *>(std::malloc(MER_BLOCK_SIZE));
+        if (cache->slots[i].buffer == nullptr) {
+            for (int j = 0; j < i; ++j)
+                std::free(cache->slots[j].buffer);
+            delete[] cache->slots;
+            delete cache;
+            return nullptr;
+        }
+    }
+    return cache;
+}
+
+int mer_cache_free(mer_cache *cache) {
+    if (cache == nullptr)
+        return 1;
+    int ok = 1;
+    for (int i = 0; i < cache->count; ++i) {
+        if (!WriteSlot(cache, cache->slots[i]))
+            ok = 0;
+        std::free(cache->slots[i].buffer);
+    }
+    delete[] cache->slots;
+    delete cache;
+    return ok;
+}
+
+std::uint8_t *mer_cache_get_block(mer_cache *cache, std::uint32_t block, std::FILE *file,
+                                  std::uint32_t flags) {
+    if (cache == nullptr || block == MER_NO_BLOCK ||
+        (flags & (MER_CACHE_READ | MER_CACHE_WRITE)) == 0)
+        return nullptr;
+    int index = FindSlot(cache, file, block);
+    if (index >= 0) {
+        ++cache->stats.hits;
+        CacheSlot &slot = cache->slots[index];
+        if (flags & MER_CACHE_WRITE)
+            slot.dirty = true;
+        MakeHead(cache, index);
+        return slot.buffer;
+    }
+    ++cache->stats.misses;
+    const std::uint8_t priority = static_cast<std::uint8_t>(flags & MER_CACHE_PRIORITY_MASK);
+    index = ChooseVictim(cache, priority);
+    if (index < 0)
+        return nullptr;
+    CacheSlot &slot = cache->slots[index];
+    if (!WriteSlot(cache, slot))
+        return nullptr;
+    slot.file = nullptr;
+    slot.block = MER_NO_BLOCK;
+    slot.priority = MER_CACHE_EMPTY_CLASS;
+    if (flags & MER_CACHE_READ) {
+        if (!ReadBlock(file, block, slot.buffer)) {
+            ResetSlot(cache, index);
+            return nullptr;
+        }
+    } else {
+        std::memset(slot.buffer, 0, MER_BLOCK_SIZE);
+    }
+    slot.file = file;
+    slot.block = block;
+    slot.dirty = (flags & MER_CACHE_WRITE) != 0;
+    slot.priority = priority;
+    MakeHead(cache, index);
+    return slot.buffer;
+}
+
+int mer_cache_flush(mer_cache *cache, std::FILE *file) {
+    if (cache == nullptr)
+        return 1;
+    int ok = 1;
+    for (int i = 0; i < cache->count; ++i) {
+        CacheSlot &slot = cache->slots[i];
+        if (slot.block == MER_NO_BLOCK)
+            continue;
+        if (file != nullptr && slot.file != file)
+            continue;
+        if (!WriteSlot(cache, slot))
+            ok = 0;
+        // The file is about to go away: its slots must not outlive it, written or not.
+        if (file != nullptr)
+            ResetSlot(cache, i);
+    }
+    return ok;
+}
+
+void mer_cache_discard(mer_cache *cache, std::FILE *file) {
+    if (cache == nullptr || file == nullptr)
+        return;
+    for (int i = 0; i < cache->count; ++i)
+        if (cache->slots[i].file == file)
+            ResetSlot(cache, i);
+}
+
+int mer_cache_renumber(mer_cache *cache, std::FILE *file, std::uint32_t block,
+                       std::uint32_t new_block) {
+    if (cache == nullptr || block == MER_NO_BLOCK || new_block == MER_NO_BLOCK)
+        return 0;
+    const int index = FindSlot(cache, file, block);
+    if (index < 0)
+        return 0;
+    if (block == new_block)
+        return 1;
+    const int other = FindSlot(cache, file, new_block);
+    if (other >= 0)
+        ResetSlot(cache, other);
+    cache->slots[index].block = new_block;
+    return 1;
+}
+
+int mer_cache_write_head(mer_cache *cache) {
+    if (cache == nullptr)
+        return 1;
+    CacheSlot &slot = cache->slots[cache->head];
+    if (slot.block == MER_NO_BLOCK)
+        return 1;
+    return WriteSlot(cache, slot) ? 1 : 0;
+}
+
+mer_cache_stats mer_cache_get_stats(const mer_cache *cache) {
+    return cache != nullptr ? cache->stats : mer_cache_stats{};
+}
+
+int mer_cache_slot_count(const mer_cache *cache) { return cache != nullptr ? cache->count : 0; }
+
+} // namespace quorlex
