@@ -38,12 +38,9 @@ bool WriteSlot(mer_cache *cache, CacheSlot &slot) {
         return true;
     if (slot.file == nullptr || slot.buffer == nullptr)
         return false;
-    const long offset = static_cast<long>(slot.block) * static_cast<long>(MER_BLOCK_SIZE);
-    if (std::fseek(slot.file, offset, SEEK_SET) != 0)
+    if (mer_fseek(slot.file, mer_block_offset(slot.block)) != 0)
         return false;
-    if (std::fwrite(slot.buffer, 1, MER_BLOCK_SIZE, slot.file) != MER_BLOCK_SIZE)
-        return false;
-    if (std::fflush(slot.file) != 0)
+    if (mer_fwrite(slot.buffer, MER_BLOCK_SIZE, slot.file) != MER_BLOCK_SIZE)
         return false;
     slot.dirty = false;
     ++cache->stats.writes;
@@ -120,10 +117,9 @@ int ChooseVictim(mer_cache *cache, std::uint8_t priority) {
 }
 
 bool ReadBlock(std::FILE *file, std::uint32_t block, std::uint8_t *buffer) {
-    const long offset = static_cast<long>(block) * static_cast<long>(MER_BLOCK_SIZE);
-    if (file == nullptr || std::fseek(file, offset, SEEK_SET) != 0)
+    if (file == nullptr || mer_fseek(file, mer_block_offset(block)) != 0)
         return false;
-    const std::size_t got = std::fread(buffer, 1, MER_BLOCK_SIZE, file);
+    const std::size_t got = mer_fread(buffer, MER_BLOCK_SIZE, file);
     if (got == 0)
         return false;
     // The last block of a file may be short; the rest reads as zeros.

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "engine/file.h"
+
 namespace quorlex {
 
-// Size of one engine file block.
-constexpr std::uint32_t MER_BLOCK_SIZE = 1024;
 // Block number of a slot that holds no block.
 constexpr std::uint32_t MER_NO_BLOCK = 0xFFFFFFFFu;
 
