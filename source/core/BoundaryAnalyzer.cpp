@@ -1,0 +1,7 @@
+#include "core/BoundaryAnalyzer.h"
+
+namespace quorlex {
+
+BoundaryAnalyzer::~BoundaryAnalyzer() = default;
+
+} // namespace quorlex

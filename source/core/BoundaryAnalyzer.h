@@ -1,0 +1,28 @@
+#pragma once
+// Decides, for a word tokenizer, whether a boundary of the word break iterator ends a token.
+
+#include <string>
+
+#include <unicode/brkiter.h>
+#include <unicode/utext.h>
+
+namespace quorlex {
+
+class BoundaryAnalyzer {
+public:
+    explicit BoundaryAnalyzer(const std::string &locale) : locale_(locale) {}
+    virtual ~BoundaryAnalyzer();
+
+    BoundaryAnalyzer(const BoundaryAnalyzer &) = delete;
+    BoundaryAnalyzer &operator=(const BoundaryAnalyzer &) = delete;
+
+    // True when the iterator's current boundary in text ends a token.
+    virtual bool AcceptBoundary(icu::BreakIterator *iterator, UText *text) = 0;
+
+    std::string GetLocale() const { return locale_; }
+
+private:
+    std::string locale_;
+};
+
+} // namespace quorlex

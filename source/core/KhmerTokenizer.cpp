@@ -1,0 +1,93 @@
+#include "core/KhmerTokenizer.h"
+
+#include <unicode/uchar.h>
+
+#include "core/DefaultBoundaryAnalyzer.h"
+
+namespace quorlex {
+
+namespace {
+
+constexpr UniChar kZeroWidthSpace = 0x200B;
+
+} // namespace
+
+KhmerTokenizer::KhmerTokenizer(const std::string &locale)
+    : locale_(locale), inner_(new WGXTokenizer(new DefaultBoundaryAnalyzer(locale))) {}
+
+KhmerTokenizer::~KhmerTokenizer() = default;
+
+void KhmerTokenizer::SetText(const UniChar *text, unsigned length) {
+    inner_->SetText(text, length);
+    start_ = 0;
+    end_ = 0;
+    text_ = text;
+    textLength_ = length;
+}
+
+void KhmerTokenizer::Reset() {
+    start_ = 0;
+    end_ = 0;
+    inner_->Reset();
+}
+
+bool KhmerTokenizer::FindKhmerBoundary(uint32_t &out) {
+    if (start_ >= textLength_)
+        return false;
+    uint32_t b = 0;
+    const bool found = inner_->FindFollowingBoundary(b, start_);
+    if (text_[start_] == kZeroWidthSpace) {
+        out = start_ + 1;
+        return true;
+    }
+    uint32_t p = start_;
+    while (p < textLength_ && text_[p] != kZeroWidthSpace)
+        ++p;
+    if (found && b < p) {
+        out = b;
+        return true;
+    }
+    if (p == start_)
+        return false;
+    out = p;
+    return true;
+}
+
+bool KhmerTokenizer::NextToken(TokenRange &out) {
+    for (;;) {
+        if (!FindKhmerBoundary(end_))
+            return false;
+        out.start = start_;
+        out.length = int64_t(end_) - int64_t(start_);
+        start_ = end_;
+        if (out.length != 1)
+            return true;
+        const UniChar unit = text_[out.start];
+        if (!(u_isblank(unit) || u_ispunct(unit) || unit == kZeroWidthSpace))
+            return true;
+    }
+}
+
+std::string KhmerTokenizer::GetLocale() const { return locale_; }
+
+LM_UniString KhmerTokenizer::GetTokenText(TokenRange const &range) const {
+    return TokenTextOf(text_, textLength_, range);
+}
+
+void KhmerTokenizer::Release() { delete this; }
+
+bool KhmerTokenizer::PreviousToken(TokenRange &out) { return inner_->PreviousToken(out); }
+
+bool KhmerTokenizer::NextTokenFrom(TokenRange &out, unsigned offset) {
+    return inner_->NextTokenFrom(out, offset);
+}
+
+bool KhmerTokenizer::PreviousTokenFrom(TokenRange &out, unsigned offset) {
+    return inner_->PreviousTokenFrom(out, offset);
+}
+
+bool KhmerTokenizer::IsNonWordToken(TokenRange const &range) const {
+    return IsNonWordTokenOf(text_, textLength_, range);
+}
+
+} // namespace quorlex

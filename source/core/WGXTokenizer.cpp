@@ -1,0 +1,235 @@
+#include "core/WGXTokenizer.h"
+
+#include <algorithm>
+#include <limits>
+
+#include <unicode/uchar.h>
+
+#include "LM_exception.h"
+#include "core/NonWordCharacterTable.h"
+
+namespace quorlex {
+
+namespace {
+
+// How often following() and preceding() are asked for the boundary at one offset. They give
+// the same boundary every time, so a refusal can only be taken back by the analyzer's own
+// state: the default analyzer refuses a word's end once when a hyphen or a terminal mark
+// follows and decides with its second answer. An analyzer that keeps refusing cannot make
+// the search loop for ever.
+constexpr int kBoundaryTries = 2;
+
+bool IsTerminalMark(UniChar unit) { return unit == '.' || unit == '?' || unit == '!'; }
+
+// The range's part inside the text, or false when nothing of it is inside.
+bool ClampRange(uint32_t textLength, const TokenRange &range, uint32_t &start, uint32_t &length) {
+    if (range.start < 0 || range.length <= 0 || range.start >= int64_t(textLength))
+        return false;
+    start = uint32_t(range.start);
+    length = uint32_t(std::min<int64_t>(range.length, int64_t(textLength) - range.start));
+    return true;
+}
+
+} // namespace
+
+LM_UniString TokenTextOf(const UniChar *text, uint32_t textLength, const TokenRange &range) {
+    uint32_t start = 0;
+    uint32_t length = 0;
+    // A length of 0 would make the string count up to a zero unit, past the range and
+    // possibly past the caller's text: an empty or outside range gives an empty string.
+    if (text == nullptr || !ClampRange(textLength, range, start, length))
+        return LM_UniString();
+    return LM_UniString(text + start, length);
+}
+
+bool IsNonWordTokenOf(const UniChar *text, uint32_t textLength, const TokenRange &range) {
+    uint32_t start = 0;
+    uint32_t length = 0;
+    if (text == nullptr || !ClampRange(textLength, range, start, length))
+        return true;
+    return IsNonWordText(text + start, length);
+}
+
+WGXTokenizer::WGXTokenizer(BoundaryAnalyzer *analyzer) : analyzer_(analyzer) {
+    if (!analyzer_)
+        throw LM_exception(-201, "createWordInstance");
+    locale_ = icu::Locale(analyzer_->GetLocale().c_str());
+    UErrorCode status = U_ZERO_ERROR;
+    iterator_.reset(icu::BreakIterator::createWordInstance(locale_, status));
+    if (U_FAILURE(status) || !iterator_)
+        throw LM_exception(-201, "createWordInstance");
+}
+
+WGXTokenizer::~WGXTokenizer() {
+    // The iterator goes first: it may still refer to the text handle.
+    iterator_.reset();
+    textHandle_.reset();
+    analyzer_.reset();
+}
+
+void WGXTokenizer::SetText(const UniChar *text, unsigned length) {
+    textHandle_.reset();
+    // The break iterator counts in 32-bit signed positions.
+    if (length > unsigned(std::numeric_limits<int32_t>::max()))
+        throw LM_exception(-201, "utext_openChars");
+    UErrorCode status = U_ZERO_ERROR;
+    UText *handle =
+        utext_openUChars(nullptr, reinterpret_cast<const UChar *>(text), int64_t(length), &status);
+    if (U_FAILURE(status) || handle == nullptr) {
+        utext_close(handle);
+        throw LM_exception(-201, "utext_openChars");
+    }
+    textHandle_.reset(handle);
+    iterator_->setText(textHandle_.get(), status);
+    if (U_FAILURE(status))
+        throw LM_exception(-201, "setText");
+    start_ = uint32_t(iterator_->first());
+    text_ = text;
+    textLength_ = length;
+}
+
+void WGXTokenizer::Reset() {
+    start_ = uint32_t(iterator_->first());
+    end_ = 0;
+}
+
+bool WGXTokenizer::FindNextBoundary(uint32_t &out) {
+    out = start_;
+    for (int32_t b = iterator_->next(); b != icu::BreakIterator::DONE; b = iterator_->next()) {
+        out = uint32_t(b);
+        if (analyzer_->AcceptBoundary(iterator_.get(), textHandle_.get()))
+            break;
+    }
+    return out != start_;
+}
+
+bool WGXTokenizer::FindPreviousBoundary(uint32_t &out) {
+    out = start_;
+    for (int32_t b = iterator_->previous(); b != icu::BreakIterator::DONE;
+         b = iterator_->previous()) {
+        out = uint32_t(b);
+        if (analyzer_->AcceptBoundary(iterator_.get(), textHandle_.get()))
+            break;
+    }
+    return out != start_;
+}
+
+bool WGXTokenizer::FindFollowingBoundary(uint32_t &out, uint32_t offset) {
+    // Nothing follows the end of the text (and a larger offset would not fit ICU's positions).
+    if (offset >= textLength_)
+        return false;
+    for (int tries = 0; tries < kBoundaryTries; ++tries) {
+        const int32_t b = iterator_->following(int32_t(offset));
+        if (b == icu::BreakIterator::DONE)
+            return false;
+        out = uint32_t(b);
+        if (analyzer_->AcceptBoundary(iterator_.get(), textHandle_.get()))
+            return true;
+    }
+    return false;
+}
+
+bool WGXTokenizer::FindPrecedingBoundary(uint32_t &out, uint32_t offset) {
+    // ICU answers an offset past the end with the end itself; there is no such position.
+    if (offset > textLength_)
+        return false;
+    for (int tries = 0; tries < kBoundaryTries; ++tries) {
+        const int32_t b = iterator_->preceding(int32_t(offset));
+        if (b == icu::BreakIterator::DONE)
+            return false;
+        out = uint32_t(b);
+        if (analyzer_->AcceptBoundary(iterator_.get(), textHandle_.get()))
+            return true;
+    }
+    return false;
+}
+
+bool WGXTokenizer::IsSkippable(const TokenRange &range) const {
+    if (range.length != 1 || range.start < 0 || range.start >= int64_t(textLength_))
+        return false;
+    const UChar32 unit = text_[range.start];
+    return u_isblank(unit) || u_ispunct(unit);
+}
+
+bool WGXTokenizer::IsTerminalMarkAt(uint32_t index) const {
+    return index < textLength_ && IsTerminalMark(text_[index]);
+}
+
+bool WGXTokenizer::NextToken(TokenRange &out) {
+    do {
+        if (!FindNextBoundary(end_))
+            return false;
+        out.start = start_;
+        out.length = int64_t(end_) - int64_t(start_);
+        start_ = end_;
+    } while (IsSkippable(out));
+    return true;
+}
+
+bool WGXTokenizer::PreviousToken(TokenRange &out) {
+    do {
+        if (!FindPreviousBoundary(end_))
+            return false;
+        uint32_t p = end_;
+        // A token found walking backward drops the blank that separates it from the one
+        // before it.
+        if (p < textLength_ && u_isWhitespace(text_[p]))
+            ++p;
+        out.start = p;
+        out.length = int64_t(start_) - int64_t(p);
+        start_ = end_;
+    } while (IsSkippable(out) || out.length < 2);
+    return true;
+}
+
+bool WGXTokenizer::NextTokenFrom(TokenRange &out, unsigned offset) {
+    uint32_t b1 = 0;
+    if (!FindFollowingBoundary(b1, offset))
+        return false;
+    do {
+        uint32_t b2 = 0;
+        if (!FindFollowingBoundary(b2, b1))
+            return false;
+        const uint32_t e = IsTerminalMarkAt(b2) ? b2 + 1 : b2;
+        out.start = b1;
+        out.length = int64_t(e) - int64_t(b1);
+        b1 = b2;
+    } while (IsSkippable(out));
+    return true;
+}
+
+bool WGXTokenizer::PreviousTokenFrom(TokenRange &out, unsigned offset) {
+    // An offset past the end holds no token and names no unit to look at.
+    if (offset > textLength_)
+        return false;
+    uint32_t b = 0;
+    if (offset == textLength_ || u_isblank(text_[offset]) || u_ispunct(text_[offset])) {
+        b = offset;
+    } else if (!FindPrecedingBoundary(b, offset)) {
+        return false;
+    }
+    do {
+        uint32_t a = 0;
+        if (!FindPrecedingBoundary(a, b))
+            return false;
+        const uint32_t e = IsTerminalMarkAt(b) ? b + 1 : b;
+        out.start = a;
+        out.length = int64_t(e) - int64_t(a);
+        b = a;
+    } while (IsSkippable(out));
+    return true;
+}
+
+std::string WGXTokenizer::GetLocale() const { return analyzer_->GetLocale(); }
+
+LM_UniString WGXTokenizer::GetTokenText(TokenRange const &range) const {
+    return TokenTextOf(text_, textLength_, range);
+}
+
+bool WGXTokenizer::IsNonWordToken(TokenRange const &range) const {
+    return IsNonWordTokenOf(text_, textLength_, range);
+}
+
+void WGXTokenizer::Release() { delete this; }
+
+} // namespace quorlex
