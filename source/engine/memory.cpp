@@ -1,0 +1,120 @@
+#include "engine/memory.h"
+
+#include <cstdlib>
+#include <limits>
+
+#include "engine/byte_reader.h"
+#include "engine/file.h"
+#include "engine/status.h"
+
+namespace quorlex {
+
+void *mer_alloc(size_t size) { return std::calloc(size ? size : 1, 1); }
+
+void mer_free(void *block) { std::free(block); }
+
+namespace {
+
+// Reads count * width bytes of the stream into a temporary block; null with the status set
+// when the size overflows, no memory is left or the stream ends early.
+uint8_t *readRaw(size_t count, size_t width, FILE *stream, uint32_t *status) {
+    if (count > std::numeric_limits<size_t>::max() / width) {
+        *status = ERR_ALLOC;
+        return nullptr;
+    }
+    size_t n = count * width;
+    auto *raw = static_cast<uint8_t *>(mer_alloc(n));
+    if (!raw) {
+        *status = ERR_ALLOC;
+        return nullptr;
+    }
+    if (!mer_fread_exact(raw, n, stream)) {
+        mer_free(raw);
+        *status = ERR_IO;
+        return nullptr;
+    }
+    return raw;
+}
+
+template <typename T> T *allocEntries(size_t count, uint32_t *status) {
+    if (count > std::numeric_limits<size_t>::max() / sizeof(T)) {
+        *status = ERR_ALLOC;
+        return nullptr;
+    }
+    auto *block = static_cast<T *>(mer_alloc(count * sizeof(T)));
+    if (!block)
+        *status = ERR_ALLOC;
+    return block;
+}
+
+uint32_t dummyStatus;
+
+} // namespace
+
+int mer_read_bytes(uint8_t **out, size_t count, FILE *stream, uint32_t *status) {
+    if (!status)
+        status = &dummyStatus;
+    *out = nullptr;
+    uint8_t *raw = readRaw(count, 1, stream, status);
+    if (!raw)
+        return 0;
+    *out = raw;
+    return 1;
+}
+
+int mer_read_u16s(uint16_t **out, size_t count, FILE *stream, uint32_t *status) {
+    if (!status)
+        status = &dummyStatus;
+    *out = nullptr;
+    auto *block = allocEntries<uint16_t>(count, status);
+    if (!block)
+        return 0;
+    uint8_t *raw = readRaw(count, 2, stream, status);
+    if (!raw) {
+        mer_free(block);
+        return 0;
+    }
+    ByteReader reader(raw, count * 2);
+    for (size_t i = 0; i < count; ++i)
+        reader.u16le(block[i]);
+    mer_free(raw);
+    *out = block;
+    return 1;
+}
+
+int mer_read_ints(uint64_t **out, size_t count, FILE *stream, int width, uint32_t *status) {
+    if (!status)
+        status = &dummyStatus;
+    *out = nullptr;
+    if (width < 1 || width > 4) {
+        *status = ERR_IO;
+        return 0;
+    }
+    auto *block = allocEntries<uint64_t>(count, status);
+    if (!block)
+        return 0;
+    uint8_t *raw = readRaw(count, static_cast<size_t>(width), stream, status);
+    if (!raw) {
+        mer_free(block);
+        return 0;
+    }
+    ByteReader reader(raw, count * static_cast<size_t>(width));
+    for (size_t i = 0; i < count; ++i)
+        reader.uintLE(static_cast<size_t>(width), block[i]);
+    mer_free(raw);
+    *out = block;
+    return 1;
+}
+
+uint32_t mer_le_int(const uint8_t *bytes, int width) {
+    if (width < 1 || !bytes)
+        return 0;
+    if (width > 4)
+        width = 4;
+    uint32_t v = 0;
+    for (int i = width - 1; i >= 0; --i)
+        v = (v << 8) | bytes[i];
+    return v;
+}
+
+} // namespace quorlex
