@@ -1,0 +1,45 @@
+// The core lexicon (handle kind 2): a small table-driven word list loaded whole at open. Its
+// words are stored by length in nibble-coded entries (see mer_corelex_entry_walk).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace quorlex {
+
+constexpr std::uint8_t MER_KIND_CORE_LEXICON = 2;
+constexpr std::size_t MER_CORELEX_MAX_WORD = 15;
+
+struct mer_corelex {
+    std::uint8_t kind; // 2
+    std::uint8_t language;
+    std::uint8_t *letters;  // A: letter code -> 8-bit byte
+    std::uint32_t letters_size;
+    std::uint8_t *entries;  // C: the entries
+    std::uint32_t entries_size;
+    std::uint16_t *offsets; // B: k + 1 offsets into C
+    std::uint32_t entry_count; // k
+    std::uint16_t *by_length;  // D: first entry number by word length
+    std::uint32_t by_length_count; // t
+    std::uint8_t *values;   // E: value index -> stored form value
+    std::uint32_t values_size;
+};
+
+// Opens a core lexicon at a start byte offset. Status: 0 fine, 1 no memory, 2 cannot open,
+// 3 short read, 4 tables that do not fit together, 5 version, 6 language.
+mer_corelex *mer_u_corelexopen(const std::uint16_t *path, std::uint32_t start,
+                               std::uint32_t *status);
+mer_corelex *mer_corelexopen(const char *path, std::uint32_t start, std::uint32_t *status);
+mer_corelex *mer_corelex_load_bytes(const std::uint8_t *data, std::size_t size,
+                                    std::uint32_t *status);
+void mer_corelexclose(mer_corelex *lex);
+
+// Decodes entry `index` word by word: calls `visit` with each word (NUL-terminated 8-bit
+// text), its length and its stored value until it returns 0. Returns 0 when the entry is bad
+// (a letter code outside A, a word longer than 15 letters, a value index outside E), else 1.
+typedef int (*mer_corelex_visit_fn)(const std::uint8_t *word, std::size_t length,
+                                    std::uint32_t value, void *context);
+int mer_corelex_entry_walk(const mer_corelex *lex, std::uint32_t index,
+                           mer_corelex_visit_fn visit, void *context);
+
+} // namespace quorlex
