@@ -1,1 +1,0 @@
-// Placeholder translation unit so the library links before its first classes land.
