@@ -1,33 +1,429 @@
-// Provider registry: construction and loading. The registry's loading steps are still to come;
-// for now it loads no provider, so the language maps hold only what is registered at run time.
+// Provider registry: construction, the one-time provider loads, the priority order, default
+// providers and display names.
 #include "core/ProviderManager.h"
 
-#include <mutex>
+#include "IProvider.h"
+#include "IServiceFactory.h"
+#include "LM_exception.h"
+#include "LibraryFolders.h"
+#include "core/DisplayNameTable.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
 
 namespace quorlex {
 
+const char *const ProviderManager::kPriorityNames[8] = {
+    "Lexhaus",  "Lexhaus: Konservativ", "Lexhaus: Presse",     "Lexhaus: Tolerant", "Wordhoard",
+    "Meridian", "Scriptwell",           "Scriptwell Extended",
+};
+
+const char *const ProviderManager::kUserDictionaryOnlyName = "User Dictionary Only";
+
 namespace {
-ProviderManager *g_instance = nullptr;
-std::once_flag g_instanceOnce;
-std::once_flag g_loadOnce;
+
+const char kLanguageNeutral[] = "lang_neutral";
+const char kUnrecognized[] = "Unrecognized";
+
+std::atomic<ProviderManager *> g_instance{nullptr};
+std::mutex g_instanceLock; // guards the creation and deletion of g_instance
+
+std::once_flag g_userDictionaryPlugInOnce;
+IServiceFactory *g_userDictionaryPlugIn = nullptr; // process-wide; never deleted
+
+// Clears a flag when a load step leaves, however it leaves.
+class FlagScope {
+public:
+    explicit FlagScope(bool &flag) : flag_(flag) { flag_ = true; }
+    ~FlagScope() { flag_ = false; }
+    FlagScope(const FlagScope &) = delete;
+    FlagScope &operator=(const FlagScope &) = delete;
+
+private:
+    bool &flag_;
+};
+
+bool NameIs(const LM_UniString &name, const char *fixed) {
+    return name.compare(LM_UniString(fixed)) == 0;
+}
+
 } // namespace
 
-ProviderManager::ProviderManager() {}
+ProviderManager::ProviderManager() : seams(CurrentProviderLoadSeams()) {
+    rootFolder = GetDefaultRootFolder();
+    languageNamesFolder = GetLanguageNamesFolder(rootFolder, true);
+}
 
-ProviderManager::~ProviderManager() {}
+ProviderManager::~ProviderManager() {
+    // Each provider is deleted once, even if a broken loading step listed it twice.
+    std::set<IProvider *> deleted;
+    for (IProvider *provider : providers) {
+        if (provider && deleted.insert(provider).second)
+            delete provider;
+    }
+    providers.clear();
+}
 
 ProviderManager *ProviderManager::GetInstance() {
-    std::call_once(g_instanceOnce, [] { g_instance = new ProviderManager(); });
-    return g_instance;
+    ProviderManager *instance = g_instance.load(std::memory_order_acquire);
+    if (instance)
+        return instance;
+    std::lock_guard<std::mutex> guard(g_instanceLock);
+    instance = g_instance.load(std::memory_order_relaxed);
+    if (!instance) {
+        instance = new ProviderManager();
+        g_instance.store(instance, std::memory_order_release);
+    }
+    return instance;
 }
 
 void ProviderManager::Terminate() {
-    delete g_instance;
-    g_instance = nullptr;
+    ProviderManager *instance = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(g_instanceLock);
+        instance = g_instance.exchange(nullptr);
+    }
+    // Deleted outside the lock: a provider's destructor may ask for the registry.
+    delete instance;
+}
+
+std::list<IProvider *> ProviderManager::CopyProviders() const {
+    std::shared_lock<std::shared_mutex> guard(providerListLock);
+    return providers;
+}
+
+void ProviderManager::RunProviderSteps(std::list<IProvider *> &loaded) {
+    // 1. The built-in provider.
+    try {
+        if (IServiceFactory *meridian = seams.getMeridianProvider()) {
+            loaded.push_back(meridian);
+            std::map<unsigned short, std::string> names;
+            std::map<std::string, unsigned short> numbers;
+            LanguageAliasTable aliases;
+            seams.getMeridianLanguageTables(names, numbers, aliases);
+            SetLanguageTables(names, numbers, aliases);
+        }
+    } catch (...) {
+    }
+    // 2. Names the built-in table lacks get numbers from 256 on.
+    StartRunTimeLanguages();
+    // 3. The operating system's spell checker; a failure to read its languages leaves it
+    // listed.
+    try {
+        if (seams.spellCheckFrameworkFound()) {
+            if (IServiceFactory *os = seams.getOSProvider()) {
+                loaded.push_back(os);
+                try {
+                    std::vector<std::string> names;
+                    os->GetLanguageNames(names);
+                    RegisterLanguageNames(names);
+                } catch (...) {
+                }
+            }
+        }
+    } catch (...) {
+    }
+    // 4. Plug-ins below the host's folder first, then below the shared data root; a failure
+    // in the first skips the second.
+    try {
+        const FileURL plugIns = GetPlugInFolder();
+        const FileURL root = GetRootFolder();
+        seams.loadPlugIns(loaded, plugIns, false);
+        seams.loadPlugIns(loaded, root, false);
+    } catch (...) {
+    }
 }
 
 void ProviderManager::LoadProviders() {
-    std::call_once(g_loadOnce, [this] { StartRunTimeLanguages(); });
+    if (providersLoaded.load(std::memory_order_acquire))
+        return;
+    std::lock_guard<std::recursive_mutex> load(loadLock);
+    // Coming back on the loading thread (a provider asking for a language while it loads):
+    // answer from what is there instead of loading again.
+    if (providersLoaded.load(std::memory_order_relaxed) || loadingProviders || loadingExtended)
+        return;
+    FlagScope loading(loadingProviders);
+
+    // Steps 1 to 4 run once: a failure in the steps after them reaches the caller, and a
+    // later request resumes after the provider steps instead of listing everything again.
+    if (!providerStepsDone) {
+        std::list<IProvider *> loaded = CopyProviders();
+        RunProviderSteps(loaded);
+        {
+            std::unique_lock<std::shared_mutex> guard(providerListLock);
+            providers.swap(loaded);
+        }
+        providerStepsDone = true;
+    }
+    RebuildLanguageTables();
+    GiveUserDictionaryOnlyLanguages();
+    {
+        std::list<IProvider *> sorted = CopyProviders();
+        SortProviderList(sorted);
+        std::unique_lock<std::shared_mutex> guard(providerListLock);
+        providers.swap(sorted);
+    }
+    providersLoaded.store(true, std::memory_order_release);
 }
+
+void ProviderManager::LoadExtendedPlugIns() {
+    if (extendedLoaded.load(std::memory_order_acquire))
+        return;
+    std::lock_guard<std::recursive_mutex> load(loadLock);
+    if (extendedLoaded.load(std::memory_order_relaxed) || loadingExtended || loadingProviders)
+        return;
+    FlagScope loading(loadingExtended);
+
+    // The plug-in step runs once; a failure of the table rebuild after it reaches the caller,
+    // and a later request only rebuilds the tables. The new list is built aside and put in
+    // place whole: readers on other threads see the old list or the new one, never a list
+    // being changed.
+    if (!extendedStepDone) {
+        std::list<IProvider *> loaded = CopyProviders();
+        try {
+            seams.loadPlugIns(loaded, GetRootFolder(), true);
+            SortProviderList(loaded);
+        } catch (...) {
+        }
+        {
+            std::unique_lock<std::shared_mutex> guard(providerListLock);
+            providers.swap(loaded);
+        }
+        extendedStepDone = true;
+    }
+    RebuildLanguageTables();
+    extendedLoaded.store(true, std::memory_order_release);
+}
+
+void ProviderManager::RebuildLanguageTables() {
+    // Every provider followed by the update providers linked to each.
+    const std::list<IProvider *> listed = CopyProviders();
+    std::vector<IProvider *> inspected(listed.begin(), listed.end());
+    for (IProvider *provider : listed) {
+        std::list<IProvider *> updates;
+        provider->AppendUpdateProviders(updates);
+        inspected.insert(inspected.end(), updates.begin(), updates.end());
+    }
+
+    std::set<unsigned short> offered[4];
+    for (IProvider *provider : inspected) {
+        if (!provider)
+            continue;
+        std::vector<unsigned short> types;
+        provider->GetServiceTypes(types);
+        for (unsigned short type : types) {
+            if (type > 3)
+                continue; // the registry keeps tables for the four service types only
+            std::vector<unsigned short> languages;
+            provider->GetLanguages(languages, type);
+            offered[type].insert(languages.begin(), languages.end());
+        }
+    }
+
+    // A number the registry has no name for is left out rather than named wrongly.
+    std::vector<std::pair<unsigned short, std::string>> named[4];
+    for (unsigned type = 0; type < 4; ++type) {
+        for (unsigned short number : offered[type]) {
+            std::string name;
+            if (number == kLanguageNeutral)
+                name = kLanguageNeutral;
+            else if (!LookupLanguageName(number, name))
+                continue;
+            named[type].emplace_back(number, name);
+        }
+    }
+    std::unique_lock<std::shared_mutex> guard(providerListLock);
+    for (unsigned type = 0; type < 4; ++type) {
+        for (auto &entry : named[type])
+            serviceLanguageNames[type].emplace(entry.first, entry.second);
+    }
+}
+
+void ProviderManager::GiveUserDictionaryOnlyLanguages() {
+    IProvider *userDictionaryOnly = nullptr;
+    for (IProvider *provider : CopyProviders()) {
+        if (provider && NameIs(provider->GetName(), kUserDictionaryOnlyName)) {
+            userDictionaryOnly = provider;
+            break;
+        }
+    }
+    if (!userDictionaryOnly)
+        return;
+    for (unsigned short type : {0, 1, 3}) {
+        std::map<unsigned short, std::string> offered;
+        {
+            std::shared_lock<std::shared_mutex> guard(providerListLock);
+            offered = serviceLanguageNames[type];
+        }
+        const std::vector<unsigned short> own = userDictionaryOnly->GetLanguageList(type);
+        for (const auto &entry : offered) {
+            if (std::find(own.begin(), own.end(), entry.first) == own.end())
+                seams.addPlugInProviderLanguage(userDictionaryOnly, entry.second, type, 0);
+        }
+    }
+}
+
+void ProviderManager::SortProviderList(std::list<IProvider *> &list) {
+    std::vector<std::pair<IProvider *, LM_UniString>> rest;
+    for (IProvider *provider : list)
+        rest.emplace_back(provider, provider ? provider->GetName() : LM_UniString());
+    std::vector<bool> taken(rest.size(), false);
+
+    std::list<IProvider *> sorted;
+    for (const char *name : kPriorityNames) {
+        for (std::size_t i = 0; i < rest.size(); ++i) {
+            if (!taken[i] && NameIs(rest[i].second, name)) {
+                sorted.push_back(rest[i].first);
+                taken[i] = true;
+                break;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (!taken[i] && !NameIs(rest[i].second, kUserDictionaryOnlyName)) {
+            sorted.push_back(rest[i].first);
+            taken[i] = true;
+        }
+    }
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (!taken[i])
+            sorted.push_back(rest[i].first);
+    }
+    list.swap(sorted);
+}
+
+std::list<IProvider *> ProviderManager::GetProviders() {
+    LoadProviders();
+    return CopyProviders();
+}
+
+std::list<IProvider *> ProviderManager::GetProvidersWithExtendedPlugIns() {
+    LoadExtendedPlugIns();
+    return CopyProviders();
+}
+
+std::map<unsigned short, std::string>
+ProviderManager::GetLanguageIndexList(unsigned short serviceType) {
+    LoadProviders();
+    if (serviceType > 3)
+        return std::map<unsigned short, std::string>();
+    std::shared_lock<std::shared_mutex> guard(providerListLock);
+    return serviceLanguageNames[serviceType];
+}
+
+IProvider *ProviderManager::GetDefaultProvider(const std::string &language,
+                                               unsigned short serviceType) {
+    LoadProviders();
+    const std::list<IProvider *> listed = CopyProviders();
+    if (listed.empty())
+        return nullptr;
+    if (language == kLanguageNeutral)
+        return listed.front();
+    // An unregistered name is 0, whose name lookup fails with "Language Not Found".
+    const LanguageIndex number = NormalizeLanguageIndex(GetLanguageIndex(language));
+    for (IProvider *provider : listed) {
+        if (!provider)
+            continue;
+        const std::vector<unsigned short> &offered = provider->GetLanguageList(serviceType);
+        if (std::find(offered.begin(), offered.end(), number) != offered.end())
+            return provider;
+    }
+    return nullptr;
+}
+
+IServiceFactory *ProviderManager::GetUserDictionaryPlugInProvider() {
+    std::call_once(g_userDictionaryPlugInOnce,
+                   [this] { g_userDictionaryPlugIn = seams.createUserDictionaryPlugInProvider(); });
+    return g_userDictionaryPlugIn;
+}
+
+FileURL ProviderManager::GetRootFolder() const {
+    std::lock_guard<std::mutex> guard(foldersLock);
+    return rootFolder;
+}
+
+void ProviderManager::SetRootFolder(const FileURL &root) {
+    const FileURL names = GetLanguageNamesFolder(root, true);
+    std::lock_guard<std::mutex> guard(foldersLock);
+    rootFolder = root;
+    languageNamesFolder = names;
+}
+
+FileURL ProviderManager::GetPlugInFolder() const {
+    std::lock_guard<std::mutex> guard(foldersLock);
+    return plugInFolder;
+}
+
+void ProviderManager::SetPlugInFolder(const FileURL &folder) {
+    std::lock_guard<std::mutex> guard(foldersLock);
+    plugInFolder = folder;
+}
+
+LM_UniString ProviderManager::LookupDisplayName(const std::string &key,
+                                                const std::string &uiLanguage, unsigned kind) {
+    DisplayNameTable *table = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(displayTableLock);
+        if (!displayNameTable) {
+            FileURL folder;
+            {
+                std::lock_guard<std::mutex> folders(foldersLock);
+                if (languageNamesFolder.IsEmpty())
+                    languageNamesFolder = GetLanguageNamesFolder(rootFolder, true);
+                folder = languageNamesFolder;
+            }
+            // "en_US" split at '@': the locale and an empty variant name.
+            displayNameTable.reset(new DisplayNameTable(folder, "en_US", ""));
+        }
+        table = displayNameTable.get();
+    }
+    const std::string base = uiLanguage.substr(0, uiLanguage.find('@'));
+    const DisplayNameTable::Name name = table->Lookup(key.c_str(), base.c_str(), kind);
+    if (name.empty())
+        return LM_UniString();
+    return LM_UniString(name.data(), name.size());
+}
+
+LM_UniString ProviderManager::LookupProviderDisplayName(const std::string &key,
+                                                        const std::string &uiLanguage) {
+    return LookupDisplayName(key, uiLanguage, 1);
+}
+
+LM_UniString ProviderManager::GetLanguageDisplayName(LanguageIndex language,
+                                                     LanguageIndex uiLanguage, unsigned kind) {
+    try {
+        std::string uiName;
+        switch (uiLanguage) {
+        case 60:
+            uiName = "zh_TW";
+            break;
+        case 61:
+            uiName = "zh_CN";
+            break;
+        case 62:
+            uiName = "ja_JP";
+            break;
+        case 63:
+            uiName = "ko_KR";
+            break;
+        default:
+            uiName = GetLanguageName(uiLanguage);
+            break;
+        }
+        const std::string key = GetLanguageName(language);
+        return LookupDisplayName(key, uiName, kind);
+    } catch (...) {
+        return LM_UniString(kUnrecognized);
+    }
+}
+
+void ProviderManager::SetKexProc(void *callback) { hostCallback.store(callback); }
+
+void *ProviderManager::GetKexProc() const { return hostCallback.load(); }
+
+void ProviderManager::SetFlagQMX4_ExpatInited(bool inited) { expatInited.store(inited); }
+
+bool ProviderManager::GetFlagQMX4_ExpatInited() const { return expatInited.load(); }
 
 } // namespace quorlex

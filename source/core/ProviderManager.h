@@ -2,15 +2,26 @@
 // ProviderManager: the process-wide provider registry. It loads every provider once, keeps
 // them in priority order, and owns the maps between language numbers and locale names.
 
+#include "FileURL.h"
+#include "LM_UniString.h"
 #include "LanguageLocaleTable.h"
 #include "core/LanguageAlias.h"
+#include "core/ProviderLoadSeams.h"
 
+#include <atomic>
+#include <list>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <shared_mutex>
 #include <string>
 #include <vector>
 
 namespace quorlex {
+
+class DisplayNameTable;
+class IProvider;
+class IServiceFactory;
 
 class ProviderManager {
 public:
@@ -61,6 +72,97 @@ private:
     unsigned short nextFreeLanguage = 0;
     mutable std::shared_mutex languageMapsLock;
     // ===== End of language numbers and names ==============================================
+
+    // ===== Provider registry (ProviderManager.cpp) ========================================
+    // The provider list and the per-service language tables are guarded by providerListLock;
+    // readers receive copies, so LoadExtendedPlugIns may run while other threads read them.
+    // The one-time loads are serialised by loadLock; a loading step that asks the registry
+    // for something on the loading thread gets an answer from what is loaded so far instead
+    // of a second load.
+
+    // LoadProviders, then a copy of the providers in priority order.
+    std::list<IProvider *> GetProviders();
+    // LoadExtendedPlugIns, then a copy of the providers.
+    std::list<IProvider *> GetProvidersWithExtendedPlugIns();
+    // Adds the plug-ins of "ExtendedPlugins2" once (it does not load the other providers).
+    void LoadExtendedPlugIns();
+    // The first provider in priority order that offers the language for the service type;
+    // "lang_neutral" gives the first provider; null when there is none.
+    // LM_exception(-201, "Language Not Found") for a name that no provider registered.
+    IProvider *GetDefaultProvider(const std::string &language, unsigned short serviceType);
+    // The provider over the user-dictionary plug-in compiled into the library, built once
+    // per process on the first call; it is never in the provider list. Null when the library
+    // has no such plug-in.
+    IServiceFactory *GetUserDictionaryPlugInProvider();
+    // LoadProviders, then a copy of the languages some provider offers for a service type
+    // (number to name); a type above 3 has none.
+    std::map<unsigned short, std::string> GetLanguageIndexList(unsigned short serviceType);
+
+    FileURL GetRootFolder() const;
+    // Also takes the display-name folder of the new root.
+    void SetRootFolder(const FileURL &root);
+    FileURL GetPlugInFolder() const;
+    void SetPlugInFolder(const FileURL &folder);
+
+    // The display name of a language (kind 0) or provider (kind 1) code in a user-interface
+    // language (cut at its first "@"). Errors of the display-name files pass through as
+    // std::runtime_error.
+    LM_UniString LookupDisplayName(const std::string &key, const std::string &uiLanguage,
+                                   unsigned kind);
+    LM_UniString LookupProviderDisplayName(const std::string &key, const std::string &uiLanguage);
+    // Never fails: "Unrecognized" for anything that cannot be named.
+    LM_UniString GetLanguageDisplayName(LanguageIndex language, LanguageIndex uiLanguage,
+                                        unsigned kind);
+
+    // Values the host hands over and reads back; nothing in the library depends on them.
+    void SetKexProc(void *callback);
+    void *GetKexProc() const;
+    void SetFlagQMX4_ExpatInited(bool inited);
+    bool GetFlagQMX4_ExpatInited() const;
+
+    // The fixed priority order of provider names.
+    static const char *const kPriorityNames[8];
+    // "User Dictionary Only": the provider that is given every language and sorts last.
+    static const char *const kUserDictionaryOnlyName;
+    // Puts providers in priority order: the priority names in their order (the first
+    // provider of each name), then the others in their order, then "User Dictionary Only".
+    static void SortProviderList(std::list<IProvider *> &list);
+
+private:
+    void RunProviderSteps(std::list<IProvider *> &loaded);
+    void RebuildLanguageTables();
+    void GiveUserDictionaryOnlyLanguages();
+    std::list<IProvider *> CopyProviders() const;
+
+    ProviderLoadSeams seams;
+    // Guards providers and serviceLanguageNames.
+    mutable std::shared_mutex providerListLock;
+    std::list<IProvider *> providers;
+    std::map<unsigned short, std::string> serviceLanguageNames[4];
+
+    // Serialises the one-time loads; recursive so that the loading thread may come back.
+    std::recursive_mutex loadLock;
+    std::atomic<bool> providersLoaded{false};
+    std::atomic<bool> extendedLoaded{false};
+    // Under loadLock: which one-time steps ran, and which load is running.
+    bool providerStepsDone = false;
+    bool extendedStepDone = false;
+    bool loadingProviders = false;
+    bool loadingExtended = false;
+
+    // Guards the three folders.
+    mutable std::mutex foldersLock;
+    FileURL rootFolder;
+    FileURL plugInFolder;
+    FileURL languageNamesFolder;
+
+    // Guards the creation of the display-name table; the table locks its own maps.
+    std::mutex displayTableLock;
+    std::unique_ptr<DisplayNameTable> displayNameTable;
+
+    std::atomic<void *> hostCallback{nullptr};
+    std::atomic<bool> expatInited{false};
+    // ===== End of provider registry =======================================================
 
 private:
     ProviderManager();

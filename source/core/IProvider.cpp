@@ -1,0 +1,34 @@
+#include "IProvider.h"
+
+#include "core/ProviderManager.h"
+
+namespace quorlex {
+
+IProvider::IProvider() = default;
+
+IProvider::~IProvider() = default;
+
+void IProvider::GetServiceTypes(std::vector<unsigned short> &out) { out = GetServiceTypeList(); }
+
+void IProvider::GetLanguages(std::vector<unsigned short> &out, unsigned short serviceType) {
+    out = GetLanguageList(serviceType);
+}
+
+void IProvider::GetDictionarySets(unsigned short serviceType,
+                                  std::vector<unsigned short> const &languages,
+                                  std::vector<IDictionarySet *> &out) {
+    out = GetDictionarySetList(serviceType, languages);
+}
+
+void IProvider::GetCapabilities(std::set<unsigned short> &out) { out = GetCapabilitySet(); }
+
+LM_UniString IProvider::DisplayLocalizedName(std::string uiLocale) {
+    LM_UniString name = GetName();
+    // Only the provider of user dictionaries alone has a name users see translated.
+    if (name.compare(LM_UniString(ProviderManager::kUserDictionaryOnlyName)) == 0)
+        return ProviderManager::GetInstance()->LookupProviderDisplayName("userdictionaryonly",
+                                                                         uiLocale);
+    return name;
+}
+
+} // namespace quorlex

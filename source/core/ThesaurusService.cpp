@@ -1,0 +1,9 @@
+#include "ThesaurusService.h"
+
+namespace quorlex {
+
+ThesaurusService::ThesaurusService(IProvider *provider_) : LinguisticService(provider_) {}
+
+ThesaurusService::~ThesaurusService() = default;
+
+} // namespace quorlex
