@@ -1,0 +1,460 @@
+// Pattern hyphenation of one 8-bit word: the marked form (lower-cased letters between boundary
+// symbols, one segment per part of the word), Liang's values found by a merge of the word's
+// sorted suffixes against the sorted pattern buckets, the secondary whole-segment exceptions,
+// the segment limits, the language adjustments and the explicit hyphens.
+
+#include "engine/hyphenation_file.h"
+
+#include "engine/chartables.h"
+#include "engine/word.h"
+
+#include <cstring>
+
+namespace quorlex {
+
+namespace {
+
+// Room of the marked form and of the value array. A word has at most 63 bytes, so its marked
+// form at most 65 symbols; the value array keeps one guard byte before position 0 and room
+// after the last symbol, so that the writes of the limits at a final run of boundaries never
+// leave it.
+constexpr int MARKED_MAX = 66;
+constexpr int VALUES_ROOM = 80;
+
+bool letter_class(uint8_t cls) { return (cls & MER_CL_LETTER) != 0; }
+
+// The working state of a walk through one table's buckets.
+struct BucketCursor {
+    const mer_hyph_table *table;
+    const mer_hyph *h;
+    uint32_t bucket = 0;
+    uint32_t pos = 0;    // read position in the table's text
+    uint8_t pending = 0; // second symbol of the last byte read, when it had one
+    bool has_pending = false;
+    int next_header = -1; // the header that ended the last entry's letters, once read
+    bool ended = false;
+    uint8_t key[MER_HYPH_KEY_MAX];
+    uint32_t key_length = 0;
+    uint8_t values[32];
+    uint32_t value_count = 0;
+
+    void start_bucket(uint32_t b) {
+        bucket = b;
+        pos = table->offsets[b];
+        has_pending = false;
+        next_header = -1;
+        ended = false;
+        key[0] = static_cast<uint8_t>(table->keys[b] >> 8);
+        key_length = 1;
+        value_count = 0;
+    }
+
+    // Next symbol of the bucket, or -1 at its NUL.
+    int symbol() {
+        if (has_pending) {
+            has_pending = false;
+            return pending;
+        }
+        if (pos >= table->text.size())
+            return -1;
+        uint8_t b = table->text[pos];
+        if (b == 0)
+            return -1;
+        ++pos;
+        uint8_t second = h->symbols_b[b];
+        if (second != 0) {
+            pending = second;
+            has_pending = true;
+        }
+        return h->symbols_a[b];
+    }
+
+    void add_value(uint8_t v) {
+        if (value_count < sizeof values)
+            values[value_count++] = v;
+    }
+
+    // Decodes the next entry of the bucket into key and values; false at the bucket's end
+    // (its NUL, or a header whose low five bits are 0).
+    bool next_entry() {
+        if (ended)
+            return false;
+        int header = next_header >= 0 ? next_header : symbol();
+        next_header = -1;
+        if (header < 0 || (header & 31) == 0) {
+            ended = true;
+            return false;
+        }
+        uint32_t shared = static_cast<uint32_t>(header & 31) - 1;
+        if (shared < key_length)
+            key_length = shared;
+        value_count = 0;
+        if (header & 32)
+            add_value(h->shared_a);
+        else if (header & 64)
+            add_value(h->shared_b);
+        int s = symbol();
+        while (s >= 0 && s < MER_HYPH_BOUNDARY) {
+            add_value(static_cast<uint8_t>(s));
+            s = symbol();
+        }
+        while (s >= MER_HYPH_BOUNDARY) {
+            if (key_length < MER_HYPH_KEY_MAX)
+                key[key_length++] = static_cast<uint8_t>(s);
+            s = symbol();
+        }
+        // The header of the next entry; the NUL counts as the header that ends the bucket.
+        next_header = s < 0 ? 0 : s;
+        return true;
+    }
+};
+
+struct Suffix {
+    const uint8_t *text;
+    int length;
+    int position; // where it starts in the marked form
+};
+
+// Byte order of two texts, a prefix sorting first.
+int compare_texts(const uint8_t *a, int alen, const uint8_t *b, int blen) {
+    int n = alen < blen ? alen : blen;
+    int c = std::memcmp(a, b, static_cast<size_t>(n));
+    if (c != 0)
+        return c;
+    return alen - blen;
+}
+
+bool starts_with(const Suffix &s, const uint8_t *key, uint32_t klen) {
+    return static_cast<uint32_t>(s.length) >= klen && std::memcmp(s.text, key, klen) == 0;
+}
+
+uint16_t first_two(const Suffix &s) {
+    return static_cast<uint16_t>(s.text[0] << 8 | (s.length > 1 ? s.text[1] : 0));
+}
+
+// Values of one word: position q is the break after marked-form symbol q. Writes outside the
+// marked form (values of a pattern file that point past the word) are dropped.
+struct Values {
+    uint8_t room[VALUES_ROOM] = {};
+    int length = 0; // symbols of the marked form
+
+    void raise(int q, uint8_t v) {
+        if (q >= 0 && q < length && room[q + 1] < v)
+            room[q + 1] = v;
+    }
+    void set(int q, uint8_t v) {
+        if (q >= 0 && q < length)
+            room[q + 1] = v;
+    }
+    uint8_t at(int q) const { return q >= 0 && q < length ? room[q + 1] : 0; }
+};
+
+// Applies an entry to a suffix.
+using ApplyFn = void (*)(const BucketCursor &, const Suffix &, Values &);
+
+void apply_primary(const BucketCursor &c, const Suffix &s, Values &values) {
+    for (uint32_t i = 0; i < c.value_count; ++i) {
+        uint8_t v = c.values[i];
+        values.raise(s.position + (v >> 3) - 1, v & 7);
+    }
+}
+
+void apply_secondary(const BucketCursor &c, const Suffix &s, Values &values) {
+    // The suffix here is the text after a boundary; positions count letters from it.
+    for (uint32_t i = 0; i < c.value_count; ++i) {
+        uint8_t v = c.values[i];
+        values.set(s.position - 1 + (v & 31), (v & 32) ? 0 : 1);
+    }
+}
+
+// Applies the cursor's entry to suffix i and to every following suffix that starts with it.
+void apply_run(const BucketCursor &c, const Suffix *sufs, int count, int i, Values &values,
+               ApplyFn apply) {
+    for (int j = i; j < count && starts_with(sufs[j], c.key, c.key_length); ++j)
+        apply(c, sufs[j], values);
+}
+
+// The merge of the sorted suffixes with one table's sorted buckets.
+void walk(const mer_hyph *h, const mer_hyph_table &table, const Suffix *sufs, int count,
+          Values &values, ApplyFn apply) {
+    if (table.count == 0 || count == 0)
+        return;
+    BucketCursor c;
+    c.table = &table;
+    c.h = h;
+    c.start_bucket(0);
+    int i = 0;
+    while (i < count) {
+        const Suffix *s = &sufs[i];
+        uint16_t two = first_two(*s);
+        bool moved = false;
+        uint32_t b = c.bucket;
+        while (b + 1 < table.count && table.keys[b + 1] <= two) {
+            ++b;
+            moved = true;
+        }
+        if (moved)
+            c.start_bucket(b);
+        // Every entry of a bucket starts with the bucket's key: a suffix with other first
+        // symbols has nothing to find here.
+        if (table.keys[c.bucket] != two) {
+            ++i;
+            continue;
+        }
+        BucketCursor begin = c;
+        for (;;) {
+            if (!c.next_entry()) {
+                c = begin;
+                ++i;
+                break;
+            }
+            if (starts_with(*s, c.key, c.key_length)) {
+                apply_run(c, sufs, count, i, values, apply);
+                continue;
+            }
+            if (compare_texts(c.key, static_cast<int>(c.key_length), s->text, s->length) < 0)
+                continue;
+            // The entry sorts after this suffix: the following suffixes that sort before it
+            // find nothing more in this bucket; one that starts with it matches; one that
+            // sorts after it is searched afresh.
+            int j = i + 1;
+            while (j < count && !starts_with(sufs[j], c.key, c.key_length) &&
+                   compare_texts(sufs[j].text, sufs[j].length, c.key,
+                                 static_cast<int>(c.key_length)) < 0)
+                ++j;
+            if (j >= count)
+                return;
+            i = j;
+            s = &sufs[i];
+            if (starts_with(*s, c.key, c.key_length)) {
+                apply_run(c, sufs, count, i, values, apply);
+                continue;
+            }
+            break; // back to the bucket search for suffix i
+        }
+    }
+}
+
+void sort_suffixes(Suffix *sufs, int count) {
+    int gap = 1;
+    while (gap * 2 <= count)
+        gap *= 2;
+    for (; gap > 0; gap /= 2) {
+        for (int i = gap; i < count; ++i) {
+            Suffix t = sufs[i];
+            int j = i;
+            while (j >= gap &&
+                   compare_texts(sufs[j - gap].text, sufs[j - gap].length, t.text, t.length) > 0) {
+                sufs[j] = sufs[j - gap];
+                j -= gap;
+            }
+            sufs[j] = t;
+        }
+    }
+}
+
+bool in_list(int language, std::initializer_list<int> list) {
+    for (int l : list)
+        if (l == language)
+            return true;
+    return false;
+}
+
+} // namespace
+
+int mer_hyph_min_segment(int language) { return in_list(language, {5, 23, 24, 32, 36}) ? 3 : 4; }
+
+// Builds the marked form of word w (n bytes) into mf; returns its length and sets the
+// separator flags (bit 0 a hyphen, bit 1 another separator).
+int mer_hyph_marked_form(const mer_hyph *h, const uint8_t *w, int n, uint8_t *mf, int &flags) {
+    const int language = h->language;
+    const int m = mer_hyph_min_segment(language);
+    const uint8_t boundary = MER_HYPH_BOUNDARY;
+    flags = 0;
+    int len = 0;
+    mf[len++] = boundary;
+    int seg_start = len;
+    int k = 0;
+    auto blank_if_short = [&]() {
+        if (k < m)
+            for (int q = seg_start; q < len; ++q)
+                mf[q] = boundary;
+    };
+    auto next_segment = [&]() {
+        mf[len++] = boundary;
+        seg_start = len;
+        k = 0;
+    };
+    int i = 0;
+    for (;;) {
+        if (len >= MARKED_MAX - 1) {
+            mf[MARKED_MAX - 1] = boundary;
+            return MARKED_MAX;
+        }
+        if (i >= n) {
+            blank_if_short();
+            mf[len++] = boundary;
+            return len;
+        }
+        uint8_t c = w[i];
+        if (letter_class(h->classtab[c])) {
+            mf[len++] = h->lowertab[c];
+            ++k;
+            ++i;
+            continue;
+        }
+        bool last = i == n - 1;
+        if (c == '-') {
+            flags |= 1;
+            blank_if_short();
+            next_segment();
+            ++i;
+            continue;
+        }
+        if (c == '\'') {
+            bool split = in_list(language, {3, 5, 8, 13, 17, 26, 36});
+            if (!split && in_list(language, {1, 6, 29, 10})) {
+                const uint8_t *rest = w + i + 1;
+                int left = n - i - 1;
+                split = left == 0 || rest[0] == '-' ||
+                        (h->lowertab[rest[0]] == 's' && (left == 1 || rest[1] == '-'));
+            }
+            if (split) {
+                flags |= 2;
+                blank_if_short();
+                next_segment();
+                ++i;
+                continue;
+            }
+            if (language == 10 && k >= m) {
+                next_segment();
+                ++i;
+                continue;
+            }
+        }
+        if ((c == '\'' || c == '.') && last) {
+            next_segment();
+            ++i;
+            continue;
+        }
+        // Any other byte: the rest of the word up to its next hyphen is no part of a segment.
+        flags |= 2;
+        int q = i;
+        while (q < n && w[q] != '-' && len < MARKED_MAX - 1) {
+            mf[len++] = boundary;
+            ++q;
+        }
+        for (int p = seg_start; p < len; ++p)
+            mf[p] = boundary;
+        seg_start = len;
+        k = 0;
+        i = q;
+    }
+}
+
+int mer_hyphenate(const char *word, uint8_t *marks, mer_hyph *h) {
+    if (!word || !marks || !h || !h->classtab)
+        return 0;
+    mer_word record;
+    if (mer_word_set(word, &record, h->language) != MER_WORD_COMPLETE)
+        return 0;
+    const uint8_t *w = reinterpret_cast<const uint8_t *>(record.native);
+    const int n = static_cast<int>(std::strlen(record.native));
+
+    uint8_t mf[MARKED_MAX + 2];
+    int flags = 0;
+    const int len = mer_hyph_marked_form(h, w, n, mf, flags);
+    if (len <= 2)
+        return 0;
+
+    Values values;
+    values.length = len;
+    std::memset(marks, 0, static_cast<size_t>(n));
+
+    Suffix sufs[MARKED_MAX];
+    int count = 0;
+    for (int p = 0; p + 1 < len; ++p)
+        if (mf[p + 1] != MER_HYPH_BOUNDARY)
+            sufs[count++] = {mf + p, len - p, p};
+    sort_suffixes(sufs, count);
+
+    walk(h, h->primary, sufs, count, values, apply_primary);
+    if (h->secondary.count > 0) {
+        // Only the suffixes that start at a boundary, compared without it; they sort first.
+        Suffix segs[MARKED_MAX];
+        int nsegs = 0;
+        while (nsegs < count && sufs[nsegs].text[0] == MER_HYPH_BOUNDARY) {
+            segs[nsegs] = {sufs[nsegs].text + 1, sufs[nsegs].length - 1, sufs[nsegs].position + 1};
+            ++nsegs;
+        }
+        walk(h, h->secondary, segs, nsegs, values, apply_secondary);
+    }
+
+    // Limits: no break after the first letter or before the last, none next to a separator.
+    const int m = mer_hyph_min_segment(h->language);
+    if (m == 4) {
+        values.set(1, 0);
+        values.set(n - 1, 0);
+        if (w[n - 1] == '.')
+            values.set(n - 2, 0);
+    }
+    if (flags && len > 2) {
+        int j = 2;
+        while (j < len) {
+            if (mf[j] != MER_HYPH_BOUNDARY) {
+                ++j;
+                continue;
+            }
+            int r = 1;
+            while (j + r < len && mf[j + r] == MER_HYPH_BOUNDARY)
+                ++r;
+            values.set(j - 1, 0);
+            for (int q = j + 1; q <= j + r - 1; ++q)
+                values.set(q, 0);
+            if (m == 4) {
+                values.set(j - 2, 0);
+                values.set(j, 0);
+                values.set(j + r, 0);
+            }
+            j += r;
+        }
+    }
+
+    for (int i = 0; i + 1 < n; ++i)
+        marks[i] = (values.at(i + 1) & 1) ? MER_HYPH_PLAIN : 0;
+
+    char lower[MER_WORD_NATIVE];
+    for (int i = 0; i <= n; ++i)
+        lower[i] = static_cast<char>(h->lowertab[w[i]]);
+    mer_hyph_adjust(lower, marks, h);
+
+    if (flags & 1) {
+        // Languages that repeat the hyphen at the start of the next line get kind 3, the
+        // others kind 7 (the hyphen stays at the end of the line only).
+        const int language = h->language;
+        const bool repeat = in_list(language, {11, 12, 22, 23, 37});
+        bool skip = false;
+        if (language == 23) {
+            // An upper-case abbreviation joined to a lower-case ending (PKO-wi) keeps its
+            // hyphen where it is.
+            const uint8_t *dash = static_cast<const uint8_t *>(std::memchr(w, '-', n));
+            skip = dash != nullptr;
+            for (const uint8_t *p = w; skip && p < dash; ++p)
+                skip = (h->classtab[*p] & MER_CL_UPPER) != 0;
+            for (const uint8_t *p = dash ? dash + 1 : w; skip && p < w + n; ++p)
+                skip = (h->classtab[*p] & MER_CL_LOWER) != 0;
+        }
+        if (!skip)
+            for (int i = 1; i + 1 < n; ++i)
+                if (w[i] == '-' && w[i - 1] != '-')
+                    marks[i] = repeat ? 0x34 : 0x74;
+    }
+
+    int result = 0;
+    for (int i = 0; i + 1 < n; ++i)
+        if (marks[i])
+            ++result;
+    return result;
+}
+
+} // namespace quorlex
