@@ -23,7 +23,7 @@ const char *const ProviderManager::kUserDictionaryOnlyName = "User Dictionary On
 
 namespace {
 
-const char kLanguageNeutral[] = "lang_neutral";
+const char kNeutralName[] = "lang_neutral";
 const char kUnrecognized[] = "Unrecognized";
 
 std::atomic<ProviderManager *> g_instance{nullptr};
@@ -227,7 +227,7 @@ void ProviderManager::RebuildLanguageTables() {
         for (unsigned short number : offered[type]) {
             std::string name;
             if (number == kLanguageNeutral)
-                name = kLanguageNeutral;
+                name = kNeutralName;
             else if (!LookupLanguageName(number, name))
                 continue;
             named[type].emplace_back(number, name);
@@ -318,7 +318,7 @@ IProvider *ProviderManager::GetDefaultProvider(const std::string &language,
     const std::list<IProvider *> listed = CopyProviders();
     if (listed.empty())
         return nullptr;
-    if (language == kLanguageNeutral)
+    if (language == kNeutralName)
         return listed.front();
     // An unregistered name is 0, whose name lookup fails with "Language Not Found".
     const LanguageIndex number = NormalizeLanguageIndex(GetLanguageIndex(language));

@@ -73,6 +73,7 @@ private:
     mutable std::shared_mutex languageMapsLock;
     // ===== End of language numbers and names ==============================================
 
+public:
     // ===== Provider registry (ProviderManager.cpp) ========================================
     // The provider list and the per-service language tables are guarded by providerListLock;
     // readers receive copies, so LoadExtendedPlugIns may run while other threads read them.
