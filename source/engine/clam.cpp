@@ -1,0 +1,1073 @@
+#include "engine/clam.h"
+
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "engine/byte_reader.h"
+#include "engine/file.h"
+#include "engine/status.h"
+#include "engine/wordform.h"
+
+namespace quorlex {
+
+namespace {
+
+// Priority class of clam blocks in the shared page cache.
+constexpr std::uint32_t kClamClass = 1;
+constexpr std::uint32_t kRead = MER_CACHE_READ | kClamClass;
+constexpr std::uint32_t kWrite = MER_CACHE_WRITE | kClamClass;
+constexpr std::uint16_t kLeafBit = 0x8000;
+constexpr std::uint16_t kNoLink = 0xFFFF;
+constexpr std::size_t kEntriesStart = 4;
+constexpr std::size_t kMaxLevels = 6;
+// A split puts the entries from the first one that ends at or after this offset into the new
+// block.
+constexpr std::size_t kSplitOffset = 512;
+
+// Key codes of the stored form.
+constexpr std::uint8_t kKeyMarkFirst = 1; // hyphenation marks 4, 5, 6 become 1, 2, 3
+constexpr std::uint8_t kKeyMarkLast = 3;
+constexpr std::uint8_t kKeyPair = 4; // the byte 8 before a pair's correction
+
+using Key = std::basic_string<std::uint8_t>;
+
+struct Entry {
+    std::uint16_t value;
+    Key key;
+};
+
+struct Node {
+    bool leaf = true;
+    std::uint16_t link = kNoLink;
+    std::vector<Entry> entries;
+};
+
+bool IsMarkCode(std::uint8_t c) { return c >= kKeyMarkFirst && c <= kKeyMarkLast; }
+
+// Key comparison: the mark codes are skipped on both sides, except a 3 directly before the
+// pair code; once a side has passed its pair code, the codes 4 to 7 are skipped on that side.
+int CompareKeys(const std::uint8_t *a, std::size_t alen, const std::uint8_t *b, std::size_t blen) {
+    std::size_t i = 0, j = 0;
+    bool a_pair = false, b_pair = false;
+    for (;;) {
+        for (;;) {
+            if (i >= alen)
+                break;
+            const std::uint8_t c = a[i];
+            if (IsMarkCode(c) && !(c == 3 && i + 1 < alen && a[i + 1] == kKeyPair)) {
+                ++i;
+                continue;
+            }
+            if (a_pair && c >= 4 && c <= 7) {
+                ++i;
+                continue;
+            }
+            break;
+        }
+        for (;;) {
+            if (j >= blen)
+                break;
+            const std::uint8_t c = b[j];
+            if (IsMarkCode(c) && !(c == 3 && j + 1 < blen && b[j + 1] == kKeyPair)) {
+                ++j;
+                continue;
+            }
+            if (b_pair && c >= 4 && c <= 7) {
+                ++j;
+                continue;
+            }
+            break;
+        }
+        const int ca = i < alen ? a[i] : 0;
+        const int cb = j < blen ? b[j] : 0;
+        if (ca != cb || (i >= alen && j >= blen))
+            return ca - cb;
+        if (ca == kKeyPair)
+            a_pair = b_pair = true;
+        ++i;
+        ++j;
+    }
+}
+
+int CompareKeys(const Key &a, const Key &b) {
+    return CompareKeys(a.data(), a.size(), b.data(), b.size());
+}
+
+// Decodes one block. Every offset, drop count and key length is checked; false for a block
+// that cannot be a clam block.
+bool DecodeBlock(const std::uint8_t *buffer, bool root, Node &node) {
+    ByteReader r(buffer, MER_BLOCK_SIZE);
+    std::uint16_t link = 0, used = 0;
+    if (!r.u16le(link) || !r.u16le(used))
+        return false;
+    node.leaf = (used & kLeafBit) != 0;
+    node.link = root ? kNoLink : link;
+    const std::size_t end = used & 0x7FFF;
+    if (end < kEntriesStart || end > MER_BLOCK_SIZE)
+        return false;
+    ByteReader body;
+    if (!r.sub_at(0, end, body) || !body.seek(kEntriesStart))
+        return false;
+    node.entries.clear();
+    Key previous;
+    while (body.remaining() > 0) {
+        std::uint16_t value = 0;
+        std::uint8_t drop = 0;
+        const char *text = nullptr;
+        std::size_t length = 0;
+        if (!body.u16le(value) || !body.u8(drop) || !body.cstr(text, length))
+            return false;
+        if (drop > previous.size())
+            return false;
+        Key key = previous.substr(0, previous.size() - drop);
+        key.append(reinterpret_cast<const std::uint8_t *>(text), length);
+        if (key.size() > MER_CLAM_KEY_MAX || key.empty())
+            return false;
+        node.entries.push_back({value, key});
+        previous = std::move(key);
+        if (body.position() % 2 != 0 && !body.skip(1))
+            break; // the pad byte of the last entry may lie past the used end
+    }
+    return !node.entries.empty();
+}
+
+std::size_t CommonPrefix(const Key &a, const Key &b) {
+    std::size_t n = 0;
+    while (n < a.size() && n < b.size() && a[n] == b[n])
+        ++n;
+    return n;
+}
+
+// Byte offsets at which each entry ends when the entries are encoded from offset 4.
+std::vector<std::size_t> EntryEnds(const std::vector<Entry> &entries) {
+    std::vector<std::size_t> ends;
+    ends.reserve(entries.size());
+    std::size_t pos = kEntriesStart;
+    const Key *previous = nullptr;
+    for (const Entry &e : entries) {
+        const std::size_t keep = previous != nullptr ? CommonPrefix(*previous, e.key) : 0;
+        pos += 3 + (e.key.size() - keep) + 1;
+        pos += pos % 2;
+        ends.push_back(pos);
+        previous = &e.key;
+    }
+    return ends;
+}
+
+std::size_t EncodedSize(const std::vector<Entry> &entries) {
+    if (entries.empty())
+        return kEntriesStart;
+    return EntryEnds(entries).back();
+}
+
+// Encodes a node into a 1024-byte buffer; false when it does not fit. `head` holds the first
+// two bytes (the link, or the root's version and language).
+bool EncodeBlock(const Node &node, std::uint8_t head0, std::uint8_t head1, std::uint8_t *out) {
+    std::memset(out, 0, MER_BLOCK_SIZE);
+    out[0] = head0;
+    out[1] = head1;
+    std::size_t pos = kEntriesStart;
+    const Key *previous = nullptr;
+    for (const Entry &e : node.entries) {
+        const std::size_t keep = previous != nullptr ? CommonPrefix(*previous, e.key) : 0;
+        const std::size_t drop = previous != nullptr ? previous->size() - keep : 0;
+        const std::size_t add = e.key.size() - keep;
+        if (pos + 3 + add + 1 > MER_BLOCK_SIZE || drop > 255)
+            return false;
+        out[pos] = static_cast<std::uint8_t>(e.value & 0xFF);
+        out[pos + 1] = static_cast<std::uint8_t>(e.value >> 8);
+        out[pos + 2] = static_cast<std::uint8_t>(drop);
+        std::memcpy(out + pos + 3, e.key.data() + keep, add);
+        pos += 3 + add + 1; // the NUL is already there
+        pos += pos % 2;
+        previous = &e.key;
+    }
+    // The pad of the last entry may reach offset 1024; the used end never passes it.
+    const std::size_t used = pos > MER_BLOCK_SIZE ? MER_BLOCK_SIZE : pos;
+    const std::uint16_t word = static_cast<std::uint16_t>(used | (node.leaf ? kLeafBit : 0));
+    out[2] = static_cast<std::uint8_t>(word & 0xFF);
+    out[3] = static_cast<std::uint8_t>(word >> 8);
+    return true;
+}
+
+void MarkDamaged(mer_clam *clam) {
+    clam->flags |= MER_CLAM_DAMAGED;
+    clam->last_error = ERR_IO;
+}
+
+bool Writable(const mer_clam *clam) {
+    return (clam->flags & (MER_CLAM_READONLY | MER_CLAM_DAMAGED)) == 0;
+}
+
+bool ReadNode(mer_clam *clam, std::uint32_t block, Node &node) {
+    if (block >= MER_CLAM_BLOCK_LIMIT || block >= clam->holder->blocks) {
+        MarkDamaged(clam);
+        return false;
+    }
+    const std::uint8_t *buffer =
+        mer_cache_get_block(clam->cache, block, clam->holder->stream, kRead);
+    if (buffer == nullptr || !DecodeBlock(buffer, block == clam->start, node)) {
+        MarkDamaged(clam);
+        return false;
+    }
+    return true;
+}
+
+bool WriteNode(mer_clam *clam, std::uint32_t block, const Node &node) {
+    std::uint8_t content[MER_BLOCK_SIZE];
+    std::uint8_t head0, head1;
+    if (block == clam->start) {
+        head0 = clam->version;
+        head1 = clam->language;
+    } else {
+        head0 = static_cast<std::uint8_t>(node.link & 0xFF);
+        head1 = static_cast<std::uint8_t>(node.link >> 8);
+    }
+    if (!EncodeBlock(node, head0, head1, content))
+        return false;
+    std::uint8_t *buffer = mer_cache_get_block(clam->cache, block, clam->holder->stream, kWrite);
+    if (buffer == nullptr) {
+        clam->last_error = ERR_IO;
+        return false;
+    }
+    std::memcpy(buffer, content, MER_BLOCK_SIZE);
+    return true;
+}
+
+struct PathStep {
+    std::uint32_t block;
+    Node node;
+    std::size_t index; // the entry followed (interior) or the place of the key (leaf)
+};
+
+// Descends from the root to the leaf where `key` is or would be. In the leaf, index is the
+// first entry not below the key. False on a structural fault (the clam is then damaged).
+bool Descend(mer_clam *clam, const Key &key, std::vector<PathStep> &path) {
+    path.clear();
+    std::uint32_t block = clam->start;
+    for (;;) {
+        if (path.size() >= kMaxLevels) {
+            MarkDamaged(clam);
+            return false;
+        }
+        for (const PathStep &step : path)
+            if (step.block == block) {
+                MarkDamaged(clam);
+                return false;
+            }
+        PathStep step;
+        step.block = block;
+        if (!ReadNode(clam, block, step.node))
+            return false;
+        std::vector<Entry> &entries = step.node.entries;
+        if (step.node.leaf) {
+            std::size_t i = 0;
+            while (i < entries.size() && CompareKeys(entries[i].key, key) < 0)
+                ++i;
+            step.index = i;
+            path.push_back(std::move(step));
+            return true;
+        }
+        // The child of the last entry whose key is not above the key; the first child for a
+        // key below every entry (only the lowest key of the tree can be that).
+        std::size_t i = 0;
+        while (i + 1 < entries.size() && CompareKeys(entries[i + 1].key, key) <= 0)
+            ++i;
+        step.index = i;
+        block = entries[i].value;
+        path.push_back(std::move(step));
+    }
+}
+
+bool AllocateBlock(mer_clam *clam, std::uint32_t &block) {
+    const std::uint64_t size = mer_fsize(clam->holder->stream);
+    if (size == ~std::uint64_t(0) || size % MER_BLOCK_SIZE != 0) {
+        MarkDamaged(clam);
+        return false;
+    }
+    if (clam->holder->blocks + 1 >= MER_CLAM_BLOCK_LIMIT - 1)
+        return false;
+    block = clam->holder->blocks++;
+    return true;
+}
+
+// Index of the first entry that goes to the new block of a split.
+std::size_t SplitPoint(const std::vector<Entry> &entries) {
+    const std::vector<std::size_t> ends = EntryEnds(entries);
+    std::size_t s = 0;
+    while (s < ends.size() && ends[s] < kSplitOffset)
+        ++s;
+    if (s == 0)
+        s = 1;
+    if (s >= entries.size())
+        s = entries.size() - 1;
+    return s;
+}
+
+// Writes the node at path level `level`, splitting it (and its parents) when it does not fit.
+bool StoreLevel(mer_clam *clam, std::vector<PathStep> &path, std::size_t level) {
+    PathStep &step = path[level];
+    Node &node = step.node;
+    if (EncodedSize(node.entries) <= MER_BLOCK_SIZE)
+        return WriteNode(clam, step.block, node);
+    if (node.entries.size() < 2)
+        return false;
+    const std::size_t s = SplitPoint(node.entries);
+    Node right;
+    right.leaf = node.leaf;
+    right.entries.assign(node.entries.begin() + static_cast<std::ptrdiff_t>(s), node.entries.end());
+    Node left;
+    left.leaf = node.leaf;
+    left.entries.assign(node.entries.begin(),
+                        node.entries.begin() + static_cast<std::ptrdiff_t>(s));
+    if (step.block == clam->start) {
+        // The root's content moves to a new block, the split-off half to another, and the
+        // root becomes an interior block over the two; the moved leaf links to the split-off
+        // one, which ends the chain as the root did.
+        if (path.size() >= kMaxLevels)
+            return false;
+        std::uint32_t moved = 0, split = 0;
+        if (!AllocateBlock(clam, moved) || !AllocateBlock(clam, split))
+            return false;
+        left.link = node.leaf ? static_cast<std::uint16_t>(split) : kNoLink;
+        right.link = kNoLink;
+        Node root;
+        root.leaf = false;
+        root.entries.push_back({static_cast<std::uint16_t>(moved), left.entries.front().key});
+        root.entries.push_back({static_cast<std::uint16_t>(split), right.entries.front().key});
+        return WriteNode(clam, moved, left) && WriteNode(clam, split, right) &&
+               WriteNode(clam, clam->start, root);
+    }
+    std::uint32_t split = 0;
+    if (!AllocateBlock(clam, split))
+        return false;
+    right.link = node.leaf ? node.link : kNoLink;
+    left.link = node.leaf ? static_cast<std::uint16_t>(split) : kNoLink;
+    if (!WriteNode(clam, split, right) || !WriteNode(clam, step.block, left))
+        return false;
+    PathStep &parent = path[level - 1];
+    parent.node.entries.insert(parent.node.entries.begin() +
+                                   static_cast<std::ptrdiff_t>(parent.index + 1),
+                               {static_cast<std::uint16_t>(split), right.entries.front().key});
+    return StoreLevel(clam, path, level - 1);
+}
+
+// Stores `value` under `key`: replaces the value of an equal key, else inserts the entry
+// (unless `only_existing`, which changes present entries only).
+bool StoreKey(mer_clam *clam, const Key &key, std::uint16_t value, bool only_existing) {
+    std::vector<PathStep> path;
+    if (!Descend(clam, key, path))
+        return false;
+    PathStep &leaf = path.back();
+    std::vector<Entry> &entries = leaf.node.entries;
+    if (leaf.index < entries.size() && CompareKeys(entries[leaf.index].key, key) == 0) {
+        if (entries[leaf.index].value == value)
+            return true;
+        entries[leaf.index].value = value;
+        return WriteNode(clam, leaf.block, leaf.node);
+    }
+    if (only_existing)
+        return true;
+    entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(leaf.index), {value, key});
+    return StoreLevel(clam, path, path.size() - 1);
+}
+
+std::size_t WordLimit(const mer_clam *clam) {
+    return (clam->flags & MER_CLAM_UTF8) ? MER_CLAM_UTF8_WORD_MAX : MER_CLAM_WORD_MAX;
+}
+
+// The stored form of a word: the group bytes, then the letters with the marks 4, 5, 6 as the
+// codes 1, 2, 3 and the byte 8 of a pair as the code 4, followed by the correction as it is.
+// False for a word that is too long or holds bytes that no word may hold.
+bool BuildKey(const mer_clam *clam, const char *word, Key &key) {
+    const std::size_t length = std::strlen(word);
+    // A pair holds a misspelling and a correction of up to a word's length each.
+    const std::size_t limit =
+        std::strchr(word, MER_CLAM_PAIR) != nullptr ? MER_CLAM_UTF8_WORD_MAX : WordLimit(clam);
+    if (length == 0 || length > limit)
+        return false;
+    const std::uint8_t group = static_cast<std::uint8_t>(clam->phon->go);
+    key.assign({group, group});
+    bool pair = false;
+    for (std::size_t i = 0; i < length; ++i) {
+        const std::uint8_t c = static_cast<std::uint8_t>(word[i]);
+        if (pair) {
+            if (c < 32 && !(c >= MER_CLAM_MARK_FIRST && c <= MER_CLAM_MARK_LAST))
+                return false;
+            key.push_back(c >= MER_CLAM_MARK_FIRST && c <= MER_CLAM_MARK_LAST
+                              ? static_cast<std::uint8_t>(c - 3)
+                              : c);
+        } else if (c >= MER_CLAM_MARK_FIRST && c <= MER_CLAM_MARK_LAST) {
+            key.push_back(static_cast<std::uint8_t>(c - 3));
+        } else if (c == MER_CLAM_PAIR) {
+            key.push_back(kKeyPair);
+            pair = true;
+        } else if (c < 32) {
+            return false;
+        } else {
+            key.push_back(c);
+        }
+    }
+    return key.size() <= MER_CLAM_KEY_MAX;
+}
+
+// The word of a stored key; false when it does not fit into capacity - 1 bytes (the output
+// is cut and still NUL-terminated).
+bool KeyWord(const std::uint8_t *key, std::size_t len, char *out, std::size_t capacity,
+             bool *marked) {
+    if (capacity == 0)
+        return false;
+    std::size_t n = 0;
+    bool pair = false, fits = true;
+    if (marked)
+        *marked = false;
+    for (std::size_t i = 2; i < len; ++i) {
+        std::uint8_t c = key[i];
+        if (IsMarkCode(c)) {
+            c = static_cast<std::uint8_t>(c + 3);
+            if (marked && !(c == 6 && i + 1 < len && key[i + 1] == kKeyPair))
+                *marked = true;
+        } else if (!pair && c == kKeyPair) {
+            c = MER_CLAM_PAIR;
+            pair = true;
+        } else if (!pair && c == 11 && i + 1 < len && key[i + 1] == kKeyPair) {
+            c = '#'; // a letter placeholder before the pair separator
+        }
+        if (n + 1 >= capacity) {
+            fits = false;
+            break;
+        }
+        out[n++] = static_cast<char>(c);
+    }
+    out[n] = 0;
+    return fits;
+}
+
+void ResetHandle(mer_clam *clam) {
+    clam->has_current = false;
+    clam->bookmark_valid = false;
+    clam->at_end = false;
+    clam->returned = 0;
+}
+
+void FreeHandle(mer_clam *clam) {
+    if (clam->flags & MER_CLAM_OWNS_PHON)
+        mer_phon_free(clam->phon);
+    if (!(clam->flags & MER_CLAM_CALLER_FILE) && clam->holder != nullptr)
+        mer_fclose(clam->holder->stream);
+    delete clam;
+}
+
+mer_clam *OpenWithStream(mer_clam_file *holder, bool own_stream, std::uint32_t flags,
+                         mer_cache *cache, mer_phon *phon, std::uint32_t start,
+                         std::uint32_t *status) {
+    mer_clam *clam = new (std::nothrow) mer_clam();
+    if (clam == nullptr) {
+        if (own_stream)
+            mer_fclose(holder->stream);
+        *status = ERR_ALLOC;
+        return nullptr;
+    }
+    clam->kind = 4;
+    clam->flags = static_cast<std::uint16_t>(flags & 0xFFFF & ~MER_CLAM_DAMAGED);
+    if (own_stream) {
+        clam->own_holder = *holder;
+        clam->holder = &clam->own_holder;
+        clam->flags &= static_cast<std::uint16_t>(~MER_CLAM_CALLER_FILE);
+    } else {
+        clam->holder = holder;
+        clam->flags |= MER_CLAM_CALLER_FILE;
+    }
+    clam->cache = cache;
+    clam->start = start;
+    if (phon == nullptr) {
+        phon = mer_phon_default(status);
+        if (phon == nullptr) {
+            clam->flags &= static_cast<std::uint16_t>(~MER_CLAM_OWNS_PHON);
+            FreeHandle(clam);
+            *status = ERR_ALLOC;
+            return nullptr;
+        }
+        clam->flags |= MER_CLAM_OWNS_PHON;
+    }
+    clam->phon = phon;
+    auto fail = [&](std::uint32_t code) -> mer_clam * {
+        // Other clams may share a stream of the caller's; only an own stream's blocks go.
+        if (own_stream)
+            mer_cache_discard(cache, clam->holder->stream);
+        FreeHandle(clam);
+        *status = code;
+        return nullptr;
+    };
+    if (cache == nullptr || start >= MER_CLAM_BLOCK_LIMIT)
+        return fail(ERR_IO);
+    const bool utf8 = (flags & MER_CLAM_UTF8) != 0;
+    if (flags & MER_CLAM_CREATE) {
+        clam->version = MER_CLAM_VERSION;
+        clam->language = utf8 ? 0 : phon->language;
+        Node root;
+        root.leaf = true;
+        const std::uint8_t group = static_cast<std::uint8_t>(phon->go);
+        root.entries.push_back({0, Key{group, group}});
+        std::uint8_t content[MER_BLOCK_SIZE];
+        EncodeBlock(root, clam->version, clam->language, content);
+        // The root reaches the file at once, so that the file is a clam from now on.
+        std::uint8_t *buffer = mer_cache_get_block(cache, start, clam->holder->stream, kWrite);
+        if (buffer == nullptr)
+            return fail(ERR_IO);
+        std::memcpy(buffer, content, MER_BLOCK_SIZE);
+        if (!mer_cache_write_head(cache))
+            return fail(ERR_IO);
+        if (clam->holder->blocks < start + 1)
+            clam->holder->blocks = start + 1;
+        return clam;
+    }
+    if (own_stream) {
+        const std::uint64_t size = mer_fsize(clam->holder->stream);
+        if (size == ~std::uint64_t(0))
+            return fail(ERR_IO);
+        std::uint64_t blocks = size / MER_BLOCK_SIZE;
+        if (blocks > MER_CLAM_BLOCK_LIMIT)
+            blocks = MER_CLAM_BLOCK_LIMIT;
+        while (blocks > 0) {
+            std::uint8_t head[2] = {0, 0};
+            if (mer_fseek(clam->holder->stream, mer_block_offset(blocks - 1)) != 0 ||
+                !mer_fread_exact(head, 2, clam->holder->stream))
+                return fail(ERR_IO);
+            if (head[0] != 0 || head[1] != 0)
+                break;
+            --blocks;
+        }
+        if (blocks == 0)
+            return fail(ERR_IO);
+        clam->holder->blocks = static_cast<std::uint32_t>(blocks);
+    }
+    if (start >= clam->holder->blocks)
+        return fail(ERR_IO);
+    const std::uint8_t *buffer = mer_cache_get_block(cache, start, clam->holder->stream, kRead);
+    if (buffer == nullptr)
+        return fail(ERR_IO);
+    std::uint8_t version = buffer[0];
+    std::uint8_t language = buffer[1];
+    if (!utf8 && !(language >= 1 && language <= 39)) {
+        // The older layout: version 5 with the language in byte 0.
+        language = buffer[0];
+        version = 5;
+    }
+    if (version != 5 && version != 6)
+        return fail(ERR_VERSION);
+    const std::uint8_t expected = utf8 ? 0 : phon->language;
+    if (language != expected)
+        return fail(ERR_LANGUAGE);
+    Node root;
+    if (!DecodeBlock(buffer, true, root))
+        return fail(ERR_IO);
+    clam->language = language;
+    clam->version = MER_CLAM_VERSION;
+    if (version == 5) {
+        if (flags & MER_CLAM_READONLY) {
+            clam->version = 5;
+        } else {
+            std::uint8_t *root_block =
+                mer_cache_get_block(cache, start, clam->holder->stream, kRead | kWrite);
+            if (root_block == nullptr)
+                return fail(ERR_IO);
+            root_block[0] = MER_CLAM_VERSION;
+            root_block[1] = language;
+            if (!mer_cache_write_head(cache))
+                return fail(ERR_IO);
+        }
+    }
+    return clam;
+}
+
+// Moves the bookmark to the next live entry after (block, index) and hands it out.
+int NextFrom(mer_clam *clam, std::uint32_t block, Node &node, std::size_t index, char *out,
+             std::size_t capacity) {
+    std::uint32_t hops = 0;
+    for (;;) {
+        while (index < node.entries.size()) {
+            const Entry &e = node.entries[index];
+            if (e.value != 0) {
+                clam->bookmark_valid = true;
+                clam->bookmark_block = block;
+                clam->bookmark_index = static_cast<std::uint32_t>(index);
+                clam->bookmark_len = e.key.size();
+                std::memcpy(clam->bookmark_key, e.key.data(), e.key.size());
+                ++clam->returned;
+                KeyWord(e.key.data(), e.key.size(), out, capacity, nullptr);
+                return 1;
+            }
+            ++index;
+        }
+        if (node.link == kNoLink) {
+            clam->at_end = true;
+            clam->bookmark_valid = true;
+            return 0;
+        }
+        // A chain longer than the file has blocks loops; a link beyond the block numbers is
+        // a fault. Either ends the listing.
+        if (node.link >= MER_CLAM_BLOCK_LIMIT || ++hops > clam->holder->blocks) {
+            MarkDamaged(clam);
+            return 0;
+        }
+        block = node.link;
+        if (!ReadNode(clam, block, node))
+            return 0;
+        if (!node.leaf) {
+            MarkDamaged(clam);
+            return 0;
+        }
+        index = 0;
+    }
+}
+
+bool ContainsByte(const char *word, std::uint8_t lo, std::uint8_t hi) {
+    for (const char *p = word; *p; ++p) {
+        const std::uint8_t c = static_cast<std::uint8_t>(*p);
+        if (c >= lo && c <= hi)
+            return true;
+    }
+    return false;
+}
+
+// The misspelling part of a pair key (up to its pair code) without mark codes.
+Key Misspelling(const Key &key) {
+    Key out;
+    for (std::uint8_t c : key) {
+        if (c == kKeyPair)
+            break;
+        if (!IsMarkCode(c))
+            out.push_back(c);
+    }
+    return out;
+}
+
+// Sets the value of every live pair whose misspelling is `misspelling` to 0.
+bool ClearPairs(mer_clam *clam, const std::string &misspelling) {
+    Key key;
+    if (!BuildKey(clam, misspelling.c_str(), key))
+        return false;
+    const Key wanted = Misspelling(key);
+    key.push_back(kKeyPair);
+    std::vector<PathStep> path;
+    if (!Descend(clam, key, path))
+        return false;
+    std::uint32_t block = path.back().block;
+    Node node = std::move(path.back().node);
+    std::size_t index = path.back().index;
+    // The leaf before the descent's may hold a pair whose mark code sorts it lower; start one
+    // entry early is not needed because mark codes are skipped by the comparison.
+    std::uint32_t hops = 0;
+    for (;;) {
+        bool changed = false;
+        for (; index < node.entries.size(); ++index) {
+            Entry &e = node.entries[index];
+            const bool is_pair = e.key.find(kKeyPair, 2) != Key::npos;
+            if (!is_pair || Misspelling(e.key) != wanted)
+                return !changed || WriteNode(clam, block, node);
+            if (e.value != 0) {
+                e.value = 0;
+                changed = true;
+            }
+        }
+        if (changed && !WriteNode(clam, block, node))
+            return false;
+        if (node.link == kNoLink)
+            return true;
+        if (node.link >= MER_CLAM_BLOCK_LIMIT || ++hops > clam->holder->blocks) {
+            MarkDamaged(clam);
+            return false;
+        }
+        block = node.link;
+        if (!ReadNode(clam, block, node) || !node.leaf)
+            return false;
+        index = 0;
+    }
+}
+
+std::string StripMarks(const char *word) {
+    std::string out;
+    for (const char *p = word; *p; ++p) {
+        const std::uint8_t c = static_cast<std::uint8_t>(*p);
+        if (c < MER_CLAM_MARK_FIRST || c > MER_CLAM_MARK_LAST)
+            out.push_back(*p);
+    }
+    return out;
+}
+
+// The stored form of a plain or hyphenated word of an 8-bit clam and its form flags (0 when
+// the word cannot be normalised). The marks of a hyphenated word are put back at their places
+// when normalisation kept the letters in place (it only changed their case).
+std::uint32_t NormaliseWord(const mer_clam *clam, const char *word, std::string &stored) {
+    const std::string letters = StripMarks(word);
+    char normal[MER_CLAM_WORD_MAX + 1];
+    const std::uint32_t flags =
+        mer_word_normalize(letters.c_str(), normal, sizeof normal, clam->language);
+    if (flags == 0)
+        return 0;
+    std::string form(normal);
+    const std::size_t cut = form.find(static_cast<char>(MER_PAIR_SEPARATOR));
+    if (cut != std::string::npos)
+        form.resize(cut);
+    if (form.empty())
+        return 0;
+    if (form.size() != letters.size()) {
+        stored = form;
+        return flags;
+    }
+    stored.clear();
+    std::size_t k = 0;
+    for (const char *p = word; *p; ++p) {
+        const std::uint8_t c = static_cast<std::uint8_t>(*p);
+        if (c >= MER_CLAM_MARK_FIRST && c <= MER_CLAM_MARK_LAST)
+            stored.push_back(*p);
+        else
+            stored.push_back(form[k++]);
+    }
+    return flags;
+}
+
+// The stored form of a pair (misspelling, byte 8, correction) and the correction's form flags;
+// 0 when it cannot be a pair.
+std::uint32_t NormalisePair(const mer_clam *clam, const std::string &text, std::string &stored) {
+    const std::size_t sep = text.find(static_cast<char>(MER_CLAM_PAIR));
+    if (sep == std::string::npos || sep == 0 || sep + 1 >= text.size() || sep > MER_CLAM_WORD_MAX ||
+        text.size() - sep - 1 > MER_CLAM_WORD_MAX ||
+        ContainsByte(text.c_str(), MER_CLAM_MARK_FIRST, MER_CLAM_MARK_LAST) ||
+        text.find(static_cast<char>(MER_CLAM_PAIR), sep + 1) != std::string::npos)
+        return 0;
+    if (clam->flags & MER_CLAM_UTF8) {
+        stored = text;
+        return 1;
+    }
+    char wrong[MER_CLAM_WORD_MAX + 1], right[MER_CLAM_WORD_MAX + 1];
+    if (mer_word_normalize(text.substr(0, sep).c_str(), wrong, sizeof wrong, clam->language) == 0)
+        return 0;
+    const std::uint32_t flags =
+        mer_word_normalize(text.substr(sep + 1).c_str(), right, sizeof right, clam->language);
+    if (flags == 0)
+        return 0;
+    std::string misspelling(wrong), correction(right);
+    const std::size_t cut = misspelling.find(static_cast<char>(MER_PAIR_SEPARATOR));
+    if (cut != std::string::npos)
+        misspelling.resize(cut);
+    bool second_part = false;
+    const std::size_t cut2 = correction.find(static_cast<char>(MER_PAIR_SEPARATOR));
+    if (cut2 != std::string::npos) {
+        correction = correction.substr(cut2 + 1);
+        second_part = true;
+    }
+    if (misspelling.empty() || correction.empty())
+        return 0;
+    stored = misspelling;
+    if (second_part)
+        stored.push_back(static_cast<char>(MER_CLAM_MARK_LAST));
+    stored.push_back(static_cast<char>(MER_CLAM_PAIR));
+    stored += correction;
+    return flags;
+}
+
+} // namespace
+
+int mer_clam_word_kind(const char *word) {
+    if (word == nullptr)
+        return 1;
+    if (std::strchr(word, MER_CLAM_PAIR) != nullptr)
+        return 3;
+    if (ContainsByte(word, MER_CLAM_MARK_FIRST, MER_CLAM_MARK_LAST))
+        return 2;
+    return 1;
+}
+
+mer_clam *mer_multi_clamopen(const char *path, mer_clam_file *holder, std::uint32_t flags,
+                             mer_cache *cache, mer_phon *phon, std::uint32_t start,
+                             std::uint32_t *status) {
+    std::uint32_t ignored = 0;
+    if (status == nullptr)
+        status = &ignored;
+    *status = MER_OK;
+    if (path == nullptr) {
+        if (holder == nullptr || holder->stream == nullptr) {
+            *status = ERR_OPEN;
+            return nullptr;
+        }
+        return OpenWithStream(holder, false, flags, cache, phon, start, status);
+    }
+    mer_clam_file own{nullptr, 0};
+    if (flags & MER_CLAM_CREATE) {
+        own.stream = mer_fopen(path, MER_OPEN_CREATE);
+    } else {
+        if (!(flags & MER_CLAM_READONLY))
+            own.stream = mer_fopen(path, MER_OPEN_UPDATE);
+        if (own.stream == nullptr) {
+            own.stream = mer_fopen(path, MER_OPEN_READ);
+            flags |= MER_CLAM_READONLY;
+        }
+    }
+    if (own.stream == nullptr) {
+        *status = ERR_OPEN;
+        return nullptr;
+    }
+    return OpenWithStream(&own, true, flags, cache, phon, start, status);
+}
+
+mer_clam *mer_u_clamopen(const std::uint16_t *path, std::uint32_t flags, mer_cache *cache,
+                         mer_phon *phon, std::uint32_t *status) {
+    std::uint32_t ignored = 0;
+    if (status == nullptr)
+        status = &ignored;
+    *status = MER_OK;
+    if (phon == nullptr) {
+        *status = ERR_LANGUAGE;
+        return nullptr;
+    }
+    mer_clam_file own{nullptr, 0};
+    if (flags & MER_CLAM_CREATE) {
+        own.stream = mer_fopen_u(path, MER_OPEN_CREATE);
+    } else {
+        if (!(flags & MER_CLAM_READONLY))
+            own.stream = mer_fopen_u(path, MER_OPEN_UPDATE);
+        if (own.stream == nullptr) {
+            own.stream = mer_fopen_u(path, MER_OPEN_READ);
+            flags |= MER_CLAM_READONLY;
+        }
+    }
+    if (own.stream == nullptr) {
+        *status = ERR_OPEN;
+        return nullptr;
+    }
+    return OpenWithStream(&own, true, flags & ~MER_CLAM_CALLER_FILE, cache, phon, 0, status);
+}
+
+int mer_clamclose(mer_clam *clam) {
+    if (clam == nullptr)
+        return 1;
+    int ok = 1;
+    if (clam->flags & MER_CLAM_DAMAGED) {
+        mer_cache_discard(clam->cache, clam->holder->stream);
+        ok = 0;
+    } else {
+        ok = mer_cache_flush(clam->cache, clam->holder->stream);
+    }
+    FreeHandle(clam);
+    return ok;
+}
+
+int mer_clam_add(const char *word, mer_clam *clam) {
+    if (clam == nullptr || word == nullptr || !Writable(clam))
+        return 0;
+    clam->last_error = MER_OK;
+    const bool utf8 = (clam->flags & MER_CLAM_UTF8) != 0;
+    const int kind = mer_clam_word_kind(word);
+    std::string stored;
+    std::uint32_t value = 1;
+    if (kind == 3) {
+        value = NormalisePair(clam, word, stored);
+        if (value == 0)
+            return 0;
+        // An earlier pair with the same misspelling gives way.
+        if (!ClearPairs(clam, stored.substr(0, stored.find(static_cast<char>(MER_CLAM_PAIR)))))
+            return 0;
+    } else if (utf8) {
+        stored = word;
+    } else {
+        if (std::strlen(word) > MER_CLAM_WORD_MAX)
+            return 0;
+        value = NormaliseWord(clam, word, stored);
+        if (value == 0)
+            return 0;
+    }
+    Key key;
+    if (!BuildKey(clam, stored.c_str(), key))
+        return 0;
+    return StoreKey(clam, key, static_cast<std::uint16_t>(value), false) ? 1 : 0;
+}
+
+int mer_clam_delete(const char *word, mer_clam *clam) {
+    if (clam == nullptr || word == nullptr || !Writable(clam))
+        return 0;
+    clam->last_error = MER_OK;
+    std::string stored;
+    if (clam->flags & MER_CLAM_UTF8) {
+        stored = word;
+    } else if (mer_clam_word_kind(word) == 3) {
+        if (NormalisePair(clam, word, stored) == 0)
+            return 0;
+    } else if (std::strlen(word) > MER_CLAM_UTF8_WORD_MAX ||
+               NormaliseWord(clam, StripMarks(word).c_str(), stored) == 0) {
+        return 0;
+    }
+    Key key;
+    if (!BuildKey(clam, stored.c_str(), key))
+        return 0;
+    return StoreKey(clam, key, 0, true) ? 1 : 0;
+}
+
+int mer_clam_find(const char *word, mer_clam *clam, std::uint32_t *value, std::uint32_t *variant) {
+    if (variant != nullptr)
+        *variant = 0;
+    if (clam == nullptr || word == nullptr || (clam->flags & MER_CLAM_DAMAGED))
+        return 0;
+    clam->last_error = MER_OK;
+    clam->has_current = false;
+    std::string stored;
+    if (clam->flags & MER_CLAM_UTF8)
+        stored = word;
+    else if (mer_clam_word_kind(word) == 3 ? NormalisePair(clam, word, stored) == 0
+                                           : NormaliseWord(clam, word, stored) == 0)
+        return 0;
+    Key key;
+    if (!BuildKey(clam, stored.c_str(), key))
+        return 0;
+    std::vector<PathStep> path;
+    if (!Descend(clam, key, path))
+        return 0;
+    const PathStep &leaf = path.back();
+    if (leaf.index >= leaf.node.entries.size())
+        return 0;
+    const Entry &e = leaf.node.entries[leaf.index];
+    if (CompareKeys(e.key, key) != 0 || e.value == 0)
+        return 0;
+    clam->has_current = true;
+    clam->current_value = e.value;
+    clam->current_len = e.key.size();
+    std::memcpy(clam->current_key, e.key.data(), e.key.size());
+    if (value != nullptr)
+        *value = e.value;
+    return 1;
+}
+
+int mer_clam_getentry(mer_clam *clam, char *out, std::size_t capacity) {
+    if (clam == nullptr || out == nullptr || capacity == 0 || !clam->has_current) {
+        if (out != nullptr && capacity > 0)
+            out[0] = 0;
+        return 0;
+    }
+    bool marked = false;
+    KeyWord(clam->current_key, clam->current_len, out, capacity, &marked);
+    return marked ? 1 : 0;
+}
+
+void mer_clam_rewind(mer_clam *clam) {
+    if (clam != nullptr)
+        ResetHandle(clam);
+}
+
+int mer_clam_next(char *out, std::size_t capacity, mer_clam *clam) {
+    if (out != nullptr && capacity > 0)
+        out[0] = 0;
+    if (clam == nullptr || out == nullptr || capacity == 0)
+        return 0;
+    if (clam->flags & MER_CLAM_DAMAGED) {
+        clam->last_error = ERR_IO;
+        return 0;
+    }
+    clam->last_error = MER_OK;
+    if (clam->bookmark_valid && clam->at_end)
+        return 0;
+    if (!clam->bookmark_valid) {
+        // The first leaf: follow the first child down from the root.
+        Key lowest;
+        std::vector<PathStep> path;
+        if (!Descend(clam, lowest, path))
+            return 0;
+        return NextFrom(clam, path.back().block, path.back().node, 0, out, capacity);
+    }
+    // Continue after the bookmark; when the block changed since, find the bookmark's key
+    // again.
+    Node node;
+    const Key bookmark(clam->bookmark_key, clam->bookmark_len);
+    if (clam->bookmark_block < clam->holder->blocks && ReadNode(clam, clam->bookmark_block, node) &&
+        node.leaf && clam->bookmark_index < node.entries.size() &&
+        node.entries[clam->bookmark_index].key == bookmark)
+        return NextFrom(clam, clam->bookmark_block, node, clam->bookmark_index + 1, out, capacity);
+    if (clam->flags & MER_CLAM_DAMAGED)
+        return 0;
+    std::vector<PathStep> path;
+    if (!Descend(clam, bookmark, path))
+        return 0;
+    PathStep &leaf = path.back();
+    std::size_t index = leaf.index;
+    if (index < leaf.node.entries.size() &&
+        CompareKeys(leaf.node.entries[index].key, bookmark) == 0)
+        ++index;
+    return NextFrom(clam, leaf.block, leaf.node, index, out, capacity);
+}
+
+std::uint32_t mer_clam_error(const mer_clam *clam) {
+    if (clam == nullptr)
+        return MER_OK;
+    return clam->last_error;
+}
+
+int mer_clam_damaged(const mer_clam *clam) {
+    return clam != nullptr && (clam->flags & MER_CLAM_DAMAGED) ? 1 : 0;
+}
+
+int mer_clam_visit(const char *word, std::uint32_t kind, mer_clam *clam, mer_score_fn callback,
+                   void *context) {
+    if (clam == nullptr || word == nullptr || word[0] == 0 || callback == nullptr ||
+        (clam->flags & (MER_CLAM_UTF8 | MER_CLAM_DAMAGED)) || clam->phon->p == 0)
+        return 0;
+    std::uint8_t group[3] = {0, 0, 0};
+    mer_phon_sim sim;
+    std::memset(&sim, 0, sizeof sim);
+    mer_phon_sim_setup(reinterpret_cast<const std::uint8_t *>(word), 0, clam->phon, callback,
+                       context, &sim, group);
+    // Every stored word is keyed by its letters; the words of the looked-for word's phonetic
+    // group are measured against it.
+    Key lowest;
+    std::vector<PathStep> path;
+    if (!Descend(clam, lowest, path))
+        return 0;
+    std::uint32_t block = path.back().block;
+    Node node = std::move(path.back().node);
+    std::uint32_t hops = 0;
+    int visited = 0;
+    for (;;) {
+        for (const Entry &e : node.entries) {
+            if (e.value == 0)
+                continue;
+            char text[MER_CLAM_KEY_MAX + 1];
+            KeyWord(e.key.data(), e.key.size(), text, sizeof text, nullptr);
+            std::string letters;
+            bool pair = false;
+            for (const char *p = text; *p; ++p) {
+                const std::uint8_t c = static_cast<std::uint8_t>(*p);
+                if (c == MER_CLAM_PAIR) {
+                    pair = true;
+                    break;
+                }
+                if (c < MER_CLAM_MARK_FIRST || c > MER_CLAM_MARK_LAST)
+                    letters.push_back(static_cast<char>(c));
+            }
+            if (pair != ((kind & 16) != 0) || letters.empty())
+                continue;
+            std::uint8_t key[256];
+            if (mer_phon_key(reinterpret_cast<const std::uint8_t *>(letters.c_str()), key,
+                             sizeof key, 0, clam->phon) < 2)
+                continue;
+            if (key[0] != group[0] || key[1] != group[1])
+                continue;
+            const std::uint8_t attributes[2] = {static_cast<std::uint8_t>(e.value), 0};
+            std::uint32_t score = 0;
+            if (mer_phon_sim_candidate(key + 2, attributes, &sim, &score) == 0)
+                ++visited;
+        }
+        if (node.link == kNoLink)
+            break;
+        if (node.link >= MER_CLAM_BLOCK_LIMIT || ++hops > clam->holder->blocks) {
+            MarkDamaged(clam);
+            break;
+        }
+        block = node.link;
+        if (!ReadNode(clam, block, node) || !node.leaf)
+            break;
+    }
+    return visited;
+}
+
+} // namespace quorlex

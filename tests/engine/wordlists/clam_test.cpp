@@ -1,0 +1,338 @@
+// Clam word lists: file layout, open statuses, and a clam changed by many random adds and
+// deletes checked against std::set after reopening.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "engine/clam.h"
+#include "engine/page_cache.h"
+#include "engine/phonetic.h"
+
+namespace quorlex {
+namespace {
+
+// Phonetic data without tables, of a given language (what a clam needs to key its words).
+struct Phon {
+    explicit Phon(std::uint8_t language) {
+        std::uint32_t status = 0;
+        phon = mer_phon_default(&status);
+        phon->language = language;
+    }
+    ~Phon() { mer_phon_free(phon); }
+    mer_phon *phon;
+};
+
+struct Cache {
+    Cache(int buffers, int slots) : cache(mer_cache_create(buffers, slots)) {}
+    ~Cache() { mer_cache_free(cache); }
+    mer_cache *cache;
+};
+
+std::vector<unsigned char> ReadFile(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)),
+                                      std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string &path, const std::vector<unsigned char> &bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+std::vector<std::string> List(mer_clam *clam) {
+    std::vector<std::string> words;
+    char word[256];
+    mer_clam_rewind(clam);
+    while (mer_clam_next(word, sizeof word, clam))
+        words.push_back(word);
+    return words;
+}
+
+TEST(Clam, NewFileIsOneRootBlock) {
+    test::TempDir dir;
+    Phon english(1);
+    Cache cache(5, 10);
+    std::uint32_t status = 9;
+    const std::string path = dir.file("new.clam");
+    mer_clam *clam = mer_multi_clamopen(path.c_str(), nullptr, MER_CLAM_CREATE, cache.cache,
+                                        english.phon, 0, &status);
+    ASSERT_NE(clam, nullptr);
+    EXPECT_EQ(status, 0u);
+    EXPECT_EQ(mer_clamclose(clam), 1);
+    std::vector<unsigned char> expected(1024, 0);
+    // version 6, language 1, used end 10 with the leaf bit, then the sentinel entry:
+    // value 0 (2 bytes), drop count 0, the group bytes 15 15 and a NUL.
+    const unsigned char head[] = {6, 1, 0x0A, 0x80, 0, 0, 0, 15, 15, 0};
+    std::copy(std::begin(head), std::end(head), expected.begin());
+    EXPECT_EQ(ReadFile(path), expected);
+}
+
+TEST(Clam, OpenStatuses) {
+    test::TempDir dir;
+    Phon english(1), german(2);
+    Cache cache(5, 10);
+    const std::string good = dir.file("good.clam");
+    {
+        std::uint32_t status = 0;
+        mer_clam *clam = mer_multi_clamopen(good.c_str(), nullptr, MER_CLAM_CREATE, cache.cache,
+                                            english.phon, 0, &status);
+        ASSERT_NE(clam, nullptr);
+        ASSERT_EQ(mer_clam_add("house", clam), 1);
+        ASSERT_EQ(mer_clamclose(clam), 1);
+    }
+    std::vector<unsigned char> bytes = ReadFile(good);
+    std::vector<unsigned char> version7 = bytes;
+    version7[0] = 7;
+    WriteFile(dir.file("v7.clam"), version7);
+    WriteFile(dir.file("empty.clam"), {});
+    WriteFile(dir.file("zeros.clam"), std::vector<unsigned char>(2048, 0));
+    std::vector<unsigned char> old = bytes; // the older layout: language in byte 0, version 5
+    old[0] = 1;
+    old[1] = 0;
+    WriteFile(dir.file("old.clam"), old);
+    std::vector<unsigned char> bad_end = bytes; // used end past the block
+    bad_end[2] = 0xFF;
+    bad_end[3] = 0xFF;
+    WriteFile(dir.file("badend.clam"), bad_end);
+
+    struct Case {
+        const char *name;
+        std::string path;
+        mer_phon *phon;
+        std::uint32_t status;
+    };
+    const std::vector<Case> cases = {
+        {"good", good, english.phon, 0},
+        {"missing", dir.file("missing.clam"), english.phon, 2},
+        {"empty file", dir.file("empty.clam"), english.phon, 3},
+        {"only zero blocks", dir.file("zeros.clam"), english.phon, 3},
+        {"version 7", dir.file("v7.clam"), english.phon, 5},
+        {"other language", good, german.phon, 6},
+        {"older layout", dir.file("old.clam"), english.phon, 0},
+        {"used end past the block", dir.file("badend.clam"), english.phon, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::uint32_t status = 99;
+        mer_clam *clam =
+            mer_multi_clamopen(c.path.c_str(), nullptr, 0, cache.cache, c.phon, 0, &status);
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(clam != nullptr, c.status == 0);
+        mer_clamclose(clam);
+    }
+    // The older layout is upgraded when opened for writing.
+    EXPECT_EQ(ReadFile(dir.file("old.clam"))[0], 6);
+    EXPECT_EQ(ReadFile(dir.file("old.clam"))[1], 1);
+    std::uint32_t status = 0;
+    const std::uint16_t name[] = {'x', 0};
+    EXPECT_EQ(mer_u_clamopen(name, 0, cache.cache, nullptr, &status), nullptr);
+    EXPECT_EQ(status, 6u);
+}
+
+TEST(Clam, ReadOnlyFileOpensReadOnly) {
+    test::TempDir dir;
+    Phon english(1);
+    Cache cache(5, 10);
+    const std::string path = dir.file("ro.clam");
+    std::uint32_t status = 0;
+    mer_clam *clam = mer_multi_clamopen(path.c_str(), nullptr, MER_CLAM_CREATE, cache.cache,
+                                        english.phon, 0, &status);
+    ASSERT_NE(clam, nullptr);
+    mer_clamclose(clam);
+    std::vector<unsigned char> bytes = ReadFile(path);
+    // A read-only open: the flag is given, adding fails and finds still work.
+    clam = mer_multi_clamopen(path.c_str(), nullptr, MER_CLAM_READONLY, cache.cache, english.phon,
+                              0, &status);
+    ASSERT_NE(clam, nullptr);
+    EXPECT_TRUE(clam->flags & MER_CLAM_READONLY);
+    EXPECT_EQ(mer_clam_add("word", clam), 0);
+    EXPECT_EQ(mer_clam_delete("word", clam), 0);
+    mer_clamclose(clam);
+    EXPECT_EQ(ReadFile(path), bytes);
+}
+
+TEST(Clam, WordsPairsAndLimits) {
+    test::TempDir dir;
+    Phon english(1);
+    Cache cache(5, 10);
+    const std::string path = dir.file("words.clam");
+    std::uint32_t status = 0;
+    mer_clam *clam = mer_multi_clamopen(path.c_str(), nullptr, MER_CLAM_CREATE, cache.cache,
+                                        english.phon, 0, &status);
+    ASSERT_NE(clam, nullptr);
+    const std::string long63(63, 'a'), long64(64, 'b');
+    struct Case {
+        const char *name;
+        std::string word;
+        int added;
+    };
+    const std::vector<Case> adds = {
+        {"plain", "apple", 1},
+        {"same word again", "apple", 1},
+        {"hyphenated", "ba\x04nana", 1},
+        {"pair", "teh\x08the", 1},
+        {"pair replaced", "teh\x08tea", 1},
+        {"63 bytes", long63, 1},
+        {"64 bytes", long64, 0},
+        {"empty", "", 0},
+        {"pair without correction", "abc\x08", 0},
+        {"pair with marks",
+         "a\x04"
+         "bc\x08xyz",
+         0},
+    };
+    for (const Case &c : adds) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(mer_clam_add(c.word.c_str(), clam), c.added);
+    }
+    const std::vector<std::string> expected = {long63, "apple", "ba\x04nana", "teh\x08tea"};
+    EXPECT_EQ(List(clam), expected);
+
+    std::uint32_t value = 0, variant = 1;
+    EXPECT_EQ(mer_clam_find("banana", clam, &value, &variant), 1);
+    EXPECT_EQ(variant, 0u);
+    char entry[128];
+    EXPECT_EQ(mer_clam_getentry(clam, entry, sizeof entry), 1);
+    EXPECT_STREQ(entry, "ba\x04nana");
+    EXPECT_EQ(mer_clam_find("apple", clam, &value, &variant), 1);
+    EXPECT_EQ(value, 1u);
+    EXPECT_EQ(mer_clam_getentry(clam, entry, sizeof entry), 0);
+    EXPECT_STREQ(entry, "apple");
+
+    // Deleting keeps the entry in the file with value 0 but hides it.
+    EXPECT_EQ(mer_clam_delete("apple", clam), 1);
+    EXPECT_EQ(mer_clam_find("apple", clam, &value, &variant), 0);
+    EXPECT_EQ(mer_clam_delete("teh\x08tea", clam), 1);
+    EXPECT_EQ(mer_clam_delete(long64.c_str(), clam), 0);
+    const std::vector<std::string> after = {long63, "ba\x04nana"};
+    EXPECT_EQ(List(clam), after);
+    EXPECT_EQ(mer_clamclose(clam), 1);
+    const std::vector<unsigned char> bytes = ReadFile(path);
+    EXPECT_NE(std::search(bytes.begin(), bytes.end(), std::begin("apple"), std::end("apple") - 1),
+              bytes.end());
+}
+
+TEST(Clam, RandomChangesMatchASetAfterReopening) {
+    test::TempDir dir;
+    Phon english(1);
+    // A small cache, so that blocks are written back and read again while the tree grows.
+    Cache cache(3, 6);
+    const std::string path = dir.file("random.clam");
+    std::mt19937 random(12345);
+    std::set<std::string> reference;
+    auto random_word = [&] {
+        std::string word;
+        const int length = 1 + int(random() % 14);
+        for (int i = 0; i < length; ++i)
+            word.push_back(char('a' + random() % 6)); // few letters: many shared prefixes
+        return word;
+    };
+    std::vector<std::string> seen;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::uint32_t status = 0;
+        mer_clam *clam = mer_multi_clamopen(path.c_str(), nullptr, round == 0 ? MER_CLAM_CREATE : 0,
+                                            cache.cache, english.phon, 0, &status);
+        ASSERT_NE(clam, nullptr) << status;
+        for (int i = 0; i < 3000; ++i) {
+            if (!seen.empty() && random() % 3 == 0) {
+                const std::string &word = seen[random() % seen.size()];
+                ASSERT_EQ(mer_clam_delete(word.c_str(), clam), 1);
+                reference.erase(word);
+            } else {
+                const std::string word = random_word();
+                ASSERT_EQ(mer_clam_add(word.c_str(), clam), 1) << word;
+                reference.insert(word);
+                seen.push_back(word);
+            }
+        }
+        ASSERT_EQ(mer_clamclose(clam), 1);
+        clam = mer_multi_clamopen(path.c_str(), nullptr, 0, cache.cache, english.phon, 0, &status);
+        ASSERT_NE(clam, nullptr);
+        EXPECT_EQ(List(clam), std::vector<std::string>(reference.begin(), reference.end()));
+        EXPECT_EQ(mer_clam_error(clam), 0u);
+        for (int i = 0; i < 200; ++i) {
+            const std::string word = random_word();
+            std::uint32_t value = 0, variant = 0;
+            EXPECT_EQ(mer_clam_find(word.c_str(), clam, &value, &variant),
+                      reference.count(word) ? 1 : 0)
+                << word;
+        }
+        ASSERT_EQ(mer_clamclose(clam), 1);
+    }
+    // The tree really grew past one block and past one level.
+    EXPECT_GT(ReadFile(path).size(), 20u * 1024);
+    EXPECT_EQ(ReadFile(path).size() % 1024, 0u);
+}
+
+TEST(Clam, ListingWhileChanging) {
+    test::TempDir dir;
+    Phon english(1);
+    Cache cache(5, 10);
+    const std::string path = dir.file("iter.clam");
+    std::uint32_t status = 0;
+    mer_clam *clam = mer_multi_clamopen(path.c_str(), nullptr, MER_CLAM_CREATE, cache.cache,
+                                        english.phon, 0, &status);
+    ASSERT_NE(clam, nullptr);
+    std::set<std::string> words;
+    for (int i = 0; i < 400; ++i) {
+        const std::string word = "w" + std::to_string(i * 7919 % 1000);
+        mer_clam_add(word.c_str(), clam);
+        words.insert(word);
+    }
+    // Adding words after the bookmark while listing: the listing continues in key order and
+    // meets each word once.
+    std::vector<std::string> listed;
+    char word[128];
+    mer_clam_rewind(clam);
+    while (mer_clam_next(word, sizeof word, clam)) {
+        listed.push_back(word);
+        if (listed.size() % 50 == 0) {
+            const std::string extra = std::string("zz") + std::to_string(listed.size());
+            mer_clam_add(extra.c_str(), clam);
+            words.insert(extra);
+        }
+    }
+    EXPECT_EQ(mer_clam_error(clam), 0u);
+    EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end()));
+    EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()).size(), listed.size());
+    EXPECT_GE(listed.size(), 400u);
+    mer_clamclose(clam);
+}
+
+TEST(Clam, CorruptLeafChainEndsTheListing) {
+    test::TempDir dir;
+    Phon english(1);
+    Cache cache(5, 10);
+    // Block 0: an interior root (version 6, language 1, used end 16) with one entry: child 1,
+    // drop 0, key 15 15 NUL, pad. Block 1: a leaf (link 1 to itself, used end 14 with the
+    // leaf bit) with one entry: value 1, drop 0, key 15 15 'a' 'b' NUL, pad.
+    std::vector<unsigned char> bytes(2048, 0);
+    const unsigned char root[] = {6, 1, 10, 0x00, 1, 0, 0, 15, 15, 0};
+    const unsigned char leaf[] = {1, 0, 14, 0x80, 1, 0, 0, 15, 15, 'a', 'b', 0};
+    std::copy(std::begin(root), std::end(root), bytes.begin());
+    std::copy(std::begin(leaf), std::end(leaf), bytes.begin() + 1024);
+    WriteFile(dir.file("loop.clam"), bytes);
+    std::uint32_t status = 0;
+    mer_clam *clam = mer_multi_clamopen(dir.file("loop.clam").c_str(), nullptr, MER_CLAM_READONLY,
+                                        cache.cache, english.phon, 0, &status);
+    ASSERT_NE(clam, nullptr) << status;
+    std::vector<std::string> words;
+    char word[64];
+    while (mer_clam_next(word, sizeof word, clam) && words.size() < 100)
+        words.push_back(word);
+    EXPECT_LE(words.size(), 3u);
+    EXPECT_EQ(mer_clam_error(clam), 3u);
+    EXPECT_EQ(mer_clam_damaged(clam), 1);
+    EXPECT_EQ(mer_clamclose(clam), 0);
+}
+
+} // namespace
+} // namespace quorlex
