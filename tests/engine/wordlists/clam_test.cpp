@@ -215,8 +215,11 @@ TEST(Clam, WordsPairsAndLimits) {
     EXPECT_EQ(List(clam), after);
     EXPECT_EQ(mer_clamclose(clam), 1);
     const std::vector<unsigned char> bytes = ReadFile(path);
-    EXPECT_NE(std::search(bytes.begin(), bytes.end(), std::begin("apple"), std::end("apple") - 1),
-              bytes.end());
+    // "apple" follows the 63 a's, so its entry holds value 0, a drop count of 62 and "pple".
+    const unsigned char entry_bytes[] = {0, 0, 62, 'p', 'p', 'l', 'e', 0};
+    EXPECT_NE(
+        std::search(bytes.begin(), bytes.end(), std::begin(entry_bytes), std::end(entry_bytes)),
+        bytes.end());
 }
 
 TEST(Clam, RandomChangesMatchASetAfterReopening) {
