@@ -85,7 +85,8 @@ size_t mer_utf8_to_u(uint16_t *out, size_t capacity, const char *text, size_t le
     // Never leave half of a surrogate pair at the end.
     if (n > 0 && n < nfc.size() && nfc[n - 1] >= 0xD800 && nfc[n - 1] <= 0xDBFF)
         --n;
-    std::memcpy(out, nfc.data(), n * sizeof(uint16_t));
+    if (n > 0)
+        std::memcpy(out, nfc.data(), n * sizeof(uint16_t));
     out[n] = 0;
     return n;
 }
