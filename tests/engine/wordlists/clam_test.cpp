@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "TestSupport.h"
 #include "engine/clam.h"
 #include "engine/page_cache.h"
 #include "engine/phonetic.h"
+#include "support/TestSupport.h"
 
 namespace quorlex {
 namespace {
