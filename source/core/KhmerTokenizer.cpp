@@ -23,12 +23,27 @@ void KhmerTokenizer::SetText(const UniChar *text, unsigned length) {
     end_ = 0;
     text_ = text;
     textLength_ = length;
+    zeroWidthSpaceKnown_ = false;
 }
 
 void KhmerTokenizer::Reset() {
     start_ = 0;
     end_ = 0;
+    zeroWidthSpaceKnown_ = false;
     inner_->Reset();
+}
+
+uint32_t KhmerTokenizer::NextZeroWidthSpace() {
+    // The walk only moves forward between resets, so the position found last stays valid
+    // until the walk passes it.
+    if (!zeroWidthSpaceKnown_ || zeroWidthSpace_ < start_) {
+        uint32_t p = start_;
+        while (p < textLength_ && text_[p] != kZeroWidthSpace)
+            ++p;
+        zeroWidthSpace_ = p;
+        zeroWidthSpaceKnown_ = true;
+    }
+    return zeroWidthSpace_;
 }
 
 bool KhmerTokenizer::FindKhmerBoundary(uint32_t &out) {
@@ -40,9 +55,7 @@ bool KhmerTokenizer::FindKhmerBoundary(uint32_t &out) {
         out = start_ + 1;
         return true;
     }
-    uint32_t p = start_;
-    while (p < textLength_ && text_[p] != kZeroWidthSpace)
-        ++p;
+    const uint32_t p = NextZeroWidthSpace();
     if (found && b < p) {
         out = b;
         return true;

@@ -33,6 +33,8 @@ public:
 
 private:
     bool FindKhmerBoundary(uint32_t &out);
+    // The first ZERO WIDTH SPACE at or after start (the text length when there is none).
+    uint32_t NextZeroWidthSpace();
 
     uint32_t end_ = 0;
     uint32_t textLength_ = 0;
@@ -40,6 +42,9 @@ private:
     const UniChar *text_ = nullptr;
     std::string locale_;
     std::unique_ptr<WGXTokenizer> inner_;
+    // The position NextZeroWidthSpace found last, kept so that a walk scans the text once.
+    uint32_t zeroWidthSpace_ = 0;
+    bool zeroWidthSpaceKnown_ = false;
 };
 
 } // namespace quorlex
