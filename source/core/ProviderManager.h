@@ -60,7 +60,8 @@ public:
     void SetLanguageTables(const std::map<unsigned short, std::string> &names,
                            const std::map<std::string, unsigned short> &numbers,
                            const LanguageAliasTable &aliases);
-    // Run-time numbers start at 256 from here on.
+    // Run-time numbers start at 256 from here on (or go on from a higher number handed out
+    // already).
     void StartRunTimeLanguages();
     // The registered name of a number, without loading providers and without throwing.
     bool LookupLanguageName(LanguageIndex language, std::string &name) const;

@@ -94,7 +94,10 @@ void ProviderManager::SetLanguageTables(const std::map<unsigned short, std::stri
 
 void ProviderManager::StartRunTimeLanguages() {
     std::unique_lock<std::shared_mutex> lock(languageMapsLock);
-    nextFreeLanguage = kFirstRunTimeLanguage;
+    // Numbers handed out already (a name registered before the providers loaded) are never
+    // handed out a second time.
+    if (nextFreeLanguage < kFirstRunTimeLanguage)
+        nextFreeLanguage = kFirstRunTimeLanguage;
 }
 
 bool ProviderManager::LookupLanguageName(LanguageIndex language, std::string &name) const {
