@@ -1,16 +1,203 @@
 #include "engine/wordform.h"
 
+#include <cstring>
+
+#include "engine/chartables.h"
+#include "engine/codepage.h"
+#include "engine/languages.h"
+
 namespace quorlex {
 
-uint32_t mer_word_normalize(const char *, char *out, size_t capacity, uint32_t) {
-    if (out && capacity)
-        out[0] = 0;
-    return 0;
+namespace {
+
+// Longest word the normalisation folds (on the stack); longer words give 0.
+constexpr size_t kWorkMax = 1024;
+
+bool isLeadingMark(uint8_t c) { return c >= 4 && c <= 7; }
+
+uint8_t byteOf(uint32_t language, uint16_t c) {
+    uint8_t b = 0;
+    return mer_cp_byte(mer_lang_codepage(language), c, &b) ? b : 0;
 }
-uint32_t mer_form_normalize(const char *, char *out, size_t capacity, uint32_t) {
+
+// A bounded writer: put() fails once the room (capacity - 1 bytes) is used up.
+struct Writer {
+    char *out;
+    size_t capacity;
+    size_t n = 0;
+    bool ok = true;
+    void put(uint8_t c) {
+        if (n + 1 < capacity)
+            out[n++] = static_cast<char>(c);
+        else
+            ok = false;
+    }
+    void finish() {
+        if (capacity)
+            out[n < capacity ? n : capacity - 1] = 0;
+    }
+};
+
+} // namespace
+
+uint32_t mer_word_normalize(const char *word, char *out, size_t capacity, uint32_t language) {
     if (out && capacity)
         out[0] = 0;
-    return 0;
+    if (!word || !word[0])
+        return 0;
+    size_t len = 0;
+    for (; word[len]; ++len) {
+        uint8_t c = static_cast<uint8_t>(word[len]);
+        if (c == MER_PAIR_SEPARATOR || c == 4 || c == 5 || c == 6 || len >= 63)
+            return 0;
+    }
+    return mer_form_normalize(word, out, capacity, language);
+}
+
+uint32_t mer_form_normalize(const char *word, char *out, size_t capacity, uint32_t language) {
+    if (!out || capacity == 0 || !word)
+        return 0;
+    out[0] = 0;
+    if (!mer_lang_valid(language)) {
+        size_t i = 0;
+        for (; word[i] && i + 1 < capacity; ++i)
+            out[i] = word[i];
+        out[i] = 0;
+        return MER_FORM_LOWER;
+    }
+    const uint8_t *cls = mer_cp_classtab(language);
+    const uint8_t *lower = mer_cp_lowertab(language);
+    const uint8_t *chars = mer_lang_chartab(language);
+    const auto *w = reinterpret_cast<const uint8_t *>(word);
+
+    size_t marks = 0;
+    while (isLeadingMark(w[marks]))
+        ++marks;
+
+    // Fold the word into a work copy.
+    uint8_t work[kWorkMax];
+    size_t n = 0;
+    bool asis = false;
+    const uint8_t ligLower = language == MER_DUTCH ? byteOf(language, 0x0133) : 0;
+    const uint8_t ligUpper = language == MER_DUTCH ? byteOf(language, 0x0132) : 0;
+    for (size_t i = marks; w[i]; ++i) {
+        if (n + 1 >= kWorkMax)
+            return 0;
+        uint8_t c = w[i];
+        if (c == MER_PAIR_SEPARATOR)
+            return 0;
+        uint8_t next = w[i + 1];
+        if (language == MER_DUTCH && (c == 'i' || c == 'I') && (next == 'j' || next == 'J')) {
+            if ((c == 'i') != (next == 'j')) {
+                asis = true; // i and j in different case: kept as written
+            } else {
+                work[n++] = c == 'i' ? ligLower : ligUpper;
+                ++i;
+                continue;
+            }
+        } else if (language == MER_SWISS_GERMAN) {
+            uint8_t umlaut = 0;
+            if (next == 'e') {
+                if (c == 'U')
+                    umlaut = byteOf(language, 0x00DC);
+                else if (c == 'O')
+                    umlaut = byteOf(language, 0x00D6);
+                else if (c == 'A')
+                    umlaut = byteOf(language, 0x00C4);
+            }
+            if (umlaut) {
+                work[n++] = umlaut;
+                ++i;
+                continue;
+            }
+            if (c == byteOf(language, 0x00DC) || c == byteOf(language, 0x00D6) ||
+                c == byteOf(language, 0x00C4))
+                asis = true; // a capital umlaut written as such
+        }
+        work[n++] = c;
+    }
+    work[n] = 0;
+
+    // Walk the work copy.
+    bool pattern = true, inner = false, anyLower = false;
+    size_t capitals = 0;
+    bool firstCapital = false;
+    for (size_t i = 0; i < n; ++i) {
+        uint8_t c = work[i];
+        size_t pos = i + 1;
+        if (!(chars[c] & MER_LC_WORD)) {
+            asis = true;
+            pattern = false;
+            continue;
+        }
+        if (cls[c] & MER_CL_UPPER) {
+            ++capitals;
+            if (i == 0)
+                firstCapital = true;
+        } else if (cls[c] & MER_CL_LOWER) {
+            anyLower = true;
+        }
+        if ((pos % 2 == 0) != (c == '.'))
+            pattern = false;
+        if (c == '.' && i + 1 < n)
+            inner = true;
+    }
+    const bool finalStop = n > 0 && work[n - 1] == '.';
+
+    uint32_t stops;
+    if (pattern && inner && finalStop)
+        stops = MER_FORM_EVERY_STOP;
+    else if (finalStop)
+        stops =
+            inner ? (MER_FORM_ASIS | MER_FORM_STOP) : (MER_FORM_STOP | (asis ? MER_FORM_ASIS : 0));
+    else
+        stops = (inner || asis) ? MER_FORM_ASIS : 0;
+
+    uint32_t casePart;
+    if (!anyLower && capitals > 0)
+        casePart = MER_FORM_UPPER;
+    else if (capitals == 1 && firstCapital)
+        casePart = MER_FORM_CAPITAL;
+    else if (capitals > 0)
+        casePart = MER_FORM_ASIS;
+    else
+        casePart = MER_FORM_LOWER;
+
+    uint32_t flags = stops | casePart;
+    Writer out8{out, capacity};
+    for (size_t i = 0; i < marks; ++i)
+        out8.put(w[i]);
+    auto putLowered = [&](uint8_t c) {
+        uint8_t l = lower[c];
+        if (ligLower && l == ligLower) {
+            out8.put('i');
+            out8.put('j');
+        } else {
+            out8.put(l);
+        }
+    };
+    if (flags <= 15) {
+        for (size_t i = 0; i < n; ++i)
+            if (work[i] != '.')
+                putLowered(work[i]);
+    } else {
+        size_t end = finalStop ? n - 1 : n;
+        for (size_t i = 0; i < end; ++i)
+            putLowered(work[i]);
+        out8.put(MER_PAIR_SEPARATOR);
+        size_t len = std::strlen(word);
+        if (len > 0 && word[len - 1] == '.')
+            --len;
+        for (size_t i = 0; i < len; ++i)
+            out8.put(w[i]);
+        flags &= MER_FORM_ASIS | MER_FORM_STOP;
+    }
+    if (!out8.ok) {
+        out[0] = 0;
+        return 0;
+    }
+    out8.finish();
+    return flags;
 }
 
 } // namespace quorlex
