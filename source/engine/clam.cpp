@@ -1007,6 +1007,63 @@ int mer_clam_damaged(const mer_clam *clam) {
     return clam != nullptr && (clam->flags & MER_CLAM_DAMAGED) ? 1 : 0;
 }
 
+int mer_clam_find_pair(const char *misspelling, mer_clam *clam, char *out, std::size_t capacity) {
+    if (out != nullptr && capacity > 0)
+        out[0] = 0;
+    if (clam == nullptr || misspelling == nullptr || out == nullptr || capacity == 0 ||
+        (clam->flags & MER_CLAM_DAMAGED))
+        return 0;
+    std::string stored = misspelling;
+    if (!(clam->flags & MER_CLAM_UTF8)) {
+        char normal[MER_CLAM_WORD_MAX + 1];
+        if (mer_word_normalize(misspelling, normal, sizeof normal, clam->language) == 0)
+            return 0;
+        stored = normal;
+        const std::size_t cut = stored.find(static_cast<char>(MER_PAIR_SEPARATOR));
+        if (cut != std::string::npos)
+            stored.resize(cut);
+    }
+    Key key;
+    if (stored.empty() || stored.find(static_cast<char>(MER_CLAM_PAIR)) != std::string::npos ||
+        !BuildKey(clam, stored.c_str(), key))
+        return 0;
+    const Key wanted = Misspelling(key);
+    key.push_back(kKeyPair);
+    std::vector<PathStep> path;
+    if (!Descend(clam, key, path))
+        return 0;
+    Node node = std::move(path.back().node);
+    std::size_t index = path.back().index;
+    std::uint32_t hops = 0;
+    for (;;) {
+        for (; index < node.entries.size(); ++index) {
+            const Entry &e = node.entries[index];
+            const std::size_t sep = e.key.find(kKeyPair, 2);
+            if (sep == Key::npos || Misspelling(e.key) != wanted)
+                return 0;
+            if (e.value == 0)
+                continue;
+            char text[MER_CLAM_KEY_MAX + 1];
+            KeyWord(e.key.data(), e.key.size(), text, sizeof text, nullptr);
+            const char *correction = std::strchr(text, MER_CLAM_PAIR);
+            if (correction == nullptr)
+                return 0;
+            std::strncpy(out, correction + 1, capacity - 1);
+            out[capacity - 1] = 0;
+            return 1;
+        }
+        if (node.link == kNoLink)
+            return 0;
+        if (node.link >= MER_CLAM_BLOCK_LIMIT || ++hops > clam->holder->blocks) {
+            MarkDamaged(clam);
+            return 0;
+        }
+        if (!ReadNode(clam, node.link, node) || !node.leaf)
+            return 0;
+        index = 0;
+    }
+}
+
 int mer_clam_visit(const char *word, std::uint32_t kind, mer_clam *clam, mer_score_fn callback,
                    void *context) {
     if (clam == nullptr || word == nullptr || word[0] == 0 || callback == nullptr ||

@@ -106,6 +106,9 @@ int mer_clam_damaged(const mer_clam *clam);
 int mer_clam_visit(const char *word, std::uint32_t kind, mer_clam *clam, mer_score_fn callback,
                    void *context);
 
+// 1 when a live pair has this misspelling; its correction (as stored) goes to out.
+int mer_clam_find_pair(const char *misspelling, mer_clam *clam, char *out, std::size_t capacity);
+
 // Word kinds: 3 pair, 2 hyphenated, 1 plain.
 int mer_clam_word_kind(const char *word);
 

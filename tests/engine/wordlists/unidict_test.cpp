@@ -1,0 +1,237 @@
+// Unidicts: one file holding the clams of several languages and a UTF-8 clam.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/phonetic.h"
+#include "engine/unidict.h"
+#include "support/TestSupport.h"
+
+namespace quorlex {
+namespace {
+
+struct Phon {
+    explicit Phon(std::uint8_t language) {
+        std::uint32_t status = 0;
+        phon = mer_phon_default(&status);
+        phon->language = language;
+    }
+    ~Phon() { mer_phon_free(phon); }
+    mer_phon *phon;
+};
+
+std::vector<unsigned char> ReadFile(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)),
+                                      std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string &path, const std::vector<unsigned char> &bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+std::u16string ToU16(const std::string &ascii) {
+    return std::u16string(ascii.begin(), ascii.end());
+}
+
+mer_word Word8(const std::string &text, std::uint32_t language) {
+    mer_word word;
+    mer_word_set(text.c_str(), &word, language);
+    return word;
+}
+
+mer_word WordU(const std::u16string &text, std::uint32_t language) {
+    mer_word word;
+    std::vector<std::uint16_t> units(text.begin(), text.end());
+    units.push_back(0);
+    mer_u_word_set(units.data(), &word, language);
+    return word;
+}
+
+std::vector<std::u16string> List(mer_unidict *u) {
+    std::vector<std::u16string> words;
+    std::uint16_t out[MER_UNIDICT_NEXT_UNITS];
+    mer_unidict_rewind(u);
+    while (mer_unidict_next(u, out, MER_UNIDICT_NEXT_UNITS)) {
+        std::u16string word;
+        for (const std::uint16_t *p = out; *p; ++p)
+            word.push_back(char16_t(*p));
+        words.push_back(word);
+    }
+    return words;
+}
+
+TEST(Unidict, NewFileIsTwoBlocks) {
+    test::TempDir dir;
+    const std::string path = dir.file("new.udc");
+    std::uint32_t status = 9;
+    mer_unidict *u = mer_unidictopen(path.c_str(), MER_CLAM_CREATE, &status);
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(status, 0u);
+    EXPECT_EQ(mer_unidictclose(u), 1);
+    std::vector<unsigned char> expected(2048, 0);
+    expected[0] = 6;  // version
+    expected[1] = 10; // kind
+    EXPECT_EQ(ReadFile(path), expected);
+}
+
+TEST(Unidict, OpenStatuses) {
+    test::TempDir dir;
+    std::vector<unsigned char> good(2048, 0);
+    good[0] = 6;
+    good[1] = 10;
+    std::vector<unsigned char> v5 = good;
+    v5[0] = 5;
+    WriteFile(dir.file("good.udc"), good);
+    WriteFile(dir.file("v5.udc"), v5);
+    WriteFile(dir.file("short.udc"), std::vector<unsigned char>(1500, 0));
+    WriteFile(dir.file("empty.udc"), {});
+    struct Case {
+        const char *name;
+        const char *file;
+        std::uint32_t status;
+    };
+    const std::vector<Case> cases = {
+        {"good", "good.udc", 0},    {"missing", "missing.udc", 2},
+        {"version 5", "v5.udc", 5}, {"not whole blocks", "short.udc", 3},
+        {"empty", "empty.udc", 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::uint32_t status = 99;
+        mer_unidict *u = mer_unidictopen(dir.file(c.file).c_str(), 0, &status);
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(u != nullptr, c.status == 0);
+        EXPECT_EQ(mer_unidictclose(u), 1);
+    }
+}
+
+TEST(Unidict, SeveralLanguagesAndTheUtf8Clam) {
+    test::TempDir dir;
+    const std::string path = dir.file("multi.udc");
+    Phon english(1), german(2), french(3);
+    // A UTF-8 word of 120 bytes (60 two-byte letters) comes back whole.
+    std::u16string long_word(60, u'\u00e9');
+    struct Language {
+        mer_phon *phon;
+        std::uint32_t language;
+        std::vector<std::string> words;
+    };
+    const std::vector<Language> languages = {
+        {english.phon, 1, {"colour", "harbour", "theatre"}},
+        {german.phon, 2, {"haus", "strasse"}},
+        {french.phon, 3, {"maison"}},
+    };
+    {
+        std::uint32_t status = 0;
+        mer_unidict *u = mer_unidictopen(path.c_str(), MER_CLAM_CREATE, &status);
+        ASSERT_NE(u, nullptr);
+        for (const Language &l : languages) {
+            SCOPED_TRACE(l.language);
+            ASSERT_EQ(mer_unidict_clamopen_with_phon(l.phon, MER_CLAM_CREATE, u, &status), nullptr);
+            for (const std::string &w : l.words) {
+                mer_word word = Word8(w, l.language);
+                EXPECT_EQ(mer_unidict_add(u, &word), 1);
+            }
+        }
+        ASSERT_EQ(unidict_clam8open(MER_CLAM_CREATE, u, &status), nullptr);
+        for (const std::u16string &w : {ToU16("zebra"), long_word}) {
+            mer_word word = WordU(w, 0);
+            EXPECT_EQ(mer_unidict_add(u, &word), 1);
+        }
+        EXPECT_EQ(mer_unidictclose(u), 1);
+    }
+    std::uint32_t status = 0;
+    mer_unidict *u = mer_unidictopen(path.c_str(), 0, &status);
+    ASSERT_NE(u, nullptr);
+    for (const Language &l : languages) {
+        SCOPED_TRACE(l.language);
+        ASSERT_EQ(mer_unidict_clamopen_with_phon(l.phon, 0, u, &status), nullptr);
+        std::vector<std::u16string> expected;
+        for (const std::string &w : l.words)
+            expected.push_back(ToU16(w));
+        EXPECT_EQ(List(u), expected);
+        std::uint32_t language = 99;
+        EXPECT_EQ(mer_unidict_current_language(u, &language), 0);
+        EXPECT_EQ(language, l.language);
+    }
+    ASSERT_EQ(unidict_clam8open(0, u, &status), nullptr);
+    EXPECT_EQ(mer_unidict_uclamselected(u), 1);
+    // UTF-8 bytes sort: "zebra" before the letters of two bytes.
+    EXPECT_EQ(List(u), (std::vector<std::u16string>{ToU16("zebra"), long_word}));
+
+    // A word of a language with a clam, stored only in the UTF-8 clam, is found there.
+    ASSERT_EQ(mer_unidict_select(u, 1), 1);
+    std::uint32_t value = 0, variant = 0;
+    mer_word zebra = Word8("zebra", 1);
+    EXPECT_EQ(mer_unidict_find(&zebra, u, &value, &variant, 1), 1);
+    EXPECT_EQ(mer_unidict_found_language(u), 0);
+    mer_word colour = Word8("colour", 1);
+    EXPECT_EQ(mer_unidict_find(&colour, u, &value, &variant, 1), 1);
+    EXPECT_EQ(mer_unidict_found_language(u), 1);
+    mer_word haus = Word8("haus", 1);
+    EXPECT_EQ(mer_unidict_find(&haus, u, &value, &variant, 1), 0);
+    EXPECT_EQ(mer_unidict_select(u, 4), 0);
+    EXPECT_EQ(mer_unidictclose(u), 1);
+}
+
+TEST(Unidict, MissingLanguageOfAReadOnlyUnidict) {
+    test::TempDir dir;
+    const std::string path = dir.file("ro.udc");
+    Phon english(1), spanish(4);
+    std::uint32_t status = 0;
+    mer_unidict *u = mer_unidictopen(path.c_str(), MER_CLAM_CREATE, &status);
+    ASSERT_NE(u, nullptr);
+    ASSERT_EQ(mer_unidict_clamopen_with_phon(english.phon, MER_CLAM_CREATE, u, &status), nullptr);
+    mer_unidictclose(u);
+    u = mer_unidictopen(path.c_str(), MER_CLAM_READONLY, &status);
+    ASSERT_NE(u, nullptr);
+    EXPECT_STREQ(mer_unidict_clamopen_with_phon(spanish.phon, MER_CLAM_CREATE, u, &status),
+                 "cannot find language in this unidict");
+    EXPECT_EQ(status, 3u);
+    EXPECT_STREQ(unidict_clam8open(0, u, &status), "unicode clam is not initialized in unidict");
+    EXPECT_EQ(status, 3u);
+    EXPECT_EQ(mer_unidict_clamopen_with_phon(english.phon, 0, u, &status), nullptr);
+    mer_word word = Word8("new", 1);
+    EXPECT_EQ(mer_unidict_add(u, &word), 0);
+    EXPECT_EQ(mer_unidictclose(u), 1);
+    EXPECT_STREQ(mer_unidict_clamopen_with_phon(english.phon, 0, nullptr, &status),
+                 "No open unidict supplied to mer_unidict_clamopen_with_phon()");
+    EXPECT_STREQ(unidict_clam8open(0, nullptr, &status),
+                 "No open unidict handed to unidict_clam8open()");
+}
+
+TEST(Unidict, Utf8PairOffersItsCorrection) {
+    test::TempDir dir;
+    std::uint32_t status = 0;
+    mer_unidict *u = mer_unidictopen(dir.file("pairs.udc").c_str(), MER_CLAM_CREATE, &status);
+    ASSERT_NE(u, nullptr);
+    ASSERT_EQ(unidict_clam8open(MER_CLAM_CREATE, u, &status), nullptr);
+    // misspelling, U+0008 (the pair separator), correction
+    mer_word pair = WordU(u"recieve\u0008receive", 0);
+    ASSERT_EQ(mer_unidict_add(u, &pair), 1);
+    struct Seen {
+        std::vector<std::u16string> words;
+        std::vector<std::uint32_t> scores;
+    } seen;
+    auto callback = [](const mer_word *candidate, std::uint32_t, std::uint32_t score, void *context,
+                       std::uint32_t *) {
+        Seen *s = static_cast<Seen *>(context);
+        std::u16string w;
+        for (const std::uint16_t *p = candidate->unicode; *p; ++p)
+            w.push_back(char16_t(*p));
+        s->words.push_back(w);
+        s->scores.push_back(score);
+    };
+    mer_word wrong = WordU(u"recieve", 0);
+    EXPECT_EQ(mer_unidict_visit_word(u, &wrong, 0, callback, &seen), 1);
+    EXPECT_EQ(seen.words, std::vector<std::u16string>{u"receive"});
+    EXPECT_EQ(seen.scores, std::vector<std::uint32_t>{65535});
+    EXPECT_EQ(mer_unidictclose(u), 1);
+}
+
+} // namespace
+} // namespace quorlex
