@@ -58,6 +58,8 @@ WGXTokenizer::WGXTokenizer(BoundaryAnalyzer *analyzer) : analyzer_(analyzer) {
     iterator_.reset(icu::BreakIterator::createWordInstance(locale_, status));
     if (U_FAILURE(status) || !iterator_)
         throw LM_exception(-201, "createWordInstance");
+    // An empty text until SetText, so that the analyzer always has a text handle.
+    ForgetText();
 }
 
 WGXTokenizer::~WGXTokenizer() {
@@ -68,24 +70,39 @@ WGXTokenizer::~WGXTokenizer() {
 }
 
 void WGXTokenizer::SetText(const UniChar *text, unsigned length) {
-    textHandle_.reset();
     // The break iterator counts in 32-bit signed positions.
     if (length > unsigned(std::numeric_limits<int32_t>::max()))
         throw LM_exception(-201, "utext_openChars");
+    // The new handle is opened before the old one is closed: a text that is refused leaves
+    // the tokenizer on its previous text instead of on a closed handle.
     UErrorCode status = U_ZERO_ERROR;
-    UText *handle =
-        utext_openUChars(nullptr, reinterpret_cast<const UChar *>(text), int64_t(length), &status);
-    if (U_FAILURE(status) || handle == nullptr) {
-        utext_close(handle);
+    std::unique_ptr<UText, TextCloser> handle(
+        utext_openUChars(nullptr, reinterpret_cast<const UChar *>(text), int64_t(length), &status));
+    if (U_FAILURE(status) || !handle)
         throw LM_exception(-201, "utext_openChars");
-    }
-    textHandle_.reset(handle);
-    iterator_->setText(textHandle_.get(), status);
-    if (U_FAILURE(status))
+    iterator_->setText(handle.get(), status);
+    if (U_FAILURE(status)) {
+        // The iterator may have let go of the previous text: start again on an empty one.
+        ForgetText();
         throw LM_exception(-201, "setText");
+    }
+    textHandle_ = std::move(handle);
     start_ = uint32_t(iterator_->first());
     text_ = text;
     textLength_ = length;
+}
+
+void WGXTokenizer::ForgetText() {
+    text_ = nullptr;
+    textLength_ = 0;
+    start_ = 0;
+    end_ = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UText, TextCloser> empty(utext_openUChars(nullptr, nullptr, 0, &status));
+    if (U_SUCCESS(status) && empty) {
+        iterator_->setText(empty.get(), status);
+        textHandle_ = std::move(empty);
+    }
 }
 
 void WGXTokenizer::Reset() {

@@ -56,6 +56,8 @@ private:
         void operator()(UText *text) const { utext_close(text); }
     };
 
+    // Back to an empty text of the tokenizer's own.
+    void ForgetText();
     bool IsSkippable(const TokenRange &range) const;
     bool IsTerminalMarkAt(uint32_t index) const;
 

@@ -315,10 +315,12 @@ TEST(TokenizerSetText, RefusesTextsTheIteratorCannotTake) {
         {"null text with a length", nullptr, 5},
         {"length beyond the iterator's positions", units, 0x80000000u},
     };
+    const std::vector<UniChar> previous = Utf16("still here");
     for (const std::string locale : {"en_US", "th_TH", "km_KH"}) {
         for (const auto &c : cases) {
             SCOPED_TRACE(locale + ": " + c.name);
             TokenizerPtr tokenizer = MakeTokenizer(locale);
+            tokenizer->SetText(previous.data(), unsigned(previous.size()));
             try {
                 tokenizer->SetText(c.text, c.length);
                 ADD_FAILURE() << "no exception";
@@ -326,6 +328,9 @@ TEST(TokenizerSetText, RefusesTextsTheIteratorCannotTake) {
                 EXPECT_EQ(e.ErrorCode(), -201);
                 EXPECT_STREQ(e.what(), "utext_openChars");
             }
+            // The refused text leaves the tokenizer on the previous one.
+            tokenizer->Reset();
+            EXPECT_EQ(ForwardTokens(*tokenizer), (Tokens{"still", "here"}));
         }
         SCOPED_TRACE(locale + ": empty text");
         TokenizerPtr tokenizer = MakeTokenizer(locale);
