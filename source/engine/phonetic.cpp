@@ -25,8 +25,19 @@ std::uint8_t trie_char(std::uint8_t c) { return static_cast<std::uint8_t>(c - 88
 
 bool group_folds_base(std::uint32_t language) {
     switch (language) {
-    case 3: case 4: case 5: case 7: case 8: case 9: case 10: case 11:
-    case 12: case 13: case 15: case 16: case 17:
+    case 3:
+    case 4:
+    case 5:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 15:
+    case 16:
+    case 17:
         return true;
     default:
         return false;
@@ -133,8 +144,8 @@ mer_phon *parse(const std::uint8_t *data, std::size_t size, std::uint32_t *statu
     phon->dl = f[4];
     phon->tl = f[5];
     phon->ra = f[6];
-    const std::uint16_t group_size = f[7], pair_size = f[8], skipped = f[9], w1 = f[10],
-                        w2 = f[11], base_size = f[12], check_size = f[13], value_size = f[14],
+    const std::uint16_t group_size = f[7], pair_size = f[8], skipped = f[9], w1 = f[10], w2 = f[11],
+                        base_size = f[12], check_size = f[13], value_size = f[14],
                         repl_size = f[15];
     phon->tolerant_kind = static_cast<std::uint8_t>(mer_lang_accent_kind(phon->language));
 
@@ -146,8 +157,8 @@ mer_phon *parse(const std::uint8_t *data, std::size_t size, std::uint32_t *statu
     };
     // Counts that do not fit together make the file unusable: a product type error.
     if (pair_size != 2u * phon->p || phon->p > 256 || (phon->p && phon->dl >= phon->p) ||
-        w1 > kWeightSize || w2 > kWeightSize || base_size < phon->tl ||
-        check_size < phon->tl || value_size < phon->tl || phon->ra > repl_size)
+        w1 > kWeightSize || w2 > kWeightSize || base_size < phon->tl || check_size < phon->tl ||
+        value_size < phon->tl || phon->ra > repl_size)
         return bad(ERR_TYPE);
 
     // Group strings: ng NUL-terminated strings inside the block.
@@ -161,9 +172,8 @@ mer_phon *parse(const std::uint8_t *data, std::size_t size, std::uint32_t *statu
     {
         std::size_t at = 0;
         for (std::uint16_t i = 0; i < phon->ng; ++i) {
-            const void *nul = at < group_size
-                                  ? std::memchr(phon->group_block + at, 0, group_size - at)
-                                  : nullptr;
+            const void *nul =
+                at < group_size ? std::memchr(phon->group_block + at, 0, group_size - at) : nullptr;
             if (!nul)
                 return bad(ERR_TYPE);
             phon->groups[i] = phon->group_block + at;
@@ -171,8 +181,8 @@ mer_phon *parse(const std::uint8_t *data, std::size_t size, std::uint32_t *statu
         }
     }
     // Letter pairs.
-    phon->pairs = static_cast<mer_phon_pair *>(
-        mer_alloc(sizeof(mer_phon_pair) * (phon->p ? phon->p : 1)));
+    phon->pairs =
+        static_cast<mer_phon_pair *>(mer_alloc(sizeof(mer_phon_pair) * (phon->p ? phon->p : 1)));
     if (!phon->pairs)
         return bad(ERR_ALLOC);
     for (std::uint16_t i = 0; i < phon->p; ++i)
@@ -487,8 +497,7 @@ mer_phon *mer_phon_alloc(const char *path, std::uint32_t start, std::uint32_t *s
     return phon;
 }
 
-mer_phon *mer_u_phon_alloc(const std::uint16_t *path, std::uint32_t start,
-                           std::uint32_t *status) {
+mer_phon *mer_u_phon_alloc(const std::uint16_t *path, std::uint32_t start, std::uint32_t *status) {
     std::uint32_t dummy;
     if (!status)
         status = &dummy;
@@ -588,8 +597,8 @@ std::size_t mer_phon_key(const std::uint8_t *word, std::uint8_t *key, std::size_
     return len + 2;
 }
 
-std::size_t mer_phon_codes_word(const std::uint8_t *codes, std::uint8_t *word,
-                                std::size_t capacity, const mer_phon *phon) {
+std::size_t mer_phon_codes_word(const std::uint8_t *codes, std::uint8_t *word, std::size_t capacity,
+                                const mer_phon *phon) {
     if (!capacity)
         return 0;
     std::size_t n = 0;
@@ -599,6 +608,8 @@ std::size_t mer_phon_codes_word(const std::uint8_t *codes, std::uint8_t *word,
             continue;
         const mer_phon_pair &pair = phon->pairs[*c];
         if (pair.letter == MER_PAIR_WORD_END) {
+            // The second part of a two-part form follows its byte 8 as it is.
+            word[n++] = MER_PAIR_WORD_END;
             for (++c; *c && *c != 255 && n + 1 < capacity; ++c)
                 word[n++] = *c;
             break;
@@ -700,8 +711,8 @@ int mer_phon_compare(const std::uint8_t *a, std::uint32_t flags, const std::uint
 
 namespace {
 
-std::size_t build_skeleton(const std::uint8_t *pairs, std::uint32_t language,
-                           std::uint16_t *out, std::uint32_t *coded, std::uint32_t *special) {
+std::size_t build_skeleton(const std::uint8_t *pairs, std::uint32_t language, std::uint16_t *out,
+                           std::uint32_t *coded, std::uint32_t *special) {
     std::size_t n = 0;
     std::uint8_t prev = 0;
     *coded = *special = 0;
@@ -877,8 +888,8 @@ int mer_phon_sim_candidate(const std::uint8_t *codes, const std::uint8_t *attrib
         if (total > 4 * matched) {
             s = 0;
         } else {
-            weighted_pass(sim->skeleton, sim->skeleton_len, skel, sl,
-                          phon->weight_bwd[sim->table], true, matched, total);
+            weighted_pass(sim->skeleton, sim->skeleton_len, skel, sl, phon->weight_bwd[sim->table],
+                          true, matched, total);
             if (2 * matched == total)
                 s = 65535;
             else

@@ -17,8 +17,8 @@ constexpr std::uint8_t MER_KEY_REPEAT = 5; // repeats the previous letter (the p
 constexpr std::uint8_t MER_KEY_FIRST_LETTER = 6;
 
 // Letter bytes of the letter-pair table with a meaning of their own.
-constexpr std::uint8_t MER_PAIR_WORD_END = 8;  // the rest of the word follows as it is
-constexpr std::uint8_t MER_PAIR_REPEAT = 9;    // repeats the previous letter
+constexpr std::uint8_t MER_PAIR_WORD_END = 8;   // the rest of the word follows as it is
+constexpr std::uint8_t MER_PAIR_REPEAT = 9;     // repeats the previous letter
 constexpr std::uint8_t MER_PAIR_NO_LETTER = 11; // produces no letter
 // Sound code of a letter without a rule.
 constexpr std::uint8_t MER_SOUND_NONE = 11;
@@ -46,28 +46,27 @@ struct mer_phon {
     std::uint16_t gb; // group digit base (0 means p)
     std::uint16_t dl; // default letter code
     std::uint32_t language32;
-    std::uint16_t tl; // length of the rule trie arrays
-    std::uint16_t ra; // offset of the alternate replacements
-    const std::uint8_t **groups;  // ng pointers into group_block
-    std::uint8_t *group_block;    // NUL-terminated group strings
+    std::uint16_t tl;            // length of the rule trie arrays
+    std::uint16_t ra;            // offset of the alternate replacements
+    const std::uint8_t **groups; // ng pointers into group_block
+    std::uint8_t *group_block;   // NUL-terminated group strings
     std::uint32_t group_block_size;
-    mer_phon_pair *pairs;         // p pairs
-    std::uint8_t *weight_fwd[2];  // 512 forward weights of tables 1 and 2
-    std::uint8_t *weight_bwd[2];  // 512 backward weights of tables 1 and 2
+    mer_phon_pair *pairs;        // p pairs
+    std::uint8_t *weight_fwd[2]; // 512 forward weights of tables 1 and 2
+    std::uint8_t *weight_bwd[2]; // 512 backward weights of tables 1 and 2
     std::uint8_t *trie_base;
     std::uint8_t *trie_check;
     std::uint8_t *trie_value;
-    std::uint8_t *repl;           // replacement block
+    std::uint8_t *repl; // replacement block
     std::uint32_t repl_size;
-    std::uint8_t tolerant_kind;   // 64 or 80 selects a tolerant comparison, 0 none
-    std::uint8_t *pair_code;      // 65536 entries: (letter << 8 | sound) -> letter code
+    std::uint8_t tolerant_kind; // 64 or 80 selects a tolerant comparison, 0 none
+    std::uint8_t *pair_code;    // 65536 entries: (letter << 8 | sound) -> letter code
 };
 
 // Loading. Status: 0 fine, 1 no memory, 2 cannot open, 3 short read, 4 no "PH", 5 version,
 // 6 language.
 mer_phon *mer_phon_alloc(const char *path, std::uint32_t start, std::uint32_t *status);
-mer_phon *mer_u_phon_alloc(const std::uint16_t *path, std::uint32_t start,
-                           std::uint32_t *status);
+mer_phon *mer_u_phon_alloc(const std::uint16_t *path, std::uint32_t start, std::uint32_t *status);
 mer_phon *mer_phon_load(std::FILE *stream, std::uint32_t start, std::uint32_t *status);
 // Loads phonetic data from memory (the same checks as a file).
 mer_phon *mer_phon_load_bytes(const std::uint8_t *data, std::size_t size, std::uint32_t *status);
@@ -92,8 +91,8 @@ std::size_t mer_phon_key(const std::uint8_t *word, std::uint8_t *key, std::size_
 std::size_t mer_phon_key_word(const std::uint8_t *key, std::uint8_t *word, std::size_t capacity,
                               const mer_phon *phon);
 // Word of letter codes without the group bytes.
-std::size_t mer_phon_codes_word(const std::uint8_t *codes, std::uint8_t *word,
-                                std::size_t capacity, const mer_phon *phon);
+std::size_t mer_phon_codes_word(const std::uint8_t *codes, std::uint8_t *word, std::size_t capacity,
+                                const mer_phon *phon);
 // Tolerant comparison of a looked-for key `a` with a stored key `b` (either may end at a NUL or
 // at a byte 255): negative, 0 or positive.
 int mer_phon_compare(const std::uint8_t *a, std::uint32_t flags, const std::uint8_t *b,
@@ -107,7 +106,7 @@ struct mer_phon_sim {
     mer_score_fn callback;
     void *callback_context;
     std::uint8_t pairs[2 * MER_SIM_MAX_PAIRS + 2]; // the word's transcription
-    std::size_t pairs_len;                          // in bytes
+    std::size_t pairs_len;                         // in bytes
     std::uint16_t skeleton[MER_SIM_MAX_SKELETON];
     std::size_t skeleton_len;
     std::uint32_t coded;   // coded symbols of the skeleton

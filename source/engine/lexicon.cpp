@@ -1,0 +1,715 @@
+#include "engine/lexicon.h"
+
+#include <cstring>
+
+#include "engine/chartables.h"
+#include "engine/file.h"
+#include "engine/hooks_pending.h"
+#include "engine/memory.h"
+#include "engine/morphology.h"
+#include "engine/status.h"
+#include "engine/word_tests.h"
+#include "engine/wordform.h"
+
+namespace quorlex {
+
+namespace {
+
+constexpr std::size_t kHeadSize = 272;
+constexpr std::size_t kBlock = 1024;
+constexpr std::uint32_t kReadFlags = MER_CACHE_READ | 2; // read, priority class 2
+
+// Length of a stored key up to its attribute units.
+std::size_t key_part(const std::uint8_t *k, std::size_t len) {
+    for (std::size_t i = 0; i < len; ++i)
+        if (k[i] == 255)
+            return i;
+    return len;
+}
+
+// The lexicon name: after the first text, up to two NULs and an optional 0x1A, a text that
+// begins with two letters or a letter and "-" and ends inside the header.
+void read_name(const std::uint8_t *head, char *name) {
+    name[0] = 0;
+    std::size_t i = 0;
+    while (i < 256 && head[i])
+        ++i;
+    if (i >= 256)
+        return;
+    ++i;
+    for (int k = 0; k < 2 && i < 256 && head[i] == 0; ++k)
+        ++i;
+    if (i < 256 && head[i] == 0x1A)
+        ++i;
+    auto letter = [](std::uint8_t c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; };
+    if (i + 1 >= 256 || !letter(head[i]) || !(letter(head[i + 1]) || head[i + 1] == '-'))
+        return;
+    std::size_t end = i;
+    while (end < 256 && head[end])
+        ++end;
+    if (end >= 256 || end - i >= MER_LEX_NAME_MAX)
+        return;
+    std::memcpy(name, head + i, end - i);
+    name[end - i] = 0;
+}
+
+void free_lex(mer_lex *lex) {
+    if (!lex)
+        return;
+    mer_morph_free(lex->morph);
+    mer_free(lex->frag_cut);
+    mer_free(lex->frags);
+    mer_free(lex->digrams);
+    mer_free(lex->block_keys);
+    mer_free(lex->strings);
+    mer_free(lex);
+}
+
+const std::uint8_t *fetch(mer_lex *lex, std::uint32_t block) {
+    return mer_cache_get_block(lex->cache, lex->first_block + block, lex->file, kReadFlags);
+}
+
+// Reads the attribute string and word class of the current key.
+void parse_attributes(mer_lex *lex) {
+    lex->attr_len = 0;
+    lex->word_class = 0;
+    std::size_t len = lex->key_len;
+    const std::uint8_t *k = lex->key;
+    bool last = true;
+    while (len >= 2 && k[len - 2] == 255) {
+        const std::uint8_t v = k[len - 1];
+        if (v > 127) {
+            if (!lex->word_class)
+                lex->word_class = v;
+        } else if ((lex->flags & MER_LEX_PACKED_ATTRIBUTES) && last && len >= 3) {
+            static const std::uint8_t kValues[11] = {1, 2, 3, 5, 6, 7, 9, 10, 11, 16, 20};
+            const std::uint32_t mask = ((k[len - 3] << 4) | (v >> 4)) & 0x7FF;
+            std::uint32_t count = v & 15;
+            for (int b = 0; b < 11 && count; ++b)
+                if (mask >> b & 1) {
+                    if (lex->attr_len < MER_LEX_ATTR_MAX)
+                        lex->attrs[lex->attr_len++] = kValues[b];
+                    --count;
+                }
+        } else if (v && lex->attr_len < MER_LEX_ATTR_MAX) {
+            lex->attrs[lex->attr_len++] = v;
+        }
+        last = false;
+        len -= 2;
+    }
+    if (!lex->attr_len)
+        lex->attrs[lex->attr_len++] = (lex->flags & MER_LEX_DEFAULT_ATTRIBUTE_2) ? 2 : 1;
+    lex->attrs[lex->attr_len] = 0;
+}
+
+// Stands on the block key of block b (ordinal 0) without reading the block.
+void stand_on_block_key(mer_lex *lex, std::uint32_t b) {
+    const std::uint8_t *bk = lex->block_keys[b];
+    const std::size_t len = std::strlen(reinterpret_cast<const char *>(bk));
+    std::memcpy(lex->key, bk, len + 1);
+    lex->key_len = static_cast<std::uint16_t>(len);
+    lex->cur_block = b;
+    lex->pos = 0; // the block's codes are not located yet
+    lex->section_count = 0;
+    lex->next_section = 0;
+    lex->ordinal = 0;
+    lex->has_entry = 1;
+    parse_attributes(lex);
+}
+
+// Locates the sections of the current block; false for a block that cannot be read.
+bool open_block(mer_lex *lex, const std::uint8_t *buf) {
+    std::size_t b = 0;
+    lex->cur_mask = 0;
+    if (lex->flags & MER_LEX_SECTION_MASK) {
+        lex->cur_mask = buf[0];
+        b = 1;
+    }
+    lex->section_starts[0] = static_cast<std::uint16_t>(b);
+    lex->section_count = 1;
+    std::size_t start = b;
+    for (int k = 0; k < 7; ++k) {
+        const std::uint8_t s = buf[b + k];
+        if (!s)
+            break;
+        start += lex->n6 + s + ((lex->cur_mask >> k & 1) ? 256 : 0);
+        if (start >= kBlock)
+            break; // a section past the block's end does not exist
+        lex->section_starts[lex->section_count++] = static_cast<std::uint16_t>(start);
+    }
+    lex->pos = static_cast<std::uint16_t>(b + 7);
+    lex->next_section = 1;
+    return b + 7 <= kBlock;
+}
+
+enum DecodeResult { kEntry, kEnd, kBad };
+
+// Decodes the entry whose codes start at lex->pos. `fresh`: the entry is the first of a
+// section, written as a whole key without a start code.
+DecodeResult decode_entry(mer_lex *lex, const std::uint8_t *buf, bool fresh) {
+    const std::uint32_t p = lex->phon->p;
+    const std::uint32_t c0 = p + 16, c1 = p + 16 + lex->nf;
+    std::size_t pos = lex->pos;
+    const std::size_t limit =
+        lex->next_section < lex->section_count ? lex->section_starts[lex->next_section] : kBlock;
+    std::uint8_t *key = lex->key;
+    std::size_t len = lex->key_len;
+    auto append = [&](std::uint8_t c) {
+        if (len >= MER_LEX_KEY_MAX)
+            return false;
+        key[len++] = c;
+        return true;
+    };
+    if (fresh) {
+        len = 0;
+    } else {
+        if (pos >= limit || buf[pos] == 0)
+            return kEnd;
+        const std::uint8_t c = buf[pos++];
+        std::size_t cut;
+        const std::uint8_t *frag = nullptr;
+        if (c >= p && c < p + 15) {
+            cut = c - p;
+        } else if (c == p + 15) {
+            if (pos >= limit || buf[pos] < p)
+                return kBad;
+            cut = 15 + (buf[pos++] - p);
+        } else if (c >= c0 && c < c1) {
+            cut = lex->frag_cut[c - c0];
+            frag = lex->frags[c - c0];
+        } else {
+            return kBad;
+        }
+        if (cut > len)
+            return kBad;
+        len -= cut;
+        if (frag)
+            for (; *frag; ++frag)
+                if (!append(*frag))
+                    return kBad;
+    }
+    // A literal run in the kept part continues up to its attribute unit.
+    bool in_run = false;
+    for (std::size_t i = 2; i < len; ++i) {
+        if (key[i] == 255)
+            break;
+        if (key[i] == MER_KEY_RUN) {
+            in_run = true;
+            break;
+        }
+    }
+    if (in_run) {
+        for (std::size_t i = len; i-- > 2;)
+            if (key[i] == 255) {
+                in_run = false;
+                break;
+            } else if (key[i] == MER_KEY_RUN) {
+                break;
+            }
+    }
+    while (pos < limit) {
+        const std::uint8_t c = buf[pos];
+        if (c == 0)
+            break;
+        if (c == 255) {
+            if (pos + 1 >= limit || buf[pos + 1] == 0)
+                return kBad;
+            if (!append(255) || !append(buf[pos + 1]))
+                return kBad;
+            pos += 2;
+            in_run = false;
+            continue;
+        }
+        if (in_run) {
+            if (!append(c))
+                return kBad;
+            ++pos;
+            continue;
+        }
+        if (c < p) {
+            if (!append(c))
+                return kBad;
+            if (c == MER_KEY_RUN && len > 2)
+                in_run = true;
+            ++pos;
+            continue;
+        }
+        if (c < c1)
+            break; // the next entry starts
+        const std::uint32_t d = c - c1;
+        if (d >= lex->nd)
+            return kBad;
+        if (!append(lex->digrams[2 * d]) || !append(lex->digrams[2 * d + 1]))
+            return kBad;
+        ++pos;
+    }
+    if (len == 0)
+        return kBad;
+    key[len] = 0;
+    lex->key_len = static_cast<std::uint16_t>(len);
+    lex->pos = static_cast<std::uint16_t>(pos);
+    parse_attributes(lex);
+    return kEntry;
+}
+
+// Moves to the next entry inside the current block: kEntry, kEnd at the block's end, kBad.
+DecodeResult step_in_block(mer_lex *lex, const std::uint8_t *buf) {
+    if (lex->pos == 0 && !open_block(lex, buf))
+        return kBad;
+    bool fresh = false;
+    if (lex->next_section < lex->section_count &&
+        lex->pos >= lex->section_starts[lex->next_section]) {
+        // The previous section is done: the next one starts with a whole key.
+        lex->pos = lex->section_starts[lex->next_section];
+        ++lex->next_section;
+        fresh = true;
+    }
+    DecodeResult r = decode_entry(lex, buf, fresh);
+    if (r == kEnd && lex->next_section < lex->section_count) {
+        // A section may end with a 0 code before the next section's start.
+        lex->pos = lex->section_starts[lex->next_section];
+        ++lex->next_section;
+        r = decode_entry(lex, buf, true);
+    }
+    if (r == kEntry)
+        ++lex->ordinal;
+    return r;
+}
+
+int compare_stored(const mer_lex *lex, const std::uint8_t *key) {
+    return mer_lex_key_compare(lex->key, lex->key_len, key);
+}
+
+} // namespace
+
+int mer_lex_key_compare(const std::uint8_t *stored, std::size_t stored_len,
+                        const std::uint8_t *key) {
+    const std::size_t n = key_part(stored, stored_len);
+    for (std::size_t i = 0;; ++i) {
+        const int a = i < n ? stored[i] : -1;
+        const int b = key[i] ? key[i] : -1;
+        if (a != b)
+            return a < b ? -1 : 1;
+        if (a < 0)
+            return 0;
+    }
+}
+
+mer_lex *mer_lexopen(const char *path, std::uint32_t start_block, mer_cache *cache,
+                     const mer_phon *phon, std::uint32_t *status);
+
+namespace {
+
+mer_lex *open_stream(std::FILE *file, std::uint32_t start_block, mer_cache *cache,
+                     const mer_phon *phon, std::uint32_t *status) {
+    auto fail = [&](mer_lex *lex, std::uint32_t code) -> mer_lex * {
+        free_lex(lex);
+        mer_fclose(file);
+        *status = code;
+        return nullptr;
+    };
+    if (!file)
+        return fail(nullptr, ERR_OPEN);
+    if (!cache)
+        return fail(nullptr, ERR_TYPE);
+    start_block &= 0x3FFFFF;
+    std::uint8_t head[kHeadSize];
+    const std::uint64_t base = std::uint64_t(start_block) * kBlock;
+    if (mer_fseek(file, base) != 0 || !mer_fread_exact(head, kHeadSize, file))
+        return fail(nullptr, ERR_IO);
+    auto u16 = [&](std::size_t at) {
+        return static_cast<std::uint16_t>(head[at] | head[at + 1] << 8);
+    };
+    if (!phon || phon->kind != 0 || !phon->pairs)
+        return fail(nullptr, ERR_TYPE);
+    const std::uint8_t language = head[256];
+    if (phon->language != language)
+        return fail(nullptr, ERR_LANGUAGE);
+    const std::uint16_t version = u16(258);
+    if (version < MER_LEX_MIN_VERSION)
+        return fail(nullptr, ERR_VERSION);
+    if (phon->p < MER_KEY_FIRST_LETTER || phon->p > 255 - 16)
+        return fail(nullptr, ERR_TYPE);
+
+    auto *lex = static_cast<mer_lex *>(mer_alloc(sizeof(mer_lex)));
+    if (!lex)
+        return fail(nullptr, ERR_ALLOC);
+    lex->kind = MER_KIND_MAIN_LEXICON;
+    lex->language = language;
+    lex->file = file;
+    lex->start = start_block;
+    lex->version = version;
+    lex->flags = u16(260);
+    lex->n6 = u16(262);
+    lex->nf = u16(264);
+    lex->nd = u16(266);
+    lex->nb = u16(268);
+    lex->ns = u16(270) | std::uint32_t(head[257]) << 16;
+    lex->phon = phon;
+    lex->cache = cache;
+    lex->mode = MER_LOOKUP_ACCENT_RETRY;
+    lex->cur_block = lex->nb;
+    read_name(head, lex->name);
+    // Every code of a block must stay below 256: letters, removals, fragments.
+    if (std::uint32_t(phon->p) + 16 + lex->nf > 255 || lex->nb == 0)
+        return fail(lex, ERR_TYPE);
+
+    std::uint32_t st = MER_OK;
+    if ((lex->nf && !mer_read_bytes(&lex->frag_cut, lex->nf, file, &st)) ||
+        (lex->nd && !mer_read_bytes(&lex->digrams, 2u * lex->nd, file, &st)))
+        return fail(lex, st);
+    // The string block, with a NUL behind it.
+    lex->strings = static_cast<std::uint8_t *>(mer_alloc(lex->ns + 1));
+    if (!lex->strings)
+        return fail(lex, ERR_ALLOC);
+    if (lex->ns && !mer_fread_exact(lex->strings, lex->ns, file))
+        return fail(lex, ERR_IO);
+    lex->frags = static_cast<const std::uint8_t **>(
+        mer_alloc(sizeof(const std::uint8_t *) * (lex->nf ? lex->nf : 1)));
+    lex->block_keys =
+        static_cast<const std::uint8_t **>(mer_alloc(sizeof(const std::uint8_t *) * lex->nb));
+    if (!lex->frags || !lex->block_keys)
+        return fail(lex, ERR_ALLOC);
+    std::size_t at = 0;
+    auto next_string = [&](const std::uint8_t *&out) {
+        if (at >= lex->ns)
+            return false;
+        const void *nul = std::memchr(lex->strings + at, 0, lex->ns - at);
+        if (!nul)
+            return false;
+        out = lex->strings + at;
+        at = static_cast<const std::uint8_t *>(nul) - lex->strings + 1;
+        return true;
+    };
+    for (std::uint16_t i = 0; i < lex->nf; ++i)
+        if (!next_string(lex->frags[i]) ||
+            std::strlen(reinterpret_cast<const char *>(lex->frags[i])) > MER_LEX_KEY_MAX)
+            return fail(lex, ERR_TYPE);
+    for (std::uint16_t i = 0; i < lex->nb; ++i) {
+        if (!next_string(lex->block_keys[i]))
+            return fail(lex, ERR_TYPE);
+        const std::size_t len = std::strlen(reinterpret_cast<const char *>(lex->block_keys[i]));
+        if (len == 0 || len > MER_LEX_KEY_MAX)
+            return fail(lex, ERR_TYPE);
+        if (i > 0) {
+            // Strictly ascending, each key taken up to its attribute units.
+            const std::uint8_t *prev = lex->block_keys[i - 1];
+            std::uint8_t cur[MER_LEX_KEY_MAX + 1];
+            std::memcpy(cur, lex->block_keys[i], len + 1);
+            cur[key_part(cur, len)] = 0;
+            if (mer_lex_key_compare(prev, std::strlen(reinterpret_cast<const char *>(prev)), cur) >=
+                0)
+                return fail(lex, ERR_TYPE);
+        }
+    }
+    lex->first_block =
+        static_cast<std::uint32_t>((base + 271 + lex->nf + lex->ns + 2u * lex->nd) / kBlock + 1);
+    // The data blocks must all be in the file.
+    const std::uint64_t size = mer_fsize(file);
+    if (size == ~std::uint64_t(0) || size < (std::uint64_t(lex->first_block) + lex->nb) * kBlock)
+        return fail(lex, ERR_IO);
+    if (lex->flags & MER_LEX_MORPHOLOGY) {
+        lex->morph = mer_morph_load(lex, lex->first_block + lex->nb, &st);
+        if (!lex->morph)
+            return fail(lex, st ? st : ERR_TYPE);
+    }
+    return lex;
+}
+
+} // namespace
+
+mer_lex *mer_u_lexopen(const std::uint16_t *path, std::uint32_t start_block, mer_cache *cache,
+                       const mer_phon *phon, std::uint32_t *status) {
+    std::uint32_t dummy;
+    if (!status)
+        status = &dummy;
+    *status = MER_OK;
+    return open_stream(path ? mer_fopen_u(path, MER_OPEN_READ) : nullptr, start_block, cache, phon,
+                       status);
+}
+
+mer_lex *mer_lexopen(const char *path, std::uint32_t start_block, mer_cache *cache,
+                     const mer_phon *phon, std::uint32_t *status) {
+    std::uint32_t dummy;
+    if (!status)
+        status = &dummy;
+    *status = MER_OK;
+    return open_stream(path ? mer_fopen(path, MER_OPEN_READ) : nullptr, start_block, cache, phon,
+                       status);
+}
+
+void mer_lexclose(mer_lex *lex) {
+    if (!lex)
+        return;
+    if (lex->cache)
+        mer_cache_flush(lex->cache, lex->file);
+    mer_fclose(lex->file);
+    free_lex(lex);
+}
+
+int mer_lex_next(mer_lex *lex) {
+    if (!lex || !lex->has_entry || lex->cur_block >= lex->nb)
+        return 0;
+    const std::uint8_t *buf = fetch(lex, lex->cur_block);
+    if (!buf) {
+        lex->has_entry = 0;
+        return 0;
+    }
+    const DecodeResult r = step_in_block(lex, buf);
+    if (r == kEntry)
+        return 1;
+    if (r == kBad || lex->cur_block + 1 >= lex->nb) {
+        lex->has_entry = 0;
+        return 0;
+    }
+    stand_on_block_key(lex, lex->cur_block + 1);
+    return 1;
+}
+
+int mer_lex_search(mer_lex *lex, const std::uint8_t *key, int load) {
+    if (!lex || !key)
+        return 0;
+    // The last block whose key is not above the key.
+    std::size_t lo = 0, hi = lex->nb;
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        const std::uint8_t *bk = lex->block_keys[mid];
+        if (mer_lex_key_compare(bk, std::strlen(reinterpret_cast<const char *>(bk)), key) <= 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    const std::uint32_t b = lo ? static_cast<std::uint32_t>(lo - 1) : 0;
+    stand_on_block_key(lex, b);
+    int cmp = compare_stored(lex, key);
+    if (cmp == 0)
+        return 1;
+    if (cmp > 0)
+        return 2; // the key lies before the first entry
+    (void)load;
+    const std::uint8_t *buf = fetch(lex, b);
+    if (!buf) {
+        lex->has_entry = 0;
+        return 0;
+    }
+    if (!open_block(lex, buf)) {
+        lex->has_entry = 0;
+        return 0;
+    }
+    // Skip to the last section whose first key is not above the key. A thesaurus lexicon
+    // counts its entries from the block key, so it walks every entry instead.
+    mer_lex saved_state;
+    const std::uint8_t sections = (lex->flags & MER_LEX_THESAURUS) ? 1 : lex->section_count;
+    for (std::uint8_t k = 1; k < sections; ++k) {
+        std::memcpy(&saved_state, lex, sizeof saved_state);
+        lex->pos = lex->section_starts[k];
+        lex->next_section = static_cast<std::uint8_t>(k + 1);
+        if (decode_entry(lex, buf, true) != kEntry) {
+            std::memcpy(lex, &saved_state, sizeof saved_state);
+            break;
+        }
+        cmp = compare_stored(lex, key);
+        if (cmp > 0) {
+            std::memcpy(lex, &saved_state, sizeof saved_state);
+            break;
+        }
+        lex->ordinal = 0xFFFFFFFFu; // the ordinal is not known after a skip
+        if (cmp == 0)
+            return 1;
+    }
+    for (;;) {
+        if (!mer_lex_next(lex))
+            return 0;
+        cmp = compare_stored(lex, key);
+        if (cmp == 0)
+            return 1;
+        if (cmp > 0)
+            return 2;
+    }
+}
+
+int mer_lex_has_run(const mer_lex *lex) {
+    for (std::size_t i = 2; i < lex->key_len; ++i) {
+        if (lex->key[i] == 255)
+            return 0;
+        if (lex->key[i] == MER_KEY_RUN)
+            return 1;
+    }
+    return 0;
+}
+
+std::size_t mer_lex_word(const mer_lex *lex, std::uint8_t *word, std::size_t capacity) {
+    if (!lex->has_entry || lex->key_len < 2) {
+        if (capacity)
+            word[0] = 0;
+        return 0;
+    }
+    return mer_phon_codes_word(lex->key + 2, word, capacity, lex->phon);
+}
+
+int mer_lex_lookup(mer_lex *lex, const std::uint8_t *word, std::uint32_t flags) {
+    if (!lex || !word || !*word)
+        return 0;
+    std::uint8_t key[MER_LEX_KEY_MAX + 2];
+    if (!mer_phon_key(word, key, sizeof key, lex->flags & MER_LEX_FIXED_GROUP, lex->phon))
+        return 0;
+    const int r = mer_lex_search(lex, key, 1);
+    if (r == 1)
+        return 1;
+    if (!(lex->mode & MER_LOOKUP_ACCENT_RETRY))
+        return 0;
+    const mer_letter_checker checker = mer_lang_letter_check(lex->language);
+    if (!checker || !checker(reinterpret_cast<const char *>(word), flags))
+        return 0;
+    const std::uint8_t group[3] = {key[0], key[1], 0};
+    if (!mer_lex_search(lex, group, 1))
+        return 0;
+    // Walk the group, comparing each entry with the key tolerantly.
+    for (std::uint32_t steps = 0; lex->has_entry; ++steps) {
+        if (lex->key_len < 2 || lex->key[0] != key[0] || lex->key[1] != key[1])
+            return 0;
+        std::uint8_t stored[MER_LEX_KEY_MAX + 2];
+        std::memcpy(stored, lex->key, lex->key_len);
+        stored[lex->key_len] = 0;
+        const int cmp = mer_phon_compare(key, flags, stored, lex->phon);
+        if (cmp == 0)
+            return mer_lex_has_run(lex) ? 0 : 2;
+        if (cmp < 0)
+            return 0;
+        if (!mer_lex_next(lex))
+            return 0;
+    }
+    return 0;
+}
+
+int mer_lex_language_lookup(mer_lex *lex, const std::uint8_t *word, std::uint32_t flags) {
+    if (lex->morph)
+        return mer_morph_lookup(lex, word, flags);
+    switch (lex->language) {
+    case 4:
+        return mer_es_lookup(lex, word, flags);
+    case 5:
+        return mer_it_lookup(lex, word, flags);
+    case 11:
+    case 12:
+        return mer_pt_lookup(lex, word, flags);
+    default:
+        return mer_lex_lookup(lex, word, flags);
+    }
+}
+
+int mer_lex_checked_lookup(mer_lex *lex, const std::uint8_t *word, std::uint32_t flags,
+                           std::uint32_t mode) {
+    if (!lex)
+        return 0;
+    const std::uint32_t saved = lex->mode;
+    lex->mode = mode;
+    const int r = mer_lex_language_lookup(lex, word, flags);
+    lex->mode = saved;
+    return r;
+}
+
+int mer_lex_find(const std::uint8_t *word, void *handle, std::uint32_t *attribute,
+                 std::uint32_t *variant) {
+    auto *lex = static_cast<mer_lex *>(handle);
+    std::uint32_t dummy_a = 0, dummy_v = 0;
+    if (!attribute)
+        attribute = &dummy_a;
+    if (!variant)
+        variant = &dummy_v;
+    *attribute = 0;
+    const std::uint32_t mode = *variant ? MER_LOOKUP_ACCENT_RETRY : MER_LOOKUP_EXACT;
+    *variant = 0;
+    if (!lex || !word)
+        return 0;
+    char normal[MER_LEX_KEY_MAX + 1];
+    const std::uint32_t form = mer_word_normalize(reinterpret_cast<const char *>(word), normal,
+                                                  sizeof normal, lex->language);
+    if (!form)
+        return 0;
+    const int r =
+        mer_lex_checked_lookup(lex, reinterpret_cast<const std::uint8_t *>(normal), form, mode);
+    if (!r)
+        return 0;
+    if (r == 2)
+        *variant = 1;
+    for (std::uint8_t i = 0; i < lex->attr_len; ++i) {
+        *attribute = lex->attrs[i];
+        if (mer_form_check(form, lex->attrs[i]))
+            return 1;
+    }
+    return 0;
+}
+
+std::uint32_t mer_lex_entry(mer_lex *lex, std::uint32_t block, std::uint32_t ordinal,
+                            std::uint8_t *word, std::size_t capacity) {
+    if (capacity)
+        word[0] = 0;
+    if (!lex || block >= lex->nb)
+        return 0;
+    stand_on_block_key(lex, block);
+    for (std::uint32_t i = 0; i < ordinal; ++i) {
+        if (!mer_lex_next(lex) || lex->cur_block != block)
+            return 0;
+    }
+    mer_lex_word(lex, word, capacity);
+    return lex->attrs[0];
+}
+
+void mer_lex_visit_group(mer_lex *lex, const std::uint8_t group[2], mer_phon_sim *sim) {
+    const std::uint8_t g[3] = {group[0], group[1], 0};
+    if (!mer_lex_search(lex, g, 1))
+        return;
+    while (lex->has_entry && lex->key_len >= 2 && lex->key[0] == g[0] && lex->key[1] == g[1]) {
+        std::uint32_t score;
+        mer_phon_sim_candidate(lex->key + 2, lex->attrs, sim, &score);
+        if (!mer_lex_next(lex))
+            break;
+    }
+}
+
+void mer_lex_visit(const std::uint8_t *word, std::uint32_t kind, void *handle,
+                   mer_score_fn callback, void *context) {
+    auto *lex = static_cast<mer_lex *>(handle);
+    if (!lex || !word || !*word)
+        return;
+    mer_phon_sim sim;
+    std::uint8_t group[3];
+    mer_phon_sim_setup(word, lex->flags & MER_LEX_FIXED_GROUP, lex->phon, callback, context, &sim,
+                       group);
+    if (lex->morph) {
+        mer_morph_visit(word, kind, group, lex, &sim);
+        return;
+    }
+    switch (lex->language) {
+    case 4:
+        mer_es_visit(word, kind, group, lex, &sim);
+        return;
+    case 5:
+        mer_it_visit(word, kind, group, lex, &sim);
+        return;
+    case 11:
+    case 12:
+        mer_pt_visit(word, kind, group, lex, &sim);
+        return;
+    default:
+        mer_lex_visit_group(lex, group, &sim);
+    }
+}
+
+int mer_lex_compound(const std::uint8_t *word, void *handle, std::uint32_t *value,
+                     std::uint8_t *marks, std::uint32_t room) {
+    (void)word;
+    (void)marks;
+    (void)room;
+    if (value)
+        *value = 0;
+    auto *lex = static_cast<mer_lex *>(handle);
+    if (!lex || !mer_compound_supported(lex->language))
+        return 0;
+    // Compound decomposition over the lexicon is prepared here once the decomposition exists;
+    // until then no word is a compound.
+    return 0;
+}
+
+} // namespace quorlex
