@@ -28,9 +28,14 @@ struct DirCloser {
 
 std::vector<std::string> ListFolder(const std::string &path, bool includeHidden) {
     DirCloser folder{opendir(path.c_str())};
-    // A path that is no folder, or a folder that cannot be read, lists nothing.
-    if (!folder.dir)
+    if (!folder.dir) {
+        // A path that is no folder, or a folder that may not be read, simply lists nothing;
+        // any other failure (no descriptors, no memory, an I/O error) is logged as well.
+        int error = errno;
+        if (error != ENOENT && error != ENOTDIR && error != EACCES && error != EPERM)
+            platform::LogError(path + ": " + std::strerror(error));
         throw LM_exception(-1, kListingFailed);
+    }
     std::vector<std::string> names;
     for (;;) {
         errno = 0;

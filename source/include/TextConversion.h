@@ -4,8 +4,10 @@
 // gives the empty result (a one-unit zero buffer for CStringToUniChars).
 //
 // Encoding codes: 1 UTF-8, 2 UTF-16 (little-endian bytes), 4 the system's default encoding
-// (UTF-8 here), any other code Mac Roman. Wide strings hold one UTF-16 unit per element; wide
-// text turns back into UTF-16 by keeping the low 16 bits of each element.
+// (UTF-8 here), any other code Mac Roman. Zero-terminated 8-bit input ends at its first zero
+// byte, UTF-16 input at its first zero unit (two zero bytes at an even offset). Wide strings hold
+// one UTF-16 unit per element; wide text turns back into UTF-16 by keeping the low 16 bits of each
+// element.
 
 #include "LM_Export.h"
 
