@@ -1,0 +1,81 @@
+#include "engine/paged_reader.h"
+
+#include <cstring>
+
+namespace quorlex {
+
+namespace {
+
+// Priority class of paged-reader blocks in the cache.
+constexpr std::uint32_t kReaderFlags = MER_CACHE_READ | 3;
+
+bool LoadBlock(mer_paged_reader *r, std::uint64_t block) {
+    std::memset(r->slot, 0, MER_BLOCK_SIZE);
+    r->block = -1;
+    if (mer_block_offset(block) >= r->size)
+        return false;
+    if (r->cache != nullptr) {
+        const std::uint8_t *data = mer_cache_get_block(r->cache, static_cast<std::uint32_t>(block),
+                                                       r->stream, kReaderFlags);
+        if (data == nullptr)
+            return false;
+        std::memcpy(r->slot, data, MER_BLOCK_SIZE);
+    } else {
+        if (mer_fseek(r->stream, mer_block_offset(block)) != 0)
+            return false;
+        if (mer_fread(r->slot, MER_BLOCK_SIZE, r->stream) == 0)
+            return false;
+    }
+    r->block = static_cast<std::int64_t>(block);
+    return true;
+}
+
+} // namespace
+
+bool mer_reader_init(mer_paged_reader *reader, std::FILE *stream, mer_cache *cache) {
+    std::memset(reader, 0, sizeof *reader);
+    reader->stream = stream;
+    reader->cache = cache;
+    reader->block = -1;
+    reader->index = -2;
+    reader->size = mer_fsize(stream);
+    // Block numbers of the cache are 32 bits wide.
+    return reader->size != ~std::uint64_t(0) &&
+           reader->size / MER_BLOCK_SIZE < std::uint64_t(MER_NO_BLOCK);
+}
+
+std::uint8_t mer_reader_byte(mer_paged_reader *r) {
+    if (r->position >= r->size) {
+        r->past_end = true;
+        ++r->position;
+        return 0;
+    }
+    const std::uint64_t block = r->position / MER_BLOCK_SIZE;
+    // The own copy of a block stays valid, so a seek within it needs no new read.
+    if (r->block != static_cast<std::int64_t>(block)) {
+        if (!LoadBlock(r, block)) {
+            r->past_end = true;
+            ++r->position;
+            return 0;
+        }
+    }
+    r->index = static_cast<int>(r->position % MER_BLOCK_SIZE);
+    ++r->position;
+    return r->slot[r->index];
+}
+
+std::uint32_t mer_reader_uint(mer_paged_reader *r, int width) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < width && i < 4; ++i)
+        value = (value << 8) | mer_reader_byte(r);
+    return value;
+}
+
+void mer_reader_seek(mer_paged_reader *r, std::uint64_t position) {
+    r->position = position;
+    r->index = -2;
+}
+
+void mer_reader_skip(mer_paged_reader *r, std::uint64_t count) { r->position += count; }
+
+} // namespace quorlex
