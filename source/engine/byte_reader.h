@@ -93,6 +93,29 @@ public:
     bool u64le(uint64_t &v) { return readLE(8, v); }
     bool u64be(uint64_t &v) { return readBE(8, v); }
 
+    // Signed forms (two's complement).
+    bool i8(int8_t &v) {
+        uint8_t x;
+        if (!u8(x))
+            return false;
+        v = static_cast<int8_t>(x);
+        return true;
+    }
+    bool i16le(int16_t &v) {
+        uint16_t x;
+        if (!u16le(x))
+            return false;
+        v = static_cast<int16_t>(x);
+        return true;
+    }
+    bool i32le(int32_t &v) {
+        uint32_t x;
+        if (!u32le(x))
+            return false;
+        v = static_cast<int32_t>(x);
+        return true;
+    }
+
     // An unsigned integer of 1 to 8 bytes; any other width fails.
     bool uintLE(size_t width, uint64_t &v) { return readLE(width, v); }
     bool uintBE(size_t width, uint64_t &v) { return readBE(width, v); }

@@ -52,6 +52,11 @@ uint32_t mer_cp_first_mapped(uint32_t codepage) {
 int mer_cp_byte(uint32_t codepage, uint16_t c, uint8_t *byte) {
     if (!validCodepage(codepage))
         return 0;
+    if (c < mer_codepage_tables[codepage - 1].first_mapped) {
+        if (byte)
+            *byte = static_cast<uint8_t>(c);
+        return 1;
+    }
     const auto &entries = reverseMap(codepage).entries;
     auto it = std::lower_bound(entries.begin(), entries.end(), std::make_pair(c, uint8_t(0)));
     if (it == entries.end() || it->first != c)

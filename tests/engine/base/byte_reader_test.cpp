@@ -45,6 +45,18 @@ TEST(ByteReader, ReadsBothByteOrders) {
     EXPECT_EQ(a, 0x0201);
     EXPECT_EQ(b, 0x03040506u);
     EXPECT_EQ(c, 0x07);
+
+    // FF | FE FF | FF FF FF FF: -1 as 8 bits, -2 as 16 bits, -1 as 32 bits.
+    const uint8_t negative[] = {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    ByteReader n(negative, sizeof negative);
+    int8_t s8;
+    int16_t s16;
+    int32_t s32;
+    ASSERT_TRUE(n.i8(s8) && n.i16le(s16) && n.i32le(s32));
+    EXPECT_EQ(s8, -1);
+    EXPECT_EQ(s16, -2);
+    EXPECT_EQ(s32, -1);
+    EXPECT_FALSE(n.i8(s8));
 }
 
 TEST(ByteReader, FailsAtTheEndWithoutMoving) {

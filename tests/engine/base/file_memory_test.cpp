@@ -37,6 +37,7 @@ TEST(EngineFile, OpenModes) {
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(mer_fwrite("hello", 5, f), 5u);
     EXPECT_EQ(mer_fsize(f), 5u);
+    EXPECT_NE(mer_fseek(f, ~uint64_t(0)), 0); // beyond what a file offset can hold
     mer_fclose(f);
     mer_fclose(nullptr);
 
@@ -58,6 +59,7 @@ TEST(EngineFile, OpenModes) {
     EXPECT_EQ(mer_fwrite("x", 1, f), 0u); // read-only stream
     mer_fclose(f);
     EXPECT_EQ(mer_fsize(nullptr), ~uint64_t(0));
+    EXPECT_NE(mer_fseek(nullptr, 0), 0);
 }
 
 TEST(EngineFile, Utf16Paths) {
