@@ -47,13 +47,12 @@ template <typename T> T *allocEntries(size_t count, uint32_t *status) {
     return block;
 }
 
-uint32_t dummyStatus;
-
 } // namespace
 
 int mer_read_bytes(uint8_t **out, size_t count, FILE *stream, uint32_t *status) {
+    uint32_t ignored = 0;
     if (!status)
-        status = &dummyStatus;
+        status = &ignored;
     *out = nullptr;
     uint8_t *raw = readRaw(count, 1, stream, status);
     if (!raw)
@@ -63,8 +62,9 @@ int mer_read_bytes(uint8_t **out, size_t count, FILE *stream, uint32_t *status) 
 }
 
 int mer_read_u16s(uint16_t **out, size_t count, FILE *stream, uint32_t *status) {
+    uint32_t ignored = 0;
     if (!status)
-        status = &dummyStatus;
+        status = &ignored;
     *out = nullptr;
     auto *block = allocEntries<uint16_t>(count, status);
     if (!block)
@@ -83,8 +83,9 @@ int mer_read_u16s(uint16_t **out, size_t count, FILE *stream, uint32_t *status) 
 }
 
 int mer_read_ints(uint64_t **out, size_t count, FILE *stream, int width, uint32_t *status) {
+    uint32_t ignored = 0;
     if (!status)
-        status = &dummyStatus;
+        status = &ignored;
     *out = nullptr;
     if (width < 1 || width > 4) {
         *status = ERR_IO;

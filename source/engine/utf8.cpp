@@ -9,9 +9,9 @@ namespace quorlex {
 
 namespace {
 
-// The process-wide marker; acquiring sets it, releasing leaves it.
-char converterMarker;
-mer_cfconv_token converterToken = nullptr;
+// The process-wide marker that the token points at. It is never written, so threads may
+// take it at the same time.
+const char converterMarker = 0;
 
 // Strict UTF-8 decoding (no overlongs, no surrogates, nothing above U+10FFFF).
 bool decodeUtf8(const unsigned char *s, size_t n, std::vector<uint16_t> &out) {
@@ -62,10 +62,7 @@ bool decodeUtf8(const unsigned char *s, size_t n, std::vector<uint16_t> &out) {
 
 } // namespace
 
-mer_cfconv_token mer_cfconv_acquire() {
-    converterToken = &converterMarker;
-    return converterToken;
-}
+mer_cfconv_token mer_cfconv_acquire() { return &converterMarker; }
 
 void mer_cfconv_release(mer_cfconv_token) {}
 
