@@ -191,16 +191,19 @@ void buildPages() {
             ucnv_close(conv);
         for (int b = 0; b < 256; ++b)
             pg.cls[b] = classOf(p, b);
+        // The Turkish page pairs dotted and dotless i the Turkish way (I with dotless i,
+        // capital I with dot with i): Turkish is the only language that uses it.
+        const bool turkish = p + 1 == 5;
         for (int b = 0; b < 256; ++b) {
             pg.lower[b] = pg.upper[b] = pg.base[b] = static_cast<uint8_t>(b);
             UChar32 c = pg.unicode[b];
             if (pg.cls[b] & MER_CL_UPPER) {
-                int l = letterByte(p, u_tolower(c));
+                int l = letterByte(p, turkish && c == 'I' ? 0x0131 : u_tolower(c));
                 if (l >= 0)
                     pg.lower[b] = static_cast<uint8_t>(l);
             }
             if (pg.cls[b] & MER_CL_LOWER) {
-                int u = letterByte(p, u_toupper(c));
+                int u = letterByte(p, turkish && c == 'i' ? 0x0130 : u_toupper(c));
                 if (u >= 0 && u != b)
                     pg.upper[b] = static_cast<uint8_t>(u);
             }
@@ -512,8 +515,9 @@ std::vector<uint8_t> buildLanguage(int lang) {
             t[b] |= MER_LC_VOWEL;
         // Accent-bearing letters: letters of the language's own alphabet with a base letter
         // of their own, and those base letters.
+        // Ligatures and special letters (sharp s, ij, oe) have a base letter but no accent.
         bool own = standard.count(c) || standard.count(lower);
-        if (own && pg.base[b] != b) {
+        if (own && pg.base[b] != b && specialBase(c) < 0) {
             t[b] |= MER_LC_ACCENT;
             t[pg.base[b]] |= MER_LC_ACCENT;
             int upperBase = pg.upper[pg.base[b]];
