@@ -1,0 +1,70 @@
+#include "LexiconFixture.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include "support/TestSupport.h"
+#include "engine/codepage.h"
+#include "engine/utf8.h"
+
+namespace quorlex::test {
+
+bool RunTool(const std::string &tool, const std::string &args) {
+    const std::string cmd = "'" + ToolPath(tool) + "' " + args + " > /dev/null";
+    return std::system(cmd.c_str()) == 0;
+}
+
+std::string RulesPath(const std::string &name) {
+    return std::string(QUORLEX_SOURCE_DIR) + "/tools/mkphon/" + name;
+}
+
+void WriteLines(const std::string &path, const std::vector<std::string> &lines) {
+    std::ofstream out(path, std::ios::binary);
+    for (const auto &l : lines)
+        out << l << "\n";
+}
+
+std::vector<std::string> AmericanWords() {
+    std::vector<std::string> words;
+    std::ifstream in("/usr/share/dict/american-english");
+    std::string line;
+    while (std::getline(in, line))
+        if (!line.empty())
+            words.push_back(line);
+    return words;
+}
+
+std::string ToCodePage(const std::string &utf8, std::uint32_t language) {
+    std::uint16_t u[256];
+    auto token = mer_cfconv_acquire();
+    mer_utf8_to_u(u, 256, utf8.c_str(), utf8.size(), token);
+    mer_cfconv_release(token);
+    char out[256];
+    int cut = 0;
+    if (mer_u_to_cp(out, u, sizeof out, &cut, language) || cut)
+        return "";
+    return out;
+}
+
+OpenLexicon::OpenLexicon(const std::string &phon_path, const std::string &lex_path, int buffers,
+                         int slots) {
+    phon = mer_phon_alloc(phon_path.c_str(), 0, &status);
+    cache = mer_cache_create(buffers, slots);
+    if (phon && cache)
+        lex = mer_lexopen(lex_path.c_str(), 0, cache, phon, &status);
+}
+
+OpenLexicon::~OpenLexicon() {
+    mer_lexclose(lex);
+    mer_cache_free(cache);
+    mer_phon_free(phon);
+}
+
+std::string CurrentWord(const mer_lex *lex) {
+    std::uint8_t w[256];
+    mer_lex_word(lex, w, sizeof w);
+    return reinterpret_cast<char *>(w);
+}
+
+} // namespace quorlex::test
