@@ -24,6 +24,9 @@ constexpr int MER_FCA_STATES = 13;
 constexpr std::uint8_t MER_FCA_REJECT = 13;
 constexpr int MER_FCA_CLASSES = 7;
 constexpr int MER_FCA_BUCKETS = 128;
+// Candidates one lookup collects at most (two pools of 128).
+constexpr int MER_FCA_MAX_CANDIDATES = 256;
+constexpr std::size_t MER_FCA_HEADER = 32;
 
 // [state][2 x a + b], with a = the character matches the word at p, b = it matches at p + 1.
 extern const mer_fca_step mer_fca_automaton[MER_FCA_STATES][4];
@@ -54,11 +57,13 @@ struct mer_fca {
     std::uint16_t char_mask[256];  // similarity mask of each byte (0: alike with nothing)
     const std::uint8_t *first_alt; // first keyed string table, or null
     std::size_t first_alt_size;
+    const std::uint8_t *second_alt; // second keyed string table, or null
+    std::size_t second_alt_size;
 };
 
-// Opens an FCA lexicon at a start byte offset. Status 2 cannot open, 3 short read, 5 no
-// "FCA1", 6 language outside 1-39, 1 no memory, 4 tables outside the lexicon. The file is
-// closed before the call returns.
+// Opens an FCA lexicon at a start byte offset. Status 2 cannot open, 3 short read or tables
+// that reach outside the lexicon, 5 no "FCA1", 6 language outside 1-39, 1 no memory. The file
+// is closed before the call returns.
 mer_fca *mer_u_fcaopen(const std::uint16_t *path, std::uint32_t start, std::uint32_t *status);
 mer_fca *mer_fcaopen(const char *path, std::uint32_t start, std::uint32_t *status);
 // The same from bytes in memory.
@@ -66,8 +71,8 @@ mer_fca *mer_fca_load_bytes(const std::uint8_t *data, std::size_t size, std::uin
 void mer_fcaclose(mer_fca *fca);
 
 // The FCA lookup: walks the TRI trie of `hsp` against `word` (8-bit, NUL-terminated) and hands
-// the candidates to `callback` by class from 6 down to 0, best bucket first. Returns the number
-// of candidates reported.
+// the candidates to `callback` by class from 6 down to 0, best bucket first, with the score
+// class weight x 256 + 2 x word number. Returns the number of candidates reported.
 typedef int (*mer_fca_lookup_fn)(mer_fca *fca, mer_hsp *hsp, mer_score_fn callback,
                                  const std::uint8_t *word, void *context);
 int mer_fca_lookup(mer_fca *fca, mer_hsp *hsp, mer_score_fn callback, const std::uint8_t *word,
