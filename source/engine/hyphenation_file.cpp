@@ -117,10 +117,12 @@ void read_table_texts(PatternStream &in, mer_hyph_table &table, uint32_t start_b
     if (!in.read(buffer, block_size))
         fail(ERR_IO);
     uint32_t filled = 0;
+    uint32_t previous = 0;
     for (uint32_t i = 0; i < table.count; ++i) {
-        uint32_t offset = table.offsets[i];
-        if (i > 0 && offset <= table.offsets[i - 1])
+        const uint32_t offset = table.offsets[i];
+        if (i > 0 && offset <= previous)
             fail(ERR_IO);
+        previous = offset;
         uint64_t its_block = offset / block_size;
         if (its_block != block) {
             // The next text must start in the block that follows; the stream is read on, never

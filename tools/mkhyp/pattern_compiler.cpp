@@ -1,0 +1,755 @@
+// The pattern compiler of mkhyp. Patterns are converted to the language's code page and
+// lower-cased; what the pattern file cannot hold is dropped or reshaped and counted:
+// - patterns with characters the code page lacks, or with separators the engine cuts words at;
+// - values at positions the file cannot store (beyond the twelfth, or outside the word);
+// - levels above 7, mapped onto 1-7 keeping their order and odd/even parity where the levels
+//   in use allow it;
+// - one-symbol patterns, expanded into one key for every symbol that can follow;
+// - whole-word patterns, which become entries of the secondary (exception) table, with the
+//   break or no-break that the whole pattern set gives at each of their positions.
+
+#include "pattern_compiler.h"
+
+#include "engine/chartables.h"
+#include "engine/codepage.h"
+#include "engine/languages.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <unordered_map>
+
+namespace quorlex::mkhyp {
+
+namespace {
+
+constexpr uint8_t BOUNDARY = 0x60;
+constexpr size_t MAX_POSITION = 11;    // value positions 0..11 (v >> 3)
+constexpr size_t MAX_SHARED = 30;      // a header stores shared + 1 in five bits
+constexpr size_t MAX_KEY = 63;         // the reader's key holds 64 symbols
+constexpr size_t MAX_SEGMENT_GAP = 31; // secondary positions (v & 31)
+
+struct Pattern {
+    std::string key;             // symbols: letters of the code page, BOUNDARY at edges
+    std::vector<uint8_t> levels; // key.size() + 1 positions
+};
+
+std::string read_file(const std::string &path, bool &ok) {
+    std::ifstream in(path, std::ios::binary);
+    ok = static_cast<bool>(in);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string trim(const std::string &s) {
+    size_t a = 0, b = s.size();
+    while (a < b && (s[a] == ' ' || s[a] == '\t' || s[a] == '\r'))
+        ++a;
+    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t' || s[b - 1] == '\r'))
+        --b;
+    return s.substr(a, b - a);
+}
+
+// ICU knows "ISO-8859-1" where the pattern files write "ISO8859-1".
+std::string icu_charset(std::string name) {
+    name = trim(name);
+    if (name.rfind("ISO8859", 0) == 0)
+        name = "ISO-8859" + name.substr(7);
+    return name;
+}
+
+class Converter {
+public:
+    explicit Converter(uint32_t language)
+        : language_(language), codepage_(mer_lang_codepage(language)),
+          classtab_(mer_cp_classtab(language)), lowertab_(mer_cp_lowertab(language)) {}
+    bool valid() const { return classtab_ && lowertab_; }
+
+    // 1: a letter symbol; 0: the code page lacks the character; -1: not a letter.
+    int symbol(UChar c, uint8_t &out) const {
+        uint8_t b = 0;
+        if (!mer_cp_byte(codepage_, c, &b))
+            return 0;
+        b = lowertab_[b];
+        if (!(classtab_[b] & MER_CL_LETTER))
+            return -1;
+        if (b <= BOUNDARY)
+            return 0; // a letter below the symbol range has no place in a key
+        out = b;
+        return 1;
+    }
+    // Bytes of a UTF-8 text in the code page (letters as they are); false when a character
+    // has no byte.
+    bool text(const std::string &utf8, std::string &out) const {
+        icu::UnicodeString u = icu::UnicodeString::fromUTF8(utf8);
+        out.clear();
+        for (int i = 0; i < u.length(); ++i) {
+            uint8_t b = 0;
+            if (!mer_cp_byte(codepage_, u.charAt(i), &b))
+                return false;
+            out.push_back(static_cast<char>(b));
+        }
+        return true;
+    }
+    // The letters that can follow a symbol in a marked form, and the boundary.
+    std::vector<uint8_t> followers() const {
+        std::vector<uint8_t> f{BOUNDARY};
+        for (int b = BOUNDARY + 1; b < 256; ++b)
+            if ((classtab_[b] & MER_CL_LETTER) && lowertab_[b] == b)
+                f.push_back(static_cast<uint8_t>(b));
+        return f;
+    }
+
+private:
+    uint32_t language_;
+    uint32_t codepage_;
+    const uint8_t *classtab_;
+    const uint8_t *lowertab_;
+};
+
+// Parses one pattern line; false (with the reason counted) when it cannot be kept.
+bool parse_pattern(const icu::UnicodeString &line, const Converter &conv, Pattern &p,
+                   Report &report) {
+    p.key.clear();
+    p.levels.assign(1, 0);
+    const int n = line.length();
+    for (int i = 0; i < n; ++i) {
+        UChar c = line.charAt(i);
+        if (c >= '0' && c <= '9') {
+            p.levels.back() = static_cast<uint8_t>(c - '0');
+            continue;
+        }
+        if (c == '/' || c == '=') {
+            report.add("dropped: non-standard pattern (spelling change)");
+            return false;
+        }
+        uint8_t s = 0;
+        if (c == '.') {
+            s = BOUNDARY; // word edges only; checked below
+        } else {
+            int r = conv.symbol(c, s);
+            if (r == 0) {
+                report.add("dropped: character not in the code page");
+                return false;
+            }
+            if (r < 0) {
+                report.add("dropped: separator or non-letter in the pattern");
+                return false;
+            }
+        }
+        p.key.push_back(static_cast<char>(s));
+        p.levels.push_back(0);
+    }
+    if (p.key.empty() || p.key == std::string(1, char(BOUNDARY)) ||
+        p.key.find(char(BOUNDARY), 1) < p.key.size() - 1) {
+        report.add("dropped: separator or non-letter in the pattern");
+        return false;
+    }
+    return true;
+}
+
+bool whole_word(const Pattern &p) {
+    return p.key.size() >= 3 && uint8_t(p.key.front()) == BOUNDARY &&
+           uint8_t(p.key.back()) == BOUNDARY;
+}
+
+// Liang's values over a text by every pattern (the reference the exceptions are made from).
+std::vector<uint8_t> naive_values(const std::string &text,
+                                  const std::unordered_map<std::string, const Pattern *> &all,
+                                  size_t longest) {
+    std::vector<uint8_t> v(text.size() + 1, 0);
+    for (size_t o = 0; o < text.size(); ++o)
+        for (size_t l = 1; l <= longest && o + l <= text.size(); ++l) {
+            auto it = all.find(text.substr(o, l));
+            if (it == all.end())
+                continue;
+            for (size_t q = 0; q < it->second->levels.size(); ++q)
+                v[o + q] = std::max(v[o + q], it->second->levels[q]);
+        }
+    return v; // v[g]: the gap before text[g]
+}
+
+// Maps the levels in use onto 1..7 keeping their order and parity: runs of levels of one
+// parity collapse into one level (the parity of a maximum stays the same), and the runs
+// take 1, 2, 3, ... (or 2, 3, ... when the lowest is even).
+std::vector<uint8_t> level_map(const std::set<uint8_t> &used, Report &report) {
+    std::vector<uint8_t> map(10);
+    for (int i = 0; i < 10; ++i)
+        map[i] = static_cast<uint8_t>(i);
+    if (used.empty() || *used.rbegin() <= 7)
+        return map;
+    int next = -1, last_parity = -1;
+    for (uint8_t l : used) {
+        if (next < 0)
+            next = (l & 1) ? 1 : 2;
+        else if ((l & 1) != last_parity)
+            ++next;
+        last_parity = l & 1;
+        int mapped = next;
+        if (mapped > 7) {
+            mapped = (l & 1) ? 7 : 6; // more runs than levels: the top ones merge
+            report.add("reshaped: levels merged beyond the range");
+        }
+        map[l] = static_cast<uint8_t>(mapped);
+    }
+    report.add("reshaped: level range remapped");
+    return map;
+}
+
+struct Entry {
+    std::string key;
+    std::vector<uint8_t> values; // value symbols
+};
+
+struct Table {
+    std::vector<std::pair<uint16_t, std::vector<uint8_t>>> buckets; // key, symbol stream
+};
+
+Table build_table(const std::map<std::string, std::vector<uint8_t>> &entries, uint8_t shared_a,
+                  uint8_t shared_b, bool has_shared) {
+    Table t;
+    std::string prev;
+    for (const auto &e : entries) {
+        const std::string &key = e.first;
+        uint16_t bk = static_cast<uint16_t>(uint8_t(key[0]) << 8 | uint8_t(key[1]));
+        if (t.buckets.empty() || t.buckets.back().first != bk) {
+            t.buckets.emplace_back(bk, std::vector<uint8_t>());
+            prev = key.substr(0, 1);
+        }
+        size_t lcp = 0;
+        while (lcp < prev.size() && lcp < key.size() && prev[lcp] == key[lcp])
+            ++lcp;
+        lcp = std::min(lcp, MAX_SHARED);
+        std::vector<uint8_t> values = e.second;
+        uint8_t header = static_cast<uint8_t>(lcp + 1);
+        if (has_shared) {
+            auto a = std::find(values.begin(), values.end(), shared_a);
+            auto b = std::find(values.begin(), values.end(), shared_b);
+            if (a != values.end()) {
+                header |= 32;
+                values.erase(a);
+            } else if (b != values.end()) {
+                header |= 64;
+                values.erase(b);
+            }
+        }
+        auto &stream = t.buckets.back().second;
+        stream.push_back(header);
+        stream.insert(stream.end(), values.begin(), values.end());
+        stream.insert(stream.end(), key.begin() + static_cast<long>(lcp), key.end());
+        prev = key;
+    }
+    return t;
+}
+
+void put_int(std::vector<uint8_t> &out, uint64_t v, int width) {
+    for (int i = 0; i < width; ++i)
+        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+bool read_records(const std::string &path, const Converter &conv, std::vector<uint8_t> &out,
+                  Report &report, std::string &error) {
+    bool ok = false;
+    std::istringstream in(read_file(path, ok));
+    if (!ok) {
+        error = "cannot read " + path;
+        return false;
+    }
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> recs;
+    size_t width = 1;
+    for (std::string line; std::getline(in, line);) {
+        line = trim(line);
+        if (line.empty() || line[0] == '#')
+            continue;
+        size_t tab = line.find('\t');
+        std::string text;
+        if (tab == std::string::npos || !conv.text(line.substr(0, tab), text)) {
+            error = "bad record line: " + line;
+            return false;
+        }
+        std::vector<uint8_t> data;
+        std::istringstream ds(line.substr(tab + 1));
+        for (std::string d; std::getline(ds, d, ',');)
+            data.push_back(static_cast<uint8_t>(std::stoul(trim(d))));
+        width = std::max(width, data.size());
+        recs.emplace_back(text, data);
+    }
+    std::sort(recs.begin(), recs.end());
+    out.assign(1, static_cast<uint8_t>(width));
+    for (auto &r : recs) {
+        r.second.resize(width, 0);
+        out.insert(out.end(), r.second.begin(), r.second.end());
+        out.insert(out.end(), r.first.begin(), r.first.end());
+        out.push_back(0);
+    }
+    report.add("records", recs.size());
+    return true;
+}
+
+bool read_suffixes(const std::string &path, const Converter &conv, std::vector<uint8_t> &out,
+                   uint64_t &count, Report &report, std::string &error) {
+    bool ok = false;
+    std::istringstream in(read_file(path, ok));
+    if (!ok) {
+        error = "cannot read " + path;
+        return false;
+    }
+    std::set<std::string> reversed;
+    for (std::string line; std::getline(in, line);) {
+        line = trim(line);
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::string text;
+        if (!conv.text(line, text)) {
+            error = "bad suffix line: " + line;
+            return false;
+        }
+        reversed.insert(std::string(text.rbegin(), text.rend()));
+    }
+    for (const auto &s : reversed) {
+        out.insert(out.end(), s.begin(), s.end());
+        out.push_back(0);
+    }
+    count = reversed.size();
+    report.add("suffixes", count);
+    return true;
+}
+
+} // namespace
+
+bool CompilePatterns(const std::string &input, const Options &options, std::vector<uint8_t> &out,
+                     Report &report, std::string &error) {
+    if (!mer_lang_valid(options.language)) {
+        error = "the language must be an engine language (1-39)";
+        return false;
+    }
+    if (options.version < 6 || options.version > 8) {
+        error = "the version must be 6, 7 or 8";
+        return false;
+    }
+    uint32_t bs = options.version == 8 ? options.block_size : 1024;
+    if (bs != 0 && (bs < 16 || bs > 0xFFFF)) {
+        error = "the block size must be 16 to 65535";
+        return false;
+    }
+    Converter conv(options.language);
+    if (!conv.valid()) {
+        error = "no letter tables for the language";
+        return false;
+    }
+
+    bool ok = false;
+    std::string raw = read_file(input, ok);
+    if (!ok) {
+        error = "cannot read " + input;
+        return false;
+    }
+    size_t eol = raw.find('\n');
+    std::string charset = icu_charset(raw.substr(0, eol));
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter *probe = ucnv_open(charset.c_str(), &status);
+    if (U_FAILURE(status)) {
+        error = "unknown charset " + charset;
+        return false;
+    }
+    ucnv_close(probe);
+    std::string body = eol == std::string::npos ? std::string() : raw.substr(eol + 1);
+    icu::UnicodeString text(body.data(), static_cast<int32_t>(body.size()), charset.c_str());
+
+    // Lines by level: a NEXTLEVEL file holds a compound level and then the ordinary patterns.
+    std::vector<std::vector<icu::UnicodeString>> levels(1);
+    int32_t start = 0;
+    while (start < text.length()) {
+        int32_t end = text.indexOf(UChar('\n'), start);
+        if (end < 0)
+            end = text.length();
+        icu::UnicodeString line = text.tempSubStringBetween(start, end);
+        start = end + 1;
+        line.trim();
+        if (line.isEmpty() || line.charAt(0) == '%' || line.charAt(0) == '#')
+            continue;
+        std::string first;
+        line.tempSubString(0,
+                           line.indexOf(UChar(' ')) < 0 ? line.length() : line.indexOf(UChar(' ')))
+            .toUTF8String(first);
+        bool keyword = !first.empty() && std::all_of(first.begin(), first.end(), [](char c) {
+            return (c >= 'A' && c <= 'Z') || c == '_';
+        });
+        if (keyword) {
+            if (first == "NEXTLEVEL")
+                levels.emplace_back();
+            continue;
+        }
+        // A line may hold several patterns separated by blanks.
+        int32_t s = 0;
+        while (s < line.length()) {
+            int32_t e = line.indexOf(UChar(' '), s);
+            if (e < 0)
+                e = line.length();
+            if (e > s)
+                levels.back().push_back(line.tempSubStringBetween(s, e));
+            s = e + 1;
+        }
+    }
+    size_t take = options.level < 0 ? levels.size() - 1 : static_cast<size_t>(options.level);
+    if (take >= levels.size()) {
+        error = "the file has no such pattern level";
+        return false;
+    }
+    for (size_t l = 0; l < levels.size(); ++l)
+        if (l != take)
+            report.add("dropped: pattern of another level", levels[l].size());
+
+    // Patterns by key; a key given twice keeps the higher level at each position.
+    std::vector<Pattern> patterns;
+    {
+        std::map<std::string, size_t> seen;
+        for (const auto &line : levels[take]) {
+            report.add("patterns read");
+            Pattern p;
+            if (!parse_pattern(line, conv, p, report))
+                continue;
+            auto it = seen.find(p.key);
+            if (it == seen.end()) {
+                seen[p.key] = patterns.size();
+                patterns.push_back(std::move(p));
+                continue;
+            }
+            report.add("merged: patterns given twice");
+            Pattern &q = patterns[it->second];
+            for (size_t i = 0; i < q.levels.size(); ++i)
+                q.levels[i] = std::max(q.levels[i], p.levels[i]);
+        }
+    }
+
+    // Every pattern by key, as the reference for the exceptions.
+    std::unordered_map<std::string, const Pattern *> by_key;
+    size_t longest = 0;
+    for (const auto &p : patterns) {
+        by_key[p.key] = &p;
+        longest = std::max(longest, p.key.size());
+    }
+
+    // Whole-word patterns become exceptions: at each of their positions the break that the
+    // whole pattern set gives there.
+    std::map<std::string, std::vector<uint8_t>> secondary;
+    std::vector<const Pattern *> primary;
+    std::map<std::string, std::set<size_t>> exception_gaps;
+    for (const auto &p : patterns) {
+        const size_t letters = p.key.size() - 2;
+        if (!whole_word(p) || letters - 1 > MAX_SEGMENT_GAP || p.key.size() - 1 > MAX_KEY) {
+            primary.push_back(&p);
+            continue;
+        }
+        auto &gaps = exception_gaps[p.key];
+        for (size_t q = 0; q < p.levels.size(); ++q) {
+            if (!p.levels[q])
+                continue;
+            if (q >= 2 && q <= letters)
+                gaps.insert(q - 1);
+            else
+                report.add("values dropped: outside the word");
+        }
+    }
+    for (const auto &g : exception_gaps) {
+        const std::string &key = g.first;
+        std::vector<uint8_t> v = naive_values(key, by_key, longest);
+        std::vector<uint8_t> values;
+        for (size_t gap : g.second) {
+            // Gap after the gap-th letter: before key[gap + 1].
+            uint8_t level = v[gap + 1];
+            values.push_back(static_cast<uint8_t>(gap | ((level & 1) ? 0 : 32)));
+        }
+        if (values.empty()) {
+            report.add("dropped: no values left");
+            continue;
+        }
+        secondary[key.substr(1)] = values;
+        report.add("exceptions: whole-word patterns into the secondary table");
+    }
+
+    std::set<uint8_t> used;
+    for (const Pattern *p : primary)
+        for (uint8_t l : p->levels)
+            if (l)
+                used.insert(l);
+    std::vector<uint8_t> lmap = level_map(used, report);
+
+    // Primary entries by key; duplicates (from one-symbol expansion) merge by maximum.
+    std::map<std::string, std::vector<uint8_t>> merged;
+    const std::vector<uint8_t> followers = conv.followers();
+    auto add_entry = [&](const std::string &key, const std::vector<uint8_t> &levels) {
+        auto it = merged.find(key);
+        if (it == merged.end()) {
+            merged[key] = levels;
+            return;
+        }
+        report.add("merged: entries with the same key");
+        it->second.resize(std::max(it->second.size(), levels.size()), 0);
+        for (size_t q = 0; q < levels.size(); ++q)
+            it->second[q] = std::max(it->second[q], levels[q]);
+    };
+    for (const Pattern *p : primary) {
+        std::vector<uint8_t> levels(p->levels.size(), 0);
+        bool any = false;
+        for (size_t q = 0; q < p->levels.size(); ++q) {
+            uint8_t l = lmap[p->levels[q]];
+            if (!l)
+                continue;
+            bool outside = (q == 0 && uint8_t(p->key.front()) == BOUNDARY) ||
+                           (q == p->key.size() && uint8_t(p->key.back()) == BOUNDARY);
+            if (outside || q > MAX_POSITION) {
+                report.add(outside ? "values dropped: outside the word"
+                                   : "values dropped: beyond the storable positions");
+                continue;
+            }
+            levels[q] = l;
+            any = true;
+        }
+        if (!any || p->key.size() > MAX_KEY) {
+            report.add("dropped: no values left");
+            continue;
+        }
+        if (p->key.size() == 1) {
+            report.add("reshaped: one-symbol pattern expanded");
+            for (uint8_t f : followers) {
+                std::vector<uint8_t> l2 = levels;
+                l2.push_back(0);
+                add_entry(p->key + char(f), l2);
+            }
+            continue;
+        }
+        add_entry(p->key, levels);
+    }
+
+    // Value symbols: position << 3 | level.
+    std::map<std::string, std::vector<uint8_t>> primary_entries;
+    std::map<uint8_t, uint64_t> value_use;
+    for (const auto &e : merged) {
+        std::vector<uint8_t> values;
+        for (size_t q = 0; q < e.second.size(); ++q)
+            if (e.second[q])
+                values.push_back(static_cast<uint8_t>(q << 3 | e.second[q]));
+        for (uint8_t v : values)
+            ++value_use[v];
+        primary_entries[e.first] = values;
+    }
+    for (const auto &e : secondary)
+        for (uint8_t v : e.second)
+            ++value_use[v];
+    uint8_t shared_a = 0, shared_b = 0;
+    {
+        std::vector<std::pair<uint64_t, uint8_t>> by_use;
+        for (const auto &u : value_use)
+            by_use.emplace_back(u.second, u.first);
+        std::sort(by_use.rbegin(), by_use.rend());
+        if (by_use.size() > 0)
+            shared_a = by_use[0].second;
+        if (by_use.size() > 1)
+            shared_b = by_use[1].second;
+    }
+    const bool has_shared = !value_use.empty();
+    Table t1 = build_table(primary_entries, shared_a, shared_b, has_shared);
+    Table t2 = build_table(secondary, shared_a, shared_b, has_shared);
+    report.add("primary entries", primary_entries.size());
+    report.add("primary buckets", t1.buckets.size());
+    report.add("secondary entries", secondary.size());
+    report.add("secondary buckets", t2.buckets.size());
+
+    // Byte codes: one per symbol in use, the rest for the most frequent symbol pairs.
+    std::set<uint8_t> symbols;
+    std::map<std::pair<uint8_t, uint8_t>, uint64_t> pairs;
+    for (const Table *t : {&t1, &t2})
+        for (const auto &b : t->buckets) {
+            for (size_t i = 0; i < b.second.size(); ++i) {
+                symbols.insert(b.second[i]);
+                if (i + 1 < b.second.size())
+                    ++pairs[{b.second[i], b.second[i + 1]}];
+            }
+        }
+    if (symbols.size() > 255) {
+        error = "too many distinct symbols for one byte each";
+        return false;
+    }
+    uint8_t table_a[256] = {}, table_b[256] = {};
+    std::map<uint8_t, uint8_t> single;
+    std::map<std::pair<uint8_t, uint8_t>, uint8_t> pair_code;
+    int code = 1;
+    for (uint8_t s : symbols) {
+        table_a[code] = s;
+        single[s] = static_cast<uint8_t>(code++);
+    }
+    {
+        std::vector<std::pair<uint64_t, std::pair<uint8_t, uint8_t>>> by_use;
+        for (const auto &p : pairs)
+            if (p.first.second != 0 && p.second > 1)
+                by_use.emplace_back(p.second, p.first);
+        std::sort(by_use.rbegin(), by_use.rend());
+        for (size_t i = 0; i < by_use.size() && code < 256; ++i) {
+            table_a[code] = by_use[i].second.first;
+            table_b[code] = by_use[i].second.second;
+            pair_code[by_use[i].second] = static_cast<uint8_t>(code++);
+        }
+    }
+    auto encode = [&](const std::vector<uint8_t> &s) {
+        std::vector<uint8_t> bytes;
+        for (size_t i = 0; i < s.size();) {
+            if (i + 1 < s.size()) {
+                auto it = pair_code.find({s[i], s[i + 1]});
+                if (it != pair_code.end()) {
+                    bytes.push_back(it->second);
+                    i += 2;
+                    continue;
+                }
+            }
+            bytes.push_back(single[s[i]]);
+            ++i;
+        }
+        bytes.push_back(0);
+        return bytes;
+    };
+
+    std::vector<uint8_t> records, strings;
+    uint64_t string_count = 0;
+    if (!options.records_path.empty() &&
+        !read_records(options.records_path, conv, records, report, error))
+        return false;
+    if (!options.suffixes_path.empty() &&
+        !read_suffixes(options.suffixes_path, conv, strings, string_count, report, error))
+        return false;
+
+    // The index of a table: (first symbol, bucket count) pairs, then the second symbols.
+    auto index_of = [](const Table &t) {
+        std::vector<uint8_t> pairs_part, seconds;
+        for (const auto &b : t.buckets) {
+            uint8_t first = static_cast<uint8_t>(b.first >> 8);
+            if (pairs_part.empty() || pairs_part[pairs_part.size() - 2] != first ||
+                pairs_part.back() == 255) {
+                pairs_part.push_back(first);
+                pairs_part.push_back(0);
+            }
+            ++pairs_part.back();
+            seconds.push_back(static_cast<uint8_t>(b.first & 0xFF));
+        }
+        return std::make_pair(pairs_part, seconds);
+    };
+    auto idx1 = index_of(t1), idx2 = index_of(t2);
+    for (const auto *idx : {&idx1, &idx2}) {
+        // A first symbol with more than 255 buckets would need two pairs, which the reader
+        // rejects as out of order; a code page has fewer letters than that.
+        std::set<uint8_t> firsts;
+        for (size_t i = 0; i < idx->first.size(); i += 2)
+            if (!firsts.insert(idx->first[i]).second) {
+                error = "more than 255 buckets share a first symbol";
+                return false;
+            }
+    }
+    std::vector<std::vector<uint8_t>> texts1, texts2;
+    for (const auto &b : t1.buckets)
+        texts1.push_back(encode(b.second));
+    for (const auto &b : t2.buckets)
+        texts2.push_back(encode(b.second));
+
+    if (bs == 0) {
+        // Version 8 by default: the smallest power of two from 1024 on that holds the largest
+        // bucket.
+        size_t largest = 0;
+        for (const auto *texts : {&texts1, &texts2})
+            for (const auto &t : *texts)
+                largest = std::max(largest, t.size());
+        bs = 1024;
+        while (bs < largest && bs < 32768)
+            bs *= 2;
+    }
+    const int w = options.version == 6 ? 2 : 4;
+    const size_t n1 = texts1.size(), n2 = texts2.size();
+    size_t head = 6 + (options.version == 8 ? 8 : 0) + 9 * w + 512;
+    head += n1 * w + idx1.first.size() + n1;
+    if (n2)
+        head += n2 * w + idx2.first.size() + n2;
+    head += records.size() + strings.size();
+
+    // Texts in ascending order, none crossing a block's end.
+    std::vector<uint64_t> off1, off2;
+    uint64_t at = head, t1size = 0, t2size = 0;
+    auto place = [&](const std::vector<std::vector<uint8_t>> &texts, std::vector<uint64_t> &offs,
+                     uint64_t &total) {
+        for (const auto &t : texts) {
+            if (t.size() > bs) {
+                error = "a bucket does not fit in one block; use a larger block size";
+                return false;
+            }
+            if (at % bs + t.size() > bs)
+                at = (at / bs + 1) * bs;
+            offs.push_back(at);
+            at += t.size();
+            total += t.size();
+        }
+        return true;
+    };
+    if (!place(texts1, off1, t1size) || !place(texts2, off2, t2size))
+        return false;
+    const uint64_t file_size = (at + bs - 1) / bs * bs;
+
+    const uint64_t fields[9] = {n1,
+                                t1size,
+                                idx1.first.size(),
+                                n2,
+                                t2size,
+                                idx2.first.size(),
+                                records.size(),
+                                strings.size(),
+                                string_count};
+    const uint64_t limit = w == 2 ? 0xFFFF : 0xFFFFFFFFull;
+    for (uint64_t f : fields)
+        if (f > limit) {
+            error = "the patterns do not fit the version's field widths";
+            return false;
+        }
+    if (file_size - 1 > limit && w == 2) {
+        error = "the patterns do not fit the version's offsets; use version 7 or 8";
+        return false;
+    }
+
+    out.clear();
+    out.push_back(static_cast<uint8_t>(options.version));
+    out.push_back(static_cast<uint8_t>(options.language | (options.variant ? 0x80 : 0)));
+    out.push_back('H');
+    out.push_back('Y');
+    out.push_back(has_shared ? shared_a : 0);
+    out.push_back(has_shared ? shared_b : 0);
+    if (options.version == 8) {
+        put_int(out, bs, 2);
+        put_int(out, 0, 6);
+    }
+    for (uint64_t f : fields)
+        put_int(out, f, w);
+    out.insert(out.end(), table_a, table_a + 256);
+    out.insert(out.end(), table_b, table_b + 256);
+    for (uint64_t o : off1)
+        put_int(out, o, w);
+    out.insert(out.end(), idx1.first.begin(), idx1.first.end());
+    out.insert(out.end(), idx1.second.begin(), idx1.second.end());
+    if (n2) {
+        for (uint64_t o : off2)
+            put_int(out, o, w);
+        out.insert(out.end(), idx2.first.begin(), idx2.first.end());
+        out.insert(out.end(), idx2.second.begin(), idx2.second.end());
+    }
+    out.insert(out.end(), records.begin(), records.end());
+    out.insert(out.end(), strings.begin(), strings.end());
+    out.resize(file_size, 0);
+    for (size_t i = 0; i < n1; ++i)
+        std::copy(texts1[i].begin(), texts1[i].end(), out.begin() + static_cast<long>(off1[i]));
+    for (size_t i = 0; i < n2; ++i)
+        std::copy(texts2[i].begin(), texts2[i].end(), out.begin() + static_cast<long>(off2[i]));
+    report.add("file bytes", file_size);
+    return true;
+}
+
+} // namespace quorlex::mkhyp

@@ -1,0 +1,34 @@
+#pragma once
+// The pattern compiler of mkhyp: reads TeX/Liang hyphenation patterns in the form of the
+// libhyphen .dic files (a charset line, keyword lines, one pattern a line) and writes the
+// engine's hyphenation pattern file.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace quorlex::mkhyp {
+
+struct Options {
+    uint32_t language = 0;     // engine language 1-39
+    bool variant = false;      // bit 7 of the language byte
+    int version = 8;           // 6, 7 or 8
+    uint32_t block_size = 0;   // version 8 only; 0: the smallest from 1024 that fits
+    int level = -1;            // pattern level of a NEXTLEVEL file to take; -1: the last
+    std::string records_path;  // optional record table (text: "word<TAB>d1,d2,...")
+    std::string suffixes_path; // optional string list (one suffix a line)
+};
+
+// What the compiler kept, reshaped and dropped, by reason.
+struct Report {
+    std::map<std::string, uint64_t> counts;
+    void add(const std::string &what, uint64_t n = 1) { counts[what] += n; }
+};
+
+// Compiles the pattern file at `input` into the bytes of a pattern file. On failure returns
+// false with a message in `error`.
+bool CompilePatterns(const std::string &input, const Options &options, std::vector<uint8_t> &out,
+                     Report &report, std::string &error);
+
+} // namespace quorlex::mkhyp
