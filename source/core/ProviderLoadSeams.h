@@ -32,7 +32,10 @@ IServiceFactory *GetOSProviderInstance();
 // Scans the plug-in folder below base ("ExtendedPlugins2" when extended, else "Plugins2")
 // and appends a provider per usable plug-in to providers.
 void LoadPlugIns(std::list<IProvider *> &providers, const FileURL &base, bool extended);
-// Builds the provider over the user-dictionary plug-in compiled into the library, or null.
+// Builds the provider over the user-dictionary plug-in compiled into the library, or null: a
+// plug-in provider on an empty folder with the class identifier of that plug-in, the name
+// "VemoUDPlugin", the services 0, 1 and 3 in that order, and the language "lang_neutral" for
+// (service, sub-kind) (0, 0), (1, 0), (3, 0), (3, 0) and (3, 1). Called once per process.
 IServiceFactory *CreateUserDictionaryPlugInProvider();
 // Gives a provider loaded from a plug-in one more language for a service type and sub-kind;
 // false when the provider is not a plug-in provider.
