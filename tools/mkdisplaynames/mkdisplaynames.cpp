@@ -44,8 +44,8 @@ const FixedName kFixedNames[] = {
 };
 
 // ICU's name of a locale of the library's form: language and region joined by "_", then
-// an orthography variant after "@" (given to ICU as its variant) or a special field after
-// "+" (added to the region's part of the name).
+// an orthography variant after "@" or a special field after "+", both given to ICU as its
+// variant.
 icu::UnicodeString DisplayName(const std::string &locale, const icu::Locale &ui) {
     std::string base = locale, variant, field;
     std::size_t cut = base.find_first_of("@+");
@@ -59,18 +59,18 @@ icu::UnicodeString DisplayName(const std::string &locale, const icu::Locale &ui)
         language = base.substr(0, cut);
         region = base.substr(cut + 1);
     }
+    // A special field is shown as ICU shows a variant, with the interface language's own
+    // separator, but in its own letter case (ICU upper-cases variants).
+    std::string icuVariant = variant.empty() ? field : variant;
     icu::Locale icuLocale(language.c_str(), region.empty() ? nullptr : region.c_str(),
-                          variant.empty() ? nullptr : variant.c_str());
+                          icuVariant.empty() ? nullptr : icuVariant.c_str());
     icu::UnicodeString name;
     icuLocale.getDisplayName(ui, name);
     if (!field.empty()) {
-        const icu::UnicodeString extra = icu::UnicodeString::fromUTF8(field);
-        if (name.endsWith(icu::UnicodeString(u")"))) {
-            name.truncate(name.length() - 1);
-            name.append(icu::UnicodeString(u", ")).append(extra).append(u')');
-        } else {
-            name.append(icu::UnicodeString(u" (")).append(extra).append(u')');
-        }
+        const icu::UnicodeString shown = icu::UnicodeString::fromUTF8(icuLocale.getVariant());
+        const int32_t at = name.lastIndexOf(shown);
+        if (at >= 0)
+            name.replace(at, shown.length(), icu::UnicodeString::fromUTF8(field));
     }
     return name;
 }
