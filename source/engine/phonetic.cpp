@@ -102,6 +102,15 @@ bool copy_block(ByteReader &r, std::size_t size, std::uint8_t **out, std::size_t
     return true;
 }
 
+// Counts of the header that do not fit together make the file unusable: a product type error.
+bool counts_fit(const std::uint8_t *head) {
+    auto u16 = [&](std::size_t at) { return std::uint32_t(head[at] | head[at + 1] << 8); };
+    const std::uint32_t p = u16(6), dl = u16(12), tl = u16(14), ra = u16(16);
+    return u16(20) == 2 * p && p <= 256 && !(p && dl >= p) && u16(24) <= kWeightSize &&
+           u16(26) <= kWeightSize && u16(28) >= tl && u16(30) >= tl && u16(32) >= tl &&
+           ra <= u16(34);
+}
+
 // Parses a whole phonetic data image (header and blocks). On failure *status says why.
 mer_phon *parse(const std::uint8_t *data, std::size_t size, std::uint32_t *status) {
     ByteReader r(data, size);
@@ -144,7 +153,7 @@ mer_phon *parse(const std::uint8_t *data, std::size_t size, std::uint32_t *statu
     phon->dl = f[4];
     phon->tl = f[5];
     phon->ra = f[6];
-    const std::uint16_t group_size = f[7], pair_size = f[8], skipped = f[9], w1 = f[10], w2 = f[11],
+    const std::uint16_t group_size = f[7], skipped = f[9], w1 = f[10], w2 = f[11],
                         base_size = f[12], check_size = f[13], value_size = f[14],
                         repl_size = f[15];
     phon->tolerant_kind = static_cast<std::uint8_t>(mer_lang_accent_kind(phon->language));
@@ -155,10 +164,7 @@ mer_phon *parse(const std::uint8_t *data, std::size_t size, std::uint32_t *statu
         *status = code;
         return nullptr;
     };
-    // Counts that do not fit together make the file unusable: a product type error.
-    if (pair_size != 2u * phon->p || phon->p > 256 || (phon->p && phon->dl >= phon->p) ||
-        w1 > kWeightSize || w2 > kWeightSize || base_size < phon->tl || check_size < phon->tl ||
-        value_size < phon->tl || phon->ra > repl_size)
+    if (!counts_fit(data))
         return bad(ERR_TYPE);
 
     // Group strings: ng NUL-terminated strings inside the block.
@@ -461,6 +467,10 @@ mer_phon *mer_phon_load(std::FILE *stream, std::uint32_t start, std::uint32_t *s
     }
     if (!mer_fread_exact(head + 4, kHeaderSize - 4, stream)) {
         *status = ERR_IO;
+        return nullptr;
+    }
+    if (!counts_fit(head)) {
+        *status = ERR_TYPE;
         return nullptr;
     }
     std::size_t body = 0;
