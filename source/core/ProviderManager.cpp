@@ -201,6 +201,8 @@ void ProviderManager::RebuildLanguageTables() {
     const std::list<IProvider *> listed = CopyProviders();
     std::vector<IProvider *> inspected(listed.begin(), listed.end());
     for (IProvider *provider : listed) {
+        if (!provider)
+            continue;
         std::list<IProvider *> updates;
         provider->AppendUpdateProviders(updates);
         inspected.insert(inspected.end(), updates.begin(), updates.end());
