@@ -225,20 +225,23 @@ public:
         if (depth <= 0 || full())
             return;
         const std::uint8_t state = state_[depth];
-        if (state >= MER_FCA_STATES || mer_fca_accept_class[state] < 0 ||
-            pos_[depth] != classes_.size())
+        if (state >= MER_FCA_STATES || mer_fca_accept_class[state] < 0)
+            return;
+        // State 3 has seen a skipped letter of the word and the one after it without yet
+        // advancing past them: its word position lags by two.
+        const std::size_t lag = state == 3 ? 2 : 0;
+        if (pos_[depth] + lag != classes_.size())
             return;
         Candidate c;
         c.text.assign(text_, static_cast<std::size_t>(depth));
         c.number = number;
         c.cls = mer_fca_accept_class[state];
         c.bucket = Bucket(c.text);
-        for (Candidate &old : found_)
-            if (old.text == c.text) {
-                if (c.cls > old.cls || (c.cls == old.cls && c.bucket > old.bucket))
-                    old = c;
+        // A word met by an earlier walk keeps what that walk found: the word as typed is
+        // walked first.
+        for (const Candidate &old : found_)
+            if (old.text == c.text)
                 return;
-            }
         found_.push_back(c);
     }
 

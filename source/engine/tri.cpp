@@ -13,9 +13,11 @@ namespace quorlex {
 
 namespace {
 
-// Node reads allowed in one operation: a trie whose links form a loop is walked no further.
-constexpr std::uint32_t kStepBound = 1u << 24;
 constexpr std::size_t kHeaderMax = 48;
+
+// Every node takes at least one byte and a walk meets each node once, so more node reads than
+// the file has bytes mean that its links form a loop.
+std::uint64_t StepBound(const mer_hsp *h) { return h->reader.size + 1; }
 
 struct TriNode {
     std::uint16_t character = 0;
@@ -122,9 +124,9 @@ bool ReadNode(mer_hsp *h, std::uint64_t pos, int depth, Bases *bases, TriNode &n
 
 // Finds the node of `character` in the sibling list at `pos`.
 bool FindInList(mer_hsp *h, std::uint64_t pos, int depth, std::uint16_t character, Bases &bases,
-                std::uint32_t &steps, TriNode &out) {
+                std::uint64_t &steps, TriNode &out) {
     while (pos != 0) {
-        if (++steps > kStepBound)
+        if (++steps > StepBound(h))
             return false;
         if (!ReadNode(h, pos, depth, &bases, out))
             return false;
@@ -145,9 +147,9 @@ bool EndsWord(mer_hsp *h, std::uint64_t pos, int depth, std::uint32_t &number) {
 }
 
 bool WalkList(mer_hsp *h, std::uint64_t pos, int depth, mer_hsp_visitor &visitor, Bases &bases,
-              std::uint32_t &steps) {
+              std::uint64_t &steps) {
     while (pos != 0) {
-        if (++steps > kStepBound)
+        if (++steps > StepBound(h))
             return false;
         TriNode n;
         if (!ReadNode(h, pos, depth, &bases, n))
@@ -297,7 +299,7 @@ int mer_hsp_find_exact(const std::uint8_t *word, std::size_t length, mer_hsp *hs
     if (hsp == nullptr || word == nullptr || length == 0 || length > MER_HSP_MAX_DEPTH)
         return 0;
     Bases bases;
-    std::uint32_t steps = 0;
+    std::uint64_t steps = 0;
     std::uint64_t pos = hsp->root;
     for (std::size_t i = 0; i < length; ++i) {
         TriNode n;
@@ -338,7 +340,7 @@ std::uint32_t mer_hsp_compound_parts(const char *word, mer_hsp *hsp, std::uint32
     std::uint32_t recorded[MER_HSP_MAX_PARTS];
     std::size_t n = 0;
     Bases bases;
-    std::uint32_t steps = 0;
+    std::uint64_t steps = 0;
     std::uint64_t pos = hsp->root;
     const std::size_t length = std::strlen(word);
     for (std::size_t i = 0; i < length && i < MER_HSP_MAX_DEPTH && n < MER_HSP_MAX_PARTS; ++i) {
@@ -378,7 +380,7 @@ int mer_hsp_walk(mer_hsp *hsp, mer_hsp_visitor &visitor) {
     if (hsp == nullptr)
         return 0;
     Bases bases;
-    std::uint32_t steps = 0;
+    std::uint64_t steps = 0;
     return WalkList(hsp, hsp->root, 0, visitor, bases, steps) ? 1 : 0;
 }
 
