@@ -35,8 +35,6 @@ void FakeLoader::LoadPlugIns(std::list<IProvider *> &providers, const FileURL &b
         ++extendedCalls;
         batch = &extendedPlugIns;
         fail = failExtended;
-        if (duringExtended)
-            duringExtended();
     } else if (hostCalls == 0) {
         ++hostCalls;
         batch = &hostPlugIns;
@@ -55,6 +53,9 @@ void FakeLoader::LoadPlugIns(std::list<IProvider *> &providers, const FileURL &b
                 plugIn->AddLanguage(entry.second, entry.first, 0);
         providers.push_back(Hand(plugIn));
     }
+    // With the new plug-ins appended but not yet sorted.
+    if (extended && duringExtended)
+        duringExtended();
     if (fail)
         throw LM_exception(-1, "plug-in folder");
 }

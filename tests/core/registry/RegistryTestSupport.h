@@ -49,7 +49,8 @@ public:
     // Failures: the step throws (after appending its providers, for the plug-in steps).
     bool failMeridian = false, failOS = false, failHost = false, failRoot = false,
          failExtended = false;
-    // Runs inside the plug-in step of the host folder / the extended step.
+    // Run inside the plug-in step of the host folder (before it appends its plug-ins) and of
+    // the extended folder (after it appended them).
     std::function<void()> duringHostPlugIns;
     std::function<void()> duringExtended;
 
