@@ -1,5 +1,5 @@
 // The least behaviour of the verification, compound and language hooks that the lexicon
-// calls: the form check by its fixed table, no compound decomposition, and the plain word
+// calls: the form check by its fixed table and the plain word
 // lookup and group visit for Spanish and Italian.
 #include "engine/hooks_pending.h"
 
@@ -37,8 +37,6 @@ int mer_form_check(std::uint32_t looked_for, std::uint32_t stored) {
         return 0;
     return (kAccepts[f] >> v) & 1;
 }
-
-int mer_compound_supported(std::uint32_t) { return 0; }
 
 int mer_es_lookup(mer_lex *lex, const std::uint8_t *word, std::uint32_t flags) {
     return mer_lex_lookup(lex, word, flags);
