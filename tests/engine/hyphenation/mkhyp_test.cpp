@@ -1,0 +1,129 @@
+// mkhyp: what it drops, reshapes and counts, and how the reshaped patterns hyphenate.
+
+#include "hyph_test_util.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+using namespace quorlex;
+using namespace quorlex::test;
+
+namespace {
+
+std::string Marks(mer_hyph *h, const char *word) {
+    uint8_t marks[MER_HYPH_MARKS] = {};
+    mer_hyphenate(word, marks, h);
+    std::string s;
+    for (size_t i = 0; i + 1 < std::strlen(word); ++i)
+        s += marks[i] ? '|' : '.';
+    return s;
+}
+
+} // namespace
+
+TEST(Mkhyp, ReportsAndReshapes) {
+    TempDir dir;
+    const std::string dic = dir.file("p.dic");
+    {
+        std::ofstream out(dic);
+        out << "UTF-8\n"
+               "LEFTHYPHENMIN 2\n"
+               "% a comment\n"
+               "x1\n" // one symbol: a break after every x
+               "a\xef\xac\x80"
+               "1b\n"              // U+FB00 has no byte in the Western code page
+               "o1'2s\n"           // an apostrophe cuts words in the engine
+               "c1k/k=k,1,2\n"     // a spelling-change pattern
+               "m1n m9n\n"         // given twice, on one line: 9 wins
+               "p8q r3s\n"         // levels up to 9: mapped onto 1-7
+               ".abcdefghijkl1m\n" // a value at position 13
+               ".zyzyz9zy8z.\n";   // a whole word: the exception table
+    }
+    const std::string hyp = dir.file("p.hyp");
+    std::string report;
+    ASSERT_TRUE(RunMkhyp("--lang 1 " + dic + " " + hyp, &report)) << report;
+    const char *expected[] = {
+        "patterns read: 10",
+        "dropped: character not in the code page: 1",
+        "dropped: separator or non-letter in the pattern: 1",
+        "dropped: non-standard pattern (spelling change): 1",
+        "merged: patterns given twice: 1",
+        "reshaped: level range remapped: 1",
+        "reshaped: one-symbol pattern expanded: 1",
+        "values dropped: beyond the storable positions: 1",
+        "dropped: no values left: 1",
+        "exceptions: whole-word patterns into the secondary table: 1",
+    };
+    for (const char *line : expected)
+        EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
+
+    uint32_t status = 99;
+    HyphPtr h(mer_hyphopen(hyp.c_str(), 0, &status));
+    ASSERT_NE(h, nullptr) << status;
+    const struct {
+        const char *word;
+        const char *marks;
+    } cases[] = {
+        {"axxaxxa", ".||.|."},     // x1 before a letter and before another x
+        {"ammna", "..|."},         // 9 (odd) beats 1
+        {"appqqa", "....."},       // 8 stays even: no break
+        {"arrssa", "..|.."},       // 3
+        {"zyzyzzyz", "....|.."},   // the exception's 9
+        {"zyzyzzyzz", "........"}, // not the whole word: the exception does not apply
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.word);
+        EXPECT_EQ(Marks(h.get(), c.word), c.marks);
+    }
+}
+
+TEST(Mkhyp, FailsCleanly) {
+    TempDir dir;
+    const std::string dic = dir.file("p.dic");
+    std::ofstream(dic) << "UTF-8\na1b\n";
+    const std::string out = dir.file("out.hyp");
+    const struct {
+        const char *name;
+        std::string args;
+    } cases[] = {
+        {"no language", dic + " " + out},
+        {"unknown language", "--lang xx " + dic + " " + out},
+        {"missing input", "--lang 1 " + dir.file("none.dic") + " " + out},
+        {"bad version", "--lang 1 --version 9 " + dic + " " + out},
+        {"bad block size", "--lang 1 --block-size 3 " + dic + " " + out},
+        {"no such level", "--lang 1 --level 4 " + dic + " " + out},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(RunMkhyp(c.args));
+        EXPECT_FALSE(std::filesystem::exists(out));
+        EXPECT_FALSE(std::filesystem::exists(out + ".tmp"));
+    }
+}
+
+TEST(Mkhyp, RecordsAndSuffixes) {
+    TempDir dir;
+    const std::string dic = dir.file("p.dic");
+    std::ofstream(dic) << "UTF-8\nf1f\n";
+    std::ofstream(dir.file("records.txt")) << "# text, then data bytes\nschiff\t4\n";
+    std::ofstream(dir.file("suffixes.txt")) << "ing\nting\n";
+    const std::string hyp = dir.file("de.hyp");
+    ASSERT_TRUE(RunMkhyp("--lang grm --records " + dir.file("records.txt") + " --suffixes " +
+                         dir.file("suffixes.txt") + " " + dic + " " + hyp));
+    uint32_t status = 99;
+    HyphPtr h(mer_hyphopen(hyp.c_str(), 0, &status));
+    ASSERT_NE(h, nullptr) << status;
+    // The record of "schiff" makes the break after the first f of Schiffahrt write it again.
+    uint8_t marks[MER_HYPH_MARKS] = {};
+    ASSERT_EQ(mer_hyphenate("Schiffahrt", marks, h.get()), 1);
+    EXPECT_EQ(marks[4], 0x24);
+    char first[MER_HYPH_PART], second[MER_HYPH_PART];
+    EXPECT_EQ(mer_hyph_split("Schiffahrt", marks, marks + 4, first, second), 2);
+    EXPECT_STREQ(first, "Schiff");
+    EXPECT_STREQ(second, "fahrt");
+}
