@@ -23,7 +23,6 @@
 namespace {
 
 const char kLanguageKey[] = "$$$/Vemo/DisplayLanguageName/";
-const char kProviderKey[] = "$$$/Vemo/DisplayProviderName/";
 
 // Names ICU has no data for, by user-interface language.
 struct FixedName {
@@ -31,6 +30,7 @@ struct FixedName {
     const char *key;
     const char *name; // UTF-8
 };
+// The provider keys are "$$$/Vemo/DisplayProviderName/" + the provider's code.
 const FixedName kFixedNames[] = {
     {"en", "$$$/Vemo/DisplayLanguageName/lang_neutral", "All Languages"},
     {"de", "$$$/Vemo/DisplayLanguageName/lang_neutral", "Alle Sprachen"},
