@@ -31,28 +31,30 @@ int form_index(std::uint32_t f) {
 }
 } // namespace
 
-int mer_form_check(std::uint32_t looked_for, std::uint32_t stored) {
+#define QUORLEX_PENDING __attribute__((weak))
+
+QUORLEX_PENDING int mer_form_check(std::uint32_t looked_for, std::uint32_t stored) {
     const int f = form_index(looked_for), v = form_index(stored & 31);
     if (f < 0 || v < 0)
         return 0;
     return (kAccepts[f] >> v) & 1;
 }
 
-int mer_es_lookup(mer_lex *lex, const std::uint8_t *word, std::uint32_t flags) {
+QUORLEX_PENDING int mer_es_lookup(mer_lex *lex, const std::uint8_t *word, std::uint32_t flags) {
     return mer_lex_lookup(lex, word, flags);
 }
 
-void mer_es_visit(const std::uint8_t *, std::uint32_t, const std::uint8_t group[2], mer_lex *lex,
-                  mer_phon_sim *sim) {
+QUORLEX_PENDING void mer_es_visit(const std::uint8_t *, std::uint32_t, const std::uint8_t group[2],
+                                  mer_lex *lex, mer_phon_sim *sim) {
     mer_lex_visit_group(lex, group, sim);
 }
 
-int mer_it_lookup(mer_lex *lex, const std::uint8_t *word, std::uint32_t flags) {
+QUORLEX_PENDING int mer_it_lookup(mer_lex *lex, const std::uint8_t *word, std::uint32_t flags) {
     return mer_lex_lookup(lex, word, flags);
 }
 
-void mer_it_visit(const std::uint8_t *, std::uint32_t, const std::uint8_t group[2], mer_lex *lex,
-                  mer_phon_sim *sim) {
+QUORLEX_PENDING void mer_it_visit(const std::uint8_t *, std::uint32_t, const std::uint8_t group[2],
+                                  mer_lex *lex, mer_phon_sim *sim) {
     mer_lex_visit_group(lex, group, sim);
 }
 

@@ -295,13 +295,12 @@ int mer_lex_key_compare(const std::uint8_t *stored, std::size_t stored_len,
     }
 }
 
-mer_lex *mer_lexopen(const char *path, std::uint32_t start_block, mer_cache *cache,
-                     const mer_phon *phon, std::uint32_t *status);
-
-namespace {
-
-mer_lex *open_stream(std::FILE *file, std::uint32_t start_block, mer_cache *cache,
-                     const mer_phon *phon, std::uint32_t *status) {
+mer_lex *mer_lex_open_stream(std::FILE *file, std::uint32_t start_block, mer_cache *cache,
+                             const mer_phon *phon, std::uint32_t *status) {
+    std::uint32_t dummy;
+    if (!status)
+        status = &dummy;
+    *status = MER_OK;
     auto fail = [&](mer_lex *lex, std::uint32_t code) -> mer_lex * {
         free_lex(lex);
         mer_fclose(file);
@@ -416,16 +415,14 @@ mer_lex *open_stream(std::FILE *file, std::uint32_t start_block, mer_cache *cach
     return lex;
 }
 
-} // namespace
-
 mer_lex *mer_u_lexopen(const std::uint16_t *path, std::uint32_t start_block, mer_cache *cache,
                        const mer_phon *phon, std::uint32_t *status) {
     std::uint32_t dummy;
     if (!status)
         status = &dummy;
     *status = MER_OK;
-    return open_stream(path ? mer_fopen_u(path, MER_OPEN_READ) : nullptr, start_block, cache, phon,
-                       status);
+    return mer_lex_open_stream(path ? mer_fopen_u(path, MER_OPEN_READ) : nullptr, start_block,
+                               cache, phon, status);
 }
 
 mer_lex *mer_lexopen(const char *path, std::uint32_t start_block, mer_cache *cache,
@@ -434,8 +431,8 @@ mer_lex *mer_lexopen(const char *path, std::uint32_t start_block, mer_cache *cac
     if (!status)
         status = &dummy;
     *status = MER_OK;
-    return open_stream(path ? mer_fopen(path, MER_OPEN_READ) : nullptr, start_block, cache, phon,
-                       status);
+    return mer_lex_open_stream(path ? mer_fopen(path, MER_OPEN_READ) : nullptr, start_block, cache,
+                               phon, status);
 }
 
 void mer_lexclose(mer_lex *lex) {

@@ -42,11 +42,11 @@ struct mer_lex {
     std::uint32_t start; // start block of the lexicon in the file
     std::uint16_t version;
     std::uint16_t flags;
-    std::uint16_t n6; // section base size
-    std::uint16_t nf; // fragment count
-    std::uint16_t nd; // digram count
-    std::uint16_t nb; // block count
-    std::uint32_t ns; // string block size
+    std::uint16_t n6;                // section base size
+    std::uint16_t nf;                // fragment count
+    std::uint16_t nd;                // digram count
+    std::uint16_t nb;                // block count
+    std::uint32_t ns;                // string block size
     std::uint8_t *frag_cut;          // nf removal counts
     const std::uint8_t **frags;      // nf fragment strings (into strings)
     std::uint8_t *digrams;           // 2 x nd bytes
@@ -59,12 +59,12 @@ struct mer_lex {
     std::uint32_t mode;   // lookup mode
 
     // Lookup state. The block itself is fetched through the cache at every step.
-    std::uint32_t cur_block;  // index of the current block, nb when none
-    std::uint8_t cur_mask;    // section mask of the current block
-    std::uint16_t pos;        // position of the next code in the block
+    std::uint32_t cur_block; // index of the current block, nb when none
+    std::uint8_t cur_mask;   // section mask of the current block
+    std::uint16_t pos;       // position of the next code in the block
     std::uint16_t section_starts[8];
     std::uint8_t section_count;
-    std::uint8_t next_section; // index of the next section start not yet reached
+    std::uint8_t next_section;             // index of the next section start not yet reached
     std::uint8_t key[MER_LEX_KEY_MAX + 2]; // current key (group bytes first), NUL-terminated
     std::uint16_t key_len;
     std::uint8_t attrs[MER_LEX_ATTR_MAX + 1]; // attribute string of the current entry
@@ -83,6 +83,9 @@ mer_lex *mer_u_lexopen(const std::uint16_t *path, std::uint32_t start_block, mer
 // The same for an 8-bit (UTF-8) path.
 mer_lex *mer_lexopen(const char *path, std::uint32_t start_block, mer_cache *cache,
                      const mer_phon *phon, std::uint32_t *status);
+// The same over an open stream, which the lexicon owns from then on (closed on failure too).
+mer_lex *mer_lex_open_stream(std::FILE *file, std::uint32_t start_block, mer_cache *cache,
+                             const mer_phon *phon, std::uint32_t *status);
 // Writes back and drops the lexicon's blocks, closes the file and frees the handle.
 void mer_lexclose(mer_lex *lex);
 

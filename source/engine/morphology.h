@@ -12,8 +12,8 @@ struct mer_lex;
 struct mer_phon_sim;
 
 struct mer_morph {
-    std::uint16_t f1; // suffixes (first list) and their letter codes (second list)
-    std::uint16_t f2; // endings (third list) and their letter codes (fourth list)
+    std::uint16_t f1;   // suffixes (first list) and their letter codes (second list)
+    std::uint16_t f2;   // endings (third list) and their letter codes (fourth list)
     std::uint8_t rows;  // H
     std::uint8_t width; // W
     std::uint8_t max_groups;

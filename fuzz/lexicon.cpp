@@ -1,0 +1,71 @@
+// Fuzzes the main lexicon reader. The input is phonetic data followed by a lexicon (the
+// phonetic data's own header gives its length); the lexicon is read through a memory stream
+// and a small page cache, looked up, walked and visited.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/lexicon.h"
+#include "engine/page_cache.h"
+#include "engine/phonetic.h"
+
+using namespace quorlex;
+
+namespace {
+void Ignore(const std::uint8_t *, std::uint32_t, std::uint32_t, void *, std::uint32_t *) {}
+
+std::size_t PhoneticSize(const std::uint8_t *data, std::size_t size) {
+    if (size < 36)
+        return size;
+    std::size_t n = 36;
+    for (std::size_t i = 18; i < 36; i += 2)
+        n += data[i] | data[i + 1] << 8;
+    return n < size ? n : size;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    const std::size_t psize = PhoneticSize(data, size);
+    mer_phon *phon = mer_phon_load_bytes(data, psize, nullptr);
+    if (!phon)
+        return 0;
+    // fmemopen needs a buffer of at least one byte that it may hold on to.
+    static std::uint8_t copy[1 << 22];
+    const std::size_t lsize = size - psize;
+    if (lsize == 0 || lsize > sizeof copy) {
+        mer_phon_free(phon);
+        return 0;
+    }
+    std::memcpy(copy, data + psize, lsize);
+    std::FILE *f = fmemopen(copy, lsize, "rb");
+    mer_cache *cache = mer_cache_create(2, 3);
+    std::uint32_t status = 0;
+    mer_lex *lex = f && cache ? mer_lex_open_stream(f, 0, cache, phon, &status) : nullptr;
+    if (!lex && f && !cache)
+        std::fclose(f);
+    if (lex) {
+        static const char *const kWords[] = {"a",       "the",  "ship",    "walks", "cat's",
+                                             "caf\x82", "NASA", "x\x08Xy", "ecole", "zzzz"};
+        for (const char *w : kWords) {
+            const auto *word = reinterpret_cast<const std::uint8_t *>(w);
+            for (std::uint32_t flags = 1; flags <= 3; ++flags)
+                mer_lex_checked_lookup(lex, word, flags, MER_LOOKUP_ACCENT_RETRY);
+            std::uint32_t attr = 0, variant = 1;
+            mer_lex_find(word, lex, &attr, &variant);
+            mer_lex_visit(word, 1, lex, Ignore, nullptr);
+        }
+        const std::uint8_t start[] = {1, 0};
+        mer_lex_search(lex, start, 1);
+        for (int steps = 0; steps < 20000 && mer_lex_next(lex); ++steps) {
+        }
+        std::uint8_t word[64];
+        for (std::uint32_t b = 0; b < lex->nb && b < 4; ++b)
+            for (std::uint32_t o = 0; o < 600; o += 37)
+                mer_lex_entry(lex, b, o, word, sizeof word);
+    }
+    mer_lexclose(lex);
+    mer_cache_free(cache);
+    mer_phon_free(phon);
+    return 0;
+}
