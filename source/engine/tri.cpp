@@ -284,6 +284,19 @@ mer_hsp *mer_hspopen(const char *path, std::uint32_t start, mer_cache *cache, me
     return OpenStream(stream, start, cache, fca, lookup, status);
 }
 
+mer_hsp *mer_hsp_open_stream(std::FILE *stream, std::uint32_t start, mer_cache *cache, mer_fca *fca,
+                             mer_fca_lookup_fn lookup, std::uint32_t *status) {
+    std::uint32_t ignored = 0;
+    if (status == nullptr)
+        status = &ignored;
+    *status = MER_OK;
+    if (stream == nullptr) {
+        *status = ERR_OPEN;
+        return nullptr;
+    }
+    return OpenStream(stream, start, cache, fca, lookup, status);
+}
+
 void mer_hspclose(mer_hsp *hsp) {
     if (hsp == nullptr)
         return;

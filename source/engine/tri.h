@@ -59,6 +59,10 @@ mer_hsp *mer_u_hspopen(const std::uint16_t *path, std::uint32_t start, mer_cache
                        mer_fca *fca, mer_fca_lookup_fn lookup, std::uint32_t *status);
 mer_hsp *mer_hspopen(const char *path, std::uint32_t start, mer_cache *cache, mer_fca *fca,
                      mer_fca_lookup_fn lookup, std::uint32_t *status);
+// The same over an open stream, which the handle then owns (closed by mer_hspclose, also when
+// the open fails).
+mer_hsp *mer_hsp_open_stream(std::FILE *stream, std::uint32_t start, mer_cache *cache, mer_fca *fca,
+                             mer_fca_lookup_fn lookup, std::uint32_t *status);
 void mer_hspclose(mer_hsp *hsp);
 
 // 1 when the trie holds the word (8-bit, NUL-terminated); its word number (1 when it has none)

@@ -188,6 +188,19 @@ mer_unidict *mer_unidictopen(const char *path, std::uint32_t flags, std::uint32_
     return OpenStream(stream, flags, read_only, status);
 }
 
+mer_unidict *mer_unidict_open_stream(std::FILE *stream, std::uint32_t flags, bool read_only,
+                                     std::uint32_t *status) {
+    std::uint32_t ignored = 0;
+    if (status == nullptr)
+        status = &ignored;
+    *status = MER_OK;
+    if (stream == nullptr) {
+        *status = ERR_OPEN;
+        return nullptr;
+    }
+    return OpenStream(stream, flags, read_only, status);
+}
+
 int mer_unidictclose(mer_unidict *u) {
     if (u == nullptr)
         return 1;

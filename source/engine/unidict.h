@@ -49,6 +49,9 @@ typedef void (*mer_word_score_fn)(const mer_word *candidate, std::uint32_t value
 mer_unidict *mer_u_unidictopen(const std::uint16_t *path, std::uint32_t flags,
                                std::uint32_t *status);
 mer_unidict *mer_unidictopen(const char *path, std::uint32_t flags, std::uint32_t *status);
+// The same over an open stream, which the unidict then owns (closed also when the open fails).
+mer_unidict *mer_unidict_open_stream(std::FILE *stream, std::uint32_t flags, bool read_only,
+                                     std::uint32_t *status);
 // Closes every clam, writes back and drops the file's blocks, closes the file and frees the
 // cache and the handle. 1 when everything was written back and every clam was the
 // unidict's own.
