@@ -1,7 +1,8 @@
 // Pattern hyphenation of one 8-bit word: the marked form (lower-cased letters between boundary
-// symbols, one segment per part of the word), Liang's values found by a merge of the word's
-// sorted suffixes against the sorted pattern buckets, the secondary whole-segment exceptions,
-// the segment limits, the language adjustments and the explicit hyphens.
+// symbols, one segment per part of the word), Liang's values from every pattern entry that is
+// a prefix of a suffix of the marked form (found through the tables' tries), the secondary
+// whole-segment exceptions, the segment limits, the language adjustments and the explicit
+// hyphens.
 
 #include "engine/hyphenation_file.h"
 
@@ -124,14 +125,6 @@ int compare_texts(const uint8_t *a, int alen, const uint8_t *b, int blen) {
     return alen - blen;
 }
 
-bool starts_with(const Suffix &s, const uint8_t *key, uint32_t klen) {
-    return static_cast<uint32_t>(s.length) >= klen && std::memcmp(s.text, key, klen) == 0;
-}
-
-uint16_t first_two(const Suffix &s) {
-    return static_cast<uint16_t>(s.text[0] << 8 | (s.length > 1 ? s.text[1] : 0));
-}
-
 // Values of one word: position q is the break after marked-form symbol q. Writes outside the
 // marked form (values of a pattern file that point past the word) are dropped.
 struct Values {
@@ -149,88 +142,36 @@ struct Values {
     uint8_t at(int q) const { return q >= 0 && q < length ? room[q + 1] : 0; }
 };
 
-// Applies an entry to a suffix.
-using ApplyFn = void (*)(const BucketCursor &, const Suffix &, Values &);
-
-void apply_primary(const BucketCursor &c, const Suffix &s, Values &values) {
-    for (uint32_t i = 0; i < c.value_count; ++i) {
-        uint8_t v = c.values[i];
-        values.raise(s.position + (v >> 3) - 1, v & 7);
+// Every entry of the primary table whose key is a prefix of the suffix at position p raises the
+// values it names (Liang's maximum, so the order of the suffixes does not matter).
+void match_primary(const mer_hyph_trie &trie, const uint8_t *mf, int len, int p, Values &values) {
+    uint32_t node = trie.root_child[mf[p]];
+    for (int j = p + 1; node && j < len; ++j) {
+        node = trie.child(node, mf[j]);
+        if (!node)
+            break;
+        const mer_hyph_trie::Node &n = trie.nodes[node];
+        for (uint32_t i = 0; i < n.values_count; ++i) {
+            const uint8_t v = trie.values[n.values_begin + i];
+            values.raise(p + (v >> 3) - 1, v & 7);
+        }
     }
 }
 
-void apply_secondary(const BucketCursor &c, const Suffix &s, Values &values) {
-    // The suffix here is the text after a boundary; positions count letters from it.
-    for (uint32_t i = 0; i < c.value_count; ++i) {
-        uint8_t v = c.values[i];
-        values.set(s.position - 1 + (v & 31), (v & 32) ? 0 : 1);
-    }
-}
-
-// Applies the cursor's entry to suffix i and to every following suffix that starts with it.
-void apply_run(const BucketCursor &c, const Suffix *sufs, int count, int i, Values &values,
-               ApplyFn apply) {
-    for (int j = i; j < count && starts_with(sufs[j], c.key, c.key_length); ++j)
-        apply(c, sufs[j], values);
-}
-
-// The merge of the sorted suffixes with one table's sorted buckets.
-void walk(const mer_hyph *h, const mer_hyph_table &table, const Suffix *sufs, int count,
-          Values &values, ApplyFn apply) {
-    if (table.count == 0 || count == 0)
+// The secondary entries that are prefixes of the text after the boundary at p set the
+// positions they name to 1 or 0, shorter keys first, overriding the primary values.
+void match_secondary(const mer_hyph_trie &trie, const uint8_t *mf, int len, int p, Values &values) {
+    if (p + 1 >= len)
         return;
-    BucketCursor c;
-    c.table = &table;
-    c.h = h;
-    c.start_bucket(0);
-    int i = 0;
-    while (i < count) {
-        const Suffix *s = &sufs[i];
-        uint16_t two = first_two(*s);
-        bool moved = false;
-        uint32_t b = c.bucket;
-        while (b + 1 < table.count && table.keys[b + 1] <= two) {
-            ++b;
-            moved = true;
-        }
-        if (moved)
-            c.start_bucket(b);
-        // Every entry of a bucket starts with the bucket's key: a suffix with other first
-        // symbols has nothing to find here.
-        if (table.keys[c.bucket] != two) {
-            ++i;
-            continue;
-        }
-        BucketCursor begin = c;
-        for (;;) {
-            if (!c.next_entry()) {
-                c = begin;
-                ++i;
-                break;
-            }
-            if (starts_with(*s, c.key, c.key_length)) {
-                apply_run(c, sufs, count, i, values, apply);
-                continue;
-            }
-            if (compare_texts(c.key, static_cast<int>(c.key_length), s->text, s->length) < 0)
-                continue;
-            // The entry sorts after this suffix: the following suffixes that sort before it
-            // find nothing more in this bucket; one that starts with it matches; one that
-            // sorts after it is searched afresh.
-            int j = i + 1;
-            while (j < count && !starts_with(sufs[j], c.key, c.key_length) &&
-                   compare_texts(sufs[j].text, sufs[j].length, c.key,
-                                 static_cast<int>(c.key_length)) < 0)
-                ++j;
-            if (j >= count)
-                return;
-            i = j;
-            s = &sufs[i];
-            if (starts_with(*s, c.key, c.key_length)) {
-                apply_run(c, sufs, count, i, values, apply);
-                continue;
-            }
-            break; // back to the bucket search for suffix i
+    uint32_t node = trie.root_child[mf[p + 1]];
+    for (int j = p + 2; node && j < len; ++j) {
+        node = trie.child(node, mf[j]);
+        if (!node)
+            break;
+        const mer_hyph_trie::Node &n = trie.nodes[node];
+        for (uint32_t i = 0; i < n.values_count; ++i) {
+            const uint8_t v = trie.values[n.values_begin + i];
+            values.set(p + (v & 31), (v & 32) ? 0 : 1);
         }
     }
 }
@@ -371,23 +312,22 @@ int mer_hyphenate(const char *word, uint8_t *marks, mer_hyph *h) {
     values.length = len;
     std::memset(marks, 0, static_cast<size_t>(n));
 
-    Suffix sufs[MARKED_MAX];
-    int count = 0;
-    for (int p = 0; p + 1 < len; ++p)
-        if (mf[p + 1] != MER_HYPH_BOUNDARY)
-            sufs[count++] = {mf + p, len - p, p};
-    sort_suffixes(sufs, count);
-
-    walk(h, h->primary, sufs, count, values, apply_primary);
-    if (h->secondary.count > 0) {
-        // Only the suffixes that start at a boundary, compared without it; they sort first.
+    // Every position followed by a letter starts a suffix.
+    if (!h->primary.trie.empty())
+        for (int p = 0; p + 1 < len; ++p)
+            if (mf[p + 1] != MER_HYPH_BOUNDARY)
+                match_primary(h->primary.trie, mf, len, p, values);
+    if (h->secondary.count > 0 && !h->secondary.trie.empty()) {
+        // The suffixes that start at a boundary, in the byte order of their texts: where two
+        // exceptions name one position, the later suffix in that order wins.
         Suffix segs[MARKED_MAX];
         int nsegs = 0;
-        while (nsegs < count && sufs[nsegs].text[0] == MER_HYPH_BOUNDARY) {
-            segs[nsegs] = {sufs[nsegs].text + 1, sufs[nsegs].length - 1, sufs[nsegs].position + 1};
-            ++nsegs;
-        }
-        walk(h, h->secondary, segs, nsegs, values, apply_secondary);
+        for (int p = 0; p + 1 < len; ++p)
+            if (mf[p] == MER_HYPH_BOUNDARY && mf[p + 1] != MER_HYPH_BOUNDARY)
+                segs[nsegs++] = {mf + p, len - p, p};
+        sort_suffixes(segs, nsegs);
+        for (int i = 0; i < nsegs; ++i)
+            match_secondary(h->secondary.trie, mf, len, segs[i].position, values);
     }
 
     // Limits: no break after the first letter or before the last, none next to a separator.

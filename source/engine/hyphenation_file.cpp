@@ -254,6 +254,8 @@ mer_hyph *read_patterns(FILE *stream, uint32_t start_block, uint32_t *status) {
         read_table_texts(in, h->primary, start_block, h->block_size);
         if (h->secondary.count > 0)
             read_table_texts(in, h->secondary, start_block, h->block_size);
+        mer_hyph_build_trie(*h, h->primary, h->primary.trie);
+        mer_hyph_build_trie(*h, h->secondary, h->secondary.trie);
         return h.release();
     } catch (const OpenFailure &f) {
         *status = f.status;

@@ -2,6 +2,7 @@
 // The hyphenation handle as the pattern-file reader builds it. Only the hyphenation sources
 // look inside it; everyone else holds a mer_hyph pointer.
 
+#include "engine/hyph_trie.h"
 #include "engine/hyphenation.h"
 
 #include <cstdint>
@@ -24,6 +25,7 @@ struct mer_hyph_table {
     uint32_t count = 0;            // N
     uint32_t index_size = 0;       // X
     uint32_t text_size = 0;        // T
+    mer_hyph_trie trie;            // the decoded entries, for matching
 };
 
 // One record of the record table: its data bytes and its text (both inside `records`).
