@@ -74,6 +74,16 @@ constexpr uint8_t MER_COMPOSE_MARK = 0x40;
 // The composition table of a code page; null outside 1-10.
 const mer_compose_table *mer_codepage_composetab(uint32_t codepage);
 
+// Mnemonics: a base letter followed by one of these marks stands for the composed letter, when
+// the language's code page has it:
+//   ">" acute, "<" grave, "^" circumflex, ":" diaeresis, "~" tilde, "*" ring, "!" cedilla,
+//   "=" double acute, "#" caron, "(" breve, "," ogonek, "." dot above, "+" macron;
+//   "-" stroke (o- l- d-), "_" ligature (a_ ae, o_ oe, i_ ij), "?" other forms (l? l with
+//   middle dot, n? apostrophe n, i? dotless i), "@" special letters (s@ sharp s, t@ thorn),
+//   "&-" and "&_" small and capital eth.
+// "u:" is u with diaeresis, "s@" sharp s, "o=" o with double acute; a grave accent before a
+// byte keeps it literal ("`u:" is "u:").
+//
 // Composes the mnemonic text (NUL-terminated) into out in the code page of the language:
 // the escape byte followed by a nonzero byte gives that byte, a base letter followed by a
 // mark gives the composed letter when the pair composes, every other byte is copied. out

@@ -89,7 +89,7 @@ void restore(const uint8_t *t, uint32_t flags, uint32_t language, uint32_t ligat
                    (c == swiss[0] || c == swiss[1] || c == swiss[2]) && c != 0) {
             int k = c == swiss[0] ? 0 : c == swiss[1] ? 1 : 2;
             w.put(static_cast<uint8_t>(swissBase[k]));
-            w.put('e');
+            w.put(allCaps ? 'E' : 'e'); // a word in capitals stays in capitals: AERGER
         } else {
             w.put(c);
         }

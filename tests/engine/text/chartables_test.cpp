@@ -5,12 +5,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "TextTestSupport.h"
 #include "engine/chartables.h"
 #include "engine/codepage.h"
+#include "engine/elision_tables.h"
 #include "engine/languages.h"
 #include "support/TestSupport.h"
 
@@ -417,6 +419,23 @@ TEST(CharTables, CommittedTablesMatchTheGenerator) {
         ReadFile(std::string(QUORLEX_SOURCE_DIR) + "/source/engine/chartables_tables.cpp");
     ASSERT_FALSE(committed.empty());
     EXPECT_TRUE(ReadFile(out) == committed) << "run tools/mkchartables and review the difference";
+}
+
+} // namespace
+
+namespace {
+
+// The Catalan enclitic endings are plain ASCII that goes through the composition before use:
+// no pair in them may compose into a letter.
+TEST(MnemonicComposition, CatalanEncliticsStayAsWritten) {
+    for (uint32_t i = 0; i < MER_CA_ENCLITIC_COUNT; ++i) {
+        char entry[MER_CA_ENCLITIC_WIDTH + 1] = {};
+        std::memcpy(entry, mer_ca_enclitics[i], MER_CA_ENCLITIC_WIDTH);
+        SCOPED_TRACE(entry);
+        char out[MER_CA_ENCLITIC_WIDTH + 1];
+        EXPECT_EQ(mer_mnemonic_compose(out, entry, 17, nullptr), 0u);
+        EXPECT_STREQ(out, entry);
+    }
 }
 
 } // namespace

@@ -150,6 +150,7 @@ TEST(WrittenForm, Restoration) {
         {"German capitals write SS", 2, u"stra\u00DFe", 3, u"STRASSE"},
         {"German capitalised keeps the sharp s", 2, u"stra\u00DFe", 2, u"Stra\u00DFe"},
         {"Swiss German Ue", 14, u"\u00FCber", 2, u"Ueber"},
+        {"Swiss German in capitals", 14, u"\u00E4rger", 3, u"AERGER"},
         {"French accented capitals", 3, u"\u00E9t\u00E9", 3, u"\u00C9T\u00C9"},
         {"Greek", 25, u"\u03BB\u03CC\u03B3\u03BF\u03C2", 2, u"\u039B\u03CC\u03B3\u03BF\u03C2"},
         {"pair keeps the misspelling", 1, u"teh\bthe", 2, u"teh\bThe"},
