@@ -154,9 +154,19 @@ void mer_hyph_build_trie(const mer_hyph &h, const mer_hyph_table &table, mer_hyp
     trie.nodes.resize(1);
     flatten(root, 0, trie);
     const mer_hyph_trie::Node &r = trie.nodes[0];
-    for (uint32_t k = 0; k < r.edges_count; ++k)
-        trie.root_child[trie.edge_symbols[r.edges_begin + k]] =
-            trie.edge_targets[r.edges_begin + k];
+    for (uint32_t k = 0; k < r.edges_count; ++k) {
+        const uint8_t a = trie.edge_symbols[r.edges_begin + k];
+        const uint32_t child = trie.edge_targets[r.edges_begin + k];
+        trie.root_child[a] = child;
+        const mer_hyph_trie::Node &n = trie.nodes[child];
+        if (n.edges_count == 0)
+            continue;
+        trie.pair_nodes.resize(trie.pair_nodes.size() + 256, 0);
+        trie.pair_block[a] = static_cast<uint32_t>(trie.pair_nodes.size() / 256);
+        uint32_t *block = trie.pair_nodes.data() + trie.pair_nodes.size() - 256;
+        for (uint32_t e = 0; e < n.edges_count; ++e)
+            block[trie.edge_symbols[n.edges_begin + e]] = trie.edge_targets[n.edges_begin + e];
+    }
 }
 
 } // namespace quorlex

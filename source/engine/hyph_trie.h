@@ -24,6 +24,16 @@ struct mer_hyph_trie {
     std::vector<uint32_t> edge_targets;
     std::vector<uint8_t> values;
     uint32_t root_child[256] = {}; // child of the root by symbol, 0 for none
+    // The node of every two-symbol prefix, 256 per first symbol that has any: the first step
+    // of each match is one load instead of two searches.
+    std::vector<uint32_t> pair_nodes;
+    uint32_t pair_block[256] = {}; // 1 + the first symbol's block in pair_nodes, 0 for none
+
+    // Node of the two-symbol prefix (a, b), 0 for none.
+    uint32_t pair(uint8_t a, uint8_t b) const {
+        const uint32_t block = pair_block[a];
+        return block ? pair_nodes[(block - 1) * 256u + b] : 0;
+    }
 
     bool empty() const { return nodes.size() <= 1; }
     // Child of a node by symbol, 0 for none.

@@ -145,34 +145,35 @@ struct Values {
 // Every entry of the primary table whose key is a prefix of the suffix at position p raises the
 // values it names (Liang's maximum, so the order of the suffixes does not matter).
 void match_primary(const mer_hyph_trie &trie, const uint8_t *mf, int len, int p, Values &values) {
-    uint32_t node = trie.root_child[mf[p]];
-    for (int j = p + 1; node && j < len; ++j) {
-        node = trie.child(node, mf[j]);
-        if (!node)
-            break;
+    // Keys have two symbols or more; p + 1 < len always holds here.
+    uint32_t node = trie.pair(mf[p], mf[p + 1]);
+    for (int j = p + 2; node; ++j) {
         const mer_hyph_trie::Node &n = trie.nodes[node];
         for (uint32_t i = 0; i < n.values_count; ++i) {
             const uint8_t v = trie.values[n.values_begin + i];
             values.raise(p + (v >> 3) - 1, v & 7);
         }
+        if (j >= len || n.edges_count == 0)
+            break;
+        node = trie.child(node, mf[j]);
     }
 }
 
 // The secondary entries that are prefixes of the text after the boundary at p set the
 // positions they name to 1 or 0, shorter keys first, overriding the primary values.
 void match_secondary(const mer_hyph_trie &trie, const uint8_t *mf, int len, int p, Values &values) {
-    if (p + 1 >= len)
+    if (p + 2 >= len)
         return;
-    uint32_t node = trie.root_child[mf[p + 1]];
-    for (int j = p + 2; node && j < len; ++j) {
-        node = trie.child(node, mf[j]);
-        if (!node)
-            break;
+    uint32_t node = trie.pair(mf[p + 1], mf[p + 2]);
+    for (int j = p + 3; node; ++j) {
         const mer_hyph_trie::Node &n = trie.nodes[node];
         for (uint32_t i = 0; i < n.values_count; ++i) {
             const uint8_t v = trie.values[n.values_begin + i];
             values.set(p + (v & 31), (v & 32) ? 0 : 1);
         }
+        if (j >= len || n.edges_count == 0)
+            break;
+        node = trie.child(node, mf[j]);
     }
 }
 
