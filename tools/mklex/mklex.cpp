@@ -8,7 +8,7 @@
 //     --fixed-group      store every word under the fixed group instead of its phonetic group
 //
 // WORDS: one word a line, optionally followed by a tab and its attribute values (comma
-// separated, 1-127) and another tab and its word class (1-127). Without attributes a word's
+// separated, 1-127) and another tab and its word class (0-127). Without attributes a word's
 // attribute is the form in which it is written (1 lower case, 2 capitalised, 3 capitals, ...).
 //
 // Morphology description: lines "suffix TEXT CLASS..." (a suffix of inflected forms and the
@@ -42,7 +42,7 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr std::size_t kBlock = 1024;
 constexpr std::size_t kKeyMax = 219;
 constexpr std::uint16_t kN6 = 16;
-constexpr std::size_t kSectionTarget = 96;
+constexpr std::size_t kSectionTarget = 120;
 
 [[noreturn]] void die(const std::string &msg) {
     std::cerr << "mklex: " << msg << "\n";
@@ -53,6 +53,7 @@ struct Entry {
     Bytes key;   // phonetic key
     Bytes attrs; // attribute values in order
     std::uint8_t word_class = 0;
+    bool has_class = false; // class 0 is a class of its own
     Bytes full;          // key + attribute units
     std::size_t run = 0; // index of the literal run's code 4, 0 when none
 };
@@ -415,17 +416,19 @@ int main(int argc, char **argv) {
         } else {
             attrs.push_back(static_cast<std::uint8_t>(form));
         }
-        int cls = class_text.empty() ? 0 : std::atoi(class_text.c_str());
-        if (cls < 0 || cls > 127)
-            die("word classes are 1 to 127: " + line);
+        int cls = class_text.empty() ? -1 : std::atoi(class_text.c_str());
+        if (cls < -1 || cls > 127)
+            die("word classes are 0 to 127: " + line);
         Entry &e = by_key[key];
         e.key = key;
         for (std::uint8_t a : attrs)
             if (std::find(e.attrs.begin(), e.attrs.end(), a) == e.attrs.end() &&
                 e.attrs.size() < 16)
                 e.attrs.push_back(a);
-        if (cls && !e.word_class)
+        if (cls >= 0 && !e.has_class) {
             e.word_class = static_cast<std::uint8_t>(cls);
+            e.has_class = true;
+        }
     }
     if (by_key.empty())
         die("no words");
@@ -440,9 +443,9 @@ int main(int argc, char **argv) {
             }
         e.full = e.key;
         // Units are read from the last to the first: write them reversed.
-        const bool plain = e.attrs.size() == 1 && e.attrs[0] == 1 && !e.word_class && !e.run;
+        const bool plain = e.attrs.size() == 1 && e.attrs[0] == 1 && !e.has_class && !e.run;
         if (!plain) {
-            if (e.word_class) {
+            if (e.has_class) {
                 e.full.push_back(255);
                 e.full.push_back(static_cast<std::uint8_t>(128 | e.word_class));
             }
@@ -517,7 +520,8 @@ int main(int argc, char **argv) {
             std::size_t pos = 7, section_start = 0;
             int section = 0;
             std::size_t j = i + 1;
-            for (; j < entries.size(); ++j) {
+            // Ordinals stay below 512 (9 bits) within a block.
+            for (; j < entries.size() && j - i < 512; ++j) {
                 const std::size_t len = pos - section_start;
                 bool fresh = false;
                 Bytes codes = enc.relative(entries[j - 1], entries[j]);

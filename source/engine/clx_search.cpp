@@ -1,0 +1,236 @@
+// Search of the core lexicon: words by length, a binary search over the first words of the
+// entries of one length, then one entry decoded word by word. Every table index is checked
+// against the table sizes, so a damaged core lexicon answers "not found".
+#include <cstring>
+
+#include "engine/chartables.h"
+#include "engine/core_lexicon.h"
+#include "engine/verify.h"
+#include "engine/word_compare.h"
+
+namespace quorlex {
+
+namespace {
+
+// Reader of an entry's nibbles, high nibble of each byte first.
+struct NibbleReader {
+    const std::uint8_t *data;
+    std::size_t count; // nibbles
+    std::size_t at = 0;
+    bool more() const { return at < count; }
+    std::uint8_t next() {
+        const std::uint8_t b = data[at / 2];
+        const std::uint8_t n = (at % 2 == 0) ? std::uint8_t(b >> 4) : std::uint8_t(b & 15);
+        ++at;
+        return n;
+    }
+    // Only a padding nibble (0) is left.
+    bool only_padding() const { return at + 1 == count && (data[at / 2] & 15) == 0; }
+};
+
+// The bounds of entry i in block C, when the offsets table allows them.
+bool entry_bounds(const mer_corelex *lex, std::uint32_t i, NibbleReader &reader) {
+    if (!lex->offsets || !lex->entries || i >= lex->entry_count)
+        return false;
+    const std::uint32_t from = lex->offsets[i], to = lex->offsets[i + 1];
+    if (from > to || to > lex->entries_size)
+        return false;
+    reader.data = lex->entries + from;
+    reader.count = 2 * std::size_t(to - from);
+    reader.at = 0;
+    return true;
+}
+
+// One letter code (the sum of nibbles up to the first below 15) as its byte.
+bool read_letter(const mer_corelex *lex, NibbleReader &reader, std::uint8_t &out) {
+    std::uint32_t code = 0;
+    for (;;) {
+        if (!reader.more())
+            return false;
+        const std::uint8_t x = reader.next();
+        code += x;
+        if (x < 15)
+            break;
+    }
+    if (!lex->letters || code >= lex->letters_size)
+        return false;
+    out = lex->letters[code];
+    return true;
+}
+
+// The range of entries whose words have n letters: [lo, hi), false when the table is short.
+bool length_range(const mer_corelex *lex, std::size_t n, std::uint32_t &lo, std::uint32_t &hi) {
+    if (!lex->by_length || n + 1 >= lex->by_length_count)
+        return false;
+    lo = lex->by_length[n];
+    hi = lex->by_length[n + 1];
+    if (hi > lex->entry_count)
+        hi = lex->entry_count;
+    return lo < hi;
+}
+
+// Walks an entry of n-letter words: visit(word, value) returns false to stop. False when the
+// entry is damaged.
+template <typename Visit>
+bool walk_entry(const mer_corelex *lex, std::uint32_t index, std::size_t n, Visit visit) {
+    NibbleReader reader{nullptr, 0};
+    if (n == 0 || n > MER_CORELEX_MAX_WORD || !entry_bounds(lex, index, reader))
+        return false;
+    std::uint8_t word[MER_CORELEX_MAX_WORD + 1];
+    for (std::size_t i = 0; i < n; ++i)
+        if (!read_letter(lex, reader, word[i]))
+            return false;
+    word[n] = 0;
+    for (;;) {
+        if (!reader.more()) {
+            visit(word, 1u);
+            return true;
+        }
+        std::uint8_t k = reader.next();
+        std::uint32_t value = 1;
+        if (k == 0) {
+            if (!reader.more()) { // a padding nibble ends the entry
+                visit(word, 1u);
+                return true;
+            }
+            const std::uint8_t vi = reader.next();
+            if (!lex->values || vi >= lex->values_size)
+                return false;
+            value = lex->values[vi];
+            if (!reader.more() || reader.only_padding()) {
+                visit(word, value);
+                return true;
+            }
+            k = reader.next();
+            if (k == 0)
+                return false;
+        }
+        if (k > n)
+            return false;
+        if (!visit(word, value))
+            return true;
+        for (std::size_t i = n - k; i < n; ++i)
+            if (!read_letter(lex, reader, word[i]))
+                return false;
+    }
+}
+
+// The first word of entry i (n letters) into out; false when damaged.
+bool first_word(const mer_corelex *lex, std::uint32_t i, std::size_t n, std::uint8_t *out) {
+    NibbleReader reader{nullptr, 0};
+    if (!entry_bounds(lex, i, reader))
+        return false;
+    for (std::size_t j = 0; j < n; ++j)
+        if (!read_letter(lex, reader, out[j]))
+            return false;
+    return true;
+}
+
+// The last entry in [lo, hi) whose first word is not above w, or -1.
+long clx_bsearch(const mer_corelex *lex, const std::uint8_t *w, std::size_t n, std::uint32_t lo,
+                 std::uint32_t hi) {
+    const std::uint32_t first = lo;
+    std::uint32_t h = hi - 1;
+    std::uint8_t probe[MER_CORELEX_MAX_WORD];
+    while (lo < h) {
+        const std::uint32_t mid = lo + (h - lo + 1) / 2;
+        if (!first_word(lex, mid, n, probe))
+            return -1;
+        if (std::memcmp(w, probe, n) < 0)
+            h = mid - 1;
+        else
+            lo = mid;
+    }
+    if (!first_word(lex, h, n, probe))
+        return -1;
+    if (std::memcmp(w, probe, n) < 0)
+        return h > first ? long(h) - 1 : -1;
+    return long(h);
+}
+
+// A core lexicon handle, or null for another kind.
+const mer_corelex *as_corelex(const void *handle) {
+    const auto *lex = static_cast<const mer_corelex *>(handle);
+    return lex && lex->kind == MER_KIND_CORE_LEXICON ? lex : nullptr;
+}
+
+} // namespace
+
+std::uint32_t mer_clx_search(const void *handle, const char *word, std::size_t n) {
+    const mer_corelex *lex = as_corelex(handle);
+    if (!lex || !word || n == 0 || n > MER_CORELEX_MAX_WORD)
+        return 0;
+    std::uint32_t lo, hi;
+    if (!length_range(lex, n, lo, hi))
+        return 0;
+    const auto *w = reinterpret_cast<const std::uint8_t *>(word);
+    const long e = clx_bsearch(lex, w, n, lo, hi);
+    if (e < 0)
+        return 0;
+    std::uint32_t found = 0;
+    walk_entry(lex, std::uint32_t(e), n, [&](const std::uint8_t *text, std::uint32_t value) {
+        const int c = std::memcmp(text, w, n);
+        if (c == 0)
+            found = value;
+        return c < 0;
+    });
+    return found;
+}
+
+int mer_clx_find(const char *word, void *handle, std::uint32_t *value, std::uint32_t *variant) {
+    if (variant)
+        *variant = 0;
+    if (value)
+        *value = 0;
+    const mer_corelex *lex = as_corelex(handle);
+    if (!lex || !word)
+        return 0;
+    const std::size_t n = std::strlen(word);
+    if (n == 0 || n > MER_CORELEX_MAX_WORD)
+        return 0;
+    char lower[MER_CORELEX_MAX_WORD + 1];
+    const std::uint32_t form = mer_case_pattern(word, lower, lex->language);
+    if (form == 0)
+        return 0;
+    const std::uint32_t v = mer_clx_search(lex, lower, n);
+    if (value)
+        *value = v;
+    if (v == 0)
+        return 0;
+    return mer_form_check(form, v);
+}
+
+void mer_clx_visit(const char *word, void *handle, mer_near_enter_fn enter, void *context) {
+    const mer_corelex *lex = as_corelex(handle);
+    if (!lex || !word || !enter)
+        return;
+    const std::size_t n = std::strlen(word);
+    if (n == 0 || n > MER_CORELEX_MAX_WORD)
+        return;
+    const std::uint8_t *base = mer_cp_basetab(lex->language);
+    if (!base)
+        return;
+    for (std::size_t len = n > 1 ? n - 1 : 1; len <= n + 1 && len <= MER_CORELEX_MAX_WORD; ++len) {
+        std::uint32_t lo, hi;
+        if (!length_range(lex, len, lo, hi))
+            continue;
+        for (std::uint32_t e = lo; e < hi; ++e) {
+            walk_entry(lex, e, len, [&](const std::uint8_t *text, std::uint32_t value) {
+                const char *t = reinterpret_cast<const char *>(text);
+                std::uint32_t kind = 0;
+                if (len + 1 == n) {
+                    if (mer_near_omit(word, t, base, 1, nullptr))
+                        enter(t, value, 2, context);
+                } else if (len == n) {
+                    if (mer_near_equal(word, t, base, &kind, nullptr))
+                        enter(t, value, kind, context);
+                } else if (mer_near_omit(t, word, base, 1, nullptr)) {
+                    enter(t, value, 3, context);
+                }
+                return true;
+            });
+        }
+    }
+}
+
+} // namespace quorlex
