@@ -10,22 +10,30 @@ namespace {
 constexpr std::uint32_t kReaderFlags = MER_CACHE_READ | 3;
 
 bool LoadBlock(mer_paged_reader *r, std::uint64_t block) {
-    std::memset(r->slot, 0, MER_BLOCK_SIZE);
     r->block = -1;
+    r->data = nullptr;
     if (mer_block_offset(block) >= r->size)
         return false;
+    const int k = static_cast<int>(block % MER_READER_COPIES);
+    std::uint8_t *copy = r->copies[k];
     if (r->cache != nullptr) {
+        // Blocks shared through the cache are copied at every change of block: the cache may
+        // have given its buffer to another file since.
         const std::uint8_t *data = mer_cache_get_block(r->cache, static_cast<std::uint32_t>(block),
                                                        r->stream, kReaderFlags);
         if (data == nullptr)
             return false;
-        std::memcpy(r->slot, data, MER_BLOCK_SIZE);
-    } else {
+        std::memcpy(copy, data, MER_BLOCK_SIZE);
+    } else if (r->copy_block[k] != static_cast<std::int64_t>(block)) {
+        r->copy_block[k] = -1;
+        std::memset(copy, 0, MER_BLOCK_SIZE);
         if (mer_fseek(r->stream, mer_block_offset(block)) != 0)
             return false;
-        if (mer_fread(r->slot, MER_BLOCK_SIZE, r->stream) == 0)
+        if (mer_fread(copy, MER_BLOCK_SIZE, r->stream) == 0)
             return false;
+        r->copy_block[k] = static_cast<std::int64_t>(block);
     }
+    r->data = copy;
     r->block = static_cast<std::int64_t>(block);
     return true;
 }
@@ -38,6 +46,8 @@ bool mer_reader_init(mer_paged_reader *reader, std::FILE *stream, mer_cache *cac
     reader->cache = cache;
     reader->block = -1;
     reader->index = -2;
+    for (std::int64_t &b : reader->copy_block)
+        b = -1;
     reader->size = mer_fsize(stream);
     // Block numbers of the cache are 32 bits wide.
     return reader->size != ~std::uint64_t(0) &&
@@ -61,7 +71,7 @@ std::uint8_t mer_reader_byte(mer_paged_reader *r) {
     }
     r->index = static_cast<int>(r->position % MER_BLOCK_SIZE);
     ++r->position;
-    return r->slot[r->index];
+    return r->data[r->index];
 }
 
 std::uint32_t mer_reader_uint(mer_paged_reader *r, int width) {

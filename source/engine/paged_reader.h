@@ -1,6 +1,8 @@
 // The paged reader: byte-by-byte reading of a file through 1024-byte blocks, from the page
-// cache when there is one. The reader keeps its own copy of the block it reads from, so a
-// shared cache may hand its buffers to other files between two reads.
+// cache when there is one. The reader keeps its own copies of the blocks it reads from, so a
+// shared cache may hand its buffers to other files between two reads; without a cache it keeps
+// a few recent blocks (direct-mapped by block number), since a trie walk jumps between the
+// levels of the trie.
 #pragma once
 
 #include <cstddef>
@@ -12,15 +14,20 @@
 
 namespace quorlex {
 
+// Blocks a reader keeps copies of.
+constexpr int MER_READER_COPIES = 64;
+
 struct mer_paged_reader {
     std::FILE *stream;
     std::uint64_t position;
-    std::int64_t block; // the block held, -1 none
-    int index;          // index within it, -2 when it must be reloaded
-    mer_cache *cache;   // or null: blocks are read by seek and read
-    std::uint64_t size; // length of the file in bytes
-    bool past_end;      // a read left the file (and got zeros)
-    std::uint8_t slot[MER_BLOCK_SIZE];
+    std::int64_t block;       // the block held, -1 none
+    int index;                // index within it, -2 when it must be reloaded
+    mer_cache *cache;         // or null: blocks are read by seek and read
+    std::uint64_t size;       // length of the file in bytes
+    bool past_end;            // a read left the file (and got zeros)
+    const std::uint8_t *data; // the block held: one of the copies below
+    std::int64_t copy_block[MER_READER_COPIES];
+    std::uint8_t copies[MER_READER_COPIES][MER_BLOCK_SIZE];
 };
 
 // Sets a reader up over a stream (not owned); false when the file's length cannot be found.

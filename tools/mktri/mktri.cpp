@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -98,16 +99,22 @@ std::vector<Item> ItemsOf(const TrieNode &node) {
 }
 
 bool WriteTri(const TrieNode &root, std::uint8_t language, const std::string &path) {
-    // Lists in breadth-first order: each node's children are one list.
+    // Lists depth first: each node's children are one list, written after its parent's list
+    // and before the lists of the parent's later siblings, so that the end of a word's path
+    // lies close together.
     std::vector<List> lists;
     std::map<const TrieNode *, std::size_t> list_of;
-    lists.push_back({ItemsOf(root), 0});
-    for (std::size_t i = 0; i < lists.size(); ++i)
-        for (const Item &item : lists[i].items)
+    std::function<void(const TrieNode &)> add = [&](const TrieNode &node) {
+        const std::size_t index = lists.size();
+        lists.push_back({ItemsOf(node), 0});
+        const std::vector<Item> items = lists[index].items;
+        for (const Item &item : items)
             if (item.child != nullptr) {
                 list_of[item.child] = lists.size();
-                lists.push_back({ItemsOf(*item.child), 0});
+                add(*item.child);
             }
+    };
+    add(root);
     // The node-byte table: the most frequent (character, flags) pairs; end nodes (whose flags
     // do not fit into a node byte of 224 or more) always.
     std::map<std::pair<std::uint8_t, std::uint8_t>, std::size_t> frequency;
