@@ -118,8 +118,9 @@ TEST(CharTables, MapsAreConsistentInEveryCodePage) {
                 EXPECT_TRUE(cls[b] & MER_CL_LOWER);
                 EXPECT_EQ(lower[upper[b]], b);
             }
-            if (cls[b] & MER_CL_NOCASE)
+            if (cls[b] & MER_CL_NOCASE) {
                 EXPECT_EQ(upper[b], b);
+            }
         }
     }
 }
@@ -277,12 +278,15 @@ TEST(CharTables, LanguageCharacterBits) {
             EXPECT_TRUE(t[b] & MER_LC_WORD);
         EXPECT_TRUE(t[0] & MER_LC_FOLLOW);
         for (int b = 0; b < 256; ++b) {
-            if (t[b] & MER_LC_UPPER)
+            if (t[b] & MER_LC_UPPER) {
                 EXPECT_TRUE(cls[b] & MER_CL_UPPER) << b;
-            if (t[b] & MER_LC_LOWER)
+            }
+            if (t[b] & MER_LC_LOWER) {
                 EXPECT_TRUE(cls[b] & MER_CL_LOWER) << b;
-            if (t[b] & MER_LC_VARIANT)
+            }
+            if (t[b] & MER_LC_VARIANT) {
                 EXPECT_GE(b, 128);
+            }
         }
     }
     // The second checker's letters of Danish: a with ring varies, o with slash does not.
@@ -374,9 +378,10 @@ TEST(MnemonicComposition, MatricesAgreeWithTheBaseLetters) {
                     continue;
                 EXPECT_GE(composed, 128);
                 EXPECT_TRUE(mer_codepage_classtab(cp)[composed] & MER_CL_LETTER);
-                if (diacritics.find(static_cast<char>(m)) != std::string::npos)
+                if (diacritics.find(static_cast<char>(m)) != std::string::npos) {
                     EXPECT_EQ(mer_codepage_basetab(cp)[composed], b)
                         << static_cast<char>(b) << static_cast<char>(m);
+                }
             }
         }
     }

@@ -213,9 +213,10 @@ TEST(NumberSuggest, BadInput) {
     }
 }
 
-// Every suggestion passes the check of its language (or has a known reason not to: an added
-// full stop or a nearest suffix is a proposal for a word that was wrong).
-TEST(NumberSuggest, SuggestionsWithPenaltyOneAreAccepted) {
+// A suggestion that is right as written, has the suffix its number needs or a number that fits
+// its suffix passes the check of its language (an added suffix or the nearest suffix is only a
+// proposal), over every language, a range of numbers and suffixes.
+TEST(NumberSuggest, RightSuggestionsPassTheCheck) {
     const std::vector<std::string> suffixes = {"",   ".", "st", "nd", "rd",   "th", "e",
                                                "er", "a", "o",  "-a", "-lea", "se", "nda"};
     for (uint32_t lang = 1; lang <= 39; ++lang) {
@@ -231,11 +232,11 @@ TEST(NumberSuggest, SuggestionsWithPenaltyOneAreAccepted) {
                 for (uint32_t i = 0; i < n; ++i) {
                     SCOPED_TRACE(std::to_string(lang) + " " + digits + s + " -> " +
                                  (out + i * MER_NUMBER_SLOT));
-                    if (penalties[i] == MER_NUMBER_RIGHT)
+                    const uint32_t p = penalties[i];
+                    if (p == MER_NUMBER_RIGHT || p == MER_NUMBER_RIGHT_SUFFIX ||
+                        p == MER_NUMBER_OTHER_NUMBER) {
                         EXPECT_EQ(mer_number_check(lang, out + i * MER_NUMBER_SLOT), 1);
-                    if (penalties[i] == MER_NUMBER_RIGHT_SUFFIX ||
-                        penalties[i] == MER_NUMBER_OTHER_NUMBER)
-                        EXPECT_EQ(mer_number_check(lang, out + i * MER_NUMBER_SLOT), 1);
+                    }
                 }
             }
         }

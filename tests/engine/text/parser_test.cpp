@@ -226,10 +226,12 @@ TEST(Parser, LongAndHostileTexts) {
         mer_parser_parse(t.c_str(), &p.state);
         const mer_token &tok = p.token();
         ASSERT_LT(std::strlen(tok.text), 256u);
-        if (tok.leading)
+        if (tok.leading) {
             ASSERT_LT(tok.leading + std::strlen(tok.text + tok.leading), sizeof tok.text);
-        if (tok.trailing)
+        }
+        if (tok.trailing) {
             ASSERT_LT(tok.trailing + std::strlen(tok.text + tok.trailing), sizeof tok.text);
+        }
     }
 }
 

@@ -129,8 +129,9 @@ TEST(NearEqual, AgreesWithBruteForce) {
         uint32_t kind = 99, refKind = 99;
         bool ref = NearReference(a, b, base, &refKind);
         EXPECT_EQ(mer_near_equal(a.c_str(), b.c_str(), base, &kind, nullptr) == 1, ref);
-        if (ref)
+        if (ref) {
             EXPECT_EQ(kind, refKind);
+        }
     }
     // Base-equal pairs are counted.
     uint32_t pairs = 0, kind = 99;
