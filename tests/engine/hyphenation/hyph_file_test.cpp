@@ -205,6 +205,15 @@ TEST(HyphenationFile, PatternProcedure) {
     std::vector<TestBucket> exception = {{'z', 'z', {2, 3 | 32, 4, 'z', 'a', 'b', 'z', 'z', 0x60}}};
     const std::vector<Case> cases = {
         {"primary alone", 1, AbPattern(), {}, "zzabzz", "00 00 04 00 00", 1},
+        // Values that point past the word (position 11 of a two-symbol key, the 31st letter of
+        // a segment) are dropped instead of written outside the values.
+        {"values beyond the word",
+         1,
+         {{'a', 'b', {2, V(11, 1), V(11, 3), 'b'}}},
+         {{'a', 'b', {2, 31, 'b', 0x60}}},
+         "ab",
+         "00",
+         0},
         {"secondary overrides", 1, AbPattern(), exception, "zzabzz", "00 00 00 04 00", 1},
         {"secondary needs the whole segment", 1, AbPattern(), exception, "zzabzzz",
          "00 00 04 00 00 00", 1},

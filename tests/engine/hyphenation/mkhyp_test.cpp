@@ -127,3 +127,34 @@ TEST(Mkhyp, RecordsAndSuffixes) {
     EXPECT_STREQ(first, "Schiff");
     EXPECT_STREQ(second, "fahrt");
 }
+
+// Debian's German and English patterns compiled for their engine languages.
+TEST(Mkhyp, DebianPatterns) {
+    TempDir dir;
+    const struct {
+        const char *language;
+        const char *patterns;
+        std::vector<std::pair<const char *, const char *>> words;
+    } sets[] = {
+        {"grm",
+         "/usr/share/hyphen/hyph_de_DE.dic",
+         {{"Silbentrennung", "..|..|...|..."},
+          {"Donaudampfschifffahrtsgesellschaft", ".|..|....|.....|.....|.|...|....."}}},
+        {"eng", kEnglishPatterns, {{"hyphenation", ".|...|...."}, {"computer", "..|..|."}}},
+    };
+    for (const auto &set : sets) {
+        SCOPED_TRACE(set.patterns);
+        const std::string hyp = dir.file(std::string(set.language) + ".hyp");
+        std::string report;
+        ASSERT_TRUE(RunMkhyp(std::string("--lang ") + set.language + " " + set.patterns + " " + hyp,
+                             &report))
+            << report;
+        uint32_t status = 99;
+        HyphPtr h(mer_hyphopen(hyp.c_str(), 0, &status));
+        ASSERT_NE(h, nullptr) << status;
+        for (const auto &w : set.words) {
+            SCOPED_TRACE(w.first);
+            EXPECT_EQ(Marks(h.get(), w.first), w.second);
+        }
+    }
+}
