@@ -486,6 +486,9 @@ std::vector<uint8_t> buildLanguage(int lang) {
 
     std::vector<uint8_t> t(256, 0);
     for (int b = 1; b < 256; ++b) {
+        // Thai tone marks and the repetition mark belong to the words they stand in.
+        if (p + 1 == 8 && (pg.cls[b] & MER_CL_MARK) && pg.unicode[b] >= 0x0E00)
+            t[b] |= MER_LC_WORD;
         if (!isLetter(p, b))
             continue;
         UChar32 c = pg.unicode[b];

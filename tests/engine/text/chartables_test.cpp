@@ -261,6 +261,8 @@ TEST(CharTables, LanguageCharacterBits) {
         {"Estonian o tilde", 33, u'\u00F5', W | L | V | A},
         {"Slovenian c caron", 37, u'\u010D', W | L | A},
         {"Thai ko kai", 38, u'\u0E01', W},
+        {"Thai tone mark", 38, u'\u0E48', W},
+        {"Thai repetition mark", 38, u'\u0E46', W},
         {"Vietnamese u horn", 39, u'\u01B0', W | L | V | A},
     };
     for (const CharCase &c : cases) {
