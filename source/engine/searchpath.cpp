@@ -1,5 +1,7 @@
 // The search path: an ordered list of dictionary handles with the operations that
 // verification and correction use on each, chosen by the handle's kind.
+#include <cstring>
+
 #include "engine/clam.h"
 #include "engine/compound.h"
 #include "engine/core_lexicon.h"
@@ -9,6 +11,7 @@
 #include "engine/unidict.h"
 #include "engine/verify.h"
 #include "engine/word_cache.h"
+#include "engine/wordform.h"
 
 namespace quorlex {
 
@@ -49,6 +52,33 @@ void clam_visit(const char *word, std::uint32_t kind, void *handle, mer_score_fn
 
 int tri_find(const char *word, void *handle, std::uint32_t *value, std::uint32_t *variant) {
     return mer_hsp_find(word, static_cast<mer_hsp *>(handle), value, variant);
+}
+
+// The compound lookup of a TRI lexicon: the decomposition over the trie's whole-word find.
+std::uint32_t tri_part_find(const char *text, void *context) {
+    std::uint32_t number = 0;
+    const auto *t = reinterpret_cast<const std::uint8_t *>(text);
+    if (!mer_hsp_find_exact(t, std::strlen(text), static_cast<mer_hsp *>(context), &number))
+        return 0;
+    return number ? number : 1;
+}
+
+int tri_compound(const std::uint8_t *word, void *handle, std::uint32_t *value, std::uint8_t *marks,
+                 std::uint32_t room) {
+    if (value)
+        *value = 0;
+    auto *hsp = static_cast<mer_hsp *>(handle);
+    if (!hsp || !word)
+        return 0;
+    char normal[MER_WORD_NATIVE];
+    if (!mer_word_normalize(reinterpret_cast<const char *>(word), normal, sizeof normal,
+                            hsp->language) ||
+        std::strchr(normal, MER_PAIR_SEPARATOR))
+        return 0;
+    mer_compound_ctx ctx;
+    if (!mer_compound_init_find(&ctx, std::int32_t(hsp->language), hsp, tri_part_find, nullptr))
+        return 0;
+    return mer_compound_check(normal, &ctx, value, marks, room);
 }
 
 void tri_visit(const char *word, std::uint32_t kind, void *handle, mer_score_fn callback,
@@ -97,6 +127,8 @@ void install(mer_searchpath_item &item) {
         break;
     case kKindTri:
         item.find = tri_find;
+        if (mer_compound_supported(item.language))
+            item.compound = tri_compound;
         item.candidate_visit = tri_visit;
         break;
     case kKindUnidict:
