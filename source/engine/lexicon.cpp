@@ -61,6 +61,7 @@ void free_lex(mer_lex *lex) {
     mer_free(lex->frags);
     mer_free(lex->digrams);
     mer_free(lex->block_keys);
+    mer_free(lex->block_key_len);
     mer_free(lex->strings);
     mer_free(lex);
 }
@@ -114,6 +115,16 @@ void stand_on_block_key(mer_lex *lex, std::uint32_t b) {
     lex->next_section = 0;
     lex->ordinal = 0;
     lex->has_entry = 1;
+    lex->run_at = 0;
+    lex->unit_at = MER_LEX_KEY_MAX + 2;
+    for (std::size_t i = 0; i < len; ++i) {
+        if (bk[i] == 255) {
+            lex->unit_at = static_cast<std::uint16_t>(i);
+            break;
+        }
+        if (bk[i] == MER_KEY_RUN && i >= 2 && !lex->run_at)
+            lex->run_at = static_cast<std::uint16_t>(i);
+    }
     parse_attributes(lex);
 }
 
@@ -152,16 +163,14 @@ DecodeResult decode_entry(mer_lex *lex, const std::uint8_t *buf, bool fresh) {
     std::size_t pos = lex->pos;
     const std::size_t limit =
         lex->next_section < lex->section_count ? lex->section_starts[lex->next_section] : kBlock;
+    constexpr std::size_t kNone = MER_LEX_KEY_MAX + 2;
     std::uint8_t *key = lex->key;
     std::size_t len = lex->key_len;
-    auto append = [&](std::uint8_t c) {
-        if (len >= MER_LEX_KEY_MAX)
-            return false;
-        key[len++] = c;
-        return true;
-    };
+    std::size_t run_at = lex->run_at, unit_at = lex->unit_at;
     if (fresh) {
         len = 0;
+        run_at = 0;
+        unit_at = kNone;
     } else {
         if (pos >= limit || buf[pos] == 0)
             return kEnd;
@@ -183,72 +192,67 @@ DecodeResult decode_entry(mer_lex *lex, const std::uint8_t *buf, bool fresh) {
         if (cut > len)
             return kBad;
         len -= cut;
-        if (frag)
-            for (; *frag; ++frag)
-                if (!append(*frag))
+        if (run_at >= len)
+            run_at = 0;
+        if (unit_at >= len)
+            unit_at = kNone;
+        if (frag) {
+            for (; *frag; ++frag) {
+                if (len >= MER_LEX_KEY_MAX)
                     return kBad;
-    }
-    // A literal run in the kept part continues up to its attribute unit.
-    bool in_run = false;
-    for (std::size_t i = 2; i < len; ++i) {
-        if (key[i] == 255)
-            break;
-        if (key[i] == MER_KEY_RUN) {
-            in_run = true;
-            break;
+                const std::uint8_t f = *frag;
+                if (f == 255 && unit_at == kNone)
+                    unit_at = len;
+                else if (f == MER_KEY_RUN && len >= 2 && !run_at && unit_at == kNone)
+                    run_at = len;
+                key[len++] = f;
+            }
         }
     }
-    if (in_run) {
-        for (std::size_t i = len; i-- > 2;)
-            if (key[i] == 255) {
-                in_run = false;
-                break;
-            } else if (key[i] == MER_KEY_RUN) {
-                break;
-            }
-    }
+    // Inside a literal run until its first attribute unit.
+    bool in_run = run_at && unit_at == kNone;
     while (pos < limit) {
         const std::uint8_t c = buf[pos];
         if (c == 0)
             break;
         if (c == 255) {
-            if (pos + 1 >= limit || buf[pos + 1] == 0)
+            if (pos + 1 >= limit || buf[pos + 1] == 0 || len + 2 > MER_LEX_KEY_MAX)
                 return kBad;
-            if (!append(255) || !append(buf[pos + 1]))
-                return kBad;
+            if (unit_at == kNone)
+                unit_at = len;
+            key[len++] = 255;
+            key[len++] = buf[pos + 1];
             pos += 2;
             in_run = false;
             continue;
         }
-        if (in_run) {
-            if (!append(c))
+        if (in_run || c < p) {
+            if (len >= MER_LEX_KEY_MAX)
                 return kBad;
-            ++pos;
-            continue;
-        }
-        if (c < p) {
-            if (!append(c))
-                return kBad;
-            if (c == MER_KEY_RUN && len > 2)
+            if (!in_run && c == MER_KEY_RUN && len >= 2 && !run_at && unit_at == kNone) {
+                run_at = len;
                 in_run = true;
+            }
+            key[len++] = c;
             ++pos;
             continue;
         }
         if (c < c1)
             break; // the next entry starts
         const std::uint32_t d = c - c1;
-        if (d >= lex->nd)
+        if (d >= lex->nd || len + 2 > MER_LEX_KEY_MAX)
             return kBad;
-        if (!append(lex->digrams[2 * d]) || !append(lex->digrams[2 * d + 1]))
-            return kBad;
+        key[len++] = lex->digrams[2 * d];
+        key[len++] = lex->digrams[2 * d + 1];
         ++pos;
     }
     if (len == 0)
         return kBad;
     key[len] = 0;
     lex->key_len = static_cast<std::uint16_t>(len);
+    lex->run_at = static_cast<std::uint16_t>(run_at);
+    lex->unit_at = static_cast<std::uint16_t>(unit_at);
     lex->pos = static_cast<std::uint16_t>(pos);
-    parse_attributes(lex);
     return kEntry;
 }
 
@@ -276,8 +280,18 @@ DecodeResult step_in_block(mer_lex *lex, const std::uint8_t *buf) {
     return r;
 }
 
+// Compares the current key (up to its attribute units) with a NUL-terminated key.
 int compare_stored(const mer_lex *lex, const std::uint8_t *key) {
-    return mer_lex_key_compare(lex->key, lex->key_len, key);
+    const std::size_t n = lex->unit_at < lex->key_len ? lex->unit_at : lex->key_len;
+    const std::uint8_t *a = lex->key;
+    for (std::size_t i = 0;; ++i) {
+        if (i == n)
+            return key[i] ? -1 : 0;
+        if (!key[i] || a[i] > key[i])
+            return 1;
+        if (a[i] < key[i])
+            return -1;
+    }
 }
 
 } // namespace
@@ -367,7 +381,8 @@ mer_lex *mer_lex_open_stream(std::FILE *file, std::uint32_t start_block, mer_cac
         mer_alloc(sizeof(const std::uint8_t *) * (lex->nf ? lex->nf : 1)));
     lex->block_keys =
         static_cast<const std::uint8_t **>(mer_alloc(sizeof(const std::uint8_t *) * lex->nb));
-    if (!lex->frags || !lex->block_keys)
+    lex->block_key_len = static_cast<std::uint16_t *>(mer_alloc(sizeof(std::uint16_t) * lex->nb));
+    if (!lex->frags || !lex->block_keys || !lex->block_key_len)
         return fail(lex, ERR_ALLOC);
     std::size_t at = 0;
     auto next_string = [&](const std::uint8_t *&out) {
@@ -390,6 +405,7 @@ mer_lex *mer_lex_open_stream(std::FILE *file, std::uint32_t start_block, mer_cac
         const std::size_t len = std::strlen(reinterpret_cast<const char *>(lex->block_keys[i]));
         if (len == 0 || len > MER_LEX_KEY_MAX)
             return fail(lex, ERR_TYPE);
+        lex->block_key_len[i] = static_cast<std::uint16_t>(key_part(lex->block_keys[i], len));
         if (i > 0) {
             // Strictly ascending, each key taken up to its attribute units.
             const std::uint8_t *prev = lex->block_keys[i - 1];
@@ -444,8 +460,12 @@ void mer_lexclose(mer_lex *lex) {
     free_lex(lex);
 }
 
-int mer_lex_next(mer_lex *lex) {
-    if (!lex || !lex->has_entry || lex->cur_block >= lex->nb)
+namespace {
+
+// Moves to the next entry without reading its attributes: 1, or 0 after the last entry or on
+// a block that cannot be read.
+int advance(mer_lex *lex) {
+    if (!lex->has_entry || lex->cur_block >= lex->nb)
         return 0;
     const std::uint8_t *buf = fetch(lex, lex->cur_block);
     if (!buf) {
@@ -463,15 +483,12 @@ int mer_lex_next(mer_lex *lex) {
     return 1;
 }
 
-int mer_lex_search(mer_lex *lex, const std::uint8_t *key, int load) {
-    if (!lex || !key)
-        return 0;
+int search(mer_lex *lex, const std::uint8_t *key) {
     // The last block whose key is not above the key.
     std::size_t lo = 0, hi = lex->nb;
     while (lo < hi) {
         const std::size_t mid = lo + (hi - lo) / 2;
-        const std::uint8_t *bk = lex->block_keys[mid];
-        if (mer_lex_key_compare(bk, std::strlen(reinterpret_cast<const char *>(bk)), key) <= 0)
+        if (mer_lex_key_compare(lex->block_keys[mid], lex->block_key_len[mid], key) <= 0)
             lo = mid + 1;
         else
             hi = mid;
@@ -483,46 +500,93 @@ int mer_lex_search(mer_lex *lex, const std::uint8_t *key, int load) {
         return 1;
     if (cmp > 0)
         return 2; // the key lies before the first entry
-    (void)load;
     const std::uint8_t *buf = fetch(lex, b);
-    if (!buf) {
+    if (!buf || !open_block(lex, buf)) {
         lex->has_entry = 0;
         return 0;
     }
-    if (!open_block(lex, buf)) {
-        lex->has_entry = 0;
-        return 0;
-    }
-    // Skip to the last section whose first key is not above the key. A thesaurus lexicon
-    // counts its entries from the block key, so it walks every entry instead.
-    mer_lex saved_state;
+    // The last section whose first key is not above the key. A thesaurus lexicon counts its
+    // entries from the block key, so it walks every entry instead.
     const std::uint8_t sections = (lex->flags & MER_LEX_THESAURUS) ? 1 : lex->section_count;
-    for (std::uint8_t k = 1; k < sections; ++k) {
-        std::memcpy(&saved_state, lex, sizeof saved_state);
-        lex->pos = lex->section_starts[k];
-        lex->next_section = static_cast<std::uint8_t>(k + 1);
+    // Binary search over the sections' first keys (section 0 begins with the block key, which
+    // is below the key).
+    std::uint8_t lo_s = 0, hi_s = sections; // the answer lies in [lo_s, hi_s)
+    std::uint8_t decoded = 0;               // the section whose first entry the handle holds
+    bool have = true;
+    while (hi_s - lo_s > 1) {
+        const std::uint8_t mid = static_cast<std::uint8_t>((lo_s + hi_s) / 2);
+        lex->pos = lex->section_starts[mid];
+        lex->next_section = static_cast<std::uint8_t>(mid + 1);
         if (decode_entry(lex, buf, true) != kEntry) {
-            std::memcpy(lex, &saved_state, sizeof saved_state);
-            break;
+            hi_s = mid; // a bad section: search before it
+            have = false;
+            continue;
         }
         cmp = compare_stored(lex, key);
+        if (cmp == 0) {
+            lex->ordinal = 0xFFFFFFFFu; // the ordinal is not known after a skip
+            return 1;
+        }
         if (cmp > 0) {
-            std::memcpy(lex, &saved_state, sizeof saved_state);
-            break;
+            hi_s = mid;
+            have = false;
+        } else {
+            lo_s = mid;
+            decoded = mid;
+            have = true;
         }
-        lex->ordinal = 0xFFFFFFFFu; // the ordinal is not known after a skip
-        if (cmp == 0)
-            return 1;
     }
+    if (!have || decoded != lo_s) {
+        if (lo_s == 0) {
+            stand_on_block_key(lex, b);
+            open_block(lex, buf);
+        } else {
+            lex->pos = lex->section_starts[lo_s];
+            lex->next_section = static_cast<std::uint8_t>(lo_s + 1);
+            decode_entry(lex, buf, true);
+        }
+    }
+    if (lo_s != 0)
+        lex->ordinal = 0xFFFFFFFFu;
+    // Walk the block from there; past its end the next block's key is above the key.
     for (;;) {
-        if (!mer_lex_next(lex))
+        const DecodeResult r = step_in_block(lex, buf);
+        if (r == kEntry) {
+            cmp = compare_stored(lex, key);
+            if (cmp == 0)
+                return 1;
+            if (cmp > 0)
+                return 2;
+            continue;
+        }
+        if (r == kBad || lex->cur_block + 1 >= lex->nb) {
+            lex->has_entry = 0;
             return 0;
-        cmp = compare_stored(lex, key);
-        if (cmp == 0)
-            return 1;
-        if (cmp > 0)
-            return 2;
+        }
+        stand_on_block_key(lex, lex->cur_block + 1);
+        return compare_stored(lex, key) == 0 ? 1 : 2;
     }
+}
+
+} // namespace
+
+int mer_lex_next(mer_lex *lex) {
+    if (!lex)
+        return 0;
+    const int r = advance(lex);
+    if (r)
+        parse_attributes(lex);
+    return r;
+}
+
+int mer_lex_search(mer_lex *lex, const std::uint8_t *key, int load) {
+    (void)load; // a key equal to a block key is always found without reading the block
+    if (!lex || !key)
+        return 0;
+    const int r = search(lex, key);
+    if (r)
+        parse_attributes(lex);
+    return r;
 }
 
 int mer_lex_has_run(const mer_lex *lex) {

@@ -51,6 +51,7 @@ struct mer_lex {
     const std::uint8_t **frags;      // nf fragment strings (into strings)
     std::uint8_t *digrams;           // 2 x nd bytes
     const std::uint8_t **block_keys; // nb block keys (into strings)
+    std::uint16_t *block_key_len;    // nb lengths of the block keys up to their first 255
     std::uint8_t *strings;           // string block, NUL-terminated at ns
     std::uint32_t first_block;       // D
     char name[MER_LEX_NAME_MAX];
@@ -72,6 +73,8 @@ struct mer_lex {
     std::uint32_t word_class; // class with its top bit, 0 when none
     std::uint32_t ordinal;    // ordinal of the current entry in its block (block key: 0)
     int has_entry;            // 1 when the handle stands on an entry
+    std::uint16_t run_at;     // index of the current key's literal run code 4, 0 when none
+    std::uint16_t unit_at;    // index of the current key's first 255, MER_LEX_KEY_MAX + 2 when none
 
     mer_morph *morph; // optional morphology table
 };

@@ -6,6 +6,8 @@
 //     --name NAME        lexicon name written into the header (default: the language code)
 //     --morph FILE       morphology table description (see below)
 //     --fixed-group      store every word under the fixed group instead of its phonetic group
+//     --section-bytes N  bytes per block section (17-255, default 127): smaller sections make
+//                        lookups faster and the file larger (a block holds at most 8 sections)
 //
 // WORDS: one word a line, optionally followed by a tab and its attribute values (comma
 // separated, 1-127) and another tab and its word class (0-127). Without attributes a word's
@@ -42,7 +44,6 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr std::size_t kBlock = 1024;
 constexpr std::size_t kKeyMax = 219;
 constexpr std::uint16_t kN6 = 16;
-constexpr std::size_t kSectionTarget = 120;
 
 [[noreturn]] void die(const std::string &msg) {
     std::cerr << "mklex: " << msg << "\n";
@@ -54,8 +55,8 @@ struct Entry {
     Bytes attrs; // attribute values in order
     std::uint8_t word_class = 0;
     bool has_class = false; // class 0 is a class of its own
-    Bytes full;          // key + attribute units
-    std::size_t run = 0; // index of the literal run's code 4, 0 when none
+    Bytes full;             // key + attribute units
+    std::size_t run = 0;    // index of the literal run's code 4, 0 when none
 };
 
 bool to_codepage(const std::string &utf8, std::uint32_t language, Bytes &out) {
@@ -300,7 +301,7 @@ Bytes morph_table(Morph m, const quorlex::mer_phon *phon) {
 
 void usage() {
     std::cout << "usage: mklex --phon FILE [--language LANG] [--name NAME] [--morph FILE]\n"
-                 "             [--fixed-group] WORDS OUTPUT\n"
+                 "             [--fixed-group] [--section-bytes N] WORDS OUTPUT\n"
                  "Builds a main lexicon from a UTF-8 word list (word[TAB attributes[TAB "
                  "class]]).\n";
 }
@@ -309,6 +310,7 @@ void usage() {
 
 int main(int argc, char **argv) {
     std::string phon_path, lang_name, name, morph_path;
+    std::size_t section_target = 127;
     bool fixed = false;
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
@@ -329,6 +331,10 @@ int main(int argc, char **argv) {
             name = value();
         } else if (a == "--morph") {
             morph_path = value();
+        } else if (a == "--section-bytes") {
+            section_target = static_cast<std::size_t>(std::atoi(value().c_str()));
+            if (section_target < kN6 + 1 || section_target > 255)
+                die("--section-bytes is 17 to 255");
         } else if (a == "--fixed-group") {
             fixed = true;
         } else {
@@ -509,7 +515,7 @@ int main(int argc, char **argv) {
     }
 
     // Blocks. Each block starts with its block key (kept in the header); sections of about
-    // kSectionTarget bytes begin with a whole key.
+    // section_target bytes begin with a whole key.
     std::vector<Bytes> blocks;
     std::vector<Bytes> block_keys;
     {
@@ -529,7 +535,7 @@ int main(int argc, char **argv) {
                     Bytes whole = enc.whole(entries[j]);
                     // A new section when this one is long enough, or must end before the
                     // entry to keep its size byte in range.
-                    if ((len >= kSectionTarget || len + codes.size() > kN6 + 255u) && len > kN6 &&
+                    if ((len >= section_target || len + codes.size() > kN6 + 255u) && len > kN6 &&
                         len - kN6 <= 255 && pos + whole.size() <= kBlock) {
                         block[section] = static_cast<std::uint8_t>(len - kN6);
                         ++section;
@@ -539,7 +545,9 @@ int main(int argc, char **argv) {
                     }
                 }
                 (void)fresh;
-                if (pos + codes.size() > kBlock)
+                // The last section ends the block once it is as long as the others.
+                if (pos + codes.size() > kBlock ||
+                    (section == 7 && pos - section_start >= section_target))
                     break;
                 std::copy(codes.begin(), codes.end(), block.begin() + pos);
                 pos += codes.size();
