@@ -1,20 +1,3 @@
-// The least behaviour of the language hooks that the lexicon calls: the plain word lookup and
-// group visit for Spanish.
+// Every language hook that the lexicon calls now has its own home; this file keeps the
+// pending-hook header's translation unit.
 #include "engine/hooks_pending.h"
-
-#include "engine/lexicon.h"
-
-namespace quorlex {
-
-#define QUORLEX_PENDING __attribute__((weak))
-
-QUORLEX_PENDING int mer_es_lookup(mer_lex *lex, const std::uint8_t *word, std::uint32_t flags) {
-    return mer_lex_lookup(lex, word, flags);
-}
-
-QUORLEX_PENDING void mer_es_visit(const std::uint8_t *, std::uint32_t, const std::uint8_t group[2],
-                                  mer_lex *lex, mer_phon_sim *sim) {
-    mer_lex_visit_group(lex, group, sim);
-}
-
-} // namespace quorlex
