@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/byte_reader.h"
+#include "engine/chartables.h"
 #include "engine/file.h"
 #include "engine/status.h"
 #include "engine/wordform.h"
@@ -688,6 +689,13 @@ bool ClearPairs(mer_clam *clam, const std::string &misspelling) {
     }
 }
 
+std::size_t CountMarks(const Key &key) {
+    std::size_t n = 0;
+    for (std::uint8_t c : key)
+        n += IsMarkCode(c) ? 1 : 0;
+    return n;
+}
+
 std::string StripMarks(const char *word) {
     std::string out;
     for (const char *p = word; *p; ++p) {
@@ -768,6 +776,65 @@ std::uint32_t NormalisePair(const mer_clam *clam, const std::string &text, std::
     stored.push_back(static_cast<char>(MER_CLAM_PAIR));
     stored += correction;
     return flags;
+}
+
+// The accent-tolerant retry: a stored plain word whose letters, each taken as its base letter,
+// are those of the looked-for word taken the same way. Stored words are keyed by their
+// letters, so the whole list is walked.
+bool AccentTolerantFind(mer_clam *clam, const std::string &letters, Entry &out) {
+    const std::uint8_t *base = mer_cp_basetab(clam->language);
+    if (base == nullptr || letters.empty())
+        return false;
+    auto fold = [base](const std::string &text) {
+        std::string folded;
+        for (char c : text)
+            folded.push_back(static_cast<char>(base[static_cast<std::uint8_t>(c)]));
+        return folded;
+    };
+    const std::string wanted = fold(letters);
+    Key lowest;
+    std::vector<PathStep> path;
+    if (!Descend(clam, lowest, path))
+        return false;
+    Node node = std::move(path.back().node);
+    std::uint32_t hops = 0;
+    for (;;) {
+        for (const Entry &e : node.entries) {
+            if (e.value == 0 || e.key.size() != letters.size() + 2 + CountMarks(e.key))
+                continue;
+            char text[MER_CLAM_KEY_MAX + 1];
+            KeyWord(e.key.data(), e.key.size(), text, sizeof text, nullptr);
+            const std::string stored = StripMarks(text);
+            if (stored.find(static_cast<char>(MER_CLAM_PAIR)) == std::string::npos &&
+                fold(stored) == wanted) {
+                out = e;
+                return true;
+            }
+        }
+        if (node.link == kNoLink)
+            return false;
+        if (node.link >= MER_CLAM_BLOCK_LIMIT || ++hops > clam->holder->blocks) {
+            MarkDamaged(clam);
+            return false;
+        }
+        if (!ReadNode(clam, node.link, node) || !node.leaf)
+            return false;
+    }
+}
+
+// Hands a measured pair to the visit's callback whole instead of its misspelling alone.
+struct PairOffer {
+    mer_score_fn callback;
+    void *context;
+    const char *pair;
+};
+
+void OfferPair(const std::uint8_t *, std::uint32_t value, std::uint32_t score, void *context,
+               std::uint32_t *threshold) {
+    const PairOffer *offer = static_cast<const PairOffer *>(context);
+    if (offer->pair != nullptr)
+        offer->callback(reinterpret_cast<const std::uint8_t *>(offer->pair), value, score,
+                        offer->context, threshold);
 }
 
 } // namespace
@@ -907,6 +974,7 @@ int mer_clam_delete(const char *word, mer_clam *clam) {
 }
 
 int mer_clam_find(const char *word, mer_clam *clam, std::uint32_t *value, std::uint32_t *variant) {
+    const bool retry = variant != nullptr && *variant != 0;
     if (variant != nullptr)
         *variant = 0;
     if (clam == nullptr || word == nullptr || (clam->flags & MER_CLAM_DAMAGED))
@@ -926,17 +994,27 @@ int mer_clam_find(const char *word, mer_clam *clam, std::uint32_t *value, std::u
     if (!Descend(clam, key, path))
         return 0;
     const PathStep &leaf = path.back();
-    if (leaf.index >= leaf.node.entries.size())
-        return 0;
-    const Entry &e = leaf.node.entries[leaf.index];
-    if (CompareKeys(e.key, key) != 0 || e.value == 0)
+    const Entry *found = nullptr;
+    if (leaf.index < leaf.node.entries.size()) {
+        const Entry &e = leaf.node.entries[leaf.index];
+        if (CompareKeys(e.key, key) == 0 && e.value != 0)
+            found = &e;
+    }
+    Entry tolerant;
+    if (found == nullptr && retry && !(clam->flags & MER_CLAM_UTF8) &&
+        mer_clam_word_kind(word) != 3 && mer_lang_accent_kind(clam->language) != 0 &&
+        AccentTolerantFind(clam, StripMarks(stored.c_str()), tolerant)) {
+        found = &tolerant;
+        *variant = 1;
+    }
+    if (found == nullptr)
         return 0;
     clam->has_current = true;
-    clam->current_value = e.value;
-    clam->current_len = e.key.size();
-    std::memcpy(clam->current_key, e.key.data(), e.key.size());
+    clam->current_value = found->value;
+    clam->current_len = found->key.size();
+    std::memcpy(clam->current_key, found->key.data(), found->key.size());
     if (value != nullptr)
-        *value = e.value;
+        *value = found->value;
     return 1;
 }
 
@@ -1069,18 +1147,22 @@ int mer_clam_visit(const char *word, std::uint32_t kind, mer_clam *clam, mer_sco
     if (clam == nullptr || word == nullptr || word[0] == 0 || callback == nullptr ||
         (clam->flags & (MER_CLAM_UTF8 | MER_CLAM_DAMAGED)) || clam->phon->p == 0)
         return 0;
+    // Kind flag 16 visits the pairs: each is measured by its misspelling against the word and
+    // offered whole (misspelling, byte 8, correction).
+    const bool pairs = (kind & 16) != 0;
+    const std::string looked_for = StripMarks(word);
     std::uint8_t group[3] = {0, 0, 0};
     mer_phon_sim sim;
     std::memset(&sim, 0, sizeof sim);
-    mer_phon_sim_setup(reinterpret_cast<const std::uint8_t *>(word), 0, clam->phon, callback,
-                       context, &sim, group);
+    PairOffer offer{callback, context, nullptr};
+    mer_phon_sim_setup(reinterpret_cast<const std::uint8_t *>(looked_for.c_str()), 0, clam->phon,
+                       pairs ? OfferPair : callback, pairs ? &offer : context, &sim, group);
     // Every stored word is keyed by its letters; the words of the looked-for word's phonetic
-    // group are measured against it.
+    // group are measured against it by their phonetic keys.
     Key lowest;
     std::vector<PathStep> path;
     if (!Descend(clam, lowest, path))
         return 0;
-    std::uint32_t block = path.back().block;
     Node node = std::move(path.back().node);
     std::uint32_t hops = 0;
     int visited = 0;
@@ -1090,23 +1172,17 @@ int mer_clam_visit(const char *word, std::uint32_t kind, mer_clam *clam, mer_sco
                 continue;
             char text[MER_CLAM_KEY_MAX + 1];
             KeyWord(e.key.data(), e.key.size(), text, sizeof text, nullptr);
-            std::string letters;
-            bool pair = false;
-            for (const char *p = text; *p; ++p) {
-                const std::uint8_t c = static_cast<std::uint8_t>(*p);
-                if (c == MER_CLAM_PAIR) {
-                    pair = true;
-                    break;
-                }
-                if (c < MER_CLAM_MARK_FIRST || c > MER_CLAM_MARK_LAST)
-                    letters.push_back(static_cast<char>(c));
-            }
-            if (pair != ((kind & 16) != 0) || letters.empty())
+            const std::string stored = StripMarks(text);
+            const bool is_pair = stored.find(static_cast<char>(MER_CLAM_PAIR)) != std::string::npos;
+            if (is_pair != pairs || stored.empty() || stored[0] == MER_CLAM_PAIR)
                 continue;
-            std::uint8_t key[256];
-            if (mer_phon_key(reinterpret_cast<const std::uint8_t *>(letters.c_str()), key,
+            const std::string measured =
+                stored.substr(0, stored.find(static_cast<char>(MER_CLAM_PAIR)));
+            std::uint8_t key[2 * MER_CLAM_KEY_MAX + 8];
+            if (mer_phon_key(reinterpret_cast<const std::uint8_t *>(measured.c_str()), key,
                              sizeof key, 0, clam->phon) < 2)
                 continue;
+            offer.pair = stored.c_str();
             if (key[0] != group[0] || key[1] != group[1])
                 continue;
             const std::uint8_t attributes[2] = {static_cast<std::uint8_t>(e.value), 0};
@@ -1120,8 +1196,7 @@ int mer_clam_visit(const char *word, std::uint32_t kind, mer_clam *clam, mer_sco
             MarkDamaged(clam);
             break;
         }
-        block = node.link;
-        if (!ReadNode(clam, block, node) || !node.leaf)
+        if (!ReadNode(clam, node.link, node) || !node.leaf)
             break;
     }
     return visited;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <set>
@@ -13,6 +14,7 @@
 #include "engine/clam.h"
 #include "engine/page_cache.h"
 #include "engine/phonetic.h"
+#include "engine/word.h"
 #include "support/TestSupport.h"
 
 namespace quorlex {
@@ -335,6 +337,106 @@ TEST(Clam, CorruptLeafChainEndsTheListing) {
     EXPECT_EQ(mer_clam_error(clam), 3u);
     EXPECT_EQ(mer_clam_damaged(clam), 1);
     EXPECT_EQ(mer_clamclose(clam), 0);
+}
+
+} // namespace
+} // namespace quorlex
+
+namespace quorlex {
+namespace {
+
+mer_word NativeOf(const std::u16string &text, std::uint32_t language) {
+    std::vector<std::uint16_t> units(text.begin(), text.end());
+    units.push_back(0);
+    mer_word word;
+    mer_u_word_set(units.data(), &word, language);
+    return word;
+}
+
+TEST(Clam, AccentTolerantFind) {
+    test::TempDir dir;
+    Phon french(3); // French has an accent checker; English has none
+    Cache cache(5, 10);
+    std::uint32_t status = 0;
+    mer_clam *clam = mer_multi_clamopen(dir.file("fr.clam").c_str(), nullptr, MER_CLAM_CREATE,
+                                        cache.cache, french.phon, 0, &status);
+    ASSERT_NE(clam, nullptr);
+    const mer_word cafe_accent = NativeOf(u"caf\u00e9", 3);
+    ASSERT_EQ(mer_clam_add(cafe_accent.native, clam), 1);
+    ASSERT_EQ(mer_clam_add("maison", clam), 1);
+    struct Case {
+        const char *name;
+        std::string word;
+        std::uint32_t variant_in;
+        int found;
+        std::uint32_t variant_out;
+    };
+    const std::vector<Case> cases = {
+        {"exact", cafe_accent.native, 1, 1, 0},
+        {"without accent, no retry", "cafe", 0, 0, 0},
+        {"without accent, retry", "cafe", 1, 1, 1},
+        {"other word, retry", "cafes", 1, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::uint32_t value = 0, variant = c.variant_in;
+        EXPECT_EQ(mer_clam_find(c.word.c_str(), clam, &value, &variant), c.found);
+        EXPECT_EQ(variant, c.variant_out);
+        if (c.found) {
+            char entry[64];
+            mer_clam_getentry(clam, entry, sizeof entry);
+            EXPECT_STREQ(entry, cafe_accent.native);
+        }
+    }
+    mer_clamclose(clam);
+}
+
+struct Visited {
+    std::vector<std::string> words;
+};
+
+void Remember(const std::uint8_t *text, std::uint32_t, std::uint32_t, void *context,
+              std::uint32_t *) {
+    static_cast<Visited *>(context)->words.push_back(reinterpret_cast<const char *>(text));
+}
+
+TEST(Clam, CandidateVisitScoresTheWordsGroup) {
+    test::TempDir dir;
+    const std::string phon_path = dir.file("en.phon");
+    const std::string command = test::ToolPath("mkphon") + " " + QUORLEX_SOURCE_DIR +
+                                "/tools/mkphon/english.rules " + phon_path + " > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::uint32_t status = 0;
+    mer_phon *english = mer_phon_alloc(phon_path.c_str(), 0, &status);
+    ASSERT_NE(english, nullptr) << status;
+    Cache cache(5, 10);
+    mer_clam *clam = mer_multi_clamopen(dir.file("en.clam").c_str(), nullptr, MER_CLAM_CREATE,
+                                        cache.cache, english, 0, &status);
+    ASSERT_NE(clam, nullptr);
+    for (const char *w : {"receive", "house", "zebra", "teh\x08the"})
+        ASSERT_EQ(mer_clam_add(w, clam), 1);
+    struct Case {
+        const char *word;
+        std::uint32_t kind;
+        std::string expected; // a word the visit must offer
+        std::string absent;   // a word it must not offer
+    };
+    const std::vector<Case> cases = {
+        {"recieve", 0, "receive", "zebra"},
+        {"hous", 0, "house", "teh\x08the"},
+        {"teh", 16, "teh\x08the", "house"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.word);
+        Visited visited;
+        mer_clam_visit(c.word, c.kind, clam, Remember, &visited);
+        EXPECT_NE(std::find(visited.words.begin(), visited.words.end(), c.expected),
+                  visited.words.end());
+        EXPECT_EQ(std::find(visited.words.begin(), visited.words.end(), c.absent),
+                  visited.words.end());
+    }
+    mer_clamclose(clam);
+    mer_phon_free(english);
 }
 
 } // namespace
