@@ -92,6 +92,9 @@ uint8_t classOf(int page, int byte) {
             return MER_CL_DIGIT | MER_CL_SYMBOL;
     }
     const bool script = cpNo == 6 || cpNo == 7 || cpNo == 8; // Arabic, Hebrew, Thai letters
+    // The Latin-1 letters those pages keep (the micro sign) are symbols there.
+    if (script && c >= 0x80 && c < 0x0100 && u_isalpha(c))
+        return MER_CL_SYMBOL;
     uint8_t hex = ((c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f')) ? MER_CL_HEX : 0;
     switch (u_charType(c)) {
     case U_UPPERCASE_LETTER:
