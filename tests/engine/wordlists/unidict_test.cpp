@@ -235,3 +235,36 @@ TEST(Unidict, Utf8PairOffersItsCorrection) {
 
 } // namespace
 } // namespace quorlex
+
+namespace quorlex {
+namespace {
+
+TEST(Unidict, CloseMeetingAForeignClamStillClosesTheRest) {
+    test::TempDir dir;
+    Phon english(1);
+    std::uint32_t status = 0;
+    const std::string path = dir.file("u.udc");
+    mer_unidict *u = mer_unidictopen(path.c_str(), MER_CLAM_CREATE, &status);
+    ASSERT_NE(u, nullptr);
+    ASSERT_EQ(mer_unidict_clamopen_with_phon(english.phon, MER_CLAM_CREATE, u, &status), nullptr);
+    mer_word word = Word8("lighthouse", 1);
+    ASSERT_EQ(mer_unidict_add(u, &word), 1);
+    // A clam on a file of its own slipped into the unidict's list.
+    mer_cache *cache = mer_cache_create(1, 2);
+    mer_clam *foreign = mer_multi_clamopen(dir.file("other.clam").c_str(), nullptr, MER_CLAM_CREATE,
+                                           cache, english.phon, 0, &status);
+    ASSERT_NE(foreign, nullptr);
+    u->clams[u->clam_count++] = foreign;
+    EXPECT_EQ(mer_unidictclose(u), 0);
+    // The unidict's own clam was still written back.
+    u = mer_unidictopen(path.c_str(), 0, &status);
+    ASSERT_NE(u, nullptr);
+    ASSERT_EQ(mer_unidict_clamopen_with_phon(english.phon, 0, u, &status), nullptr);
+    EXPECT_EQ(List(u), std::vector<std::u16string>{u"lighthouse"});
+    EXPECT_EQ(mer_unidictclose(u), 1);
+    EXPECT_EQ(mer_clamclose(foreign), 1);
+    mer_cache_free(cache);
+}
+
+} // namespace
+} // namespace quorlex
