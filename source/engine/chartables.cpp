@@ -60,6 +60,8 @@ uint32_t mer_lang_accent_kind(uint32_t language) {
 }
 
 void mer_lower_copy(char *out, const char *word, uint32_t language) {
+    if (!out || !word)
+        return;
     const uint8_t *lower = mer_cp_lowertab(language);
     size_t i = 0;
     for (;; ++i) {
@@ -76,6 +78,12 @@ const mer_compose_table *mer_codepage_composetab(uint32_t codepage) {
 }
 
 uint32_t mer_mnemonic_compose(char *out, const char *text, uint32_t language, uint8_t *flags) {
+    if (!out)
+        return 0;
+    if (!text) {
+        out[0] = 0;
+        return 0;
+    }
     const mer_compose_table *table = mer_codepage_composetab(mer_lang_codepage(language));
     uint32_t high = 0;
     size_t in = 0, o = 0;
