@@ -758,19 +758,4 @@ void mer_lex_visit(const std::uint8_t *word, std::uint32_t kind, void *handle,
     }
 }
 
-int mer_lex_compound(const std::uint8_t *word, void *handle, std::uint32_t *value,
-                     std::uint8_t *marks, std::uint32_t room) {
-    (void)word;
-    (void)marks;
-    (void)room;
-    if (value)
-        *value = 0;
-    auto *lex = static_cast<mer_lex *>(handle);
-    if (!lex || !mer_compound_supported(lex->language))
-        return 0;
-    // Compound decomposition over the lexicon is prepared here once the decomposition exists;
-    // until then no word is a compound.
-    return 0;
-}
-
 } // namespace quorlex
