@@ -1,0 +1,176 @@
+// The core lexicon: open statuses, a hand-made entry decoded nibble by nibble, and a lexicon
+// built by mkclx decoded back and compared with its word list.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "LexiconFixture.h"
+#include "engine/chartables.h"
+#include "engine/core_lexicon.h"
+#include "engine/languages.h"
+#include "engine/status.h"
+#include "support/TestSupport.h"
+
+namespace quorlex::test {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Two words of two letters in one entry: "ab" (value 1) and "ac" (value E[0] = 2).
+Bytes HandMade() {
+    return {
+        0,    1,           // version 0, English
+        0,    0,           // not read
+        4,    0,           // T: four entries in D (lengths 0 to 3)
+        1,    0,           // E: one value
+        3,    0,           // A: three letters
+        1,    0,           // K: one entry
+        3,    0,           // C: three bytes
+        'a',  'b', 'c',    // A: codes 0, 1, 2
+        0x01,              // nibbles 0 1: "ab"
+        0x12,              // nibbles 1 2: value 1, replace the last letter by c: "ac"
+        0x00,              // nibbles 0 0: a value index follows, index 0; the entry ends
+        0,    0,   3,   0, // B: the entry is C[0..3)
+        0,    0,   0,   0, 0, 0, 1, 0, // D: no words of 0 or 1 letters, entry 0 for 2, end 1
+        2,                             // E: value index 0 is 2
+    };
+}
+
+struct Walked {
+    std::vector<std::pair<std::string, std::uint32_t>> words;
+};
+
+int Keep(const std::uint8_t *word, std::size_t length, std::uint32_t value, void *context) {
+    static_cast<Walked *>(context)->words.push_back(
+        {std::string(reinterpret_cast<const char *>(word), length), value});
+    return 1;
+}
+
+TEST(CoreLexicon, OpenStatuses) {
+    const Bytes good = HandMade();
+    auto with = [&](std::size_t at, std::uint8_t v) {
+        Bytes b = good;
+        b[at] = v;
+        return b;
+    };
+    struct Case {
+        const char *name;
+        Bytes data;
+        std::uint32_t status;
+    };
+    const std::vector<Case> cases = {
+        {"good", good, MER_OK},
+        {"version 1", with(0, 1), ERR_VERSION},
+        {"language 0", with(1, 0), ERR_LANGUAGE},
+        {"language 40", with(1, 40), ERR_LANGUAGE},
+        {"short", Bytes(good.begin(), good.end() - 1), ERR_IO},
+        {"offset past the entries", with(22, 9), ERR_TYPE},
+        {"entry number past K", with(30, 2), ERR_TYPE},
+    };
+    TempDir dir;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::uint32_t status = 99;
+        mer_corelex *lex = mer_corelex_load_bytes(c.data.data(), c.data.size(), &status);
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(lex != nullptr, c.status == MER_OK);
+        mer_corelexclose(lex);
+        // Through a file at a start offset.
+        std::FILE *f = std::fopen(dir.file("c.clx").c_str(), "wb");
+        std::fwrite("..", 1, 2, f);
+        std::fwrite(c.data.data(), 1, c.data.size(), f);
+        std::fclose(f);
+        status = 99;
+        lex = mer_corelexopen(dir.file("c.clx").c_str(), 2, &status);
+        EXPECT_EQ(status, c.status);
+        if (lex) {
+            EXPECT_EQ(lex->kind, MER_KIND_CORE_LEXICON);
+            EXPECT_EQ(lex->language, 1);
+        }
+        mer_corelexclose(lex);
+    }
+    std::uint32_t status = 0;
+    EXPECT_EQ(mer_corelexopen(dir.file("missing").c_str(), 0, &status), nullptr);
+    EXPECT_EQ(status, ERR_OPEN);
+    mer_corelexclose(nullptr);
+}
+
+TEST(CoreLexicon, HandMadeEntryDecodes) {
+    const Bytes data = HandMade();
+    mer_corelex *lex = mer_corelex_load_bytes(data.data(), data.size(), nullptr);
+    ASSERT_NE(lex, nullptr);
+    Walked w;
+    EXPECT_EQ(mer_corelex_entry_walk(lex, 0, Keep, &w), 1);
+    const std::vector<std::pair<std::string, std::uint32_t>> expected = {{"ab", 1}, {"ac", 2}};
+    EXPECT_EQ(w.words, expected);
+    EXPECT_EQ(mer_corelex_entry_walk(lex, 1, Keep, &w), 0); // no entry 1
+    mer_corelexclose(lex);
+    // A letter code outside A and a value index outside E are bad entries.
+    for (std::size_t at : {std::size_t(17), std::size_t(18)}) {
+        SCOPED_TRACE(at);
+        Bytes bad = data;
+        bad[at] = at == 17 ? 0x0E : 0x05; // code 14 / value index 5
+        mer_corelex *b = mer_corelex_load_bytes(bad.data(), bad.size(), nullptr);
+        ASSERT_NE(b, nullptr);
+        Walked ignored;
+        EXPECT_EQ(mer_corelex_entry_walk(b, 0, Keep, &ignored), 0);
+        mer_corelexclose(b);
+    }
+}
+
+TEST(CoreLexicon, MkclxListDecodesBack) {
+    TempDir dir;
+    std::vector<std::string> lines;
+    std::map<std::string, std::uint32_t> expected; // lower-cased word -> value
+    const auto all = AmericanWords();
+    for (std::size_t i = 0; i < all.size(); i += 97) {
+        const std::string cp = ToCodePage(all[i], MER_ENGLISH);
+        if (cp.empty() || cp.size() > 15)
+            continue;
+        lines.push_back(all[i]);
+        std::string lower = cp;
+        mer_lower_copy(lower.data(), lower.c_str(), MER_ENGLISH);
+        // The written form, as mkclx records it: 3 capitals only, 2 one capital first, else 1.
+        const std::uint8_t *cls = mer_cp_classtab(MER_ENGLISH);
+        int upper = 0, lowerc = 0;
+        for (unsigned char c : cp) {
+            upper += (cls[c] & MER_CL_UPPER) ? 1 : 0;
+            lowerc += (cls[c] & MER_CL_LOWER) ? 1 : 0;
+        }
+        const bool first_upper = cls[static_cast<std::uint8_t>(cp[0])] & MER_CL_UPPER;
+        const std::uint32_t v = upper && !lowerc ? 3 : (upper == 1 && first_upper ? 2 : 1);
+        auto it = expected.find(lower);
+        if (it == expected.end() || v < it->second)
+            expected[lower] = v;
+    }
+    lines.push_back("NASA");
+    expected["nasa"] = 3;
+    lines.push_back("zyx\t7"); // an explicit value
+    expected["zyx"] = 7;
+    WriteLines(dir.file("w.txt"), lines);
+    ASSERT_TRUE(
+        RunTool("mkclx", "--language English " + dir.file("w.txt") + " " + dir.file("w.clx")));
+    std::uint32_t status = 0;
+    mer_corelex *lex = mer_corelexopen(dir.file("w.clx").c_str(), 0, &status);
+    ASSERT_NE(lex, nullptr) << status;
+    std::map<std::string, std::uint32_t> decoded;
+    for (std::uint32_t i = 0; i < lex->entry_count; ++i) {
+        Walked w;
+        ASSERT_EQ(mer_corelex_entry_walk(lex, i, Keep, &w), 1) << i;
+        for (std::size_t k = 0; k < w.words.size(); ++k) {
+            if (k > 0) { // words ascend within an entry
+                EXPECT_LT(w.words[k - 1].first, w.words[k].first);
+            }
+            decoded[w.words[k].first] = w.words[k].second;
+        }
+    }
+    EXPECT_EQ(decoded, expected);
+    mer_corelexclose(lex);
+}
+
+} // namespace
+} // namespace quorlex::test
