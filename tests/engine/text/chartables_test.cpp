@@ -64,7 +64,7 @@ TEST(CharTables, ClassesFollowTheRules) {
         {6, u'\u064E', 17}, // a haraka
         {6, u'\u061F', MER_CL_SYMBOL},
         {7, u'\u05D0', 17},
-        {7, u'\u00C0', 0}, // filler of the Hebrew page
+        {7, u'\u00C0', 0},             // filler of the Hebrew page
         {7, u'\u00B5', MER_CL_SYMBOL}, // the micro sign of the Hebrew page
         {8, u'\u0E01', 17},
         {8, u'\u0E31', 17}, // a vowel sign
