@@ -294,6 +294,20 @@ bool AllocateBlock(mer_clam *clam, std::uint32_t &block) {
     return true;
 }
 
+// Whether every split that one insertion may cause can be made, checked before the first block
+// is written, so that a refused insertion leaves the tree as it was: the file must be whole
+// blocks, there must be block numbers for a split of every level and the root's new blocks,
+// and the tree must not grow past its depth limit.
+bool CanSplit(mer_clam *clam, const std::vector<PathStep> &path) {
+    const std::uint64_t size = mer_fsize(clam->holder->stream);
+    if (size == ~std::uint64_t(0) || size % MER_BLOCK_SIZE != 0) {
+        MarkDamaged(clam);
+        return false;
+    }
+    return path.size() < kMaxLevels &&
+           clam->holder->blocks + path.size() + 2 < MER_CLAM_BLOCK_LIMIT - 1;
+}
+
 // Index of the first entry that goes to the new block of a split.
 std::size_t SplitPoint(const std::vector<Entry> &entries) {
     const std::vector<std::size_t> ends = EntryEnds(entries);
@@ -372,6 +386,8 @@ bool StoreKey(mer_clam *clam, const Key &key, std::uint16_t value, bool only_exi
     if (only_existing)
         return true;
     entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(leaf.index), {value, key});
+    if (EncodedSize(entries) > MER_BLOCK_SIZE && !CanSplit(clam, path))
+        return false;
     return StoreLevel(clam, path, path.size() - 1);
 }
 
