@@ -14,7 +14,7 @@ namespace quorlex {
 uint32_t mer_case_pattern(const char *word, char *lower, uint32_t language);
 
 // 1 when b is a with at most budget of a's letters left out; letters with the same base
-// letter (base map) count as equal and each such pair is counted in *base_pairs (may be null).
+// letter (base map) count as equal and each such pair is added to *base_pairs (may be null).
 int mer_near_omit(const char *a, const char *b, const uint8_t *basetab, uint32_t budget,
                   uint32_t *base_pairs);
 
@@ -26,7 +26,7 @@ constexpr uint32_t MER_NEAR_SUBSTITUTED_FIRST = 5; // ... and it is the first le
 
 // 1 when a and b differ at most by one transposition of neighbouring letters or one
 // substituted letter, the kind in *kind (may be null); base-equal letters count as equal and
-// each such pair is counted in *base_pairs (may be null).
+// each such pair is added to *base_pairs (may be null).
 int mer_near_equal(const char *a, const char *b, const uint8_t *basetab, uint32_t *kind,
                    uint32_t *base_pairs);
 
