@@ -362,3 +362,37 @@ TEST(Fca, CorrectionsThroughTheTrie) {
 
 } // namespace
 } // namespace quorlex
+
+namespace quorlex {
+namespace {
+
+TEST(Tri, WordsAreFoundByTheirNormalForm) {
+    test::TempDir dir;
+    ASSERT_NO_FATAL_FAILURE(MakeTri(dir, {"Paris", "NASA", "walk", "McDonald"}));
+    std::uint32_t status = 0;
+    mer_hsp *hsp =
+        mer_hspopen(dir.file("words.hsp").c_str(), 0, nullptr, nullptr, nullptr, &status);
+    ASSERT_NE(hsp, nullptr);
+    // The number of a word without one is its form flags: 1 lower case, 2 capitalised,
+    // 3 all capitals, 16 kept as written. Which written forms fit is the search path's test.
+    struct Case {
+        const char *word;
+        int found;
+        std::uint32_t attribute;
+    };
+    const std::vector<Case> cases = {
+        {"Paris", 1, 2}, {"paris", 1, 2}, {"PARIS", 1, 2},     {"NASA", 1, 3},
+        {"walk", 1, 1},  {"Walk", 1, 1},  {"McDonald", 1, 16}, {"walks", 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.word);
+        std::uint32_t attribute = 0, variant = 0;
+        EXPECT_EQ(mer_hsp_find(c.word, hsp, &attribute, &variant), c.found);
+        if (c.found)
+            EXPECT_EQ(attribute, c.attribute);
+    }
+    mer_hspclose(hsp);
+}
+
+} // namespace
+} // namespace quorlex
