@@ -19,7 +19,7 @@ constexpr std::size_t kWordMax = 64;
 
 // Code page 1 letters of Spanish.
 constexpr unsigned char kAAcute = 0xA0, kEAcute = 0x82, kIAcute = 0xA1, kOAcute = 0xA2,
-                        kUAcute = 0xA3, kUDiaeresis = 0x81;
+                        kUAcute = 0xA3;
 
 bool is_vowel(unsigned char c) {
     const std::uint8_t *t = mer_lang_chartab(kSpanish);
