@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -29,6 +30,7 @@ struct Data {
     std::string dir;
     std::string phon, lex, lex_small_sections;
     std::vector<std::string> correct, misspelt;
+    std::vector<std::string> text; // words as often as in running text (Zipf's law)
 };
 
 std::string ToCp(const std::string &utf8) {
@@ -78,6 +80,15 @@ const Data &GetData() {
             w.insert(w.begin() + rng() % w.size(), 'q'); // rarely a word afterwards
             d->misspelt.push_back(w);
         }
+        // Running text: word ranks drawn with weight 1 / rank over a shuffled list.
+        std::vector<std::string> ranked = all;
+        std::shuffle(ranked.begin(), ranked.end(), rng);
+        std::vector<double> weights(ranked.size());
+        for (std::size_t r = 0; r < weights.size(); ++r)
+            weights[r] = 1.0 / static_cast<double>(r + 1);
+        std::discrete_distribution<std::size_t> zipf(weights.begin(), weights.end());
+        for (int i = 0; i < 100000; ++i)
+            d->text.push_back(ranked[zipf(rng)]);
         std::atexit([] {
             std::remove(GetData().phon.c_str());
             std::remove(GetData().lex.c_str());
@@ -134,6 +145,7 @@ void BM_LookupCorrect_Cache5x10(benchmark::State &state) {
 void BM_LookupMisspelt_Cache5x10(benchmark::State &state) {
     Lookups(state, GetData().misspelt, 5, 10);
 }
+void BM_LookupText_Cache5x10(benchmark::State &state) { Lookups(state, GetData().text, 5, 10); }
 void BM_LookupCorrect_Cache300(benchmark::State &state) {
     Lookups(state, GetData().correct, 300, 300);
 }
@@ -202,6 +214,7 @@ void BM_CandidateVisit(benchmark::State &state) {
 
 BENCHMARK(BM_LookupCorrect_Cache5x10);
 BENCHMARK(BM_LookupMisspelt_Cache5x10);
+BENCHMARK(BM_LookupText_Cache5x10);
 BENCHMARK(BM_LookupCorrect_Cache300);
 BENCHMARK(BM_LookupMisspelt_Cache300);
 BENCHMARK(BM_LookupCorrect_Sections64_Cache600);

@@ -213,6 +213,12 @@ DecodeResult decode_entry(mer_lex *lex, const std::uint8_t *buf, bool fresh) {
     bool in_run = run_at && unit_at == kNone;
     while (pos < limit) {
         const std::uint8_t c = buf[pos];
+        // The common case first: a plain letter code outside a run.
+        if (c - 1u < p - 1u && c != MER_KEY_RUN && !in_run && len < MER_LEX_KEY_MAX) {
+            key[len++] = c;
+            ++pos;
+            continue;
+        }
         if (c == 0)
             break;
         if (c == 255) {
