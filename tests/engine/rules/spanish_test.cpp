@@ -1,6 +1,7 @@
 // The Spanish enclitic lookup over a small lexicon made by mkphon and mklex.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -42,10 +43,11 @@ protected:
         ASSERT_TRUE(run("mkphon", std::string(QUORLEX_SOURCE_DIR) +
                                       "/tests/engine/rules/spanish.rules " + dir_.file("es.phon")));
         // Word, attribute (lower case), word class: class 1 verbs take every ending but those
-        // of "te"; class 8 takes none; class 7 is a verb that ends in "se".
+        // of "te" (81 is class 1 with the stress five letters before the ending); class 8
+        // takes none; class 7 is a verb that ends in "se".
         std::ofstream words(dir_.file("es.txt"));
         for (const char *line :
-             {"compra\t1\t1", "da\t1\t1", "dar\t1\t1", "comer\t1\t1", "diciendo\t1\t1",
+             {"compra\t1\t81", "da\t1\t1", "dar\t1\t1", "comer\t1\t1", "diciendo\t1\t1",
               "reír\t1\t1", "diga\t1\t1", "casa\t1\t8", "ven\t1\t1", "pon\t1\t2", "irse\t1\t7"})
             words << line << "\n";
         words.close();
@@ -90,6 +92,32 @@ TEST_F(SpanishLookup, FindsVerbsWithEncliticPronouns) {
         EXPECT_EQ(mer_lex_find(reinterpret_cast<const std::uint8_t *>(word.c_str()), lex_,
                                &attribute, &variant),
                   c.accepted ? 1 : 0);
+    }
+}
+
+void collect(const std::uint8_t *text, std::uint32_t, std::uint32_t, void *context,
+             std::uint32_t *) {
+    static_cast<std::vector<std::string> *>(context)->push_back(
+        reinterpret_cast<const char *>(text));
+}
+
+TEST_F(SpanishLookup, VisitorOffersVerbsJoinedWithTheirPronouns) {
+    struct Case {
+        const char *word;     // UTF-8
+        const char *expected; // a candidate that must be offered, UTF-8
+    };
+    const std::vector<Case> cases = {
+        {"compralo", "cómpralo"}, // the accent that the pronoun needs is placed
+        {"conpralo", "cómpralo"},
+        {"compra", "compra"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.word);
+        std::vector<std::string> offered;
+        const std::string word = to_spanish(c.word);
+        mer_lex_visit(reinterpret_cast<const std::uint8_t *>(word.c_str()), 0, lex_, collect,
+                      &offered);
+        EXPECT_NE(std::find(offered.begin(), offered.end(), to_spanish(c.expected)), offered.end());
     }
 }
 
