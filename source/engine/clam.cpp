@@ -10,6 +10,7 @@
 #include "engine/file.h"
 #include "engine/status.h"
 #include "engine/wordform.h"
+#include "engine/written_form.h"
 
 namespace quorlex {
 
@@ -462,6 +463,40 @@ bool KeyWord(const std::uint8_t *key, std::size_t len, char *out, std::size_t ca
     return fits;
 }
 
+// The word of an entry as it was written: the stored form with the entry's form flags applied
+// (an 8-bit clam's words are stored in their normal form); hyphenation marks stay in place.
+void EntryWord(const mer_clam *clam, const std::uint8_t *key, std::size_t len, std::uint16_t value,
+               char *out, std::size_t capacity, bool *marked) {
+    char stored[MER_CLAM_KEY_MAX + 1];
+    KeyWord(key, len, stored, sizeof stored, marked);
+    if ((clam->flags & MER_CLAM_UTF8) || value == 0 || value == MER_FORM_LOWER) {
+        std::strncpy(out, stored, capacity - 1);
+        out[capacity - 1] = 0;
+        return;
+    }
+    std::string letters;
+    for (const char *p = stored; *p; ++p) {
+        const std::uint8_t c = static_cast<std::uint8_t>(*p);
+        if (c < MER_CLAM_MARK_FIRST || c > MER_CLAM_MARK_LAST)
+            letters.push_back(*p);
+    }
+    char written[2 * MER_CLAM_KEY_MAX + 2];
+    mer_written_form(letters.c_str(), value, written, sizeof written, clam->language);
+    std::string result;
+    if (std::strlen(written) == letters.size()) {
+        std::size_t k = 0;
+        for (const char *p = stored; *p; ++p) {
+            const std::uint8_t c = static_cast<std::uint8_t>(*p);
+            result.push_back(c >= MER_CLAM_MARK_FIRST && c <= MER_CLAM_MARK_LAST ? *p
+                                                                                 : written[k++]);
+        }
+    } else {
+        result = written; // full stops were put back: the marks cannot keep their places
+    }
+    std::strncpy(out, result.c_str(), capacity - 1);
+    out[capacity - 1] = 0;
+}
+
 void ResetHandle(mer_clam *clam) {
     clam->has_current = false;
     clam->bookmark_valid = false;
@@ -614,7 +649,7 @@ int NextFrom(mer_clam *clam, std::uint32_t block, Node &node, std::size_t index,
                 clam->bookmark_len = e.key.size();
                 std::memcpy(clam->bookmark_key, e.key.data(), e.key.size());
                 ++clam->returned;
-                KeyWord(e.key.data(), e.key.size(), out, capacity, nullptr);
+                EntryWord(clam, e.key.data(), e.key.size(), e.value, out, capacity, nullptr);
                 return 1;
             }
             ++index;
@@ -1041,7 +1076,8 @@ int mer_clam_getentry(mer_clam *clam, char *out, std::size_t capacity) {
         return 0;
     }
     bool marked = false;
-    KeyWord(clam->current_key, clam->current_len, out, capacity, &marked);
+    EntryWord(clam, clam->current_key, clam->current_len, clam->current_value, out, capacity,
+              &marked);
     return marked ? 1 : 0;
 }
 

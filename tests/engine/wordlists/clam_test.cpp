@@ -441,3 +441,52 @@ TEST(Clam, CandidateVisitScoresTheWordsGroup) {
 
 } // namespace
 } // namespace quorlex
+
+namespace quorlex {
+namespace {
+
+TEST(Clam, WordsComeBackAsTheyWereWritten) {
+    test::TempDir dir;
+    Phon english(1);
+    Cache cache(5, 10);
+    std::uint32_t status = 0;
+    mer_clam *clam = mer_multi_clamopen(dir.file("forms.clam").c_str(), nullptr, MER_CLAM_CREATE,
+                                        cache.cache, english.phon, 0, &status);
+    ASSERT_NE(clam, nullptr);
+    // Stored under their normal forms (sorted as "nasa", "paris", "tea", "walk") with the
+    // form flags as values; listed and read back as written.
+    struct Case {
+        const char *word;
+        std::uint32_t value;
+    };
+    const std::vector<Case> cases = {{"Paris", 2},
+                                     {"NASA", 3},
+                                     {"walk", 1},
+                                     {"Te\x04"
+                                      "a",
+                                      2}};
+    for (const Case &c : cases)
+        ASSERT_EQ(mer_clam_add(c.word, clam), 1) << c.word;
+    const std::vector<std::string> listed = {"NASA", "Paris",
+                                             "Te\x04"
+                                             "a",
+                                             "walk"};
+    EXPECT_EQ(List(clam), listed);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.word);
+        std::uint32_t value = 0, variant = 0;
+        ASSERT_EQ(mer_clam_find(c.word, clam, &value, &variant), 1);
+        EXPECT_EQ(value, c.value);
+        char entry[64];
+        mer_clam_getentry(clam, entry, sizeof entry);
+        EXPECT_STREQ(entry, c.word);
+    }
+    // The listing's words delete their entries, as a caller emptying the list does.
+    for (const std::string &w : listed)
+        EXPECT_EQ(mer_clam_delete(w.c_str(), clam), 1);
+    EXPECT_TRUE(List(clam).empty());
+    mer_clamclose(clam);
+}
+
+} // namespace
+} // namespace quorlex
