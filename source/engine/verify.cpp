@@ -157,8 +157,7 @@ int mer_searchpath_lookup(mer_verify_ctx *ctx, const char *part) {
                 (item->kind == kKindMainLexicon || item->kind == kKindClam))
                 r = literal_run_match(item, part, ctx->language);
             char retry[MER_WORD_NATIVE];
-            if (!r && (ctx->flags & MER_VERIFY_NOCASE) &&
-                capitals_retry(part, ctx->language, retry)) {
+            if (!r && capitals_retry(part, ctx->language, retry)) {
                 std::uint32_t v2 = 0, var2 = 0;
                 r = item->find(retry, item->handle, &v2, &var2);
                 if (v2 != 0)
@@ -167,8 +166,7 @@ int mer_searchpath_lookup(mer_verify_ctx *ctx, const char *part) {
         } else if (item->record_find && ctx->word.has_unicode) {
             r = item->record_find(&ctx->word, item->handle, &value, &variant, ctx->language);
             char retry[MER_WORD_NATIVE];
-            if (!r && (ctx->flags & MER_VERIFY_NOCASE) && ctx->word.has_native &&
-                capitals_retry(part, ctx->language, retry)) {
+            if (!r && ctx->word.has_native && capitals_retry(part, ctx->language, retry)) {
                 mer_word fresh;
                 if (mer_word_set(retry, &fresh, ctx->language) == MER_WORD_COMPLETE) {
                     std::uint32_t v2 = 0, var2 = 0;

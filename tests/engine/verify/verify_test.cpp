@@ -144,11 +144,22 @@ TEST(Verify, ExcludedMarkerTrailingSymbolsAndUtf16) {
 }
 
 TEST(Verify, CapitalsRetryLooksUpTheLowerCaseForm) {
-    // É is no letter of English, so CAFÉ is kept as written; the retry looks up café.
-    Cache cache(MER_ENGLISH, {"caf\u00e9"});
+    // A Swiss German word with a capital umlaut is kept as written (the umlaut may stand for Ae);
+    // written in capitals or with a capital initial it is looked up in lower case.
+    Cache cache(MER_SWISS_GERMAN, {"\u00e4rger"});
     Path path({{cache.cache, MER_SEARCH_DEFAULT}});
-    EXPECT_EQ(Verify(path.path, MER_ENGLISH, 32, "CAF\u00c9").ok, 1);
-    EXPECT_EQ(Verify(path.path, MER_ENGLISH, 0, "CAF\u00c9").ok, 0);
+    struct Case {
+        const char *word;
+        int ok;
+    };
+    const Case cases[] = {
+        {"\u00c4RGER", 1}, {"\u00c4rger", 1}, {"\u00c4rGER", 0}, // no single case after it
+        {"\u00e4rger", 1}, {"ARGER", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.word);
+        EXPECT_EQ(Verify(path.path, MER_SWISS_GERMAN, 0, c.word).ok, c.ok);
+    }
 }
 
 // A compound lookup installed by hand: accepts "sunday" and "sunset" (6 letters), writing
