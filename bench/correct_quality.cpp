@@ -5,7 +5,8 @@
 // corrections as a benchmark.
 //
 //   bench_correct_quality [--sample N] [--seed S] [--core-letters N] [--threshold kept|
-//                          recomputed|both] [--misses K] [benchmark options]
+//                          recomputed|both] [--min-letters N] [--max-letters N] [--misses K]
+//                          [benchmark options]
 //
 // Two search paths are measured: the main lexicon alone, and a core lexicon of the short
 // words (up to --core-letters letters, default 6) in front of it, where the near words of the
@@ -45,6 +46,7 @@ struct Options {
     std::size_t core_letters = 6;
     std::string threshold = "both";
     std::size_t misses = 0; // misses to print per kind
+    std::size_t min_letters = 3, max_letters = 30;
 };
 Options g_options;
 
@@ -315,6 +317,10 @@ int main(int argc, char **argv) {
             g_options.core_letters = std::stoul(next());
         else if (a == "--threshold")
             g_options.threshold = next();
+        else if (a == "--min-letters")
+            g_options.min_letters = std::stoul(next());
+        else if (a == "--max-letters")
+            g_options.max_letters = std::stoul(next());
         else if (a == "--misses")
             g_options.misses = std::stoul(next());
         else
@@ -325,10 +331,10 @@ int main(int argc, char **argv) {
         std::cerr << "correct_quality: cannot build the English dictionaries\n";
         return 1;
     }
-    // The sample: lower-case words of three letters or more.
+    // The sample: lower-case words of the chosen lengths.
     std::vector<std::string> words;
     for (const auto &w : ReadLines(kWordList))
-        if (Lower(w) && w.size() >= 3)
+        if (Lower(w) && w.size() >= g_options.min_letters && w.size() <= g_options.max_letters)
             words.push_back(w);
     std::mt19937 rng(g_options.seed);
     std::shuffle(words.begin(), words.end(), rng);
@@ -357,7 +363,7 @@ int main(int argc, char **argv) {
     std::vector<Config> configs;
     const bool kept = g_options.threshold != "recomputed",
                recomputed = g_options.threshold != "kept";
-    configs.push_back({"main lexicon", false, MER_THRESHOLD_RECOMPUTED});
+    configs.push_back({"main lexicon", false, MER_THRESHOLD_KEPT});
     if (kept)
         configs.push_back({"core lexicon (<= " + std::to_string(g_options.core_letters) +
                                " letters) + main lexicon, threshold kept after re-scoring",

@@ -447,7 +447,7 @@ std::uint32_t mer_correct_init(mer_searchpath *path, std::uint32_t methods, std:
     ctx->language = language;
     ctx->methods = methods;
     ctx->rescore_rank = 2;
-    ctx->threshold_mode = MER_THRESHOLD_RECOMPUTED;
+    ctx->threshold_mode = MER_THRESHOLD_KEPT;
     ctx->score_window = language != MER_RUSSIAN && !path_has_kind(path, 8);
     ctx->has_splits = mer_split_funcs_select(language, &ctx->lead_find, &ctx->lead_check,
                                              &ctx->trail_find, &ctx->trail_check)

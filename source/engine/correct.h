@@ -40,8 +40,10 @@ constexpr std::uint32_t MER_NEAR_SCORE_FIRST = 65480; // the first letter substi
 // Score base of the near words re-scored after the first ranks.
 constexpr std::uint32_t MER_NEAR_RESCORE_BASE = 0xDA00;
 
-// Thresholds handed to the visits after the near words are re-scored: kept as they were, or
-// recomputed from the re-scored table (the default, which ranks better).
+// Thresholds handed to the visits after the near words are re-scored: kept as they were (the
+// default), or recomputed from the re-scored table. Keeping them lets fewer sound-alike
+// candidates push the re-scored near words out, which ranks short misspellings slightly
+// better; the quality benchmark measures both.
 constexpr std::uint32_t MER_THRESHOLD_KEPT = 0;
 constexpr std::uint32_t MER_THRESHOLD_RECOMPUTED = 1;
 

@@ -277,6 +277,67 @@ TEST_F(CorrectFixture, PossessiveIsPutBack) {
     EXPECT_STREQ(ctx_.core, "teh");
 }
 
+// A short word whose sixteen core-lexicon near words fill the table, the last one entering
+// on the last rank: the threshold then stands just above the near words' first scores. After
+// the re-scoring the table could take the main lexicon's sound-alike candidates; the
+// threshold kept from before skips all but the first, the recomputed one lets them in.
+TEST(CorrectThreshold, KeptAndRecomputedAfterRescoring) {
+    TempDir dir;
+    // Sixteen words with the first letter of "cat" changed: equal scores, each entering last.
+    WriteLines(dir.file("core.txt"), {"bat", "eat", "fat", "gat", "hat", "lat", "mat", "nat", "oat",
+                                      "pat", "qat", "rat", "sat", "tat", "vat", "wat"});
+    const std::vector<std::string> sound_alike = {"act", "cad", "catt", "ckat", "coat", "cut"};
+    WriteLines(dir.file("main.txt"), sound_alike);
+    ASSERT_TRUE(RunTool("mkclx", "--language 1 '" + dir.file("core.txt") + "' '" +
+                                     dir.file("core.clx") + "'"));
+    ASSERT_TRUE(RunTool("mkphon", "'" + std::string(QUORLEX_SOURCE_DIR) +
+                                      "/tools/mkphon/english.rules' '" + dir.file("en.phn") + "'"));
+    ASSERT_TRUE(RunTool("mklex", "--phon '" + dir.file("en.phn") + "' '" + dir.file("main.txt") +
+                                     "' '" + dir.file("main.lex") + "'"));
+    std::uint32_t status = 0;
+    mer_corelex *core = mer_corelexopen(dir.file("core.clx").c_str(), 0, &status);
+    mer_phon *phon = mer_phon_alloc(dir.file("en.phn").c_str(), 0, &status);
+    mer_cache *cache = mer_cache_create(4, 8);
+    ASSERT_TRUE(core && phon && cache);
+    mer_lex *lex = mer_lexopen(dir.file("main.lex").c_str(), 0, cache, phon, &status);
+    ASSERT_NE(lex, nullptr);
+    mer_searchpath *path = mer_searchpath_create(2);
+    mer_searchpath_add(core, 0, MER_SEARCH_DEFAULT, path);
+    mer_searchpath_add(lex, 0, MER_SEARCH_DEFAULT, path);
+    std::vector<std::string> lists[2];
+    const std::uint32_t modes[2] = {MER_THRESHOLD_KEPT, MER_THRESHOLD_RECOMPUTED};
+    for (int m = 0; m < 2; ++m) {
+        SCOPED_TRACE(m);
+        mer_correct_ctx ctx;
+        std::memset(&ctx, 0, sizeof ctx);
+        ASSERT_EQ(mer_correct_init(path, MER_CORRECT_ALL, 1, &ctx), MER_CORRECT_CAPACITY);
+        EXPECT_EQ(ctx.threshold_mode, MER_THRESHOLD_KEPT); // the default
+        ctx.threshold_mode = modes[m];
+        ctx.score_window = 0; // compare the tables as they stand
+        lists[m] = ToVector(mer_correct("cat", &ctx, 0));
+        EXPECT_EQ(lists[m].size(), MER_CORRECT_CAPACITY);
+        mer_correct_free(&ctx);
+    }
+    auto sound_alikes = [&](const std::vector<std::string> &list) {
+        int n = 0;
+        for (const auto &w : sound_alike)
+            n += IndexOf(list, w) >= 0;
+        return n;
+    };
+    EXPECT_EQ(sound_alikes(lists[0]), 1);
+    EXPECT_EQ(sound_alikes(lists[1]), static_cast<int>(sound_alike.size()));
+    // The first two ranks keep their near-word scores and stay in front in both.
+    EXPECT_EQ(std::vector<std::string>(lists[0].begin(), lists[0].begin() + 2),
+              std::vector<std::string>({"bat", "eat"}));
+    EXPECT_EQ(std::vector<std::string>(lists[1].begin(), lists[1].begin() + 2),
+              std::vector<std::string>({"bat", "eat"}));
+    mer_searchpath_free(path);
+    mer_lexclose(lex);
+    mer_cache_free(cache);
+    mer_phon_free(phon);
+    mer_corelexclose(core);
+}
+
 // The table against a simple reference: the sixteen best (ties to the earlier entry), equal
 // texts with the same value once with their best score.
 TEST(CorrectTable, MatchesReferenceOverGeneratedCandidates) {
@@ -342,11 +403,16 @@ TEST(CorrectTable, SixteenBestAndThreshold) {
     ASSERT_EQ(ctx.count, 16u);
     EXPECT_STREQ(ctx.records[ctx.order[0]].text, "word16");
     EXPECT_STREQ(ctx.records[ctx.order[15]].text, "word1");
-    // The last rank was filled by "word1"? No: the threshold follows the last rank's entry.
-    EXPECT_EQ(mer_correct_add(&ctx, "worse", nullptr, 1, 1005), ctx.threshold);
+    // None of them landed on the last rank, so the threshold is still 0; a worse candidate
+    // is refused all the same.
+    EXPECT_EQ(ctx.threshold, 0u);
+    EXPECT_EQ(mer_correct_add(&ctx, "worse", nullptr, 1, 1005), 0u);
     EXPECT_EQ(ctx.count, 16u);
     for (std::uint32_t r = 0; r < ctx.count; ++r)
         EXPECT_STRNE(ctx.records[ctx.order[r]].text, "worse");
+    // One that lands on the last rank sets the threshold just above its score.
+    EXPECT_EQ(mer_correct_add(&ctx, "last", nullptr, 1, 1015), 1016u);
+    EXPECT_STREQ(ctx.records[ctx.order[15]].text, "last");
     // The same text with the same value moves up with a better score; another value is new.
     mer_correct_add(&ctx, "word3", nullptr, 1, 5000);
     EXPECT_STREQ(ctx.records[ctx.order[0]].text, "word3");
