@@ -290,3 +290,74 @@ TEST(AccentTolerantRetry, FrenchFindsAccentedFormsOfCapitalisedWords) {
 
 } // namespace
 } // namespace quorlex::test
+
+namespace quorlex::test {
+namespace {
+
+TEST(FixedGroup, EveryWordIsStoredUnderTheFixedGroup) {
+    TempDir dir;
+    ASSERT_TRUE(RunTool("mkphon", RulesPath("english.rules") + " " + dir.file("en.phon")));
+    WriteLines(dir.file("w.txt"), {"apple", "banana", "cherry", "date"});
+    ASSERT_TRUE(RunTool("mklex", "--fixed-group --phon " + dir.file("en.phon") + " " +
+                                     dir.file("w.txt") + " " + dir.file("w.lex")));
+    OpenLexicon o(dir.file("en.phon"), dir.file("w.lex"));
+    ASSERT_NE(o.lex, nullptr) << o.status;
+    EXPECT_TRUE(o.lex->flags & MER_LEX_FIXED_GROUP);
+    const std::uint8_t start[] = {1, 0};
+    ASSERT_NE(mer_lex_search(o.lex, start, 1), 0);
+    std::size_t n = 0;
+    do {
+        EXPECT_EQ(o.lex->key[0], o.phon->go);
+        EXPECT_EQ(o.lex->key[1], o.phon->go);
+        ++n;
+    } while (mer_lex_next(o.lex));
+    EXPECT_EQ(n, 4u);
+    for (const char *w : {"apple", "banana", "cherry", "date"}) {
+        SCOPED_TRACE(w);
+        EXPECT_EQ(mer_lex_lookup(o.lex, reinterpret_cast<const std::uint8_t *>(w), 1), 1);
+    }
+    EXPECT_EQ(mer_lex_lookup(o.lex, reinterpret_cast<const std::uint8_t *>("grape"), 1), 0);
+}
+
+TEST(PortugueseEnclitics, VerbClassesTakeTheirPronouns) {
+    TempDir dir;
+    WriteLines(dir.file("pt.rules"),
+               {"version 2", "language Portuguese", "letters abcdefghijklmnopqrstuvwxyz",
+                "letters áâãàçéêíóôõú-", "sound bp 17", "sound dt 20", "sound l 21", "sound mn 22",
+                "sound r 26", "sound sz 27", "sound ckq 19", "groups 2"});
+    ASSERT_TRUE(RunTool("mkphon", dir.file("pt.rules") + " " + dir.file("pt.phon")));
+    // ama: every pronoun (class 3); diz: only indirect ones (4); vê: only direct ones (5);
+    // casa: no verb; dá: a form that stands only with a pronoun (class 1).
+    WriteLines(dir.file("pt.txt"),
+               {"ama\t1\t3", "diz\t1\t4", "vê\t1\t5", "casa", "dá\t1\t1", "obrigado\t1\t25"});
+    ASSERT_TRUE(RunTool("mklex", "--phon " + dir.file("pt.phon") + " " + dir.file("pt.txt") + " " +
+                                     dir.file("pt.lex")));
+    OpenLexicon o(dir.file("pt.phon"), dir.file("pt.lex"));
+    ASSERT_NE(o.lex, nullptr) << o.status;
+    struct Case {
+        std::string word;
+        int found;
+    };
+    const std::vector<Case> cases = {
+        {"ama", 1},    {"ama-o", 1}, {"ama-me", 1},   {"ama-se-me", 1},
+        {"diz-me", 1}, {"diz-o", 0}, {"vê-lo", 1},    {"vê-me", 0},
+        {"casa-o", 0}, {"dá", 0},    {"obrigado", 1}, {"ama-xyz", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.word);
+        const std::string cp = ToCodePage(c.word, MER_PORTUGUESE);
+        ASSERT_FALSE(cp.empty());
+        EXPECT_EQ(mer_lex_checked_lookup(o.lex, reinterpret_cast<const std::uint8_t *>(cp.c_str()),
+                                         1, MER_LOOKUP_ACCENT_RETRY) != 0,
+                  c.found != 0);
+    }
+    // Class 25 reports the attribute 2.
+    const std::string cp = ToCodePage("obrigado", MER_PORTUGUESE);
+    ASSERT_EQ(mer_lex_checked_lookup(o.lex, reinterpret_cast<const std::uint8_t *>(cp.c_str()), 1,
+                                     MER_LOOKUP_ACCENT_RETRY),
+              1);
+    EXPECT_EQ(o.lex->attrs[0], 2);
+}
+
+} // namespace
+} // namespace quorlex::test
