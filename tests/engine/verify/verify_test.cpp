@@ -357,3 +357,38 @@ TEST(CoreLexicon, DamagedTablesAnswerNotFound) {
 
 } // namespace
 } // namespace quorlex::test
+
+namespace quorlex::test {
+namespace {
+
+TEST(Verify, CompoundsThroughTheMainLexicon) {
+    MainLex lex("German", "abcdefghijklmnopqrstuvwxyz\u00e4\u00f6\u00fc\u00df",
+                {"haus", "t\u00fcr", "garten", "zwerg"});
+    ASSERT_NE(lex.lex, nullptr);
+    Path path({{lex.lex, MER_SEARCH_DEFAULT}});
+    struct Case {
+        const char *word;
+        std::uint32_t flags;
+        int ok;
+        std::size_t second; // where the second part starts, 0 for no compound
+    };
+    const Case cases[] = {
+        {"haust\u00fcr", 4, 1, 4}, {"haust\u00fcr", 0, 0, 0}, {"gartenzwerg", 4, 1, 6},
+        {"hausx", 4, 0, 0},        {"haus", 4, 1, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.word) + " flags " + std::to_string(c.flags));
+        const Outcome o = Verify(path.path, MER_GERMAN, c.flags, c.word);
+        EXPECT_EQ(o.ok, c.ok);
+        if (c.ok && c.second) {
+            EXPECT_TRUE(o.result & MER_RESULT_COMPOUND);
+            EXPECT_NE(o.marks[c.second], 0);
+        }
+    }
+    // Engine languages outside 1-39 verify nothing.
+    EXPECT_EQ(Verify(path.path, 0, 127, "haus").ok, 0);
+    EXPECT_EQ(Verify(path.path, 40, 127, "haus").ok, 0);
+}
+
+} // namespace
+} // namespace quorlex::test
