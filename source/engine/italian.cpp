@@ -252,7 +252,8 @@ void mer_it_visit(const std::uint8_t *word, std::uint32_t kind, const std::uint8
             std::size_t cut = 0;
             bool join = true;
             if (c == 21 || (c == 0 && len >= 3 && codes[len - 3] == code_r &&
-                            codes[len - 2] == MER_KEY_REPEAT && codes[len - 1] == code_e))
+                            (codes[len - 2] == MER_KEY_REPEAT || codes[len - 2] == code_r) &&
+                            codes[len - 1] == code_e))
                 cut = 2;
             else if ((c == 10 || c == 11) && len >= 1 && codes[len - 1] == code_apostrophe)
                 cut = 1;

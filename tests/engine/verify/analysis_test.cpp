@@ -2,6 +2,8 @@
 // Catalan enclitics, the German sharp s, the Russian yo and the Italian enclitic pronouns.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "VerifyFixture.h"
 #include "engine/lang_funcs.h"
 #include "engine/languages.h"
@@ -193,6 +195,41 @@ TEST(Analysis, LanguageFunctions) {
         EXPECT_EQ(a1 != nullptr, r.has_analysis1);
         EXPECT_NE(a2, nullptr);
         EXPECT_EQ(v, r.verify);
+    }
+}
+
+} // namespace
+} // namespace quorlex::test
+
+namespace quorlex::test {
+namespace {
+
+TEST(Analysis, ItalianVisitorOffersVerbsJoinedWithTheEnding) {
+    MainLex lex("Italian", "abcdefghijklmnopqrstuvwxyz'",
+                {"fare\t1\t12", "da'\t1\t10", "porre\t1\t0", "lavarsi\t1\t21", "casa"});
+    ASSERT_NE(lex.lex, nullptr);
+    struct Case {
+        const char *word;
+        const char *offered; // a candidate the visit must offer
+        bool expected;
+    };
+    const Case cases[] = {
+        {"farlo", "farlo", true},         {"dammelo", "dammelo", true}, {"porlo", "porlo", true},
+        {"lavarselo", "lavarselo", true}, {"casalo", "casalo", false}, // casa has no class
+        {"farlo", "casa", false},         {"casa", "casa", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.word) + " -> " + c.offered);
+        std::vector<std::string> seen;
+        mer_lex_visit(
+            reinterpret_cast<const std::uint8_t *>(c.word), 0, lex.lex,
+            [](const std::uint8_t *text, std::uint32_t, std::uint32_t, void *context,
+               std::uint32_t *) {
+                static_cast<std::vector<std::string> *>(context)->push_back(
+                    reinterpret_cast<const char *>(text));
+            },
+            &seen);
+        EXPECT_EQ(std::find(seen.begin(), seen.end(), c.offered) != seen.end(), c.expected);
     }
 }
 
