@@ -489,7 +489,11 @@ std::uint16_t **mer_u_correct(const std::uint16_t *word, mer_correct_ctx *ctx,
     if (mer_u_strlen(word) >= MER_WORD_NATIVE)
         return nullptr;
     clear_call(ctx, flags);
-    mer_u_word_set(word, &ctx->word, ctx->language);
+    if (mer_u_word_set(word, &ctx->word, ctx->language) == MER_WORD_PARTIAL) {
+        // The 8-bit form was cut; only the UTF-16 form stands for the word.
+        ctx->word.has_native = 0;
+        ctx->word.native[0] = 0;
+    }
     run(ctx);
     return ctx->ulist;
 }

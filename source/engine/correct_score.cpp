@@ -52,6 +52,9 @@ std::uint32_t mer_correct_add(mer_correct_ctx *ctx, const char *text, const std:
         text = nullptr;
     if (!text && (!utext || !*utext))
         return ctx->threshold;
+    // A longer candidate would be cut into another word.
+    if (text ? mer_strlen(text) >= MER_WORD_NATIVE : mer_u_strlen(utext) >= MER_WORD_UNICODE)
+        return ctx->threshold;
     if (!parts_fit(ctx, text, value))
         return ctx->threshold;
     if (score > MER_CORRECT_MAX_SCORE)
