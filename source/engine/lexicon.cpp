@@ -339,7 +339,7 @@ mer_lex *mer_lex_open_stream(std::FILE *file, std::uint32_t start_block, mer_cac
     auto u16 = [&](std::size_t at) {
         return static_cast<std::uint16_t>(head[at] | head[at + 1] << 8);
     };
-    if (!phon || phon->kind != 0 || !phon->pairs)
+    if (!phon || phon->kind != 0)
         return fail(nullptr, ERR_TYPE);
     const std::uint8_t language = head[256];
     if (phon->language != language)
@@ -347,7 +347,8 @@ mer_lex *mer_lex_open_stream(std::FILE *file, std::uint32_t start_block, mer_cac
     const std::uint16_t version = u16(258);
     if (version < MER_LEX_MIN_VERSION)
         return fail(nullptr, ERR_VERSION);
-    if (phon->p < MER_KEY_FIRST_LETTER || phon->p > 255 - 16)
+    // Phonetic data without letters (the default record) cannot read a lexicon.
+    if (!phon->pairs || phon->p < MER_KEY_FIRST_LETTER || phon->p > 255 - 16)
         return fail(nullptr, ERR_TYPE);
 
     auto *lex = static_cast<mer_lex *>(mer_alloc(sizeof(mer_lex)));

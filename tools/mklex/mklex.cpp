@@ -302,8 +302,12 @@ Bytes morph_table(Morph m, const quorlex::mer_phon *phon) {
 void usage() {
     std::cout << "usage: mklex --phon FILE [--language LANG] [--name NAME] [--morph FILE]\n"
                  "             [--fixed-group] [--section-bytes N] WORDS OUTPUT\n"
-                 "Builds a main lexicon from a UTF-8 word list (word[TAB attributes[TAB "
-                 "class]]).\n";
+                 "Builds a main lexicon from a UTF-8 word list.\n"
+                 "WORDS: one word a line, optionally TAB attribute values (comma separated,\n"
+                 "1-127; default: the form the word is written in) and TAB a word class (0-127).\n"
+                 "--morph FILE: lines \"suffix TEXT CLASS...\", \"ending TEXT\" and\n"
+                 "\"limits GROUPS CUTS PERCENT MINIMUM\" describe a morphology table.\n"
+                 "--section-bytes N: bytes per block section (17-255, default 127).\n";
 }
 
 } // namespace

@@ -74,9 +74,20 @@ void put16(Bytes &b, std::uint32_t v) {
 }
 
 void usage() {
-    std::cout << "usage: mkphon RULES OUTPUT\n"
-                 "Builds phonetic data (letter codes, sound rules, groups, weights) from a rule "
-                 "file.\n";
+    std::cout
+        << "usage: mkphon RULES OUTPUT\n"
+           "Builds phonetic data (letter codes, sound rules, groups, weights) from a rule file.\n"
+           "Rule file lines (UTF-8, # starts a comment):\n"
+           "  version 1|2                 file version\n"
+           "  language NAME               engine language (number, code or name)\n"
+           "  letters TEXT...             the letters of the language, in key order\n"
+           "  sound LETTERS CODE          each letter sounds as CODE (16-31)\n"
+           "  rule PATTERN CODE...        a letter sequence (^ start, $ end) and one code\n"
+           "                              (11 none, 16-31) per letter\n"
+           "  groups DEPTH                groups named by the first DEPTH sounds (0-4)\n"
+           "  group-offset N              first group byte (default 6)\n"
+           "  weight LETTERS FWD BWD      similarity weights of letters (0-7)\n"
+           "  code-weight FWD BWD         similarity weights of the sound codes\n";
 }
 
 } // namespace

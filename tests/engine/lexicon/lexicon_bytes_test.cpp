@@ -126,6 +126,11 @@ TEST_F(TinyLexiconTest, OpenStatuses) {
     Write(dir_.file("t.lex"), TinyLexicon());
     EXPECT_EQ(mer_lexopen(dir_.file("t.lex").c_str(), 0, cache_, &other, &status), nullptr);
     EXPECT_EQ(status, ERR_TYPE);
+    // The default record (a clam's) is of no language: another language than the lexicon's.
+    mer_phon *def = mer_phon_default(nullptr);
+    EXPECT_EQ(mer_lexopen(dir_.file("t.lex").c_str(), 0, cache_, def, &status), nullptr);
+    EXPECT_EQ(status, ERR_LANGUAGE);
+    mer_phon_free(def);
     mer_lexclose(nullptr);
 }
 
