@@ -10,6 +10,7 @@
 
 #include "VerifyFixture.h"
 #include "engine/languages.h"
+#include "engine/unidict.h"
 
 namespace quorlex::test {
 namespace {
@@ -388,6 +389,81 @@ TEST(Verify, CompoundsThroughTheMainLexicon) {
     // Engine languages outside 1-39 verify nothing.
     EXPECT_EQ(Verify(path.path, 0, 127, "haus").ok, 0);
     EXPECT_EQ(Verify(path.path, 40, 127, "haus").ok, 0);
+}
+
+} // namespace
+} // namespace quorlex::test
+
+namespace quorlex::test {
+namespace {
+
+TEST(Verify, UnidictsAnswerByTheWholeWord) {
+    TempDir dir;
+    std::uint32_t status = 0;
+    mer_phon *phon = mer_phon_default(&status);
+    ASSERT_NE(phon, nullptr);
+    phon->language = MER_ENGLISH;
+    mer_unidict *u = mer_unidictopen(dir.file("user.udc").c_str(), MER_CLAM_CREATE, &status);
+    ASSERT_NE(u, nullptr);
+    ASSERT_EQ(mer_unidict_clamopen_with_phon(phon, MER_CLAM_CREATE, u, &status), nullptr);
+    mer_word word;
+    mer_word_set("colour", &word, MER_ENGLISH);
+    EXPECT_EQ(mer_unidict_add(u, &word), 1);
+    ASSERT_EQ(unidict_clam8open(MER_CLAM_CREATE, u, &status), nullptr);
+    const std::vector<std::uint16_t> japanese = Utf16("\u65e5\u672c"); // no English code page
+    mer_u_word_set(japanese.data(), &word, MER_ENGLISH);
+    EXPECT_EQ(mer_unidict_add(u, &word), 1);
+    ASSERT_EQ(mer_unidict_select(u, MER_ENGLISH), 1);
+
+    Path path({{u, MER_SEARCH_FRONT}});
+    ASSERT_EQ(mer_searchpath_count(path.path), 1u);
+    EXPECT_EQ(path.path->items[0].language, MER_ENGLISH);
+    struct Case {
+        const char *word;
+        int ok;
+    };
+    const Case cases[] = {
+        {"colour", 1},
+        {"\u65e5\u672c", 1},
+        {"color", 0},
+        {"\u65e5", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.word);
+        const Outcome o = UVerify(path.path, MER_ENGLISH, 93, c.word);
+        EXPECT_EQ(o.ok, c.ok);
+        if (c.ok)
+            EXPECT_EQ(o.excluded, 1u);
+    }
+    mer_unidictclose(u);
+    mer_phon_free(phon);
+}
+
+} // namespace
+} // namespace quorlex::test
+
+namespace quorlex::test {
+namespace {
+
+TEST(Verify, ArabicAndHebrewMarksAreLeftOutOnRetry) {
+    struct Case {
+        std::uint32_t language;
+        const char *stored, *written;
+        int ok;
+    };
+    const Case cases[] = {
+        {MER_ARABIC, "\u0643\u062a\u0628", "\u0643\u064e\u062a\u064e\u0628\u064e", 1},
+        {MER_ARABIC, "\u0643\u062a\u0628", "\u0643\u062a\u0628", 1},
+        {MER_ARABIC, "\u0643\u062a\u0628", "\u0643\u064e\u062a", 0},
+        {MER_HEBREW, "\u05e9\u05dc\u05d5\u05dd", "\u05e9\u05b8\u05dc\u05d5\u05b9\u05dd", 1},
+        {MER_ENGLISH, "dog", "dog", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(mer_lang_name(c.language)) + " " + c.written);
+        Cache cache(c.language, {c.stored});
+        Path path({{cache.cache, MER_SEARCH_DEFAULT}});
+        EXPECT_EQ(UVerify(path.path, c.language, 93, c.written).ok, c.ok);
+    }
 }
 
 } // namespace
