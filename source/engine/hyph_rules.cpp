@@ -51,9 +51,10 @@ struct Word {
     }
 };
 
-// The record whose text equals the first `len` bytes of text, or null (binary search over the
-// record table, which is sorted by text).
-const mer_hyph_record_ref *find_record(const mer_hyph *h, const uint8_t *text, size_t len) {
+// Binary search of the record table (sorted by text) for the first `len` bytes of text: the
+// equal record, or null with *insert at the first record whose text sorts after it.
+const mer_hyph_record_ref *search_records(const mer_hyph *h, const uint8_t *text, size_t len,
+                                          size_t *insert) {
     size_t lo = 0, hi = h->record_refs.size();
     while (lo < hi) {
         size_t mid = lo + (hi - lo) / 2;
@@ -69,27 +70,22 @@ const mer_hyph_record_ref *find_record(const mer_hyph *h, const uint8_t *text, s
         else
             hi = mid;
     }
+    *insert = lo;
     return nullptr;
+}
+
+// The record whose text equals the first `len` bytes of text, or null.
+const mer_hyph_record_ref *find_record(const mer_hyph *h, const uint8_t *text, size_t len) {
+    size_t insert = 0;
+    return search_records(h, text, len, &insert);
 }
 
 // The record of the word, else the last record before it whose text is a prefix of it.
 const mer_hyph_record_ref *find_record_or_prefix(const mer_hyph *h, const uint8_t *text,
                                                  size_t len) {
-    size_t lo = 0, hi = h->record_refs.size();
-    while (lo < hi) {
-        size_t mid = lo + (hi - lo) / 2;
-        const mer_hyph_record_ref &r = h->record_refs[mid];
-        size_t common = r.text_length < len ? r.text_length : len;
-        int c = std::memcmp(r.text, text, common);
-        if (c == 0)
-            c = r.text_length < len ? -1 : (r.text_length > len ? 1 : 0);
-        if (c == 0)
-            return &r;
-        if (c < 0)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
+    size_t lo = 0;
+    if (const mer_hyph_record_ref *r = search_records(h, text, len, &lo))
+        return r;
     if (lo == 0)
         return nullptr;
     const mer_hyph_record_ref &before = h->record_refs[lo - 1];
