@@ -3,11 +3,12 @@
 //
 //   checktext [--language LANG] [--long N] DATA-FOLDER TEXT-FILE
 //     --language LANG  engine language of the dictionaries (default: English)
-//     --long N         hyphenate at most N long words (default 5)
+//     --long N         hyphenate the N longest words of 7 letters or more (default 5)
 //
-// The data folder holds the dictionaries our tools build: phonetic data (mkphon), main
-// lexicons (mklex), core lexicons (mkclx) and hyphenation patterns (mkhyp). Every regular file
-// of the folder is tried as each kind, in name order, so the files may have any names. The
+// The data folder (or its Meridian dictionary folder "Providers/Meridian/11.00") holds the
+// dictionaries our tools build: phonetic data (mkphon), main lexicons (mklex), core lexicons
+// (mkclx) and hyphenation patterns (mkhyp). Every regular file there is tried as each kind, in
+// name order, so the files may have any names. The
 // text is UTF-8; every word that the lexicons do not know is printed with its suggestions.
 
 #include <algorithm>
@@ -78,7 +79,10 @@ struct Dictionaries {
 
     void Open(const std::string &folder, std::uint32_t language) {
         cache = mer_cache_create(32, 64);
-        const auto files = FolderFiles(folder);
+        // The data folder itself, and the Meridian dictionary folder below it.
+        auto files = FolderFiles(folder);
+        for (const auto &f : FolderFiles(folder + "/Providers/Meridian/11.00"))
+            files.push_back(f);
         std::set<std::string> used;
         std::uint32_t status = 0;
         for (const auto &f : files)
@@ -234,7 +238,7 @@ int main(int argc, char **argv) {
     for (const auto &w : Words(text)) {
         ++words;
         const auto *u = reinterpret_cast<const std::uint16_t *>(w.c_str());
-        if (w.size() >= 10 && long_seen.insert(w).second && longs.size() < long_words)
+        if (w.size() >= 7 && long_seen.insert(w).second)
             longs.push_back(w);
         std::uint32_t detail = 0;
         if (w.size() < MER_WORD_NATIVE && mer_u_verify(u, &vctx, &detail))
@@ -250,6 +254,12 @@ int main(int argc, char **argv) {
     }
     std::cout << "\n" << words << " words, " << unknown << " unknown.\n";
 
+    // The longest words, in the order of the text among equals.
+    std::stable_sort(
+        longs.begin(), longs.end(),
+        [](const std::u16string &a, const std::u16string &b) { return a.size() > b.size(); });
+    if (longs.size() > long_words)
+        longs.resize(long_words);
     if (!dicts.hyphs.empty() && !longs.empty()) {
         std::cout << "\nHyphenation:\n";
         for (const auto &w : longs) {
