@@ -16,7 +16,6 @@ namespace {
 struct BucketCursor {
     const mer_hyph_table *table;
     const mer_hyph *h;
-    uint32_t bucket = 0;
     uint32_t pos = 0;    // read position in the table's text
     uint8_t pending = 0; // second symbol of the last byte read, when it had one
     bool has_pending = false;
@@ -28,7 +27,6 @@ struct BucketCursor {
     uint32_t value_count = 0;
 
     void start_bucket(uint32_t b) {
-        bucket = b;
         pos = table->offsets[b];
         has_pending = false;
         next_header = -1;
@@ -102,7 +100,6 @@ struct BucketCursor {
 struct BuildNode {
     std::map<uint8_t, std::unique_ptr<BuildNode>> children;
     std::vector<uint8_t> values;
-    bool entry = false;
 };
 
 void flatten(const BuildNode &b, uint32_t index, mer_hyph_trie &trie) {
@@ -157,7 +154,6 @@ void mer_hyph_build_trie(const mer_hyph &h, const mer_hyph_table &table, mer_hyp
     for (uint32_t k = 0; k < r.edges_count; ++k) {
         const uint8_t a = trie.edge_symbols[r.edges_begin + k];
         const uint32_t child = trie.edge_targets[r.edges_begin + k];
-        trie.root_child[a] = child;
         const mer_hyph_trie::Node &n = trie.nodes[child];
         if (n.edges_count == 0)
             continue;

@@ -23,7 +23,6 @@ struct mer_hyph_trie {
     std::vector<uint8_t> edge_symbols;
     std::vector<uint32_t> edge_targets;
     std::vector<uint8_t> values;
-    uint32_t root_child[256] = {}; // child of the root by symbol, 0 for none
     // The node of every two-symbol prefix, 256 per first symbol that has any: the first step
     // of each match is one load instead of two searches.
     std::vector<uint32_t> pair_nodes;
