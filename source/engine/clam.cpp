@@ -9,6 +9,7 @@
 #include "engine/chartables.h"
 #include "engine/file.h"
 #include "engine/status.h"
+#include "engine/verify.h"
 #include "engine/wordform.h"
 #include "engine/written_form.h"
 
@@ -762,15 +763,17 @@ std::string StripMarks(const char *word) {
 // when normalisation kept the letters in place (it only changed their case).
 std::uint32_t NormaliseWord(const mer_clam *clam, const char *word, std::string &stored) {
     const std::string letters = StripMarks(word);
-    char normal[MER_CLAM_WORD_MAX + 1];
+    char normal[2 * MER_CLAM_WORD_MAX + 2];
     const std::uint32_t flags =
         mer_word_normalize(letters.c_str(), normal, sizeof normal, clam->language);
     if (flags == 0)
         return 0;
     std::string form(normal);
+    // A word kept as written (form 16 or 20) has a normal form in two parts; the second, the
+    // word as written, is what the clam stores, so that it reads back unchanged.
     const std::size_t cut = form.find(static_cast<char>(MER_PAIR_SEPARATOR));
     if (cut != std::string::npos)
-        form.resize(cut);
+        form = form.substr(cut + 1);
     if (form.empty())
         return 0;
     if (form.size() != letters.size()) {
@@ -1033,11 +1036,19 @@ int mer_clam_find(const char *word, mer_clam *clam, std::uint32_t *value, std::u
     clam->last_error = MER_OK;
     clam->has_current = false;
     std::string stored;
-    if (clam->flags & MER_CLAM_UTF8)
+    // The form in which the word is written; a UTF-8 clam's words and pairs are taken as
+    // they are.
+    std::uint32_t form = 0;
+    if (clam->flags & MER_CLAM_UTF8) {
         stored = word;
-    else if (mer_clam_word_kind(word) == 3 ? NormalisePair(clam, word, stored) == 0
-                                           : NormaliseWord(clam, word, stored) == 0)
-        return 0;
+    } else {
+        form = mer_clam_word_kind(word) == 3 ? NormalisePair(clam, word, stored)
+                                             : NormaliseWord(clam, word, stored);
+        if (form == 0)
+            return 0;
+        if (mer_clam_word_kind(word) == 3)
+            form = 0;
+    }
     Key key;
     if (!BuildKey(clam, stored.c_str(), key))
         return 0;
@@ -1066,7 +1077,8 @@ int mer_clam_find(const char *word, mer_clam *clam, std::uint32_t *value, std::u
     std::memcpy(clam->current_key, found->key.data(), found->key.size());
     if (value != nullptr)
         *value = found->value;
-    return 1;
+    // The stored value is reported also when the stored form does not admit the written one.
+    return form == 0 || mer_form_check(form, found->value) ? 1 : 0;
 }
 
 int mer_clam_getentry(mer_clam *clam, char *out, std::size_t capacity) {

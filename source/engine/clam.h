@@ -87,8 +87,11 @@ int mer_clamclose(mer_clam *clam);
 int mer_clam_add(const char *word, mer_clam *clam);
 // Deletes a word (a pair by its misspelling and correction); 1 done, 0 failed.
 int mer_clam_delete(const char *word, mer_clam *clam);
-// 1 when the word is stored with a nonzero value; the value goes to *value. *variant is set to
-// 0 (no accent-tolerant match in a clam). The found entry becomes the current entry.
+// 1 when the word is stored with a nonzero value whose form admits the form in which the word
+// is written (the form check); the stored value goes to *value also when the form check
+// refuses it. With *variant nonzero on entry, a word not found is looked for without its
+// accents, and *variant becomes 1 when that found it (else 0). The found entry becomes the
+// current entry.
 int mer_clam_find(const char *word, mer_clam *clam, std::uint32_t *value, std::uint32_t *variant);
 // The current entry's word into out; 1 when it has hyphenation marks, else 0.
 int mer_clam_getentry(mer_clam *clam, char *out, std::size_t capacity);

@@ -7,6 +7,7 @@
 #include "engine/byte_reader.h"
 #include "engine/file.h"
 #include "engine/status.h"
+#include "engine/verify.h"
 #include "engine/wordform.h"
 
 namespace quorlex {
@@ -335,11 +336,22 @@ int mer_hsp_find(const char *word, mer_hsp *hsp, std::uint32_t *attribute, std::
         return 0;
     char normal[MER_HSP_MAX_DEPTH + 1];
     const char *text = word;
-    if (mer_word_normalize(word, normal, sizeof normal, hsp->language) != 0 &&
-        std::strchr(normal, MER_PAIR_SEPARATOR) == nullptr)
+    std::uint32_t form = mer_word_normalize(word, normal, sizeof normal, hsp->language);
+    if (form != 0 && std::strchr(normal, MER_PAIR_SEPARATOR) == nullptr) {
         text = normal;
-    return mer_hsp_find_exact(reinterpret_cast<const std::uint8_t *>(text), std::strlen(text), hsp,
-                              attribute);
+    } else {
+        // A normal form in two parts (or none): the word as written, as lower case.
+        form = MER_FORM_LOWER;
+    }
+    std::uint32_t number = 0;
+    if (!mer_hsp_find_exact(reinterpret_cast<const std::uint8_t *>(text), std::strlen(text), hsp,
+                            &number))
+        return 0;
+    if (attribute != nullptr)
+        *attribute = number;
+    // The word number, taken as a stored form, must admit the form in which the word is
+    // written; the number is reported either way.
+    return mer_form_check(form, number);
 }
 
 std::uint32_t mer_hsp_compound_parts(const char *word, mer_hsp *hsp, std::uint32_t *numbers,

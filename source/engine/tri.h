@@ -65,8 +65,9 @@ mer_hsp *mer_hsp_open_stream(std::FILE *stream, std::uint32_t start, mer_cache *
                              mer_fca_lookup_fn lookup, std::uint32_t *status);
 void mer_hspclose(mer_hsp *hsp);
 
-// 1 when the trie holds the word (8-bit, NUL-terminated); its word number (1 when it has none)
-// goes to *attribute. *variant is set to 0.
+// 1 when the trie holds the word's normal form (8-bit, NUL-terminated) and its word number
+// (1 when it has none), taken as a stored form, admits the form in which the word is written;
+// the word number goes to *attribute whenever the trie holds the word. *variant is set to 0.
 int mer_hsp_find(const char *word, mer_hsp *hsp, std::uint32_t *attribute, std::uint32_t *variant);
 // The same for a word taken as it is, without normalisation.
 int mer_hsp_find_exact(const std::uint8_t *word, std::size_t length, mer_hsp *hsp,

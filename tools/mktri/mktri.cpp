@@ -328,10 +328,12 @@ int main(int argc, char **argv) {
             ++skipped;
             continue;
         }
-        const std::uint32_t form = mer_word_normalize(native, normal, sizeof normal, language);
+        std::uint32_t form = mer_word_normalize(native, normal, sizeof normal, language);
         const char *text = native;
         if (form != 0 && std::strchr(normal, 8) == nullptr)
             text = normal;
+        else
+            form = 1; // a normal form in two parts: the word as written, looked up as lower case
         const std::size_t length = std::strlen(text);
         if (length == 0 || length > 63) {
             ++skipped;

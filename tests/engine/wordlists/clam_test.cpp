@@ -453,13 +453,14 @@ TEST(Clam, WordsComeBackAsTheyWereWritten) {
     mer_clam *clam = mer_multi_clamopen(dir.file("forms.clam").c_str(), nullptr, MER_CLAM_CREATE,
                                         cache.cache, english.phon, 0, &status);
     ASSERT_NE(clam, nullptr);
-    // Stored under their normal forms (sorted as "nasa", "paris", "tea", "walk") with the
-    // form flags as values; listed and read back as written.
+    // Stored under their normal forms (sorted as "McDonald", kept as written, then "nasa",
+    // "paris", "tea", "walk") with the form flags as values; listed and read back as written.
     struct Case {
         const char *word;
         std::uint32_t value;
     };
-    const std::vector<Case> cases = {{"Paris", 2},
+    const std::vector<Case> cases = {{"McDonald", 16},
+                                     {"Paris", 2},
                                      {"NASA", 3},
                                      {"walk", 1},
                                      {"Te\x04"
@@ -467,7 +468,7 @@ TEST(Clam, WordsComeBackAsTheyWereWritten) {
                                       2}};
     for (const Case &c : cases)
         ASSERT_EQ(mer_clam_add(c.word, clam), 1) << c.word;
-    const std::vector<std::string> listed = {"NASA", "Paris",
+    const std::vector<std::string> listed = {"McDonald", "NASA", "Paris",
                                              "Te\x04"
                                              "a",
                                              "walk"};

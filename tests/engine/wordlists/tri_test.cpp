@@ -157,7 +157,11 @@ TEST(Tri, MktriLexiconMatchesItsWordList) {
     EXPECT_EQ(hsp->language, 1);
     for (const auto &w : words) {
         std::uint32_t attribute = 0, variant = 9;
-        ASSERT_EQ(mer_hsp_find(w.first.c_str(), hsp, &attribute, &variant), 1) << w.first;
+        // Lower-case words are admitted by numbers whose low five bits are 1; the number is
+        // reported either way.
+        EXPECT_EQ(mer_hsp_find(w.first.c_str(), hsp, &attribute, &variant),
+                  (w.second & 31) == 1 ? 1 : 0)
+            << w.first;
         EXPECT_EQ(attribute, w.second) << w.first;
         EXPECT_EQ(variant, 0u);
     }
@@ -374,22 +378,23 @@ TEST(Tri, WordsAreFoundByTheirNormalForm) {
         mer_hspopen(dir.file("words.hsp").c_str(), 0, nullptr, nullptr, nullptr, &status);
     ASSERT_NE(hsp, nullptr);
     // The number of a word without one is its form flags: 1 lower case, 2 capitalised,
-    // 3 all capitals, 16 kept as written. Which written forms fit is the search path's test.
+    // 3 all capitals; a word whose normal form comes in two parts is kept as written with 1; a
+    // lookup admits the written forms that the stored form allows and reports the number also when
+    // it does not.
     struct Case {
         const char *word;
         int found;
         std::uint32_t attribute;
     };
     const std::vector<Case> cases = {
-        {"Paris", 1, 2}, {"paris", 1, 2}, {"PARIS", 1, 2},     {"NASA", 1, 3},
-        {"walk", 1, 1},  {"Walk", 1, 1},  {"McDonald", 1, 16}, {"walks", 0, 0},
+        {"Paris", 1, 2}, {"paris", 0, 2}, {"PARIS", 1, 2},    {"NASA", 1, 3},     {"Nasa", 0, 3},
+        {"walk", 1, 1},  {"Walk", 1, 1},  {"McDonald", 1, 1}, {"mcdonald", 0, 0}, {"walks", 0, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.word);
         std::uint32_t attribute = 0, variant = 0;
         EXPECT_EQ(mer_hsp_find(c.word, hsp, &attribute, &variant), c.found);
-        if (c.found)
-            EXPECT_EQ(attribute, c.attribute);
+        EXPECT_EQ(attribute, c.attribute);
     }
     mer_hspclose(hsp);
 }
