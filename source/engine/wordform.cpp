@@ -80,6 +80,16 @@ uint32_t mer_form_normalize(const char *word, char *out, size_t capacity, uint32
     bool asis = false;
     const uint8_t ligLower = language == MER_DUTCH ? byteOf(language, 0x0133) : 0;
     const uint8_t ligUpper = language == MER_DUTCH ? byteOf(language, 0x0132) : 0;
+    // Swiss German writes a capital umlaut as its base letter and "e": Ae, Oe, Ue.
+    struct Umlaut {
+        uint8_t base;
+        uint8_t letter;
+    } swiss[3] = {};
+    if (language == MER_SWISS_GERMAN) {
+        swiss[0] = {'A', byteOf(language, 0x00C4)};
+        swiss[1] = {'O', byteOf(language, 0x00D6)};
+        swiss[2] = {'U', byteOf(language, 0x00DC)};
+    }
     for (size_t i = marks; w[i]; ++i) {
         if (n + 1 >= kWorkMax)
             return 0;
@@ -97,22 +107,17 @@ uint32_t mer_form_normalize(const char *word, char *out, size_t capacity, uint32
             }
         } else if (language == MER_SWISS_GERMAN) {
             uint8_t umlaut = 0;
-            if (next == 'e') {
-                if (c == 'U')
-                    umlaut = byteOf(language, 0x00DC);
-                else if (c == 'O')
-                    umlaut = byteOf(language, 0x00D6);
-                else if (c == 'A')
-                    umlaut = byteOf(language, 0x00C4);
+            for (const Umlaut &u : swiss) {
+                if (next == 'e' && c == u.base)
+                    umlaut = u.letter;
+                if (c == u.letter)
+                    asis = true; // a capital umlaut written as such
             }
             if (umlaut) {
                 work[n++] = umlaut;
                 ++i;
                 continue;
             }
-            if (c == byteOf(language, 0x00DC) || c == byteOf(language, 0x00D6) ||
-                c == byteOf(language, 0x00C4))
-                asis = true; // a capital umlaut written as such
         }
         work[n++] = c;
     }
