@@ -3,6 +3,7 @@
 // words.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -30,6 +31,25 @@ struct Result {
     std::uint32_t value = 0;
     std::vector<std::uint8_t> marks;
 };
+
+// A part lookup that offers every known prefix length at once in the found-length bits.
+std::uint32_t every_length(const char *text, void *context, std::uint32_t min_length,
+                           std::uint32_t *found_length, std::uint8_t *bits) {
+    const auto *dict = static_cast<const Dict *>(context);
+    const std::string t = text;
+    std::uint32_t value = 0;
+    *found_length = 0;
+    for (std::size_t len = std::max<std::size_t>(min_length, 1); len <= t.size(); ++len) {
+        const auto it = dict->find(t.substr(0, len));
+        if (it == dict->end() || !it->second)
+            continue;
+        bits[(len - 1) / 8] =
+            static_cast<std::uint8_t>(bits[(len - 1) / 8] | 1u << ((len - 1) % 8));
+        *found_length = static_cast<std::uint32_t>(len);
+        value = len == t.size() ? it->second : 0;
+    }
+    return value;
+}
 
 Result check(std::int32_t language, const Dict &dict, const std::string &word,
              const char *name = nullptr) {
@@ -522,6 +542,15 @@ TEST(Compound, SearchFindsWhatBruteForceFinds) {
                 const std::uint32_t value = ctx.decompose(word.c_str(), &ctx, marks);
                 ++total;
                 ASSERT_EQ(value != 0, expected);
+                if (lang.language >= 0 && !lang.classes) {
+                    // The same search over a lookup that offers several lengths per probe.
+                    mer_compound_ctx multi;
+                    ASSERT_EQ(mer_compound_init_lookup(&multi, std::uint32_t(lang.language), &dict,
+                                                       every_length, lang.name),
+                              1);
+                    std::uint8_t multi_marks[MER_COMPOUND_MARKS] = {};
+                    EXPECT_EQ(multi.decompose(word.c_str(), &multi, multi_marks) != 0, expected);
+                }
                 if (!value)
                     continue;
                 ++accepted;
