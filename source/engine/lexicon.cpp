@@ -171,6 +171,7 @@ DecodeResult decode_entry(mer_lex *lex, const std::uint8_t *buf, bool fresh) {
         len = 0;
         run_at = 0;
         unit_at = kNone;
+        lex->kept = 0;
     } else {
         if (pos >= limit || buf[pos] == 0)
             return kEnd;
@@ -192,6 +193,7 @@ DecodeResult decode_entry(mer_lex *lex, const std::uint8_t *buf, bool fresh) {
         if (cut > len)
             return kBad;
         len -= cut;
+        lex->kept = static_cast<std::uint16_t>(len);
         if (run_at >= len)
             run_at = 0;
         if (unit_at >= len)
@@ -555,14 +557,29 @@ int search(mer_lex *lex, const std::uint8_t *key) {
     }
     if (lo_s != 0)
         lex->ordinal = 0xFFFFFFFFu;
-    // Walk the block from there; past its end the next block's key is above the key.
+    // Walk the block from there; past its end the next block's key is above the key. The
+    // current key is below the key and shares `match` bytes with it: an entry that keeps more
+    // than that is below the key as well, so only the bytes from what it kept on are compared.
+    std::size_t match = 0;
+    while (key[match] && match < lex->key_len && lex->key[match] == key[match] &&
+           match < lex->unit_at)
+        ++match;
     for (;;) {
         const DecodeResult r = step_in_block(lex, buf);
         if (r == kEntry) {
-            cmp = compare_stored(lex, key);
-            if (cmp == 0)
-                return 1;
-            if (cmp > 0)
+            if (lex->kept > match)
+                continue;
+            const std::size_t n = lex->unit_at < lex->key_len ? lex->unit_at : lex->key_len;
+            std::size_t i = lex->kept;
+            while (i < n && key[i] && lex->key[i] == key[i])
+                ++i;
+            match = i;
+            if (i == n) {
+                if (!key[i])
+                    return 1;
+                continue; // a prefix of the key is below it
+            }
+            if (!key[i] || lex->key[i] > key[i])
                 return 2;
             continue;
         }

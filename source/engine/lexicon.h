@@ -75,6 +75,7 @@ struct mer_lex {
     int has_entry;            // 1 when the handle stands on an entry
     std::uint16_t run_at;     // index of the current key's literal run code 4, 0 when none
     std::uint16_t unit_at;    // index of the current key's first 255, MER_LEX_KEY_MAX + 2 when none
+    std::uint16_t kept;       // bytes the current key kept from the previous one
 
     mer_morph *morph; // optional morphology table
 };

@@ -140,6 +140,49 @@ TEST_F(SmallLexicon, WalksMatchTheReference) {
     }
 }
 
+TEST_F(SmallLexicon, BlockSearchAgreesWithASortedMap) {
+    OpenLexicon o(dir_->file("en.phon"), dir_->file("en.lex"));
+    ASSERT_NE(o.lex, nullptr);
+    std::map<std::string, std::string> by_key; // key -> normal form
+    std::vector<std::string> keys;
+    for (const auto &w : *words_) {
+        const std::string n = Normal(w);
+        std::uint8_t key[256];
+        const std::size_t len = mer_phon_key(reinterpret_cast<const std::uint8_t *>(n.c_str()), key,
+                                             sizeof key, 0, o.phon);
+        by_key[std::string(reinterpret_cast<char *>(key), len)] = n;
+        keys.emplace_back(reinterpret_cast<char *>(key), len);
+    }
+    // Keys near the stored ones: cut, lengthened, one byte changed.
+    std::mt19937 rng(5);
+    for (int n = 0; n < 5000; ++n) {
+        std::string k = keys[rng() % keys.size()];
+        switch (rng() % 3) {
+        case 0:
+            k.resize(1 + rng() % k.size());
+            break;
+        case 1:
+            k.push_back(static_cast<char>(1 + rng() % 120));
+            break;
+        default:
+            k[rng() % k.size()] = static_cast<char>(1 + rng() % 120);
+            break;
+        }
+        SCOPED_TRACE(n);
+        const int r = mer_lex_search(o.lex, reinterpret_cast<const std::uint8_t *>(k.c_str()), 1);
+        const auto it = by_key.lower_bound(k);
+        if (it == by_key.end()) {
+            EXPECT_EQ(r, 0);
+        } else if (it->first == k) {
+            EXPECT_EQ(r, 1);
+            EXPECT_EQ(CurrentWord(o.lex), it->second);
+        } else {
+            EXPECT_EQ(r, 2);
+            EXPECT_EQ(CurrentWord(o.lex), it->second);
+        }
+    }
+}
+
 TEST_F(SmallLexicon, TwoLexiconsShareAOneBufferCache) {
     // With a single buffer every step of one lexicon evicts the other's block; each must
     // fetch its block again instead of reading a buffer that now holds another block.
