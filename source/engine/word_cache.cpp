@@ -21,14 +21,10 @@ size_t entryEnd(const mer_wordcache *c, size_t start) {
     return nul ? static_cast<size_t>(static_cast<const uint8_t *>(nul) - c->buffer) + 1 : c->used;
 }
 
-// The word of the entry at start, after its markers.
+// The word of the entry at start, after its markers. Only mer_wordcache_add writes entries,
+// always as the markers, the word and its NUL, so the word lies inside the entry.
 const uint8_t *entryWord(const mer_wordcache *c, size_t start) {
-    size_t skip = c->markers;
-    // Markers are written by add; a short entry never arises, but stay inside the entry.
-    size_t end = entryEnd(c, start);
-    if (start + skip >= end)
-        skip = end > start ? end - start - 1 : 0;
-    return c->buffer + start + skip;
+    return c->buffer + start + c->markers;
 }
 
 } // namespace
@@ -75,8 +71,8 @@ int mer_wordcache_find(const char *word, mer_wordcache *cache) {
         }
         if (w[i] < e[i])
             hi = start;
-        else
-            lo = entryEnd(cache, start);
+        else // the entry's NUL is at e + i or after it
+            lo = entryEnd(cache, static_cast<size_t>(e + i - cache->buffer));
     }
     cache->cursor = lo;
     return 0;
