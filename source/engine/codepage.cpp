@@ -39,6 +39,14 @@ bool improperByte(const uint8_t *classes, uint8_t b) {
     return b >= 0x80 && classes && classes[b] == 0;
 }
 
+// Starts a bounded output: clears *truncated (may be null), or sets it when the capacity leaves
+// no room even for the NUL; false then, and nothing may be written.
+bool startBounded(size_t capacity, int *truncated) {
+    if (truncated)
+        *truncated = capacity == 0 ? 1 : 0;
+    return capacity != 0;
+}
+
 } // namespace
 
 const uint16_t *mer_cp_unicode(uint32_t codepage) {
@@ -88,13 +96,8 @@ uint16_t mer_escape_char(int digit) {
 
 uint32_t mer_u_to_cp(char *out, const uint16_t *word, size_t capacity, int *truncated,
                      uint32_t language) {
-    if (truncated)
-        *truncated = 0;
-    if (capacity == 0) {
-        if (truncated)
-            *truncated = 1;
+    if (!startBounded(capacity, truncated))
         return 0;
-    }
     uint32_t cp = mer_lang_codepage(language);
     out[0] = 0;
     if (!cp || !word)
@@ -145,13 +148,8 @@ uint32_t mer_u_to_cp(char *out, const uint16_t *word, uint32_t language) {
 
 uint32_t mer_cp_to_u(uint16_t *out, const char *word, size_t capacity, int *truncated,
                      uint32_t language) {
-    if (truncated)
-        *truncated = 0;
-    if (capacity == 0) {
-        if (truncated)
-            *truncated = 1;
+    if (!startBounded(capacity, truncated))
         return 0;
-    }
     uint32_t cp = mer_lang_codepage(language);
     out[0] = 0;
     if (!cp || !word)
@@ -229,13 +227,8 @@ bool rewriteEth(uint32_t codepage) {
 
 size_t normalizeWith(uint16_t *out, const uint16_t *word, size_t capacity, int *truncated,
                      bool eth) {
-    if (truncated)
-        *truncated = 0;
-    if (capacity == 0) {
-        if (truncated)
-            *truncated = 1;
+    if (!startBounded(capacity, truncated))
         return 0;
-    }
     const size_t last = capacity - 1;
     size_t pos = 0;
     bool full = false;
@@ -326,13 +319,8 @@ size_t mer_u_normalize_for(uint16_t *out, const uint16_t *word, size_t capacity,
 
 int mer_u_strip_marks(uint16_t *out, const uint16_t *word, size_t capacity, uint32_t language,
                       int *truncated) {
-    if (truncated)
-        *truncated = 0;
-    if (capacity == 0) {
-        if (truncated)
-            *truncated = 1;
+    if (!startBounded(capacity, truncated))
         return 0;
-    }
     auto isMark = [language](uint16_t c) {
         if (language == MER_ARABIC)
             return c >= 0x064B && c <= 0x0652;
