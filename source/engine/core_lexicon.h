@@ -13,15 +13,15 @@ constexpr std::size_t MER_CORELEX_MAX_WORD = 15;
 struct mer_corelex {
     std::uint8_t kind; // 2
     std::uint8_t language;
-    std::uint8_t *letters;  // A: letter code -> 8-bit byte
+    std::uint8_t *letters; // A: letter code -> 8-bit byte
     std::uint32_t letters_size;
-    std::uint8_t *entries;  // C: the entries
+    std::uint8_t *entries; // C: the entries
     std::uint32_t entries_size;
-    std::uint16_t *offsets; // B: k + 1 offsets into C
-    std::uint32_t entry_count; // k
-    std::uint16_t *by_length;  // D: first entry number by word length
+    std::uint16_t *offsets;        // B: k + 1 offsets into C
+    std::uint32_t entry_count;     // k
+    std::uint16_t *by_length;      // D: first entry number by word length
     std::uint32_t by_length_count; // t
-    std::uint8_t *values;   // E: value index -> stored form value
+    std::uint8_t *values;          // E: value index -> stored form value
     std::uint32_t values_size;
 };
 
@@ -39,7 +39,7 @@ void mer_corelexclose(mer_corelex *lex);
 // (a letter code outside A, a word longer than 15 letters, a value index outside E), else 1.
 typedef int (*mer_corelex_visit_fn)(const std::uint8_t *word, std::size_t length,
                                     std::uint32_t value, void *context);
-int mer_corelex_entry_walk(const mer_corelex *lex, std::uint32_t index,
-                           mer_corelex_visit_fn visit, void *context);
+int mer_corelex_entry_walk(const mer_corelex *lex, std::uint32_t index, mer_corelex_visit_fn visit,
+                           void *context);
 
 } // namespace quorlex

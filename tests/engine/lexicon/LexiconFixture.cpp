@@ -4,9 +4,9 @@
 #include <cstring>
 #include <fstream>
 
-#include "support/TestSupport.h"
 #include "engine/codepage.h"
 #include "engine/utf8.h"
+#include "support/TestSupport.h"
 
 namespace quorlex::test {
 

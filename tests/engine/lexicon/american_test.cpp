@@ -10,10 +10,10 @@
 #include <set>
 
 #include "LexiconFixture.h"
-#include "support/TestSupport.h"
 #include "engine/chartables.h"
 #include "engine/languages.h"
 #include "engine/wordform.h"
+#include "support/TestSupport.h"
 
 namespace quorlex::test {
 namespace {

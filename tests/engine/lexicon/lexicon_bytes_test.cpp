@@ -21,11 +21,11 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes TrivialPhon() {
-    return {2,  1,  'P', 'H', 1,  0, 9,  0, 6, 0,  3, 0,  6,  0,  0,   0,  0,   0, 1,
-            0,  18, 0,   0,   0,  0, 0,  0, 0, 0,  0, 0,  0,  0,  0,   0,  0, // sizes: see
-                                                                              // phonetic_test.cpp
-            0, // the one group string ""
-            11, 0,  11,  1,   11, 2, 11, 3, 8, 11, 9, 11, 11, 11, 'a', 11, 'b', 11};
+    return {2, 1, 'P', 'H', 1, 0, 9, 0, 6, 0, 3, 0, 6, 0, 0, 0, 0, 0, 1, 0, 18, 0, 0, 0, 0, 0, 0, 0,
+            0, 0, 0, 0, 0, 0, 0, 0, // sizes: see
+                                    // phonetic_test.cpp
+            0,                      // the one group string ""
+            11, 0, 11, 1, 11, 2, 11, 3, 8, 11, 9, 11, 11, 11, 'a', 11, 'b', 11};
 }
 
 // Entries, in key order: a (6 6 7, the block key), ab (6 6 7 8), b (6 6 8),
