@@ -17,6 +17,7 @@
 #include "engine/page_cache.h"
 #include "engine/phonetic.h"
 #include "engine/strings.h"
+#include "engine/unidict.h"
 #include "engine/verify.h"
 #include "support/TestSupport.h"
 
@@ -275,6 +276,80 @@ TEST_F(CorrectFixture, PossessiveIsPutBack) {
     EXPECT_EQ(list[0], "the's");
     EXPECT_STREQ(ctx_.trail, "'s");
     EXPECT_STREQ(ctx_.core, "teh");
+}
+
+// A user's word list kept in a unidict answers through its record visit, with the words as
+// engine words of the clam's language.
+TEST_F(CorrectFixture, UnidictCandidates) {
+    const std::string file = dir_->file("user.udc");
+    std::uint32_t status = 0;
+    mer_unidict *u = mer_unidictopen(file.c_str(), MER_CLAM_CREATE, &status);
+    ASSERT_NE(u, nullptr) << status;
+    ASSERT_EQ(mer_unidict_clamopen_with_phon(phon_, MER_CLAM_CREATE, u, &status), nullptr);
+    for (const char *w : {"quorlex", "teapot"}) {
+        mer_word word;
+        ASSERT_EQ(mer_word_set(w, &word, 1), MER_WORD_COMPLETE);
+        ASSERT_EQ(mer_unidict_add(u, &word), 1);
+    }
+    mer_searchpath *path = mer_searchpath_create(2);
+    ASSERT_EQ(mer_searchpath_add(u, 0, MER_SEARCH_FRONT, path), 1);
+    ASSERT_EQ(mer_searchpath_add(lex_, 0, MER_SEARCH_DEFAULT, path), 1);
+    mer_correct_ctx ctx;
+    std::memset(&ctx, 0, sizeof ctx);
+    ASSERT_EQ(mer_correct_init(path, MER_CORRECT_ALL, 1, &ctx), MER_CORRECT_CAPACITY);
+    struct Case {
+        const char *word, *first;
+    } cases[] = {{"quorlx", "quorlex"}, {"Quorlecs", "Quorlex"}, {"recieve", "receive"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.word);
+        const std::u16string w = U(c.word);
+        const auto list =
+            ToVector(mer_u_correct(reinterpret_cast<const std::uint16_t *>(w.c_str()), &ctx, 0));
+        ASSERT_FALSE(list.empty());
+        EXPECT_EQ(list[0], c.first);
+    }
+    EXPECT_EQ(ctx.items[0]->handle, static_cast<void *>(lex_)); // "receive" came last
+    mer_correct_free(&ctx);
+    mer_searchpath_free(path);
+    mer_unidictclose(u);
+    std::remove(file.c_str());
+}
+
+// French elided articles are split off, the core corrected alone and the article put back; a
+// candidate that cannot take the article is refused.
+TEST(CorrectSplits, FrenchElision) {
+    TempDir dir;
+    WriteLines(dir.file("core.txt"), {"homme", "somme", "eau", "arbre", "ombre"});
+    ASSERT_TRUE(RunTool("mkclx", "--language 3 '" + dir.file("core.txt") + "' '" +
+                                     dir.file("fr.clx") + "'"));
+    std::uint32_t status = 0;
+    mer_corelex *core = mer_corelexopen(dir.file("fr.clx").c_str(), 0, &status);
+    ASSERT_NE(core, nullptr) << status;
+    mer_searchpath *path = mer_searchpath_create(1);
+    mer_searchpath_add(core, 0, MER_SEARCH_DEFAULT, path);
+    mer_correct_ctx ctx;
+    std::memset(&ctx, 0, sizeof ctx);
+    ASSERT_EQ(mer_correct_init(path, MER_CORRECT_ALL, 3, &ctx), MER_CORRECT_CAPACITY);
+    EXPECT_EQ(ctx.has_splits, 1u);
+    struct Case {
+        const char *word, *first, *refused;
+    } cases[] = {
+        {"l'homne", "l'homme", "l'somme"},
+        {"l'omme", "l'homme", "l'somme"}, // "somme" is as near, but cannot follow "l'"
+        {"L'arbee", "L'arbre", nullptr},
+        {"d'ombe", "d'ombre", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.word);
+        const auto list = ToVector(mer_correct(c.word, &ctx, 0));
+        ASSERT_FALSE(list.empty());
+        EXPECT_EQ(list[0], c.first);
+        if (c.refused)
+            EXPECT_EQ(IndexOf(list, c.refused), -1);
+    }
+    mer_correct_free(&ctx);
+    mer_searchpath_free(path);
+    mer_corelexclose(core);
 }
 
 // A short word whose sixteen core-lexicon near words fill the table, the last one entering
