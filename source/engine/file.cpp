@@ -36,40 +36,28 @@ FILE *mer_fopen_u(const uint16_t *path, int mode) {
         return nullptr;
     // A path is opened only when its UTF-8 form is whole: a cut path, or one where "?" stands
     // for a unit with no UTF-8 form, names another file, which mode 2 would create or
-    // truncate.
-    size_t units = 0;
-    for (; path[units]; ++units) {
-        uint16_t c = path[units];
+    // truncate. So lone surrogates are refused and the length of the whole form is counted.
+    size_t needed = 0;
+    for (size_t i = 0; path[i]; ++i) {
+        uint16_t c = path[i];
         if (c >= 0xD800 && c <= 0xDBFF) {
-            if (path[units + 1] < 0xDC00 || path[units + 1] > 0xDFFF)
+            if (path[i + 1] < 0xDC00 || path[i + 1] > 0xDFFF)
                 return nullptr;
-            ++units;
+            needed += 4;
+            ++i;
         } else if (c >= 0xDC00 && c <= 0xDFFF) {
             return nullptr;
+        } else {
+            needed += c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
         }
     }
+    if (needed >= MER_PATH_MAX)
+        return nullptr;
     char utf8[MER_PATH_MAX];
     mer_cfconv_token token = mer_cfconv_acquire();
     size_t n = mer_u_to_utf8(utf8, sizeof utf8, path, token);
     mer_cfconv_release(token);
-    if (units && n == 0)
-        return nullptr;
-    // Each UTF-16 unit takes at least one byte; a full buffer means the path may be cut, so
-    // the exact length is checked.
-    size_t needed = 0;
-    for (size_t i = 0; i < units; ++i) {
-        uint16_t c = path[i];
-        if (c < 0x80)
-            needed += 1;
-        else if (c < 0x800)
-            needed += 2;
-        else if (c >= 0xD800 && c <= 0xDBFF) {
-            needed += 4;
-            ++i;
-        } else
-            needed += 3;
-    }
-    if (needed != n)
+    if (n != needed)
         return nullptr;
     return mer_fopen(utf8, mode);
 }
