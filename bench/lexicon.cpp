@@ -190,6 +190,11 @@ void BM_Open(benchmark::State &state) {
         sizeof(mer_lex) + l->nf + 2.0 * l->nd + l->ns + sizeof(void *) * (l->nf + l->nb);
     state.counters["lexicon_bytes"] = bytes;
     state.counters["cache_bytes"] = 5 * 1024.0;
+    // The phonetic data: its tables and the 65536-entry pair-to-code table.
+    const mer_phon *p = o.phon;
+    state.counters["phonetic_bytes"] = sizeof(mer_phon) + 65536.0 + p->group_block_size +
+                                       sizeof(void *) * p->ng + 2.0 * p->p + 4 * 512.0 +
+                                       3.0 * p->tl + p->repl_size;
     state.counters["blocks"] = l->nb;
 }
 
