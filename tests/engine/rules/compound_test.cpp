@@ -77,8 +77,8 @@ struct RuleCase {
     Dict dict;
     std::string word;
     int accepted;
-    const char *marks; // expected marks when accepted (or when given), null: not checked
-    const char *name;
+    const char *marks;          // expected marks when accepted (or when given), null: not checked
+    const char *name = nullptr; // the dictionary's context name
 };
 
 TEST(Compound, LanguageRules) {
@@ -250,8 +250,9 @@ TEST(Compound, LanguageRules) {
         SCOPED_TRACE(std::string(c.what) + ": " + c.word);
         const Result r = check(c.language, c.dict, c.word, c.name);
         EXPECT_EQ(r.accepted, c.accepted);
-        if (c.marks)
+        if (c.marks) {
             EXPECT_EQ(marks_text(r.marks), c.marks);
+        }
     }
 }
 
@@ -325,8 +326,9 @@ TEST(Compound, HungarianEndings) {
         SCOPED_TRACE(c.text);
         std::uint32_t stem = 99;
         EXPECT_EQ(mer_hu_suffix_strip(c.text, c.before, &stem), c.stripped);
-        if (c.stripped)
+        if (c.stripped) {
             EXPECT_EQ(stem, c.stem);
+        }
     }
 }
 
@@ -584,8 +586,9 @@ TEST(Compound, SearchFindsWhatBruteForceFinds) {
         // The generator must give both outcomes in fair numbers for the comparison to mean
         // something.
         EXPECT_GT(accepted, total / 50);
-        if (lang.name)
+        if (lang.name) {
             EXPECT_GT(restored, 0u);
+        }
         EXPECT_LT(accepted, total - total / 20);
     }
 }
