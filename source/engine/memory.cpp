@@ -47,6 +47,28 @@ template <typename T> T *allocEntries(size_t count, uint32_t *status) {
     return block;
 }
 
+// count little-endian integers of width bytes into a new block of count entries of T.
+template <typename T>
+int readIntegers(T **out, size_t count, size_t width, FILE *stream, uint32_t *status) {
+    auto *block = allocEntries<T>(count, status);
+    if (!block)
+        return 0;
+    uint8_t *raw = readRaw(count, width, stream, status);
+    if (!raw) {
+        mer_free(block);
+        return 0;
+    }
+    ByteReader reader(raw, count * width);
+    for (size_t i = 0; i < count; ++i) {
+        uint64_t v = 0;
+        reader.uintLE(width, v);
+        block[i] = static_cast<T>(v);
+    }
+    mer_free(raw);
+    *out = block;
+    return 1;
+}
+
 } // namespace
 
 int mer_read_bytes(uint8_t **out, size_t count, FILE *stream, uint32_t *status) {
@@ -63,23 +85,8 @@ int mer_read_bytes(uint8_t **out, size_t count, FILE *stream, uint32_t *status) 
 
 int mer_read_u16s(uint16_t **out, size_t count, FILE *stream, uint32_t *status) {
     uint32_t ignored = 0;
-    if (!status)
-        status = &ignored;
     *out = nullptr;
-    auto *block = allocEntries<uint16_t>(count, status);
-    if (!block)
-        return 0;
-    uint8_t *raw = readRaw(count, 2, stream, status);
-    if (!raw) {
-        mer_free(block);
-        return 0;
-    }
-    ByteReader reader(raw, count * 2);
-    for (size_t i = 0; i < count; ++i)
-        reader.u16le(block[i]);
-    mer_free(raw);
-    *out = block;
-    return 1;
+    return readIntegers(out, count, 2, stream, status ? status : &ignored);
 }
 
 int mer_read_ints(uint64_t **out, size_t count, FILE *stream, int width, uint32_t *status) {
@@ -91,20 +98,7 @@ int mer_read_ints(uint64_t **out, size_t count, FILE *stream, int width, uint32_
         *status = ERR_IO;
         return 0;
     }
-    auto *block = allocEntries<uint64_t>(count, status);
-    if (!block)
-        return 0;
-    uint8_t *raw = readRaw(count, static_cast<size_t>(width), stream, status);
-    if (!raw) {
-        mer_free(block);
-        return 0;
-    }
-    ByteReader reader(raw, count * static_cast<size_t>(width));
-    for (size_t i = 0; i < count; ++i)
-        reader.uintLE(static_cast<size_t>(width), block[i]);
-    mer_free(raw);
-    *out = block;
-    return 1;
+    return readIntegers(out, count, static_cast<size_t>(width), stream, status);
 }
 
 uint32_t mer_le_int(const uint8_t *bytes, int width) {
