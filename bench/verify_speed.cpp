@@ -128,7 +128,7 @@ BENCHMARK(BM_VerifyMisspeltWords);
 void BM_CorrectWord(benchmark::State &state) {
     mer_correct_ctx ctx;
     std::memset(&ctx, 0, sizeof ctx);
-    mer_correct_init(g_english->path, MER_CORRECT_ALL, 1, &ctx);
+    mer_correct_init(g_english->path, static_cast<std::uint32_t>(state.range(0)), 1, &ctx);
     std::size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(mer_correct(g_misspelt[i].c_str(), &ctx, 0));
@@ -138,7 +138,8 @@ void BM_CorrectWord(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations());
     mer_correct_free(&ctx);
 }
-BENCHMARK(BM_CorrectWord);
+// By the methods mask: all four, without the run-together split, the dictionary visits alone.
+BENCHMARK(BM_CorrectWord)->ArgName("methods")->Arg(MER_CORRECT_ALL)->Arg(7)->Arg(2);
 
 // Mean, 95th percentile and maximum of single corrections.
 void CorrectionTimes(std::size_t count) {
