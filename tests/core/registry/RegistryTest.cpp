@@ -310,8 +310,9 @@ TEST_F(RegistryTest, ThreadsAskingAtOnceShareOneLoad) {
     for (int i = 0; i < threads; ++i) {
         SCOPED_TRACE("thread " + std::to_string(i));
         EXPECT_EQ(lists[i], (std::vector<std::string>{"Lexhaus", "Meridian", "Mac OS X"}));
-        if (i % 2)
+        if (i % 2) {
             EXPECT_EQ(defaults[i], loader->meridian);
+        }
     }
     EXPECT_EQ(loader->meridianCalls, 1);
     EXPECT_EQ(loader->osCalls, 1);
