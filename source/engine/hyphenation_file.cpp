@@ -78,19 +78,24 @@ void read_table_index(PatternStream &in, mer_hyph_table &table, int width) {
     }
     if (!in.read(table.index, uint64_t(table.index_size) + table.count))
         fail(ERR_IO);
-    if (table.index_size % 2 != 0)
+    ByteReader index(table.index.data(), table.index.size());
+    ByteReader pairs, seconds;
+    if (!index.sub(table.index_size, pairs) || !index.sub(table.count, seconds))
         fail(ERR_IO);
     table.keys.resize(table.count);
     uint32_t bucket = 0;
     int last_first = -1;
-    for (uint32_t pair = 0; pair < table.index_size / 2; ++pair) {
-        uint8_t first = table.index[2 * pair];
-        uint8_t n = table.index[2 * pair + 1];
+    while (!pairs.at_end()) {
+        uint8_t first = 0, n = 0;
+        if (!pairs.u8(first) || !pairs.u8(n)) // an odd pair-index size
+            fail(ERR_IO);
         if (n == 0 || int(first) <= last_first || n > table.count - bucket)
             fail(ERR_IO);
         last_first = first;
         for (uint8_t k = 0; k < n; ++k, ++bucket) {
-            uint8_t second = table.index[table.index_size + bucket];
+            uint8_t second = 0;
+            if (!seconds.u8(second))
+                fail(ERR_IO);
             table.keys[bucket] = static_cast<uint16_t>(first << 8 | second);
             if (bucket > 0 && table.keys[bucket] < table.keys[bucket - 1])
                 fail(ERR_IO);
@@ -146,8 +151,10 @@ void read_table_texts(PatternStream &in, mer_hyph_table &table, uint32_t start_b
 }
 
 void parse_records(mer_hyph &h, const std::vector<uint8_t> &raw) {
-    h.record_width = raw[0];
-    h.records.assign(raw.begin() + 1, raw.end());
+    ByteReader table(raw.data(), raw.size());
+    if (!table.u8(h.record_width))
+        fail(ERR_IO);
+    h.records.assign(table.current(), table.current() + table.remaining());
     ByteReader r(h.records.data(), h.records.size());
     while (!r.at_end()) {
         const uint8_t *data = nullptr;
@@ -185,27 +192,35 @@ mer_hyph *read_patterns(FILE *stream, uint32_t start_block, uint32_t *status) {
         std::vector<uint8_t> head;
         if (!in.seek(mer_block_offset(start_block)) || !in.read(head, 6))
             fail(ERR_IO);
-        if (head[2] != 'H' || head[3] != 'Y')
+        ByteReader hr(head.data(), head.size());
+        uint8_t version = 0, language_byte = 0, shared_a = 0, shared_b = 0;
+        uint8_t magic[2] = {};
+        if (!hr.u8(version) || !hr.u8(language_byte) || !hr.bytes(magic, 2) || !hr.u8(shared_a) ||
+            !hr.u8(shared_b))
+            fail(ERR_IO);
+        if (magic[0] != 'H' || magic[1] != 'Y')
             fail(ERR_TYPE);
-        uint8_t version = head[0];
         if (version < 6 || version > 8)
             fail(ERR_VERSION);
-        uint8_t language = head[1] & 0x7F;
+        uint8_t language = language_byte & 0x7F;
         if (!mer_lang_valid(language))
             fail(ERR_LANGUAGE);
 
         std::unique_ptr<mer_hyph> h(new mer_hyph);
         h->language = language;
         h->language32 = language;
-        h->variant = (head[1] & 0x80) ? 1 : 0;
-        h->shared_a = head[4];
-        h->shared_b = head[5];
+        h->variant = (language_byte & 0x80) ? 1 : 0;
+        h->shared_a = shared_a;
+        h->shared_b = shared_b;
         h->block_size = 1024;
         if (version == 8) {
+            // Four 16-bit values; only the first, the block size, is used.
             std::vector<uint8_t> extra;
             if (!in.read(extra, 8))
                 fail(ERR_IO);
-            h->block_size = static_cast<uint16_t>(extra[0] | extra[1] << 8);
+            ByteReader er(extra.data(), extra.size());
+            if (!er.u16le(h->block_size))
+                fail(ERR_IO);
             // Offsets are divided by the block size: a size of 0 cannot describe a file.
             if (h->block_size == 0)
                 fail(ERR_IO);
