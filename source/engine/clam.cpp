@@ -53,6 +53,12 @@ bool IsMarkCode(std::uint8_t c) { return c >= kKeyMarkFirst && c <= kKeyMarkLast
 // pair code; once a side has passed its pair code, the codes 4 to 7 are skipped on that side.
 int CompareKeys(const std::uint8_t *a, std::size_t alen, const std::uint8_t *b, std::size_t blen) {
     std::size_t i = 0, j = 0;
+    // Equal bytes of 8 and above are compared as they are; only the codes below 8 need the
+    // skipping rules.
+    while (i < alen && j < blen && a[i] == b[j] && a[i] >= 8) {
+        ++i;
+        ++j;
+    }
     bool a_pair = false, b_pair = false;
     for (;;) {
         for (;;) {
@@ -281,6 +287,93 @@ bool Descend(mer_clam *clam, const Key &key, std::vector<PathStep> &path) {
         step.index = i;
         block = entries[i].value;
         path.push_back(std::move(step));
+    }
+}
+
+// The lookup of one key without building the blocks' entry lists: each block on the way is
+// walked in place in the cache's buffer, with the same checks as a full decode. 1 found (the
+// entry in value and out_key), 0 absent, -1 a structural fault (the clam is then damaged).
+int FindInPlace(mer_clam *clam, const Key &key, std::uint16_t &value, Key &out_key) {
+    std::uint32_t block = clam->start;
+    std::uint32_t path[kMaxLevels];
+    for (std::size_t level = 0;; ++level) {
+        if (level >= kMaxLevels || block >= MER_CLAM_BLOCK_LIMIT || block >= clam->holder->blocks) {
+            MarkDamaged(clam);
+            return -1;
+        }
+        for (std::size_t i = 0; i < level; ++i)
+            if (path[i] == block) {
+                MarkDamaged(clam);
+                return -1;
+            }
+        path[level] = block;
+        const std::uint8_t *buffer =
+            mer_cache_get_block(clam->cache, block, clam->holder->stream, kRead);
+        if (buffer == nullptr) {
+            MarkDamaged(clam);
+            return -1;
+        }
+        ByteReader r(buffer, MER_BLOCK_SIZE);
+        std::uint16_t used = 0;
+        if (!r.skip(2) || !r.u16le(used)) {
+            MarkDamaged(clam);
+            return -1;
+        }
+        const bool leaf = (used & kLeafBit) != 0;
+        const std::size_t end = used & 0x7FFF;
+        ByteReader body;
+        if (end < kEntriesStart || end > MER_BLOCK_SIZE || !r.sub_at(0, end, body) ||
+            !body.seek(kEntriesStart)) {
+            MarkDamaged(clam);
+            return -1;
+        }
+        std::uint8_t current[MER_CLAM_KEY_MAX + 1];
+        std::size_t length = 0;
+        bool any = false, have_child = false;
+        std::uint16_t child = 0;
+        while (body.remaining() > 0) {
+            std::uint16_t v = 0;
+            std::uint8_t drop = 0;
+            const char *text = nullptr;
+            std::size_t n = 0;
+            if (!body.u16le(v) || !body.u8(drop) || !body.cstr(text, n) || drop > length ||
+                length - drop + n > MER_CLAM_KEY_MAX || length - drop + n == 0) {
+                MarkDamaged(clam);
+                return -1;
+            }
+            length -= drop;
+            std::memcpy(current + length, text, n);
+            length += n;
+            any = true;
+            const int c = CompareKeys(current, length, key.data(), key.size());
+            if (leaf) {
+                if (c == 0) {
+                    value = v;
+                    out_key.assign(current, length);
+                    return 1;
+                }
+                if (c > 0)
+                    return 0;
+            } else {
+                if (c > 0 && have_child)
+                    break;
+                if (c <= 0 || !have_child) {
+                    child = v;
+                    have_child = true;
+                }
+                if (c > 0)
+                    break;
+            }
+            if (body.position() % 2 != 0 && !body.skip(1))
+                break;
+        }
+        if (!any) {
+            MarkDamaged(clam);
+            return -1;
+        }
+        if (leaf)
+            return 0;
+        block = child;
     }
 }
 
@@ -1052,16 +1145,13 @@ int mer_clam_find(const char *word, mer_clam *clam, std::uint32_t *value, std::u
     Key key;
     if (!BuildKey(clam, stored.c_str(), key))
         return 0;
-    std::vector<PathStep> path;
-    if (!Descend(clam, key, path))
-        return 0;
-    const PathStep &leaf = path.back();
     const Entry *found = nullptr;
-    if (leaf.index < leaf.node.entries.size()) {
-        const Entry &e = leaf.node.entries[leaf.index];
-        if (CompareKeys(e.key, key) == 0 && e.value != 0)
-            found = &e;
-    }
+    Entry exact;
+    const int r = FindInPlace(clam, key, exact.value, exact.key);
+    if (r < 0)
+        return 0;
+    if (r == 1 && exact.value != 0)
+        found = &exact;
     Entry tolerant;
     if (found == nullptr && retry && !(clam->flags & MER_CLAM_UTF8) &&
         mer_clam_word_kind(word) != 3 && mer_lang_accent_kind(clam->language) != 0 &&
