@@ -110,9 +110,10 @@ void WGXTokenizer::Reset() {
     end_ = 0;
 }
 
-bool WGXTokenizer::FindNextBoundary(uint32_t &out) {
+bool WGXTokenizer::StepToAcceptedBoundary(uint32_t &out, int32_t (icu::BreakIterator::*step)()) {
     out = start_;
-    for (int32_t b = iterator_->next(); b != icu::BreakIterator::DONE; b = iterator_->next()) {
+    for (int32_t b = (*iterator_.*step)(); b != icu::BreakIterator::DONE;
+         b = (*iterator_.*step)()) {
         out = uint32_t(b);
         if (analyzer_->AcceptBoundary(iterator_.get(), textHandle_.get()))
             break;
@@ -120,45 +121,39 @@ bool WGXTokenizer::FindNextBoundary(uint32_t &out) {
     return out != start_;
 }
 
-bool WGXTokenizer::FindPreviousBoundary(uint32_t &out) {
-    out = start_;
-    for (int32_t b = iterator_->previous(); b != icu::BreakIterator::DONE;
-         b = iterator_->previous()) {
+bool WGXTokenizer::SeekAcceptedBoundary(uint32_t &out, uint32_t offset,
+                                        int32_t (icu::BreakIterator::*seek)(int32_t)) {
+    for (int tries = 0; tries < kBoundaryTries; ++tries) {
+        const int32_t b = (*iterator_.*seek)(int32_t(offset));
+        if (b == icu::BreakIterator::DONE)
+            return false;
         out = uint32_t(b);
         if (analyzer_->AcceptBoundary(iterator_.get(), textHandle_.get()))
-            break;
+            return true;
     }
-    return out != start_;
+    return false;
+}
+
+bool WGXTokenizer::FindNextBoundary(uint32_t &out) {
+    return StepToAcceptedBoundary(out, &icu::BreakIterator::next);
+}
+
+bool WGXTokenizer::FindPreviousBoundary(uint32_t &out) {
+    return StepToAcceptedBoundary(out, &icu::BreakIterator::previous);
 }
 
 bool WGXTokenizer::FindFollowingBoundary(uint32_t &out, uint32_t offset) {
     // Nothing follows the end of the text (and a larger offset would not fit ICU's positions).
     if (offset >= textLength_)
         return false;
-    for (int tries = 0; tries < kBoundaryTries; ++tries) {
-        const int32_t b = iterator_->following(int32_t(offset));
-        if (b == icu::BreakIterator::DONE)
-            return false;
-        out = uint32_t(b);
-        if (analyzer_->AcceptBoundary(iterator_.get(), textHandle_.get()))
-            return true;
-    }
-    return false;
+    return SeekAcceptedBoundary(out, offset, &icu::BreakIterator::following);
 }
 
 bool WGXTokenizer::FindPrecedingBoundary(uint32_t &out, uint32_t offset) {
     // ICU answers an offset past the end with the end itself; there is no such position.
     if (offset > textLength_)
         return false;
-    for (int tries = 0; tries < kBoundaryTries; ++tries) {
-        const int32_t b = iterator_->preceding(int32_t(offset));
-        if (b == icu::BreakIterator::DONE)
-            return false;
-        out = uint32_t(b);
-        if (analyzer_->AcceptBoundary(iterator_.get(), textHandle_.get()))
-            return true;
-    }
-    return false;
+    return SeekAcceptedBoundary(out, offset, &icu::BreakIterator::preceding);
 }
 
 bool WGXTokenizer::IsSkippable(const TokenRange &range) const {

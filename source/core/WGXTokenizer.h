@@ -58,6 +58,13 @@ private:
 
     // Back to an empty text of the tokenizer's own.
     void ForgetText();
+    // Walks the iterator with step (next or previous) from where it stands to the first
+    // accepted boundary, or to the end of the text; true when out differs from start.
+    bool StepToAcceptedBoundary(uint32_t &out, int32_t (icu::BreakIterator::*step)());
+    // Asks seek (following or preceding) for the boundary around offset until the analyzer
+    // accepts it, a bounded number of times; true when one was accepted.
+    bool SeekAcceptedBoundary(uint32_t &out, uint32_t offset,
+                              int32_t (icu::BreakIterator::*seek)(int32_t));
     bool IsSkippable(const TokenRange &range) const;
     bool IsTerminalMarkAt(uint32_t index) const;
 
