@@ -153,8 +153,9 @@ TEST(HyphenationFile, OpenStatuses) {
         HyphPtr h = OpenBytes(bytes, &status);
         EXPECT_EQ(status, c.status);
         EXPECT_EQ(h != nullptr, c.status == 0);
-        if (h)
+        if (h) {
             EXPECT_EQ(MarksOf(h.get(), "zzabzz"), "00 00 04 00 00");
+        }
     }
 }
 
