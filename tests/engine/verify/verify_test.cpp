@@ -468,3 +468,29 @@ TEST(Verify, ArabicAndHebrewMarksAreLeftOutOnRetry) {
 
 } // namespace
 } // namespace quorlex::test
+
+namespace quorlex::test {
+namespace {
+
+TEST(CoreLexicon, NearWordVisitReportsHowEachEntryIsNear) {
+    CoreLex clx("English",
+                {"cat", "at", "cart", "act", "cut", "bat", "dog", "ca", "carts", "scat"});
+    ASSERT_NE(clx.lex, nullptr);
+    std::map<std::string, std::uint32_t> seen;
+    mer_clx_visit(
+        "cat", clx.lex,
+        [](const char *text, std::uint32_t, std::uint32_t kind, void *context) {
+            (*static_cast<std::map<std::string, std::uint32_t> *>(context))[text] = kind;
+        },
+        &seen);
+    // Kinds: 0 the same word, 1 transposed, 2 a letter left out, 3 a letter added, 4
+    // substituted, 5 the first letter substituted. dog and carts are too far.
+    const std::map<std::string, std::uint32_t> expected = {
+        {"cat", 0},  {"act", 1},  {"at", 2},  {"ca", 2},
+        {"cart", 3}, {"scat", 3}, {"cut", 4}, {"bat", 5},
+    };
+    EXPECT_EQ(seen, expected);
+}
+
+} // namespace
+} // namespace quorlex::test
