@@ -25,6 +25,9 @@ namespace {
 
 const char kNeutralName[] = "lang_neutral";
 const char kUnrecognized[] = "Unrecognized";
+// "zh_TW", "zh_CN", "ja_JP" and "ko_KR" in the locale table.
+constexpr LanguageIndex kFirstEastAsianUiLanguage = 60;
+constexpr LanguageIndex kLastEastAsianUiLanguage = 63;
 
 std::atomic<ProviderManager *> g_instance{nullptr};
 std::mutex g_instanceLock; // guards the creation and deletion of g_instance
@@ -395,24 +398,12 @@ LM_UniString ProviderManager::LookupProviderDisplayName(const std::string &key,
 LM_UniString ProviderManager::GetLanguageDisplayName(LanguageIndex language,
                                                      LanguageIndex uiLanguage, unsigned kind) {
     try {
-        std::string uiName;
-        switch (uiLanguage) {
-        case 60:
-            uiName = "zh_TW";
-            break;
-        case 61:
-            uiName = "zh_CN";
-            break;
-        case 62:
-            uiName = "ja_JP";
-            break;
-        case 63:
-            uiName = "ko_KR";
-            break;
-        default:
-            uiName = GetLanguageName(uiLanguage);
-            break;
-        }
+        // The four East Asian interface languages are named by the table even when no
+        // provider registered them.
+        const std::string uiName =
+            uiLanguage >= kFirstEastAsianUiLanguage && uiLanguage <= kLastEastAsianUiLanguage
+                ? std::string(LanguageIdToLocale(uiLanguage))
+                : GetLanguageName(uiLanguage);
         const std::string key = GetLanguageName(language);
         return LookupDisplayName(key, uiName, kind);
     } catch (...) {
