@@ -104,12 +104,11 @@ int mer_read_ints(uint64_t **out, size_t count, FILE *stream, int width, uint32_
 uint32_t mer_le_int(const uint8_t *bytes, int width) {
     if (width < 1 || !bytes)
         return 0;
-    if (width > 4)
-        width = 4;
-    uint32_t v = 0;
-    for (int i = width - 1; i >= 0; --i)
-        v = (v << 8) | bytes[i];
-    return v;
+    const size_t n = width > 4 ? 4 : static_cast<size_t>(width);
+    ByteReader reader(bytes, n);
+    uint64_t v = 0;
+    reader.uintLE(n, v);
+    return static_cast<uint32_t>(v);
 }
 
 } // namespace quorlex
