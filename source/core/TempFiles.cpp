@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -70,36 +71,42 @@ bool IsOwnPrivateFolder(const std::string &path) {
     return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid();
 }
 
+// The names of the opened folder's entries that keep accepts. The folder is listed through a
+// duplicate of fd (fdopendir takes over the descriptor it is given), so fd stays open for the
+// calls relative to it. False when the folder cannot be listed.
+template <class Keep> bool ListEntries(int fd, Keep keep, std::vector<std::string> &names) {
+    const int listFd = dup(fd);
+    if (listFd < 0)
+        return false;
+    DIR *dir = fdopendir(listFd);
+    if (!dir) {
+        close(listFd);
+        return false;
+    }
+    while (struct dirent *entry = readdir(dir)) {
+        if (keep(*entry))
+            names.push_back(entry->d_name);
+    }
+    closedir(dir);
+    return true;
+}
+
 // Removes the folder's entries that are not folders, then the folder when that left it
 // empty. The folder is opened without following a link and used only when it is a real folder
 // owned by this user; entries are removed relative to the opened folder.
 void RemoveTempFolder(int rootFd, const std::string &name) {
-    int fd = openat(rootFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
+    FdCloser folder{openat(rootFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
+    if (folder.fd < 0)
         return;
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid()) {
-        close(fd);
+    if (fstat(folder.fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid())
         return;
-    }
-    // fdopendir takes over its descriptor; keep our own for unlinkat.
-    int listFd = dup(fd);
-    DIR *dir = listFd >= 0 ? fdopendir(listFd) : nullptr;
-    if (!dir) {
-        if (listFd >= 0)
-            close(listFd);
-        close(fd);
-        return;
-    }
     std::vector<std::string> doomed;
-    while (struct dirent *entry = readdir(dir)) {
-        if (entry->d_type != DT_DIR)
-            doomed.push_back(entry->d_name);
-    }
-    closedir(dir);
+    if (!ListEntries(
+            folder.fd, [](const dirent &entry) { return entry.d_type != DT_DIR; }, doomed))
+        return;
     for (const std::string &entry : doomed)
-        unlinkat(fd, entry.c_str(), 0);
-    close(fd);
+        unlinkat(folder.fd, entry.c_str(), 0);
     // Fails, and leaves the folder, when anything is left in it.
     unlinkat(rootFd, name.c_str(), AT_REMOVEDIR);
 }
@@ -178,22 +185,12 @@ void DeleteStaleTempFoldersIn(const std::string &root) {
     // 1. The folders that look like the library's, taken before the process list so that a
     // process that starts meanwhile keeps its folder.
     std::vector<std::string> taken;
-    {
-        int listFd = dup(rootFd.fd);
-        DIR *dir = listFd >= 0 ? fdopendir(listFd) : nullptr;
-        if (!dir) {
-            if (listFd >= 0)
-                close(listFd);
-            return;
-        }
-        const std::size_t prefix = sizeof kTempFolderPrefix - 1;
-        while (struct dirent *entry = readdir(dir)) {
-            if (entry->d_type == DT_DIR &&
-                std::string(entry->d_name).compare(0, prefix, kTempFolderPrefix) == 0)
-                taken.push_back(entry->d_name);
-        }
-        closedir(dir);
-    }
+    const std::size_t prefix = sizeof kTempFolderPrefix - 1;
+    const auto looksLikeOurs = [prefix](const dirent &entry) {
+        return entry.d_type == DT_DIR && std::strncmp(entry.d_name, kTempFolderPrefix, prefix) == 0;
+    };
+    if (!ListEntries(rootFd.fd, looksLikeOurs, taken))
+        return;
 
     // 2. The running processes. Without the list no other process can be told dead, and only
     // this process's own folder goes.
@@ -204,7 +201,7 @@ void DeleteStaleTempFoldersIn(const std::string &root) {
     const long self = static_cast<long>(getpid());
 
     for (const std::string &name : taken) {
-        long number = ParseTempFolderNumber(name.c_str() + sizeof kTempFolderPrefix - 1);
+        long number = ParseTempFolderNumber(name.c_str() + prefix);
         bool own = number == self;
         bool dead = haveList && !std::binary_search(running.begin(), running.end(), number);
         if (!own && !dead)
