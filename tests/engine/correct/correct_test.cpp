@@ -344,8 +344,9 @@ TEST(CorrectSplits, FrenchElision) {
         const auto list = ToVector(mer_correct(c.word, &ctx, 0));
         ASSERT_FALSE(list.empty());
         EXPECT_EQ(list[0], c.first);
-        if (c.refused)
+        if (c.refused) {
             EXPECT_EQ(IndexOf(list, c.refused), -1);
+        }
     }
     mer_correct_free(&ctx);
     mer_searchpath_free(path);
