@@ -404,3 +404,80 @@ TEST(PortugueseEnclitics, VerbClassesTakeTheirPronouns) {
 
 } // namespace
 } // namespace quorlex::test
+
+namespace quorlex::test {
+namespace {
+
+// Generated words of every kind (plain, capitalised, kept as written with a literal run,
+// abbreviations) with attributes and word classes: every entry decodes back with what mklex
+// was given, across fragments, digrams, sections and blocks.
+TEST(GeneratedLexicon, EntriesDecodeBackWithTheirAttributesAndClasses) {
+    TempDir dir;
+    ASSERT_TRUE(RunTool("mkphon", RulesPath("english.rules") + " " + dir.file("en.phon")));
+    std::mt19937 rng(11);
+    const std::string letters = "aabcdeeefghiijklmnooprsstuuvwyz";
+    std::map<std::string, std::pair<std::set<int>, int>> expected; // normal form -> attrs, class
+    std::vector<std::string> lines;
+    for (int n = 0; n < 3000; ++n) {
+        std::string w;
+        const std::size_t len = 1 + rng() % 12;
+        for (std::size_t i = 0; i < len; ++i)
+            w.push_back(letters[rng() % letters.size()]);
+        switch (rng() % 4) {
+        case 0: // kept as written: an inner capital
+            if (w.size() > 2)
+                w[1 + rng() % (w.size() - 1)] = static_cast<char>(std::toupper(w[1]));
+            break;
+        case 1:
+            w[0] = static_cast<char>(std::toupper(w[0]));
+            break;
+        default:
+            break;
+        }
+        const int attr = 1 + static_cast<int>(rng() % 20);
+        const int cls = rng() % 3 ? -1 : static_cast<int>(rng() % 100);
+        std::string line = w + "\t" + std::to_string(attr);
+        if (cls >= 0)
+            line += "\t" + std::to_string(cls);
+        const std::string normal = Normal(w);
+        ASSERT_FALSE(normal.empty()) << w;
+        auto &e = expected[normal];
+        if (e.first.empty() && e.second == 0)
+            e.second = -1;
+        if (e.first.size() < 16)
+            e.first.insert(attr);
+        if (cls >= 0 && e.second < 0)
+            e.second = cls;
+        lines.push_back(line);
+    }
+    WriteLines(dir.file("w.txt"), lines);
+    ASSERT_TRUE(RunTool("mklex", "--phon " + dir.file("en.phon") + " " + dir.file("w.txt") + " " +
+                                     dir.file("w.lex")));
+    OpenLexicon o(dir.file("en.phon"), dir.file("w.lex"));
+    ASSERT_NE(o.lex, nullptr) << o.status;
+    ASSERT_GT(o.lex->nb, 3u);
+    std::size_t runs = 0;
+    for (const auto &[normal, want] : expected) {
+        SCOPED_TRACE(normal);
+        ASSERT_EQ(mer_lex_lookup(o.lex, reinterpret_cast<const std::uint8_t *>(normal.c_str()), 1),
+                  1);
+        EXPECT_EQ(CurrentWord(o.lex), normal);
+        const std::set<int> attrs(o.lex->attrs, o.lex->attrs + o.lex->attr_len);
+        EXPECT_EQ(attrs, want.first);
+        if (want.second < 0)
+            EXPECT_EQ(o.lex->word_class, 0u);
+        else
+            EXPECT_EQ(o.lex->word_class, 128u + want.second);
+        runs += mer_lex_has_run(o.lex);
+    }
+    EXPECT_GT(runs, 100u);
+    const std::uint8_t start[] = {1, 0};
+    ASSERT_NE(mer_lex_search(o.lex, start, 1), 0);
+    std::size_t count = 1;
+    while (mer_lex_next(o.lex))
+        ++count;
+    EXPECT_EQ(count, expected.size());
+}
+
+} // namespace
+} // namespace quorlex::test
