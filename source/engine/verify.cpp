@@ -11,6 +11,7 @@
 #include "engine/lexicon.h"
 #include "engine/numbers.h"
 #include "engine/strings.h"
+#include "engine/unidict.h"
 #include "engine/verify.h"
 #include "engine/wordform.h"
 
@@ -93,6 +94,24 @@ int literal_run_match(const mer_searchpath_item *item, const char *part, std::ui
     return a[0] != 0 && std::strcmp(a, b) == 0;
 }
 
+// For a unidict, the same comparison with the last entry of its clam of the language, whichever
+// clam is selected.
+int unidict_run_match(const mer_searchpath_item *item, const char *part, std::uint32_t language) {
+    const auto *u = static_cast<const mer_unidict *>(item->handle);
+    if (language < 1 || language > 39)
+        return 0;
+    for (int i = 0; i < u->clam_count && i < MER_UNIDICT_MAX_CLAMS; ++i) {
+        const mer_clam *clam = u->clams[i];
+        if (clam && clam->language == language && clam->has_current) {
+            mer_searchpath_item as_clam = *item;
+            as_clam.kind = kKindClam;
+            as_clam.handle = const_cast<mer_clam *>(clam);
+            return literal_run_match(&as_clam, part, language);
+        }
+    }
+    return 0;
+}
+
 // The capitals retry form of a part: its first letter (upper case) and the run of letters after
 // it, all upper case or all lower case and reaching the end, lower-cased. False when the part
 // has none.
@@ -165,6 +184,8 @@ int mer_searchpath_lookup(mer_verify_ctx *ctx, const char *part) {
             }
         } else if (item->record_find && ctx->word.has_unicode) {
             r = item->record_find(&ctx->word, item->handle, &value, &variant, ctx->language);
+            if (!r && (ctx->flags & MER_VERIFY_NOCASE) && item->kind == kKindUnidict)
+                r = unidict_run_match(item, part, ctx->language);
             char retry[MER_WORD_NATIVE];
             if (!r && ctx->word.has_native && capitals_retry(part, ctx->language, retry)) {
                 mer_word fresh;

@@ -494,3 +494,30 @@ TEST(CoreLexicon, NearWordVisitReportsHowEachEntryIsNear) {
 
 } // namespace
 } // namespace quorlex::test
+
+namespace quorlex::test {
+namespace {
+
+TEST(Verify, CaseInsensitiveMatchOfWordsKeptAsWritten) {
+    // McDonald is stored as written (form 16): only that spelling passes, unless the
+    // verification ignores case.
+    MainLex lex("English", "abcdefghijklmnopqrstuvwxyz", {"McDonald", "dog"});
+    ASSERT_NE(lex.lex, nullptr);
+    Path path({{lex.lex, MER_SEARCH_DEFAULT}});
+    struct Case {
+        const char *word;
+        std::uint32_t flags;
+        int ok;
+    };
+    const Case cases[] = {
+        {"McDonald", 0, 1},  {"MCDONALD", 0, 0},  {"mcdonald", 0, 0},
+        {"MCDONALD", 32, 1}, {"mcdonald", 32, 1}, {"MCDONALDS", 32, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.word) + " flags " + std::to_string(c.flags));
+        EXPECT_EQ(Verify(path.path, MER_ENGLISH, c.flags, c.word).ok, c.ok);
+    }
+}
+
+} // namespace
+} // namespace quorlex::test
