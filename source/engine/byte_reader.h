@@ -48,73 +48,19 @@ public:
         v = data_[pos_++];
         return true;
     }
-    bool u16le(uint16_t &v) {
-        uint64_t x;
-        if (!readLE(2, x))
-            return false;
-        v = static_cast<uint16_t>(x);
-        return true;
-    }
-    bool u16be(uint16_t &v) {
-        uint64_t x;
-        if (!readBE(2, x))
-            return false;
-        v = static_cast<uint16_t>(x);
-        return true;
-    }
-    bool u24le(uint32_t &v) {
-        uint64_t x;
-        if (!readLE(3, x))
-            return false;
-        v = static_cast<uint32_t>(x);
-        return true;
-    }
-    bool u24be(uint32_t &v) {
-        uint64_t x;
-        if (!readBE(3, x))
-            return false;
-        v = static_cast<uint32_t>(x);
-        return true;
-    }
-    bool u32le(uint32_t &v) {
-        uint64_t x;
-        if (!readLE(4, x))
-            return false;
-        v = static_cast<uint32_t>(x);
-        return true;
-    }
-    bool u32be(uint32_t &v) {
-        uint64_t x;
-        if (!readBE(4, x))
-            return false;
-        v = static_cast<uint32_t>(x);
-        return true;
-    }
+    bool u16le(uint16_t &v) { return readAs(2, false, v); }
+    bool u16be(uint16_t &v) { return readAs(2, true, v); }
+    bool u24le(uint32_t &v) { return readAs(3, false, v); }
+    bool u24be(uint32_t &v) { return readAs(3, true, v); }
+    bool u32le(uint32_t &v) { return readAs(4, false, v); }
+    bool u32be(uint32_t &v) { return readAs(4, true, v); }
     bool u64le(uint64_t &v) { return readLE(8, v); }
     bool u64be(uint64_t &v) { return readBE(8, v); }
 
     // Signed forms (two's complement).
-    bool i8(int8_t &v) {
-        uint8_t x;
-        if (!u8(x))
-            return false;
-        v = static_cast<int8_t>(x);
-        return true;
-    }
-    bool i16le(int16_t &v) {
-        uint16_t x;
-        if (!u16le(x))
-            return false;
-        v = static_cast<int16_t>(x);
-        return true;
-    }
-    bool i32le(int32_t &v) {
-        uint32_t x;
-        if (!u32le(x))
-            return false;
-        v = static_cast<int32_t>(x);
-        return true;
-    }
+    bool i8(int8_t &v) { return readAs(1, false, v); }
+    bool i16le(int16_t &v) { return readAs(2, false, v); }
+    bool i32le(int32_t &v) { return readAs(4, false, v); }
 
     // An unsigned integer of 1 to 8 bytes; any other width fails.
     bool uintLE(size_t width, uint64_t &v) { return readLE(width, v); }
@@ -188,6 +134,14 @@ public:
     }
 
 private:
+    // An integer of width bytes narrowed to T (width never exceeds sizeof(T)).
+    template <typename T> bool readAs(size_t width, bool big_endian, T &v) {
+        uint64_t x;
+        if (!(big_endian ? readBE(width, x) : readLE(width, x)))
+            return false;
+        v = static_cast<T>(x);
+        return true;
+    }
     bool readLE(size_t width, uint64_t &v) {
         if (width < 1 || width > 8 || !has(width))
             return false;
