@@ -12,6 +12,9 @@ FolderIterator::~FolderIterator() {}
 
 std::string FolderIterator::First(bool onlyFolders) {
     directoriesOnly = onlyFolders;
+    // A new start lists the folder again: names left over from an unfinished walk would be
+    // handed out twice, and might not fit the new choice of entries.
+    pending.clear();
     if (!FileExists(FileURL(path))) {
         moreToFetch = false;
         return std::string();

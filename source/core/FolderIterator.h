@@ -19,6 +19,7 @@ public:
     explicit FolderIterator(const FileURL &folder);
     virtual ~FolderIterator();
 
+    // Lists the folder and hands out its first name; a later call starts over.
     std::string First(bool directoriesOnly);
     // Only called while AtEnd() is false.
     std::string Next();

@@ -107,6 +107,54 @@ TEST(FolderEnumerators, FixtureFolder) {
     EXPECT_EQ(ListIterator(dir.path(), true), (std::vector<std::string>{"sub", "tolink"}));
 }
 
+// An enumerator started again hands out the folder once more from its start, each name once,
+// with the new start's choice of entries.
+TEST(FolderEnumerators, StartAgain) {
+    test::TempDir dir;
+    MakeFixture(dir.path());
+    const std::vector<std::string> all = {".hidden", "a.txt", "b.txt", "sub", "tolink"};
+    const std::vector<std::string> folders = {"sub", "tolink"};
+
+    FolderIterator it{FileURL(dir.path())};
+    struct Case {
+        const char *name;
+        bool directoriesOnly;
+        bool stopEarly; // hand out only the first name before the next start
+        const std::vector<std::string> &expected;
+    };
+    const std::vector<Case> cases = {
+        {"first walk, to the end", false, false, all},
+        {"again, to the end", false, false, all},
+        {"again, stopped after one name", true, true, folders},
+        {"again after an unfinished walk, only folders", true, false, folders},
+        {"again with every entry", false, false, all},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> names;
+        for (std::string n = it.First(c.directoriesOnly); !it.AtEnd(); n = it.Next()) {
+            names.push_back(n);
+            if (c.stopEarly)
+                break;
+        }
+        if (c.stopEarly)
+            EXPECT_EQ(names, std::vector<std::string>{c.expected.front()});
+        else
+            EXPECT_EQ(names, c.expected);
+    }
+
+    FolderContainer2 container{FileURL(dir.path())};
+    for (int walk = 0; walk < 2; ++walk) {
+        SCOPED_TRACE("container walk " + std::to_string(walk));
+        std::vector<std::string> names;
+        unsigned short index = 0;
+        for (FolderEntry e = container.begin(index, false); !container.end(index);
+             e = container.next(index))
+            names.push_back(e.name);
+        EXPECT_EQ(names, (std::vector<std::string>{"a.txt", "b.txt", "sub", "tolink"}));
+    }
+}
+
 TEST(FolderEnumerators, MissingEmptyAndUnlistable) {
     test::TempDir dir;
     mkdir(dir.file("empty").c_str(), 0755);
