@@ -54,7 +54,7 @@ bool mer_reader_init(mer_paged_reader *reader, std::FILE *stream, mer_cache *cac
            reader->size / MER_BLOCK_SIZE < std::uint64_t(MER_NO_BLOCK);
 }
 
-std::uint8_t mer_reader_byte(mer_paged_reader *r) {
+std::uint8_t mer_reader_byte_fetch(mer_paged_reader *r) {
     if (r->position >= r->size) {
         r->past_end = true;
         ++r->position;

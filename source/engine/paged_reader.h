@@ -33,8 +33,17 @@ struct mer_paged_reader {
 // Sets a reader up over a stream (not owned); false when the file's length cannot be found.
 bool mer_reader_init(mer_paged_reader *reader, std::FILE *stream, mer_cache *cache);
 // The byte at the position, and the position advances; outside the file it is 0 and past_end
-// is set.
-std::uint8_t mer_reader_byte(mer_paged_reader *reader);
+// is set. The byte of the block held is taken inline; the rest goes through the slow path.
+std::uint8_t mer_reader_byte_fetch(mer_paged_reader *reader);
+inline std::uint8_t mer_reader_byte(mer_paged_reader *reader) {
+    if (reader->data != nullptr && reader->position < reader->size &&
+        static_cast<std::int64_t>(reader->position / MER_BLOCK_SIZE) == reader->block) {
+        reader->index = static_cast<int>(reader->position % MER_BLOCK_SIZE);
+        ++reader->position;
+        return reader->data[reader->index];
+    }
+    return mer_reader_byte_fetch(reader);
+}
 // A big-endian integer of 1 to 4 bytes.
 std::uint32_t mer_reader_uint(mer_paged_reader *reader, int width);
 void mer_reader_seek(mer_paged_reader *reader, std::uint64_t position);

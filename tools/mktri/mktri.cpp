@@ -55,6 +55,8 @@ struct Item {
     std::uint8_t flags;
     std::uint32_t number;
     const TrieNode *child; // the node whose children form the child list
+    std::size_t link = 0;  // bytes of the child link (0: the child list follows the node)
+    std::uint64_t offset = 0;
 };
 
 struct List {
@@ -115,6 +117,23 @@ bool WriteTri(const TrieNode &root, std::uint8_t language, const std::string &pa
             }
     };
     add(root);
+    // A node whose child list starts right after it (the last of its list, when no earlier
+    // node of the list has children) uses child kind 0 and needs no link.
+    for (List &list : lists)
+        for (std::size_t i = 0; i < list.items.size(); ++i) {
+            Item &item = list.items[i];
+            if (item.child == nullptr)
+                continue;
+            bool earlier = false;
+            for (std::size_t k = 0; k < i; ++k)
+                earlier = earlier || list.items[k].child != nullptr;
+            if (i + 1 == list.items.size() && !earlier) {
+                item.flags = static_cast<std::uint8_t>(item.flags & ~kChildRelative);
+                item.link = 0;
+            } else {
+                item.link = 4;
+            }
+        }
     // The node-byte table: the most frequent (character, flags) pairs; end nodes (whose flags
     // do not fit into a node byte of 224 or more) always.
     std::map<std::pair<std::uint8_t, std::uint8_t>, std::size_t> frequency;
@@ -135,20 +154,39 @@ bool WriteTri(const TrieNode &root, std::uint8_t language, const std::string &pa
     const std::size_t nd = ranked.size();
     const std::size_t tables_at = kHeaderSize;
     const std::size_t root_at = tables_at + 2 * nd;
-    // Sizes are known before offsets: every child link is written in the four-byte form.
-    auto item_size = [&](const Item &item) {
+    // The other links are variable numbers as short as their distances allow: sizes start at
+    // four bytes and only shrink, and so do the distances, so a few rounds settle them.
+    auto head_size = [&](const Item &item) {
         std::size_t n = table.count({item.character, item.flags}) ? 1 : 2;
         if (item.flags & kNumber)
             n += VarSize(item.number);
-        if (item.child != nullptr)
-            n += 4;
         return n;
     };
-    std::uint64_t offset = root_at;
-    for (List &list : lists) {
-        list.offset = offset;
-        for (const Item &item : list.items)
-            offset += item_size(item);
+    std::uint64_t offset = 0;
+    for (int round = 0; round < 64; ++round) {
+        offset = root_at;
+        for (List &list : lists) {
+            list.offset = offset;
+            for (Item &item : list.items) {
+                item.offset = offset;
+                offset += head_size(item) + item.link;
+            }
+        }
+        bool changed = false;
+        for (List &list : lists)
+            for (Item &item : list.items) {
+                if (item.child == nullptr || item.link == 0)
+                    continue;
+                const std::uint64_t from = item.offset + head_size(item) + item.link;
+                const std::uint64_t target = lists[list_of[item.child]].offset;
+                const std::size_t needed = VarSize(static_cast<std::uint32_t>(target - from));
+                if (needed < item.link) {
+                    item.link = needed;
+                    changed = true;
+                }
+            }
+        if (!changed)
+            break;
     }
     if (offset > 0xFFFFFF) {
         std::cerr << "mktri: the trie is too large for 24-bit offsets\n";
@@ -182,14 +220,16 @@ bool WriteTri(const TrieNode &root, std::uint8_t language, const std::string &pa
             }
             if (item.flags & kNumber)
                 PutVar(out, item.number);
-            if (item.child != nullptr) {
+            if (item.child != nullptr && item.link != 0) {
                 const std::uint64_t target = lists[list_of[item.child]].offset;
-                const std::uint64_t from = out.size() + 4;
+                const std::uint64_t from = out.size() + item.link;
                 const std::uint32_t v = static_cast<std::uint32_t>(target - from);
-                out.push_back(0);
-                out.push_back(static_cast<std::uint8_t>(v >> 16));
-                out.push_back(static_cast<std::uint8_t>(v >> 8));
-                out.push_back(static_cast<std::uint8_t>(v));
+                if (VarSize(v) == item.link) {
+                    PutVar(out, v);
+                } else { // not settled: the four-byte form still reaches (it is never shorter)
+                    std::cerr << "mktri: child offsets did not settle\n";
+                    return false;
+                }
             }
         }
     std::ofstream file(path, std::ios::binary);

@@ -401,3 +401,49 @@ TEST(Tri, WordsAreFoundByTheirNormalForm) {
 
 } // namespace
 } // namespace quorlex
+
+namespace quorlex {
+namespace {
+
+TEST(Tri, EveryWordOfTheDebianListIsFound) {
+    const char *list = "/usr/share/dict/american-english";
+    std::ifstream in(list);
+    if (!in)
+        GTEST_SKIP() << "wamerican is not installed";
+    // ASCII words only, so that the 8-bit form is the word itself.
+    std::set<std::string> words;
+    std::string line;
+    while (std::getline(in, line)) {
+        bool ascii = !line.empty();
+        for (unsigned char c : line)
+            ascii = ascii && c >= 'a' && c <= 'z';
+        if (ascii)
+            words.insert(line);
+    }
+    test::TempDir dir;
+    ASSERT_NO_FATAL_FAILURE(MakeTri(dir, std::vector<std::string>(words.begin(), words.end())));
+    std::uint32_t status = 0;
+    mer_hsp *hsp =
+        mer_hspopen(dir.file("words.hsp").c_str(), 0, nullptr, nullptr, nullptr, &status);
+    ASSERT_NE(hsp, nullptr);
+    std::size_t missing = 0, wrong = 0;
+    for (const std::string &w : words) {
+        std::uint32_t number = 0;
+        if (!mer_hsp_find_exact(reinterpret_cast<const std::uint8_t *>(w.data()), w.size(), hsp,
+                                &number))
+            ++missing;
+        // Every word with one letter more or one less that is not in the list is absent.
+        const std::string longer = w + "q", shorter = w.substr(0, w.size() - 1);
+        for (const std::string &other : {longer, shorter})
+            if (!other.empty() && !words.count(other) &&
+                mer_hsp_find_exact(reinterpret_cast<const std::uint8_t *>(other.data()),
+                                   other.size(), hsp, &number))
+                ++wrong;
+    }
+    EXPECT_EQ(missing, 0u);
+    EXPECT_EQ(wrong, 0u);
+    mer_hspclose(hsp);
+}
+
+} // namespace
+} // namespace quorlex
