@@ -74,6 +74,11 @@ int mer_cp_byte(uint32_t codepage, uint16_t c, uint8_t *byte) {
     return 1;
 }
 
+uint8_t mer_lang_cp_byte(uint32_t language, uint16_t c) {
+    uint8_t b = 0;
+    return mer_cp_byte(mer_lang_codepage(language), c, &b) ? b : 0;
+}
+
 int mer_escape_digit(uint16_t c) {
     if (c >= 0x18 && c <= 0x1F)
         return c - 0x18;

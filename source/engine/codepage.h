@@ -22,6 +22,8 @@ const uint16_t *mer_cp_unicode(uint32_t codepage);
 uint32_t mer_cp_first_mapped(uint32_t codepage);
 // The byte of a code point in a code page: 1 and *byte when it has one, else 0.
 int mer_cp_byte(uint32_t codepage, uint16_t c, uint8_t *byte);
+// The byte of a code point in the code page of a language (1-39); 0 when it has none.
+uint8_t mer_lang_cp_byte(uint32_t language, uint16_t c);
 
 // The escape digit (0-40) of an escape character, -1 for every other unit.
 int mer_escape_digit(uint16_t c);

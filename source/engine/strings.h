@@ -31,6 +31,26 @@ int mer_strprefix(const char *s, const char *prefix);
 // as they are.
 int mer_strncasecmp(const char *a, const char *b, size_t n);
 
+// A bounded writer of 8-bit text into out (capacity bytes, NUL included): put() stores a byte
+// while room is left for it and the NUL, and otherwise records in ok that the text was cut.
+struct mer_text_writer {
+    char *out;
+    size_t capacity;
+    size_t n = 0;
+    bool ok = true;
+    void put(uint8_t c) {
+        if (n + 1 < capacity)
+            out[n++] = static_cast<char>(c);
+        else
+            ok = false;
+    }
+    // Ends the text with its NUL (nothing is written for a capacity of 0).
+    void finish() {
+        if (capacity)
+            out[n] = 0;
+    }
+};
+
 // UTF-16 text.
 size_t mer_u_strlen(const uint16_t *s);
 // Copies at most n units including the NUL (terminated when n > 0); returns a pointer to the

@@ -135,8 +135,7 @@ int mer_french_capitals(const char *looked, char *candidate, uint32_t language) 
     const uint8_t *cls = mer_cp_classtab(language);
     const uint8_t *base = mer_cp_basetab(language);
     const uint8_t *chars = mer_lang_chartab(language);
-    uint8_t cedilla = 0;
-    mer_cp_byte(mer_lang_codepage(language), 0x00C7, &cedilla);
+    const uint8_t cedilla = mer_lang_cp_byte(language, 0x00C7);
     for (const auto *p = reinterpret_cast<const uint8_t *>(looked); *p; ++p)
         if ((cls[*p] & MER_CL_UPPER) && *p != cedilla && base[*p] != *p)
             return 0; // the user wrote an accented capital

@@ -5,6 +5,7 @@
 #include "engine/chartables.h"
 #include "engine/codepage.h"
 #include "engine/languages.h"
+#include "engine/strings.h"
 
 namespace quorlex {
 
@@ -14,29 +15,6 @@ namespace {
 constexpr size_t kWorkMax = 1024;
 
 bool isLeadingMark(uint8_t c) { return c >= 4 && c <= 7; }
-
-uint8_t byteOf(uint32_t language, uint16_t c) {
-    uint8_t b = 0;
-    return mer_cp_byte(mer_lang_codepage(language), c, &b) ? b : 0;
-}
-
-// A bounded writer: put() fails once the room (capacity - 1 bytes) is used up.
-struct Writer {
-    char *out;
-    size_t capacity;
-    size_t n = 0;
-    bool ok = true;
-    void put(uint8_t c) {
-        if (n + 1 < capacity)
-            out[n++] = static_cast<char>(c);
-        else
-            ok = false;
-    }
-    void finish() {
-        if (capacity)
-            out[n < capacity ? n : capacity - 1] = 0;
-    }
-};
 
 } // namespace
 
@@ -78,17 +56,17 @@ uint32_t mer_form_normalize(const char *word, char *out, size_t capacity, uint32
     uint8_t work[kWorkMax];
     size_t n = 0;
     bool asis = false;
-    const uint8_t ligLower = language == MER_DUTCH ? byteOf(language, 0x0133) : 0;
-    const uint8_t ligUpper = language == MER_DUTCH ? byteOf(language, 0x0132) : 0;
+    const uint8_t ligLower = language == MER_DUTCH ? mer_lang_cp_byte(language, 0x0133) : 0;
+    const uint8_t ligUpper = language == MER_DUTCH ? mer_lang_cp_byte(language, 0x0132) : 0;
     // Swiss German writes a capital umlaut as its base letter and "e": Ae, Oe, Ue.
     struct Umlaut {
         uint8_t base;
         uint8_t letter;
     } swiss[3] = {};
     if (language == MER_SWISS_GERMAN) {
-        swiss[0] = {'A', byteOf(language, 0x00C4)};
-        swiss[1] = {'O', byteOf(language, 0x00D6)};
-        swiss[2] = {'U', byteOf(language, 0x00DC)};
+        swiss[0] = {'A', mer_lang_cp_byte(language, 0x00C4)};
+        swiss[1] = {'O', mer_lang_cp_byte(language, 0x00D6)};
+        swiss[2] = {'U', mer_lang_cp_byte(language, 0x00DC)};
     }
     for (size_t i = marks; w[i]; ++i) {
         if (n + 1 >= kWorkMax)
@@ -169,7 +147,7 @@ uint32_t mer_form_normalize(const char *word, char *out, size_t capacity, uint32
         casePart = MER_FORM_LOWER;
 
     uint32_t flags = stops | casePart;
-    Writer out8{out, capacity};
+    mer_text_writer out8{out, capacity};
     for (size_t i = 0; i < marks; ++i)
         out8.put(w[i]);
     auto putLowered = [&](uint8_t c) {

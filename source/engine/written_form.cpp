@@ -3,32 +3,15 @@
 #include "engine/chartables.h"
 #include "engine/codepage.h"
 #include "engine/languages.h"
+#include "engine/strings.h"
 
 namespace quorlex {
 
 namespace {
 
-struct Writer {
-    char *out;
-    size_t capacity;
-    size_t n = 0;
-    bool ok = true;
-    void put(uint8_t c) {
-        if (n + 1 < capacity)
-            out[n++] = static_cast<char>(c);
-        else
-            ok = false;
-    }
-    void finish() { out[n] = 0; }
-};
-
-uint8_t byteOf(uint32_t language, uint16_t c) {
-    uint8_t b = 0;
-    return mer_cp_byte(mer_lang_codepage(language), c, &b) ? b : 0;
-}
-
 // Restores one plain stored word (no byte 8) into w.
-void restore(const uint8_t *t, uint32_t flags, uint32_t language, uint32_t ligatures, Writer &w) {
+void restore(const uint8_t *t, uint32_t flags, uint32_t language, uint32_t ligatures,
+             mer_text_writer &w) {
     size_t len = 0;
     while (t[len])
         ++len;
@@ -43,13 +26,13 @@ void restore(const uint8_t *t, uint32_t flags, uint32_t language, uint32_t ligat
     const uint8_t *upper = mer_cp_uppertab(language);
     const bool allCaps = (flags & MER_FORM_CASE_MASK) == MER_FORM_UPPER;
     const bool capital = (flags & MER_FORM_CAPITAL) != 0;
-    const uint8_t sharpS = language == MER_GERMAN ? byteOf(language, 0x00DF) : 0;
+    const uint8_t sharpS = language == MER_GERMAN ? mer_lang_cp_byte(language, 0x00DF) : 0;
     uint8_t swiss[3] = {0, 0, 0};
     const char swissBase[3] = {'A', 'O', 'U'};
     if (language == MER_SWISS_GERMAN) {
-        swiss[0] = byteOf(language, 0x00C4);
-        swiss[1] = byteOf(language, 0x00D6);
-        swiss[2] = byteOf(language, 0x00DC);
+        swiss[0] = mer_lang_cp_byte(language, 0x00C4);
+        swiss[1] = mer_lang_cp_byte(language, 0x00D6);
+        swiss[2] = mer_lang_cp_byte(language, 0x00DC);
     }
     size_t i = 0;
     while (i < len && t[i] >= 4 && t[i] <= 7)
@@ -72,9 +55,9 @@ void restore(const uint8_t *t, uint32_t flags, uint32_t language, uint32_t ligat
             const bool up = c == 'I';
             uint8_t lig = 0;
             if (up && (ligatures & MER_FORM_LIG_IJ_CAPITAL))
-                lig = byteOf(language, 0x0132);
+                lig = mer_lang_cp_byte(language, 0x0132);
             else if (!up && (ligatures & MER_FORM_LIG_IJ))
-                lig = byteOf(language, 0x0133);
+                lig = mer_lang_cp_byte(language, 0x0133);
             if (lig) {
                 w.put(lig);
             } else {
@@ -115,7 +98,7 @@ char *mer_written_form(const char *stored, uint32_t flags, char *out, size_t cap
     const uint32_t ligatures = language & (MER_FORM_LIG_IJ | MER_FORM_LIG_IJ_CAPITAL);
     language &= 0xFF;
     const auto *t = reinterpret_cast<const uint8_t *>(stored);
-    Writer w{out, capacity};
+    mer_text_writer w{out, capacity};
     if (!mer_lang_valid(language)) {
         for (size_t i = 0; t[i]; ++i)
             w.put(t[i]);
