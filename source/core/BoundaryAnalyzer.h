@@ -8,6 +8,9 @@
 
 namespace quorlex {
 
+// '.', '?' and '!': the marks that end a sentence, which a word walked forward keeps.
+inline bool IsTerminalMark(UChar32 c) { return c == '.' || c == '?' || c == '!'; }
+
 class BoundaryAnalyzer {
 public:
     explicit BoundaryAnalyzer(const std::string &locale) : locale_(locale) {}

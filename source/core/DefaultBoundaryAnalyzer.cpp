@@ -10,8 +10,6 @@ namespace {
 // or ideographs starts here.
 constexpr int32_t kFirstWordLikeStatus = 100;
 
-bool IsTerminalMark(UChar32 c) { return c == '.' || c == '?' || c == '!'; }
-
 } // namespace
 
 bool DefaultBoundaryAnalyzer::AcceptBoundary(icu::BreakIterator *iterator, UText *text) {

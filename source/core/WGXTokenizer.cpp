@@ -19,8 +19,6 @@ namespace {
 // the search loop for ever.
 constexpr int kBoundaryTries = 2;
 
-bool IsTerminalMark(UniChar unit) { return unit == '.' || unit == '?' || unit == '!'; }
-
 // The range's part inside the text, or false when nothing of it is inside.
 bool ClampRange(uint32_t textLength, const TokenRange &range, uint32_t &start, uint32_t &length) {
     if (range.start < 0 || range.length <= 0 || range.start >= int64_t(textLength))
