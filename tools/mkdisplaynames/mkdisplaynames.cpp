@@ -9,6 +9,7 @@
 // "<key>=<name>" in double quotation marks, ended by CR LF.
 
 #include "LanguageLocaleTable.h"
+#include "core/DisplayNameTable.h"
 
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
@@ -108,7 +109,7 @@ bool WriteFile(const std::string &folder, const std::string &ui) {
         if (uiLanguage == fixed.ui)
             PutLine(bytes, fixed.key, icu::UnicodeString::fromUTF8(fixed.name));
     }
-    const std::string path = folder + "/DisplayLanguageNames." + ui + ".txt";
+    const std::string path = folder + "/" + quorlex::DisplayNameTable::FileName(ui);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
