@@ -224,10 +224,16 @@ bool isHigh(uint16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool isLow(uint16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // Whether the capital eth is rewritten to U+0110 for a code page (0: no language known).
+// It depends on the code page only, so it is worked out once for each of them.
 bool rewriteEth(uint32_t codepage) {
-    if (codepage == 0)
-        return true;
-    return !mer_cp_byte(codepage, 0x00D0, nullptr) && mer_cp_byte(codepage, 0x0110, nullptr);
+    static const std::array<bool, MER_CP_COUNT + 1> rewrite = [] {
+        std::array<bool, MER_CP_COUNT + 1> r{};
+        r[0] = true;
+        for (uint32_t cp = 1; cp <= MER_CP_COUNT; ++cp)
+            r[cp] = !mer_cp_byte(cp, 0x00D0, nullptr) && mer_cp_byte(cp, 0x0110, nullptr);
+        return r;
+    }();
+    return codepage <= MER_CP_COUNT && rewrite[codepage];
 }
 
 size_t normalizeWith(uint16_t *out, const uint16_t *word, size_t capacity, int *truncated,
