@@ -23,6 +23,8 @@ constexpr std::uint32_t kKindMainLexicon = 3;
 constexpr std::uint32_t kKindClam = 4;
 constexpr std::uint32_t kKindUnidict = 10;
 constexpr std::size_t kRunCompare = 128;
+// Room of a normal form: a word kept as written comes in two parts.
+constexpr std::size_t kNormalRoom = 2 * MER_WORD_NATIVE + 2;
 
 void record_value(mer_verify_ctx *ctx, std::uint32_t value) {
     if (value != 0 || ctx->stored_form == 0)
@@ -119,7 +121,7 @@ bool capitals_retry(const char *part, std::uint32_t language, char *out) {
     const std::size_t n = std::strlen(part);
     if (n == 0 || n > 127 || n >= MER_WORD_NATIVE)
         return false;
-    char normal[MER_WORD_NATIVE];
+    char normal[kNormalRoom];
     const std::uint32_t form = mer_word_normalize(part, normal, sizeof normal, language);
     if (!(form & MER_FORM_ASIS))
         return false;
@@ -386,7 +388,7 @@ int mer_verify_word(mer_verify_ctx *ctx, std::uint32_t *detail) {
             ctx->stored_form &= ~MER_FORM_CAPITAL;
         }
         if (r) {
-            char normal[MER_WORD_NATIVE];
+            char normal[kNormalRoom];
             const std::uint32_t form =
                 mer_word_normalize(w.native, normal, sizeof normal, ctx->language);
             const std::uint32_t stops = MER_FORM_STOP | MER_FORM_EVERY_STOP;
@@ -397,7 +399,7 @@ int mer_verify_word(mer_verify_ctx *ctx, std::uint32_t *detail) {
         }
     }
     if (!r) {
-        char normal[MER_WORD_NATIVE];
+        char normal[kNormalRoom];
         const std::uint32_t written_form =
             mer_word_normalize(written, normal, sizeof normal, ctx->language);
         if (written_form & MER_FORM_ASIS) {

@@ -147,15 +147,20 @@ TEST(Verify, ExcludedMarkerTrailingSymbolsAndUtf16) {
 TEST(Verify, CapitalsRetryLooksUpTheLowerCaseForm) {
     // A Swiss German word with a capital umlaut is kept as written (the umlaut may stand for Ae);
     // written in capitals or with a capital initial it is looked up in lower case.
-    Cache cache(MER_SWISS_GERMAN, {"\u00e4rger"});
+    const std::string long_word = "\u00e4rgerlichkeitsverwaltungsvorschriftenheft"; // 40 letters
+    Cache cache(MER_SWISS_GERMAN, {"\u00e4rger", long_word});
     Path path({{cache.cache, MER_SEARCH_DEFAULT}});
     struct Case {
         const char *word;
         int ok;
     };
     const Case cases[] = {
-        {"\u00c4RGER", 1}, {"\u00c4rger", 1}, {"\u00c4rGER", 0}, // no single case after it
-        {"\u00e4rger", 1}, {"ARGER", 0},
+        {"\u00c4RGER", 1},
+        {"\u00c4rger", 1},
+        {"\u00c4rGER", 0}, // no single case after it
+        {"\u00e4rger", 1},
+        {"ARGER", 0},
+        {"\u00c4RGERLICHKEITSVERWALTUNGSVORSCHRIFTENHEFT", 1}, // two-part normal form > 63
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.word);
