@@ -268,3 +268,56 @@ TEST(Unidict, CloseMeetingAForeignClamStillClosesTheRest) {
 
 } // namespace
 } // namespace quorlex
+
+namespace quorlex {
+namespace {
+
+TEST(Unidict, EntryOfTheLastFind) {
+    test::TempDir dir;
+    Phon english(1);
+    std::uint32_t status = 0;
+    mer_unidict *u = mer_unidictopen(dir.file("e.udc").c_str(), MER_CLAM_CREATE, &status);
+    ASSERT_NE(u, nullptr);
+    ASSERT_EQ(mer_unidict_clamopen_with_phon(english.phon, MER_CLAM_CREATE, u, &status), nullptr);
+    for (const char *w : {"ba\x04nana", "plain"}) {
+        mer_word word = Word8(w, 1);
+        ASSERT_EQ(mer_unidict_add(u, &word), 1);
+    }
+    ASSERT_EQ(unidict_clam8open(MER_CLAM_CREATE, u, &status), nullptr);
+    mer_word marked = WordU(u"\u00e9\u0005t\u00e9", 0); // a hyphenation mark between letters
+    ASSERT_EQ(mer_unidict_add(u, &marked), 1);
+    ASSERT_EQ(mer_unidict_select(u, 1), 1);
+    struct Case {
+        const char *name;
+        mer_word word;
+        int entry;
+        std::string native;
+        std::u16string unicode;
+    };
+    const std::vector<Case> cases = {
+        {"marked word of the language clam", Word8("banana", 1), 1, "ba\x04nana", u"ba\u0004nana"},
+        {"plain word", Word8("plain", 1), 0, "", u""},
+        {"marked word of the UTF-8 clam", WordU(u"\u00e9t\u00e9", 1), 1, "",
+         u"\u00e9\u0005t\u00e9"},
+    };
+    for (Case c : cases) {
+        SCOPED_TRACE(c.name);
+        std::uint32_t value = 0, variant = 0;
+        ASSERT_EQ(mer_unidict_find(&c.word, u, &value, &variant, 1), 1);
+        mer_word entry;
+        mer_word_clear(&entry);
+        EXPECT_EQ(mer_unidict_getentry(u, &entry), c.entry);
+        if (!c.native.empty()) {
+            EXPECT_EQ(entry.has_native, 1u);
+            EXPECT_STREQ(entry.native, c.native.c_str());
+        }
+        if (!c.unicode.empty()) {
+            EXPECT_EQ(entry.has_unicode, 1u);
+            EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t *>(entry.unicode)), c.unicode);
+        }
+    }
+    EXPECT_EQ(mer_unidictclose(u), 1);
+}
+
+} // namespace
+} // namespace quorlex
