@@ -28,7 +28,14 @@ bool Decode(const char *text, unsigned int encoding, std::u16string &units) {
                                 units);
 }
 
-std::string Encode(const std::u16string &units, unsigned int encoding) {
+// Zero-terminated UTF-16 or wide text, each element narrowed to its low 16 bits, in the
+// encoding; empty when the text is empty or cannot be represented in full.
+template <class Unit> std::string Encode(const Unit *text, unsigned int encoding) {
+    if (!text || !*text)
+        return std::string();
+    std::u16string units;
+    for (const Unit *p = text; *p; ++p)
+        units.push_back(static_cast<char16_t>(static_cast<unsigned long>(*p) & 0xFFFF));
     std::string out;
     if (!platform::EncodeText(units.data(), units.size(), GetCFStringEncoding(encoding), out))
         out.clear();
@@ -76,12 +83,7 @@ std::string CStringToUTF8String(const char *text, unsigned int encoding) {
 }
 
 std::string WCharsToString(const wchar_t *text, unsigned int encoding) {
-    if (!text || !*text)
-        return std::string();
-    std::u16string units;
-    for (const wchar_t *p = text; *p; ++p)
-        units.push_back(static_cast<char16_t>(static_cast<unsigned long>(*p) & 0xFFFF));
-    return Encode(units, encoding);
+    return Encode(text, encoding);
 }
 
 std::string WCharsToUTF8String(const wchar_t *text) {
@@ -89,12 +91,7 @@ std::string WCharsToUTF8String(const wchar_t *text) {
 }
 
 std::string UniCharsToString(const unsigned short *text, unsigned int encoding) {
-    if (!text || !*text)
-        return std::string();
-    std::u16string units;
-    for (const unsigned short *p = text; *p; ++p)
-        units.push_back(static_cast<char16_t>(*p));
-    return Encode(units, encoding);
+    return Encode(text, encoding);
 }
 
 std::string UniCharsToUTF8String(const unsigned short *text) {
