@@ -152,15 +152,14 @@ LM_UniString LM_UniString::operator+(const LM_UniString &other) const {
     LM_UniString result;
     if (a + b == 0)
         return result;
-    StringValue *joined = new StringValue(kEmptyText, 0);
-    RCPtr<StringValue> holder(joined);
     unsigned short *text = AllocateText(a + b);
     std::memcpy(text, c_str(), a * sizeof(unsigned short));
     std::memcpy(text + a, other.c_str(), b * sizeof(unsigned short));
-    FreeText(joined->data);
-    joined->data = text;
-    joined->length = a + b;
-    result.value = holder;
+    // The new string's value is its own and not shared: it takes the joined text in place of
+    // its empty one.
+    FreeText(result.value->data);
+    result.value->data = text;
+    result.value->length = a + b;
     return result;
 }
 
