@@ -252,6 +252,22 @@ void put_int(std::vector<uint8_t> &out, uint64_t v, int width) {
         out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
+// A data byte of a record line: decimal digits giving 0 to 255.
+bool parse_data_byte(const std::string &text, uint8_t &out) {
+    if (text.empty() || text.size() > 3)
+        return false;
+    unsigned v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (v > 255)
+        return false;
+    out = static_cast<uint8_t>(v);
+    return true;
+}
+
 bool read_records(const std::string &path, const Converter &conv, std::vector<uint8_t> &out,
                   Report &report, std::string &error) {
     bool ok = false;
@@ -274,8 +290,14 @@ bool read_records(const std::string &path, const Converter &conv, std::vector<ui
         }
         std::vector<uint8_t> data;
         std::istringstream ds(line.substr(tab + 1));
-        for (std::string d; std::getline(ds, d, ',');)
-            data.push_back(static_cast<uint8_t>(std::stoul(trim(d))));
+        for (std::string d; std::getline(ds, d, ',');) {
+            uint8_t byte = 0;
+            if (!parse_data_byte(trim(d), byte)) {
+                error = "bad record line: " + line;
+                return false;
+            }
+            data.push_back(byte);
+        }
         width = std::max(width, data.size());
         recs.emplace_back(text, data);
     }

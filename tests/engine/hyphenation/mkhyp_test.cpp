@@ -87,20 +87,34 @@ TEST(Mkhyp, FailsCleanly) {
     const std::string dic = dir.file("p.dic");
     std::ofstream(dic) << "UTF-8\na1b\n";
     const std::string out = dir.file("out.hyp");
+    // Record data bytes that are no number, or too large for a byte, are refused with the line.
+    std::ofstream(dir.file("word.rec")) << "schiff\tx\n";
+    std::ofstream(dir.file("large.rec")) << "schiff\t4,300\n";
     const struct {
         const char *name;
         std::string args;
+        const char *message; // the start of the tool's error, or null when not checked
     } cases[] = {
-        {"no language", dic + " " + out},
-        {"unknown language", "--lang xx " + dic + " " + out},
-        {"missing input", "--lang 1 " + dir.file("none.dic") + " " + out},
-        {"bad version", "--lang 1 --version 9 " + dic + " " + out},
-        {"bad block size", "--lang 1 --block-size 3 " + dic + " " + out},
-        {"no such level", "--lang 1 --level 4 " + dic + " " + out},
+        {"no language", dic + " " + out, nullptr},
+        {"unknown language", "--lang xx " + dic + " " + out, nullptr},
+        {"missing input", "--lang 1 " + dir.file("none.dic") + " " + out, nullptr},
+        {"bad version", "--lang 1 --version 9 " + dic + " " + out, nullptr},
+        {"bad block size", "--lang 1 --block-size 3 " + dic + " " + out, nullptr},
+        {"no such level", "--lang 1 --level 4 " + dic + " " + out, nullptr},
+        {"record data not a number",
+         "--lang grm --records " + dir.file("word.rec") + " " + dic + " " + out,
+         "mkhyp: bad record line: schiff"},
+        {"record data above a byte",
+         "--lang grm --records " + dir.file("large.rec") + " " + dic + " " + out,
+         "mkhyp: bad record line: schiff"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(RunMkhyp(c.args));
+        std::string report;
+        EXPECT_FALSE(RunMkhyp(c.args, &report));
+        if (c.message) {
+            EXPECT_EQ(report.rfind(c.message, 0), 0u) << report;
+        }
         EXPECT_FALSE(std::filesystem::exists(out));
         EXPECT_FALSE(std::filesystem::exists(out + ".tmp"));
     }
