@@ -24,8 +24,7 @@ inline std::u16string Unicode(const std::string &word, uint32_t language) {
 
 // The byte of a code point in a language's code page, 0 when it has none.
 inline uint8_t ByteOf(uint32_t language, char16_t c) {
-    uint8_t b = 0;
-    return mer_cp_byte(mer_lang_codepage(language), static_cast<uint16_t>(c), &b) ? b : 0;
+    return mer_lang_cp_byte(language, static_cast<uint16_t>(c));
 }
 
 } // namespace quorlex::test
