@@ -97,8 +97,11 @@ TEST(NumberSuffix, Cases) {
         {3, u"1er", 1},
         {3, u"1e", 0},
         {3, u"5e", 1},
-        {3, u"21e", 0}, // the entry for numbers ending in 1      {4, u"1a.", 1},     {17, u"2o.",
-                        // 1},   {5, u"3i.", 1},
+        // refused by the French entry for numbers ending in 1
+        {3, u"21e", 0},
+        {4, u"1a.", 1},
+        {17, u"2o.", 1},
+        {5, u"3i.", 1},
         {7, u"1:a", 1},
         {7, u"11:e", 1},
         {7, u"1:e", 0},
