@@ -45,7 +45,6 @@ bool mer_reader_init(mer_paged_reader *reader, std::FILE *stream, mer_cache *cac
     reader->stream = stream;
     reader->cache = cache;
     reader->block = -1;
-    reader->index = -2;
     for (std::int64_t &b : reader->copy_block)
         b = -1;
     reader->size = mer_fsize(stream);
@@ -69,9 +68,7 @@ std::uint8_t mer_reader_byte_fetch(mer_paged_reader *r) {
             return 0;
         }
     }
-    r->index = static_cast<int>(r->position % MER_BLOCK_SIZE);
-    ++r->position;
-    return r->data[r->index];
+    return r->data[r->position++ % MER_BLOCK_SIZE];
 }
 
 std::uint32_t mer_reader_uint(mer_paged_reader *r, int width) {
@@ -81,10 +78,7 @@ std::uint32_t mer_reader_uint(mer_paged_reader *r, int width) {
     return value;
 }
 
-void mer_reader_seek(mer_paged_reader *r, std::uint64_t position) {
-    r->position = position;
-    r->index = -2;
-}
+void mer_reader_seek(mer_paged_reader *r, std::uint64_t position) { r->position = position; }
 
 void mer_reader_skip(mer_paged_reader *r, std::uint64_t count) { r->position += count; }
 

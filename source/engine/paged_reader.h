@@ -21,7 +21,6 @@ struct mer_paged_reader {
     std::FILE *stream;
     std::uint64_t position;
     std::int64_t block;       // the block held, -1 none
-    int index;                // index within it, -2 when it must be reloaded
     mer_cache *cache;         // or null: blocks are read by seek and read
     std::uint64_t size;       // length of the file in bytes
     bool past_end;            // a read left the file (and got zeros)
@@ -38,9 +37,7 @@ std::uint8_t mer_reader_byte_fetch(mer_paged_reader *reader);
 inline std::uint8_t mer_reader_byte(mer_paged_reader *reader) {
     if (reader->data != nullptr && reader->position < reader->size &&
         static_cast<std::int64_t>(reader->position / MER_BLOCK_SIZE) == reader->block) {
-        reader->index = static_cast<int>(reader->position % MER_BLOCK_SIZE);
-        ++reader->position;
-        return reader->data[reader->index];
+        return reader->data[reader->position++ % MER_BLOCK_SIZE];
     }
     return mer_reader_byte_fetch(reader);
 }
