@@ -244,9 +244,10 @@ mer_hsp *OpenStream(std::FILE *stream, std::uint32_t start, mer_cache *cache, me
         // The extra block follows the header: a byte, a 24-bit size n, 4 bytes, n bytes.
         std::uint8_t head[8];
         const std::uint64_t at = start + 40;
-        if (mer_fseek(stream, at) != 0 || !mer_fread_exact(head, sizeof head, stream))
+        std::uint32_t n = 0;
+        if (mer_fseek(stream, at) != 0 || !mer_fread_exact(head, sizeof head, stream) ||
+            !ByteReader(head + 1, 3).u24le(n))
             return fail(ERR_IO);
-        const std::uint32_t n = head[1] | head[2] << 8 | std::uint32_t(head[3]) << 16;
         h->extra_start = at + 8;
         h->extra_end = h->extra_start + n;
         if (h->extra_end > size)
@@ -259,30 +260,12 @@ mer_hsp *OpenStream(std::FILE *stream, std::uint32_t start, mer_cache *cache, me
 
 mer_hsp *mer_u_hspopen(const std::uint16_t *path, std::uint32_t start, mer_cache *cache,
                        mer_fca *fca, mer_fca_lookup_fn lookup, std::uint32_t *status) {
-    std::uint32_t ignored = 0;
-    if (status == nullptr)
-        status = &ignored;
-    *status = MER_OK;
-    std::FILE *stream = mer_fopen_u(path, MER_OPEN_READ);
-    if (stream == nullptr) {
-        *status = ERR_OPEN;
-        return nullptr;
-    }
-    return OpenStream(stream, start, cache, fca, lookup, status);
+    return mer_hsp_open_stream(mer_fopen_u(path, MER_OPEN_READ), start, cache, fca, lookup, status);
 }
 
 mer_hsp *mer_hspopen(const char *path, std::uint32_t start, mer_cache *cache, mer_fca *fca,
                      mer_fca_lookup_fn lookup, std::uint32_t *status) {
-    std::uint32_t ignored = 0;
-    if (status == nullptr)
-        status = &ignored;
-    *status = MER_OK;
-    std::FILE *stream = mer_fopen(path, MER_OPEN_READ);
-    if (stream == nullptr) {
-        *status = ERR_OPEN;
-        return nullptr;
-    }
-    return OpenStream(stream, start, cache, fca, lookup, status);
+    return mer_hsp_open_stream(mer_fopen(path, MER_OPEN_READ), start, cache, fca, lookup, status);
 }
 
 mer_hsp *mer_hsp_open_stream(std::FILE *stream, std::uint32_t start, mer_cache *cache, mer_fca *fca,
