@@ -1,5 +1,6 @@
 #include "engine/fca.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
@@ -179,6 +180,19 @@ mer_fca *LoadStream(std::FILE *stream, std::uint32_t start, std::uint32_t *statu
     return Load(bytes.data(), bytes.size(), status);
 }
 
+// Reads the lexicon from a stream just opened (null when it could not be), which it closes.
+mer_fca *OpenStream(std::FILE *stream, std::uint32_t start, std::uint32_t *status) {
+    std::uint32_t ignored = 0;
+    if (status == nullptr)
+        status = &ignored;
+    *status = MER_OK;
+    if (stream == nullptr) {
+        *status = ERR_OPEN;
+        return nullptr;
+    }
+    return LoadStream(stream, start, status);
+}
+
 struct Candidate {
     std::string text;
     std::uint32_t number;
@@ -290,29 +304,11 @@ mer_fca *mer_fca_load_bytes(const std::uint8_t *data, std::size_t size, std::uin
 }
 
 mer_fca *mer_u_fcaopen(const std::uint16_t *path, std::uint32_t start, std::uint32_t *status) {
-    std::uint32_t ignored = 0;
-    if (status == nullptr)
-        status = &ignored;
-    *status = MER_OK;
-    std::FILE *stream = mer_fopen_u(path, MER_OPEN_READ);
-    if (stream == nullptr) {
-        *status = ERR_OPEN;
-        return nullptr;
-    }
-    return LoadStream(stream, start, status);
+    return OpenStream(mer_fopen_u(path, MER_OPEN_READ), start, status);
 }
 
 mer_fca *mer_fcaopen(const char *path, std::uint32_t start, std::uint32_t *status) {
-    std::uint32_t ignored = 0;
-    if (status == nullptr)
-        status = &ignored;
-    *status = MER_OK;
-    std::FILE *stream = mer_fopen(path, MER_OPEN_READ);
-    if (stream == nullptr) {
-        *status = ERR_OPEN;
-        return nullptr;
-    }
-    return LoadStream(stream, start, status);
+    return OpenStream(mer_fopen(path, MER_OPEN_READ), start, status);
 }
 
 void mer_fcaclose(mer_fca *fca) {
@@ -349,20 +345,20 @@ int mer_fca_lookup(mer_fca *fca, mer_hsp *hsp, mer_score_fn callback, const std:
         AlignmentWalk walk(fca, other, letters, 8, found);
         mer_hsp_walk(hsp, walk);
     }
+    // By class from the highest down, best bucket first, and in the order found within one.
+    std::stable_sort(found.begin(), found.end(), [](const Candidate &x, const Candidate &y) {
+        return x.cls != y.cls ? x.cls > y.cls : x.bucket > y.bucket;
+    });
     int reported = 0;
     std::uint32_t threshold = 0;
-    for (int cls = MER_FCA_CLASSES - 1; cls >= 0; --cls)
-        for (int bucket = MER_FCA_BUCKETS - 1; bucket >= 0; --bucket)
-            for (const Candidate &c : found) {
-                if (c.cls != cls || c.bucket != bucket)
-                    continue;
-                const std::uint32_t score = mer_fca_class_weight[cls] * 256u + 2u * c.number;
-                if (score < threshold)
-                    continue;
-                callback(reinterpret_cast<const std::uint8_t *>(c.text.c_str()), c.number, score,
-                         context, &threshold);
-                ++reported;
-            }
+    for (const Candidate &c : found) {
+        const std::uint32_t score = mer_fca_class_weight[c.cls] * 256u + 2u * c.number;
+        if (score < threshold)
+            continue;
+        callback(reinterpret_cast<const std::uint8_t *>(c.text.c_str()), c.number, score, context,
+                 &threshold);
+        ++reported;
+    }
     return reported;
 }
 
