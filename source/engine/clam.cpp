@@ -49,8 +49,18 @@ struct Node {
 
 bool IsMarkCode(std::uint8_t c) { return c >= kKeyMarkFirst && c <= kKeyMarkLast; }
 
-// Key comparison: the mark codes are skipped on both sides, except a 3 directly before the
-// pair code; once a side has passed its pair code, the codes 4 to 7 are skipped on that side.
+// Moves i past the codes that the key comparison skips: the mark codes, except a 3 directly
+// before the pair code, and, once the side has passed its pair code, the codes 4 to 7.
+void SkipCodes(const std::uint8_t *s, std::size_t len, bool pair, std::size_t &i) {
+    for (; i < len; ++i) {
+        const std::uint8_t c = s[i];
+        const bool mark = IsMarkCode(c) && !(c == 3 && i + 1 < len && s[i + 1] == kKeyPair);
+        if (!mark && !(pair && c >= 4 && c <= 7))
+            return;
+    }
+}
+
+// Key comparison, with the codes that SkipCodes passes over left out on both sides.
 int CompareKeys(const std::uint8_t *a, std::size_t alen, const std::uint8_t *b, std::size_t blen) {
     std::size_t i = 0, j = 0;
     // Equal bytes of 8 and above are compared as they are; only the codes below 8 need the
@@ -61,34 +71,8 @@ int CompareKeys(const std::uint8_t *a, std::size_t alen, const std::uint8_t *b, 
     }
     bool a_pair = false, b_pair = false;
     for (;;) {
-        for (;;) {
-            if (i >= alen)
-                break;
-            const std::uint8_t c = a[i];
-            if (IsMarkCode(c) && !(c == 3 && i + 1 < alen && a[i + 1] == kKeyPair)) {
-                ++i;
-                continue;
-            }
-            if (a_pair && c >= 4 && c <= 7) {
-                ++i;
-                continue;
-            }
-            break;
-        }
-        for (;;) {
-            if (j >= blen)
-                break;
-            const std::uint8_t c = b[j];
-            if (IsMarkCode(c) && !(c == 3 && j + 1 < blen && b[j + 1] == kKeyPair)) {
-                ++j;
-                continue;
-            }
-            if (b_pair && c >= 4 && c <= 7) {
-                ++j;
-                continue;
-            }
-            break;
-        }
+        SkipCodes(a, alen, a_pair, i);
+        SkipCodes(b, blen, b_pair, j);
         const int ca = i < alen ? a[i] : 0;
         const int cb = j < blen ? b[j] : 0;
         if (ca != cb || (i >= alen && j >= blen))
@@ -104,42 +88,65 @@ int CompareKeys(const Key &a, const Key &b) {
     return CompareKeys(a.data(), a.size(), b.data(), b.size());
 }
 
-// Decodes one block. Every offset, drop count and key length is checked; false for a block
-// that cannot be a clam block.
-bool DecodeBlock(const std::uint8_t *buffer, bool root, Node &node) {
-    ByteReader r(buffer, MER_BLOCK_SIZE);
-    std::uint16_t link = 0, used = 0;
-    if (!r.u16le(link) || !r.u16le(used))
-        return false;
-    node.leaf = (used & kLeafBit) != 0;
-    node.link = root ? kNoLink : link;
-    const std::size_t end = used & 0x7FFF;
-    if (end < kEntriesStart || end > MER_BLOCK_SIZE)
-        return false;
-    ByteReader body;
-    if (!r.sub_at(0, end, body) || !body.seek(kEntriesStart))
-        return false;
-    node.entries.clear();
-    Key previous;
-    while (body.remaining() > 0) {
-        std::uint16_t value = 0;
+// Walks the entries of one block in place: the link and used end first, then each entry's
+// value and front-compressed key. Every offset, drop count and key length is checked.
+class BlockEntries {
+public:
+    // False for a block whose used end cannot be.
+    bool Open(const std::uint8_t *buffer) {
+        ByteReader r(buffer, MER_BLOCK_SIZE);
+        std::uint16_t used = 0;
+        if (!r.u16le(link_) || !r.u16le(used))
+            return false;
+        leaf_ = (used & kLeafBit) != 0;
+        const std::size_t end = used & 0x7FFF;
+        return end >= kEntriesStart && end <= MER_BLOCK_SIZE && r.sub_at(0, end, body_) &&
+               body_.seek(kEntriesStart);
+    }
+    // 1 and the next entry, 0 after the last, -1 for an entry that cannot be.
+    int Next() {
+        if (done_ || body_.remaining() == 0)
+            return 0;
         std::uint8_t drop = 0;
         const char *text = nullptr;
-        std::size_t length = 0;
-        if (!body.u16le(value) || !body.u8(drop) || !body.cstr(text, length))
-            return false;
-        if (drop > previous.size())
-            return false;
-        Key key = previous.substr(0, previous.size() - drop);
-        key.append(reinterpret_cast<const std::uint8_t *>(text), length);
-        if (key.size() > MER_CLAM_KEY_MAX || key.empty())
-            return false;
-        node.entries.push_back({value, key});
-        previous = std::move(key);
-        if (body.position() % 2 != 0 && !body.skip(1))
-            break; // the pad byte of the last entry may lie past the used end
+        std::size_t n = 0;
+        if (!body_.u16le(value_) || !body_.u8(drop) || !body_.cstr(text, n) || drop > length_ ||
+            length_ - drop + n > MER_CLAM_KEY_MAX || length_ - drop + n == 0)
+            return -1;
+        length_ -= drop;
+        std::memcpy(key_ + length_, text, n);
+        length_ += n;
+        // The pad byte of the last entry may lie past the used end.
+        if (body_.position() % 2 != 0 && !body_.skip(1))
+            done_ = true;
+        return 1;
     }
-    return !node.entries.empty();
+    bool leaf() const { return leaf_; }
+    std::uint16_t link() const { return link_; }
+    std::uint16_t value() const { return value_; }
+    const std::uint8_t *key() const { return key_; }
+    std::size_t length() const { return length_; }
+
+private:
+    ByteReader body_;
+    bool leaf_ = false, done_ = false;
+    std::uint16_t link_ = 0, value_ = 0;
+    std::size_t length_ = 0;
+    std::uint8_t key_[MER_CLAM_KEY_MAX + 1];
+};
+
+// Decodes one block; false for a block that cannot be a clam block.
+bool DecodeBlock(const std::uint8_t *buffer, bool root, Node &node) {
+    BlockEntries block;
+    if (!block.Open(buffer))
+        return false;
+    node.leaf = block.leaf();
+    node.link = root ? kNoLink : block.link();
+    node.entries.clear();
+    int more;
+    while ((more = block.Next()) > 0)
+        node.entries.push_back({block.value(), Key(block.key(), block.length())});
+    return more == 0 && !node.entries.empty();
 }
 
 std::size_t CommonPrefix(const Key &a, const Key &b) {
@@ -313,65 +320,40 @@ int FindInPlace(mer_clam *clam, const Key &key, std::uint16_t &value, Key &out_k
             MarkDamaged(clam);
             return -1;
         }
-        ByteReader r(buffer, MER_BLOCK_SIZE);
-        std::uint16_t used = 0;
-        if (!r.skip(2) || !r.u16le(used)) {
+        BlockEntries entries;
+        if (!entries.Open(buffer)) {
             MarkDamaged(clam);
             return -1;
         }
-        const bool leaf = (used & kLeafBit) != 0;
-        const std::size_t end = used & 0x7FFF;
-        ByteReader body;
-        if (end < kEntriesStart || end > MER_BLOCK_SIZE || !r.sub_at(0, end, body) ||
-            !body.seek(kEntriesStart)) {
-            MarkDamaged(clam);
-            return -1;
-        }
-        std::uint8_t current[MER_CLAM_KEY_MAX + 1];
-        std::size_t length = 0;
         bool any = false, have_child = false;
         std::uint16_t child = 0;
-        while (body.remaining() > 0) {
-            std::uint16_t v = 0;
-            std::uint8_t drop = 0;
-            const char *text = nullptr;
-            std::size_t n = 0;
-            if (!body.u16le(v) || !body.u8(drop) || !body.cstr(text, n) || drop > length ||
-                length - drop + n > MER_CLAM_KEY_MAX || length - drop + n == 0) {
-                MarkDamaged(clam);
-                return -1;
-            }
-            length -= drop;
-            std::memcpy(current + length, text, n);
-            length += n;
+        int more;
+        while ((more = entries.Next()) > 0) {
             any = true;
-            const int c = CompareKeys(current, length, key.data(), key.size());
-            if (leaf) {
+            const int c = CompareKeys(entries.key(), entries.length(), key.data(), key.size());
+            if (entries.leaf()) {
                 if (c == 0) {
-                    value = v;
-                    out_key.assign(current, length);
+                    value = entries.value();
+                    out_key.assign(entries.key(), entries.length());
                     return 1;
                 }
                 if (c > 0)
                     return 0;
             } else {
-                if (c > 0 && have_child)
-                    break;
+                // The child of the last entry not above the key, or of the first entry.
                 if (c <= 0 || !have_child) {
-                    child = v;
+                    child = entries.value();
                     have_child = true;
                 }
                 if (c > 0)
                     break;
             }
-            if (body.position() % 2 != 0 && !body.skip(1))
-                break;
         }
-        if (!any) {
+        if (more < 0 || !any) {
             MarkDamaged(clam);
             return -1;
         }
-        if (leaf)
+        if (entries.leaf())
             return 0;
         block = child;
     }
@@ -729,6 +711,26 @@ mer_clam *OpenWithStream(mer_clam_file *holder, bool own_stream, std::uint32_t f
     return clam;
 }
 
+// Follows a leaf's link to the next leaf of the chain. 1 moved (node and block are the next
+// leaf), 0 the chain ended, -1 a fault: a link beyond the block numbers, a chain longer than
+// the file has blocks (it loops) or a link to a block that is no leaf; the clam is then damaged.
+int NextLeaf(mer_clam *clam, Node &node, std::uint32_t &block, std::uint32_t &hops) {
+    if (node.link == kNoLink)
+        return 0;
+    if (node.link >= MER_CLAM_BLOCK_LIMIT || ++hops > clam->holder->blocks) {
+        MarkDamaged(clam);
+        return -1;
+    }
+    block = node.link;
+    if (!ReadNode(clam, block, node))
+        return -1;
+    if (!node.leaf) {
+        MarkDamaged(clam);
+        return -1;
+    }
+    return 1;
+}
+
 // Moves the bookmark to the next live entry after (block, index) and hands it out.
 int NextFrom(mer_clam *clam, std::uint32_t block, Node &node, std::size_t index, char *out,
              std::size_t capacity) {
@@ -748,24 +750,14 @@ int NextFrom(mer_clam *clam, std::uint32_t block, Node &node, std::size_t index,
             }
             ++index;
         }
-        if (node.link == kNoLink) {
+        // A fault in the chain ends the listing.
+        const int next = NextLeaf(clam, node, block, hops);
+        if (next == 0) {
             clam->at_end = true;
             clam->bookmark_valid = true;
-            return 0;
         }
-        // A chain longer than the file has blocks loops; a link beyond the block numbers is
-        // a fault. Either ends the listing.
-        if (node.link >= MER_CLAM_BLOCK_LIMIT || ++hops > clam->holder->blocks) {
-            MarkDamaged(clam);
+        if (next <= 0)
             return 0;
-        }
-        block = node.link;
-        if (!ReadNode(clam, block, node))
-            return 0;
-        if (!node.leaf) {
-            MarkDamaged(clam);
-            return 0;
-        }
         index = 0;
     }
 }
@@ -821,15 +813,9 @@ bool ClearPairs(mer_clam *clam, const std::string &misspelling) {
         }
         if (changed && !WriteNode(clam, block, node))
             return false;
-        if (node.link == kNoLink)
-            return true;
-        if (node.link >= MER_CLAM_BLOCK_LIMIT || ++hops > clam->holder->blocks) {
-            MarkDamaged(clam);
-            return false;
-        }
-        block = node.link;
-        if (!ReadNode(clam, block, node) || !node.leaf)
-            return false;
+        const int next = NextLeaf(clam, node, block, hops);
+        if (next <= 0)
+            return next == 0;
         index = 0;
     }
 }
@@ -943,6 +929,7 @@ bool AccentTolerantFind(mer_clam *clam, const std::string &letters, Entry &out) 
     std::vector<PathStep> path;
     if (!Descend(clam, lowest, path))
         return false;
+    std::uint32_t block = path.back().block;
     Node node = std::move(path.back().node);
     std::uint32_t hops = 0;
     for (;;) {
@@ -958,15 +945,23 @@ bool AccentTolerantFind(mer_clam *clam, const std::string &letters, Entry &out) 
                 return true;
             }
         }
-        if (node.link == kNoLink)
-            return false;
-        if (node.link >= MER_CLAM_BLOCK_LIMIT || ++hops > clam->holder->blocks) {
-            MarkDamaged(clam);
-            return false;
-        }
-        if (!ReadNode(clam, node.link, node) || !node.leaf)
+        if (NextLeaf(clam, node, block, hops) <= 0)
             return false;
     }
+}
+
+template <typename Path, typename Open>
+std::FILE *OpenForFlags(Path path, std::uint32_t *flags, Open open) {
+    if (*flags & MER_CLAM_CREATE)
+        return open(path, MER_OPEN_CREATE);
+    std::FILE *stream = nullptr;
+    if (!(*flags & MER_CLAM_READONLY))
+        stream = open(path, MER_OPEN_UPDATE);
+    if (stream == nullptr) {
+        stream = open(path, MER_OPEN_READ);
+        *flags |= MER_CLAM_READONLY;
+    }
+    return stream;
 }
 
 // Hands a measured pair to the visit's callback whole instead of its misspelling alone.
@@ -985,6 +980,14 @@ void OfferPair(const std::uint8_t *, std::uint32_t value, std::uint32_t score, v
 }
 
 } // namespace
+
+std::FILE *mer_clam_fopen(const char *path, std::uint32_t *flags) {
+    return OpenForFlags(path, flags, mer_fopen);
+}
+
+std::FILE *mer_u_clam_fopen(const std::uint16_t *path, std::uint32_t *flags) {
+    return OpenForFlags(path, flags, mer_fopen_u);
+}
 
 int mer_clam_word_kind(const char *word) {
     if (word == nullptr)
@@ -1010,17 +1013,7 @@ mer_clam *mer_multi_clamopen(const char *path, mer_clam_file *holder, std::uint3
         }
         return OpenWithStream(holder, false, flags, cache, phon, start, status);
     }
-    mer_clam_file own{nullptr, 0};
-    if (flags & MER_CLAM_CREATE) {
-        own.stream = mer_fopen(path, MER_OPEN_CREATE);
-    } else {
-        if (!(flags & MER_CLAM_READONLY))
-            own.stream = mer_fopen(path, MER_OPEN_UPDATE);
-        if (own.stream == nullptr) {
-            own.stream = mer_fopen(path, MER_OPEN_READ);
-            flags |= MER_CLAM_READONLY;
-        }
-    }
+    mer_clam_file own{mer_clam_fopen(path, &flags), 0};
     if (own.stream == nullptr) {
         *status = ERR_OPEN;
         return nullptr;
@@ -1038,17 +1031,7 @@ mer_clam *mer_u_clamopen(const std::uint16_t *path, std::uint32_t flags, mer_cac
         *status = ERR_LANGUAGE;
         return nullptr;
     }
-    mer_clam_file own{nullptr, 0};
-    if (flags & MER_CLAM_CREATE) {
-        own.stream = mer_fopen_u(path, MER_OPEN_CREATE);
-    } else {
-        if (!(flags & MER_CLAM_READONLY))
-            own.stream = mer_fopen_u(path, MER_OPEN_UPDATE);
-        if (own.stream == nullptr) {
-            own.stream = mer_fopen_u(path, MER_OPEN_READ);
-            flags |= MER_CLAM_READONLY;
-        }
-    }
+    mer_clam_file own{mer_u_clam_fopen(path, &flags), 0};
     if (own.stream == nullptr) {
         *status = ERR_OPEN;
         return nullptr;
@@ -1131,15 +1114,15 @@ int mer_clam_find(const char *word, mer_clam *clam, std::uint32_t *value, std::u
     std::string stored;
     // The form in which the word is written; a UTF-8 clam's words and pairs are taken as
     // they are.
+    const bool pair = mer_clam_word_kind(word) == 3;
     std::uint32_t form = 0;
     if (clam->flags & MER_CLAM_UTF8) {
         stored = word;
     } else {
-        form = mer_clam_word_kind(word) == 3 ? NormalisePair(clam, word, stored)
-                                             : NormaliseWord(clam, word, stored);
+        form = pair ? NormalisePair(clam, word, stored) : NormaliseWord(clam, word, stored);
         if (form == 0)
             return 0;
-        if (mer_clam_word_kind(word) == 3)
+        if (pair)
             form = 0;
     }
     Key key;
@@ -1153,8 +1136,8 @@ int mer_clam_find(const char *word, mer_clam *clam, std::uint32_t *value, std::u
     if (r == 1 && exact.value != 0)
         found = &exact;
     Entry tolerant;
-    if (found == nullptr && retry && !(clam->flags & MER_CLAM_UTF8) &&
-        mer_clam_word_kind(word) != 3 && mer_lang_accent_kind(clam->language) != 0 &&
+    if (found == nullptr && retry && !(clam->flags & MER_CLAM_UTF8) && !pair &&
+        mer_lang_accent_kind(clam->language) != 0 &&
         AccentTolerantFind(clam, StripMarks(stored.c_str()), tolerant)) {
         found = &tolerant;
         *variant = 1;
@@ -1264,6 +1247,7 @@ int mer_clam_find_pair(const char *misspelling, mer_clam *clam, char *out, std::
     std::vector<PathStep> path;
     if (!Descend(clam, key, path))
         return 0;
+    std::uint32_t block = path.back().block;
     Node node = std::move(path.back().node);
     std::size_t index = path.back().index;
     std::uint32_t hops = 0;
@@ -1284,13 +1268,7 @@ int mer_clam_find_pair(const char *misspelling, mer_clam *clam, char *out, std::
             out[capacity - 1] = 0;
             return 1;
         }
-        if (node.link == kNoLink)
-            return 0;
-        if (node.link >= MER_CLAM_BLOCK_LIMIT || ++hops > clam->holder->blocks) {
-            MarkDamaged(clam);
-            return 0;
-        }
-        if (!ReadNode(clam, node.link, node) || !node.leaf)
+        if (NextLeaf(clam, node, block, hops) <= 0)
             return 0;
         index = 0;
     }
@@ -1317,6 +1295,7 @@ int mer_clam_visit(const char *word, std::uint32_t kind, mer_clam *clam, mer_sco
     std::vector<PathStep> path;
     if (!Descend(clam, lowest, path))
         return 0;
+    std::uint32_t block = path.back().block;
     Node node = std::move(path.back().node);
     std::uint32_t hops = 0;
     int visited = 0;
@@ -1344,13 +1323,7 @@ int mer_clam_visit(const char *word, std::uint32_t kind, mer_clam *clam, mer_sco
             if (mer_phon_sim_candidate(key + 2, attributes, &sim, &score) == 0)
                 ++visited;
         }
-        if (node.link == kNoLink)
-            break;
-        if (node.link >= MER_CLAM_BLOCK_LIMIT || ++hops > clam->holder->blocks) {
-            MarkDamaged(clam);
-            break;
-        }
-        if (!ReadNode(clam, node.link, node) || !node.leaf)
+        if (NextLeaf(clam, node, block, hops) <= 0)
             break;
     }
     return visited;

@@ -112,6 +112,12 @@ int mer_clam_visit(const char *word, std::uint32_t kind, mer_clam *clam, mer_sco
 // 1 when a live pair has this misspelling; its correction (as stored) goes to out.
 int mer_clam_find_pair(const char *misspelling, mer_clam *clam, char *out, std::size_t capacity);
 
+// Opens the file of a clam (or unidict) for its open flags: created with MER_CLAM_CREATE, else
+// for update unless MER_CLAM_READONLY asks otherwise, else for reading, which adds
+// MER_CLAM_READONLY to *flags. Null when it cannot be opened.
+std::FILE *mer_clam_fopen(const char *path, std::uint32_t *flags);
+std::FILE *mer_u_clam_fopen(const std::uint16_t *path, std::uint32_t *flags);
+
 // Word kinds: 3 pair, 2 hyphenated, 1 plain.
 int mer_clam_word_kind(const char *word);
 
