@@ -127,6 +127,29 @@ mer_unidict *OpenStream(std::FILE *stream, std::uint32_t flags, bool read_only,
     return u;
 }
 
+// Adds or deletes a word in the selected clam: the UTF-8 clam takes the word's UTF-8 form, a
+// language clam its 8-bit form.
+int ChangeSelected(mer_unidict *u, mer_word *word, int (*change)(const char *, mer_clam *)) {
+    if (u == nullptr || word == nullptr)
+        return 0;
+    if (mer_unidict_uclamselected(u)) {
+        if (!word->has_unicode || mer_word_utf8(word) != 2)
+            return 0;
+        return change(word->utf8, u->utf8);
+    }
+    mer_clam *clam = SelectedLanguageClam(u);
+    if (clam == nullptr || !word->has_native)
+        return 0;
+    return change(word->native, clam);
+}
+
+// UTF-8 text as UTF-16 units.
+void Utf8ToUnits(std::uint16_t *out, std::size_t capacity, const char *text) {
+    mer_cfconv_token token = mer_cfconv_acquire();
+    mer_utf8_to_u(out, capacity, text, std::strlen(text), token);
+    mer_cfconv_release(token);
+}
+
 std::uint32_t ClamFlags(const mer_unidict *u, std::uint32_t flags, bool create) {
     flags &= ~std::uint32_t(32);
     flags &= ~std::uint32_t(MER_CLAM_CREATE);
@@ -141,51 +164,17 @@ std::uint32_t ClamFlags(const mer_unidict *u, std::uint32_t flags, bool create) 
 
 mer_unidict *mer_u_unidictopen(const std::uint16_t *path, std::uint32_t flags,
                                std::uint32_t *status) {
-    std::uint32_t ignored = 0;
-    if (status == nullptr)
-        status = &ignored;
-    *status = MER_OK;
-    std::FILE *stream = nullptr;
-    bool read_only = false;
-    if (flags & MER_CLAM_CREATE) {
-        stream = mer_fopen_u(path, MER_OPEN_CREATE);
-    } else {
-        if (!(flags & MER_CLAM_READONLY))
-            stream = mer_fopen_u(path, MER_OPEN_UPDATE);
-        if (stream == nullptr) {
-            stream = mer_fopen_u(path, MER_OPEN_READ);
-            read_only = true;
-        }
-    }
-    if (stream == nullptr) {
-        *status = ERR_OPEN;
-        return nullptr;
-    }
-    return OpenStream(stream, flags, read_only, status);
+    std::uint32_t open_flags = flags;
+    std::FILE *stream = mer_u_clam_fopen(path, &open_flags);
+    const bool read_only = !(flags & MER_CLAM_CREATE) && (open_flags & MER_CLAM_READONLY);
+    return mer_unidict_open_stream(stream, flags, read_only, status);
 }
 
 mer_unidict *mer_unidictopen(const char *path, std::uint32_t flags, std::uint32_t *status) {
-    std::uint32_t ignored = 0;
-    if (status == nullptr)
-        status = &ignored;
-    *status = MER_OK;
-    std::FILE *stream = nullptr;
-    bool read_only = false;
-    if (flags & MER_CLAM_CREATE) {
-        stream = mer_fopen(path, MER_OPEN_CREATE);
-    } else {
-        if (!(flags & MER_CLAM_READONLY))
-            stream = mer_fopen(path, MER_OPEN_UPDATE);
-        if (stream == nullptr) {
-            stream = mer_fopen(path, MER_OPEN_READ);
-            read_only = true;
-        }
-    }
-    if (stream == nullptr) {
-        *status = ERR_OPEN;
-        return nullptr;
-    }
-    return OpenStream(stream, flags, read_only, status);
+    std::uint32_t open_flags = flags;
+    std::FILE *stream = mer_clam_fopen(path, &open_flags);
+    const bool read_only = !(flags & MER_CLAM_CREATE) && (open_flags & MER_CLAM_READONLY);
+    return mer_unidict_open_stream(stream, flags, read_only, status);
 }
 
 mer_unidict *mer_unidict_open_stream(std::FILE *stream, std::uint32_t flags, bool read_only,
@@ -455,9 +444,7 @@ int mer_unidict_getentry(mer_unidict *u, mer_word *word) {
             return 0;
         mer_word_clear(word);
         std::strncpy(word->utf8, text, MER_WORD_UTF8 - 1);
-        mer_cfconv_token token = mer_cfconv_acquire();
-        mer_utf8_to_u(word->unicode, MER_WORD_UNICODE, word->utf8, std::strlen(word->utf8), token);
-        mer_cfconv_release(token);
+        Utf8ToUnits(word->unicode, MER_WORD_UNICODE, word->utf8);
         word->has_utf8 = 1;
         word->has_unicode = 1;
         return 1;
@@ -497,9 +484,7 @@ int mer_unidict_next(mer_unidict *u, std::uint16_t *out, std::size_t capacity) {
     if (!mer_clam_next(text, sizeof text, clam))
         return 0;
     if (clam == u->utf8) {
-        mer_cfconv_token token = mer_cfconv_acquire();
-        mer_utf8_to_u(out, capacity, text, std::strlen(text), token);
-        mer_cfconv_release(token);
+        Utf8ToUnits(out, capacity, text);
     } else {
         int cut = 0;
         mer_cp_to_u(out, text, capacity, &cut, clam->language);
@@ -508,31 +493,11 @@ int mer_unidict_next(mer_unidict *u, std::uint16_t *out, std::size_t capacity) {
 }
 
 int mer_unidict_add(mer_unidict *u, mer_word *word) {
-    if (u == nullptr || word == nullptr)
-        return 0;
-    if (mer_unidict_uclamselected(u)) {
-        if (!word->has_unicode || mer_word_utf8(word) != 2)
-            return 0;
-        return mer_clam_add(word->utf8, u->utf8);
-    }
-    mer_clam *clam = SelectedLanguageClam(u);
-    if (clam == nullptr || !word->has_native)
-        return 0;
-    return mer_clam_add(word->native, clam);
+    return ChangeSelected(u, word, mer_clam_add);
 }
 
 int mer_unidict_delete(mer_unidict *u, mer_word *word) {
-    if (u == nullptr || word == nullptr)
-        return 0;
-    if (mer_unidict_uclamselected(u)) {
-        if (!word->has_unicode || mer_word_utf8(word) != 2)
-            return 0;
-        return mer_clam_delete(word->utf8, u->utf8);
-    }
-    mer_clam *clam = SelectedLanguageClam(u);
-    if (clam == nullptr || !word->has_native)
-        return 0;
-    return mer_clam_delete(word->native, clam);
+    return ChangeSelected(u, word, mer_clam_delete);
 }
 
 int mer_unidict_visit(mer_unidict *u, const mer_word *word, mer_score_fn callback, void *context) {
@@ -576,10 +541,7 @@ int mer_unidict_visit_word(mer_unidict *u, mer_word *word, std::uint32_t kind,
         if (mer_clam_find_pair(word->utf8, u->utf8, correction, sizeof correction)) {
             mer_word candidate;
             mer_word_clear(&candidate);
-            mer_cfconv_token token = mer_cfconv_acquire();
-            mer_utf8_to_u(candidate.unicode, MER_WORD_UNICODE, correction, std::strlen(correction),
-                          token);
-            mer_cfconv_release(token);
+            Utf8ToUnits(candidate.unicode, MER_WORD_UNICODE, correction);
             candidate.has_unicode = 1;
             std::uint32_t threshold = 0;
             callback(&candidate, 1, 65535, context, &threshold);
