@@ -325,13 +325,6 @@ void release_all(Word &x) {
         release(x.marks[i]);
 }
 
-bool one_of(int language, std::initializer_list<int> list) {
-    for (int l : list)
-        if (l == language)
-            return true;
-    return false;
-}
-
 } // namespace
 
 void mer_hyph_adjust(const char *lower_word, uint8_t *marks, const mer_hyph *h) {
@@ -402,7 +395,7 @@ void mer_hyph_rules(const char *word, uint8_t *marks, const mer_hyph *h) {
     Word x{lower, n, marks, h};
     const bool strings = !h->strings.empty() && h->strings[0] != nullptr;
     const int L = h->language;
-    if (one_of(L, {1, 29})) {
+    if (mer_hyph_lang_in(L, {1, 29})) {
         if (hyphen_rule(x, true))
             return;
         edge_rule(x);
@@ -418,7 +411,7 @@ void mer_hyph_rules(const char *word, uint8_t *marks, const mer_hyph *h) {
         vowel_pair_rule(x);
         single_vowel_rule(x, false);
         release_all(x);
-    } else if (one_of(L, {6, 7, 9, 15})) {
+    } else if (mer_hyph_lang_in(L, {6, 7, 9, 15})) {
         if (hyphen_rule(x, true))
             return;
         edge_rule(x);
@@ -441,9 +434,9 @@ void mer_hyph_rules(const char *word, uint8_t *marks, const mer_hyph *h) {
             suffix_list_rule(x);
         single_vowel_rule(x, true);
         release_all(x);
-    } else if (one_of(L, {2, 4, 5, 11, 12, 14, 16, 17})) {
+    } else if (mer_hyph_lang_in(L, {2, 4, 5, 11, 12, 14, 16, 17})) {
         hyphen_rule(x, true);
-    } else if (one_of(L, {3, 13})) {
+    } else if (mer_hyph_lang_in(L, {3, 13})) {
         edge_rule(x);
         demote(marks[1]);
     } else if (L == 23) {

@@ -109,16 +109,11 @@ void sort_suffixes(Suffix *sufs, int count) {
     }
 }
 
-bool in_list(int language, std::initializer_list<int> list) {
-    for (int l : list)
-        if (l == language)
-            return true;
-    return false;
-}
-
 } // namespace
 
-int mer_hyph_min_segment(int language) { return in_list(language, {5, 23, 24, 32, 36}) ? 3 : 4; }
+int mer_hyph_min_segment(int language) {
+    return mer_hyph_lang_in(language, {5, 23, 24, 32, 36}) ? 3 : 4;
+}
 
 // Builds the marked form of word w (n bytes) into mf; returns its length and sets the
 // separator flags (bit 0 a hyphen, bit 1 another separator).
@@ -168,8 +163,8 @@ int mer_hyph_marked_form(const mer_hyph *h, const uint8_t *w, int n, uint8_t *mf
             continue;
         }
         if (c == '\'') {
-            bool split = in_list(language, {3, 5, 8, 13, 17, 26, 36});
-            if (!split && in_list(language, {1, 6, 29, 10})) {
+            bool split = mer_hyph_lang_in(language, {3, 5, 8, 13, 17, 26, 36});
+            if (!split && mer_hyph_lang_in(language, {1, 6, 29, 10})) {
                 const uint8_t *rest = w + i + 1;
                 int left = n - i - 1;
                 split = left == 0 || rest[0] == '-' ||
@@ -287,7 +282,7 @@ int mer_hyphenate(const char *word, uint8_t *marks, mer_hyph *h) {
         // Languages that repeat the hyphen at the start of the next line get kind 3, the
         // others kind 7 (the hyphen stays at the end of the line only).
         const int language = h->language;
-        const bool repeat = in_list(language, {11, 12, 22, 23, 37});
+        const bool repeat = mer_hyph_lang_in(language, {11, 12, 22, 23, 37});
         bool skip = false;
         if (language == 23) {
             // An upper-case abbreviation joined to a lower-case ending (PKO-wi) keeps its

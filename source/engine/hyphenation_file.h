@@ -6,6 +6,7 @@
 #include "engine/hyphenation.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 namespace quorlex {
@@ -73,5 +74,13 @@ int mer_hyph_marked_form(const mer_hyph *handle, const uint8_t *w, int n, uint8_
 
 // Fills the code-page tables of the handle's language; false when the language has none.
 bool mer_hyph_take_tables(mer_hyph *handle);
+
+// True when the engine language is one of those listed (the rules name their languages so).
+inline bool mer_hyph_lang_in(int language, std::initializer_list<int> languages) {
+    for (int l : languages)
+        if (l == language)
+            return true;
+    return false;
+}
 
 } // namespace quorlex
