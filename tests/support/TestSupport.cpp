@@ -22,6 +22,8 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
-std::string ToolPath(const std::string &name) { return std::string(QUORLEX_TOOLS_DIR) + "/" + name; }
+std::string ToolPath(const std::string &name) {
+    return std::string(QUORLEX_TOOLS_DIR) + "/" + name;
+}
 
 } // namespace quorlex::test
