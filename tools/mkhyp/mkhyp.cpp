@@ -33,6 +33,20 @@ int usage() {
     return 2;
 }
 
+// A whole decimal number of at most nine digits (so that it fits an int), else false.
+bool number(const std::string &text, int &out) {
+    if (text.empty() || text.size() > 9)
+        return false;
+    int v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + (c - '0');
+    }
+    out = v;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -47,21 +61,26 @@ int main(int argc, char **argv) {
             return true;
         };
         std::string v;
+        // Numbers are taken whole: "6x" or a value too large for its field is refused, never
+        // cut to something else.
+        int n = 0;
         if (a == "--lang" && value(v)) {
-            char *end = nullptr;
-            unsigned long n = std::strtoul(v.c_str(), &end, 10);
-            if (end && *end == 0 && !v.empty())
-                options.language = static_cast<uint32_t>(n);
+            if (number(v, n))
+                options.language = mer_lang_valid(static_cast<uint32_t>(n)) ? n : 0;
             else
                 options.language = mer_lang_id(v.c_str());
         } else if (a == "--variant") {
             options.variant = true;
         } else if (a == "--version" && value(v)) {
-            options.version = std::atoi(v.c_str());
+            if (!number(v, options.version))
+                return usage();
         } else if (a == "--block-size" && value(v)) {
-            options.block_size = static_cast<uint32_t>(std::strtoul(v.c_str(), nullptr, 10));
+            if (!number(v, n))
+                return usage();
+            options.block_size = static_cast<uint32_t>(n);
         } else if (a == "--level" && value(v)) {
-            options.level = std::atoi(v.c_str());
+            if (!number(v, options.level))
+                return usage();
         } else if (a == "--records" && value(v)) {
             options.records_path = v;
         } else if (a == "--suffixes" && value(v)) {
