@@ -25,6 +25,7 @@ namespace {
 
 const char kSystemTempRoot[] = "/tmp/";
 const char kTempFolderPrefix[] = "vemo.";
+constexpr std::size_t kTempFolderPrefixLength = sizeof kTempFolderPrefix - 1;
 // Formatted names are limited to this many bytes.
 const std::size_t kMaxTempName = 2048;
 const char kUniqueChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -185,9 +186,9 @@ void DeleteStaleTempFoldersIn(const std::string &root) {
     // 1. The folders that look like the library's, taken before the process list so that a
     // process that starts meanwhile keeps its folder.
     std::vector<std::string> taken;
-    const std::size_t prefix = sizeof kTempFolderPrefix - 1;
-    const auto looksLikeOurs = [prefix](const dirent &entry) {
-        return entry.d_type == DT_DIR && std::strncmp(entry.d_name, kTempFolderPrefix, prefix) == 0;
+    const auto looksLikeOurs = [](const dirent &entry) {
+        return entry.d_type == DT_DIR &&
+               std::strncmp(entry.d_name, kTempFolderPrefix, kTempFolderPrefixLength) == 0;
     };
     if (!ListEntries(rootFd.fd, looksLikeOurs, taken))
         return;
@@ -201,7 +202,7 @@ void DeleteStaleTempFoldersIn(const std::string &root) {
     const long self = static_cast<long>(getpid());
 
     for (const std::string &name : taken) {
-        long number = ParseTempFolderNumber(name.c_str() + prefix);
+        long number = ParseTempFolderNumber(name.c_str() + kTempFolderPrefixLength);
         bool own = number == self;
         bool dead = haveList && !std::binary_search(running.begin(), running.end(), number);
         if (!own && !dead)
