@@ -4,6 +4,7 @@
 
 #include "engine/codepage.h"
 #include "engine/languages.h"
+#include "engine/strings.h"
 #include "engine/utf8.h"
 
 namespace quorlex {
@@ -22,12 +23,8 @@ int mer_u_word_set(const uint16_t *text, mer_word *word, uint32_t language) {
     static const uint16_t empty[1] = {0};
     if (!text)
         text = empty;
-    const size_t room = MER_WORD_UNICODE - 1;
-    size_t n = 0;
-    while (n < room && text[n]) {
-        word->unicode[n] = text[n];
-        ++n;
-    }
+    size_t n =
+        static_cast<size_t>(mer_u_strncpy(word->unicode, text, MER_WORD_UNICODE) - word->unicode);
     bool copyCut = text[n] != 0;
     if (copyCut && n > 0 && word->unicode[n - 1] >= 0xD800 && word->unicode[n - 1] <= 0xDBFF)
         word->unicode[--n] = 0;
@@ -54,12 +51,7 @@ int mer_word_set(const char *text, mer_word *word, uint32_t language) {
     mer_word_clear(word);
     if (!text)
         text = "";
-    const size_t room = MER_WORD_NATIVE - 1;
-    size_t n = 0;
-    while (n < room && text[n]) {
-        word->native[n] = text[n];
-        ++n;
-    }
+    size_t n = static_cast<size_t>(mer_strncpy(word->native, text, MER_WORD_NATIVE) - word->native);
     bool copyCut = text[n] != 0;
     word->has_native = 1;
     if (!mer_lang_valid(language))
