@@ -88,7 +88,15 @@ void tri_visit(const char *word, std::uint32_t kind, void *handle, mer_score_fn 
 
 int unidict_find(mer_word *word, void *handle, std::uint32_t *value, std::uint32_t *variant,
                  std::uint32_t language) {
-    return mer_unidict_find(word, static_cast<mer_unidict *>(handle), value, variant, language);
+    auto *u = static_cast<mer_unidict *>(handle);
+    // Only the selected clam of the word's language has an accent-tolerant retry, and the
+    // unidict hands the variant back untouched when it does not ask that clam: it must not
+    // come back as a variant match.
+    std::uint32_t selected = 0;
+    mer_unidict_current_language(u, &selected);
+    if (variant && (selected != language || !word->has_native))
+        *variant = 0;
+    return mer_unidict_find(word, u, value, variant, language);
 }
 
 void unidict_visit(const char *word, std::uint32_t, void *handle, mer_score_fn callback,

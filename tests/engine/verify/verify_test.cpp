@@ -526,3 +526,42 @@ TEST(Verify, CaseInsensitiveMatchOfWordsKeptAsWritten) {
 
 } // namespace
 } // namespace quorlex::test
+
+namespace quorlex::test {
+namespace {
+
+TEST(Verify, VariantBitOnlyForAnAccentTolerantMatch) {
+    // A front unidict that cannot look an English word up (no clam at all, or only a French
+    // one) must not report the word found later in an English word cache as a variant match.
+    std::uint32_t status = 0;
+    mer_phon *phon = mer_phon_default(&status);
+    ASSERT_NE(phon, nullptr);
+    struct Case {
+        const char *name;
+        std::uint32_t clam_language; // 0: no clam
+    };
+    const Case cases[] = {
+        {"no clam", 0}, {"French clam", MER_FRENCH}, {"English clam", MER_ENGLISH}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        mer_unidict *u = mer_unidictopen(dir.file("user.udc").c_str(), MER_CLAM_CREATE, &status);
+        ASSERT_NE(u, nullptr);
+        if (c.clam_language) {
+            phon->language = c.clam_language;
+            ASSERT_EQ(mer_unidict_clamopen_with_phon(phon, MER_CLAM_CREATE, u, &status), nullptr);
+            ASSERT_EQ(mer_unidict_select(u, c.clam_language), 1);
+        }
+        Cache cache(MER_ENGLISH, {"dog"});
+        Path path({{u, MER_SEARCH_FRONT}, {cache.cache, MER_SEARCH_DEFAULT}});
+        const Outcome o = Verify(path.path, MER_ENGLISH, MER_VERIFY_VARIANTS, "dog");
+        EXPECT_EQ(o.ok, 1);
+        EXPECT_EQ(o.result & MER_RESULT_VARIANT, 0u);
+        EXPECT_EQ(o.excluded, 0u);
+        mer_unidictclose(u);
+    }
+    mer_phon_free(phon);
+}
+
+} // namespace
+} // namespace quorlex::test
