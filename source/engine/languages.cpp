@@ -19,6 +19,14 @@ bool equalsIgnoringCase(const char *text, const char *field, size_t width) {
     return text[i] == 0;
 }
 
+// The number of the first language whose name column equals text, 0 when none.
+template <size_t N> uint32_t findIn(const char *text, const char (mer_lang_entry::*column)[N]) {
+    for (uint32_t i = 0; i < MER_LANG_COUNT; ++i)
+        if (equalsIgnoringCase(text, mer_lang_table[i].*column, N))
+            return i + 1;
+    return 0;
+}
+
 } // namespace
 
 int mer_lang_valid(uint32_t number) { return number >= 1 && number <= MER_LANG_COUNT; }
@@ -26,19 +34,13 @@ int mer_lang_valid(uint32_t number) { return number >= 1 && number <= MER_LANG_C
 int mer_lang_find(const char *text, uint32_t *number) {
     uint32_t found = 0;
     if (text) {
-        for (uint32_t i = 0; !found && i < MER_LANG_COUNT; ++i)
-            if (equalsIgnoringCase(text, mer_lang_table[i].code, sizeof mer_lang_table[i].code))
-                found = i + 1;
+        found = findIn(text, &mer_lang_entry::code);
         if (!found && equalsIgnoringCase(text, "usa", 3))
             found = MER_ENGLISH;
-        for (uint32_t i = 0; !found && i < MER_LANG_COUNT; ++i)
-            if (equalsIgnoringCase(text, mer_lang_table[i].upper_name,
-                                   sizeof mer_lang_table[i].upper_name))
-                found = i + 1;
-        for (uint32_t i = 0; !found && i < MER_LANG_COUNT; ++i)
-            if (equalsIgnoringCase(text, mer_lang_table[i].display_name,
-                                   sizeof mer_lang_table[i].display_name))
-                found = i + 1;
+        if (!found)
+            found = findIn(text, &mer_lang_entry::upper_name);
+        if (!found)
+            found = findIn(text, &mer_lang_entry::display_name);
     }
     if (number)
         *number = found;
