@@ -8,6 +8,7 @@
 #include "engine/clam.h"
 #include "engine/codepage.h"
 #include "engine/lang_funcs.h"
+#include "engine/languages.h"
 #include "engine/lexicon.h"
 #include "engine/numbers.h"
 #include "engine/strings.h"
@@ -34,6 +35,23 @@ void record_value(mer_verify_ctx *ctx, std::uint32_t value) {
 void record_match(mer_verify_ctx *ctx, mer_searchpath_item *item) {
     ctx->matched = item;
     ctx->excluded = (item->flags & MER_ITEM_EXCLUDE) ? 1 : 0;
+}
+
+// Records an item's answer; true when it ends the walk of the path: the item accepted the word,
+// or, under flag 2, it holds the word in another form.
+bool item_answer(mer_verify_ctx *ctx, mer_searchpath_item *item, int accepted,
+                 std::uint32_t value) {
+    record_value(ctx, value);
+    if (accepted) {
+        record_match(ctx, item);
+        return true;
+    }
+    if ((ctx->flags & MER_VERIFY_ANY_FORM) && value != 0) {
+        ctx->result |= MER_RESULT_FORM;
+        record_match(ctx, item);
+        return true;
+    }
+    return false;
 }
 
 void clear_results(mer_verify_ctx *ctx) {
@@ -201,17 +219,8 @@ int mer_searchpath_lookup(mer_verify_ctx *ctx, const char *part) {
         }
         if (variant == 1)
             ctx->result |= MER_RESULT_VARIANT;
-        if (r) {
-            record_match(ctx, item);
-            record_value(ctx, value);
+        if (item_answer(ctx, item, r, value))
             return 1;
-        }
-        record_value(ctx, value);
-        if ((ctx->flags & MER_VERIFY_ANY_FORM) && value != 0) {
-            ctx->result |= MER_RESULT_FORM;
-            record_match(ctx, item);
-            return 1;
-        }
     }
     return 0;
 }
@@ -239,17 +248,8 @@ int mer_verify_at(mer_verify_ctx *ctx, std::uint32_t offset) {
             const int r =
                 item->compound(reinterpret_cast<const std::uint8_t *>(part), item->handle, &value,
                                ctx->marks + offset, std::uint32_t(MER_VERIFY_MARKS - offset));
-            if (r) {
-                record_match(ctx, item);
-                record_value(ctx, value);
+            if (item_answer(ctx, item, r, value))
                 return 1;
-            }
-            record_value(ctx, value);
-            if ((ctx->flags & MER_VERIFY_ANY_FORM) && value != 0) {
-                ctx->result |= MER_RESULT_FORM;
-                record_match(ctx, item);
-                return 1;
-            }
         }
     }
     ctx->marks[offset] = MER_VMARK_NOT_FOUND;
@@ -466,7 +466,7 @@ int mer_u_verify(const std::uint16_t *word, mer_verify_ctx *ctx, std::uint32_t *
     }
     std::uint16_t bare[128];
     bool have_bare = false;
-    if (ctx->language == 31 || ctx->language == 34) {
+    if (ctx->language == MER_ARABIC || ctx->language == MER_HEBREW) {
         int truncated = 0;
         have_bare =
             mer_u_strip_marks(bare, word, 128, ctx->language, &truncated) == 1 && !truncated;
