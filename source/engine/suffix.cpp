@@ -31,22 +31,18 @@ Match compare_end(const char *word, std::size_t n, const char *r) {
     }
 }
 
-} // namespace
-
-const char *mer_suffix_find(const char *word, const void *table, std::uint32_t count,
-                            std::uint32_t width, std::uint32_t offset, int longest) {
-    if (!word || !table || offset >= width)
-        return nullptr;
+// The index of the entry whose reversed text ends the word: the first, or with longest the
+// last one met before the search stops; MER_SUFFIX_NONE when none. text(i) is the reversed
+// text of entry i, null after the last entry.
+template <typename Text> std::uint32_t FindEnding(const char *word, Text text, int longest) {
     const std::size_t n = std::strlen(word);
-    const char *found = nullptr;
-    const char *base = static_cast<const char *>(table);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const char *entry = base + static_cast<std::size_t>(i) * width;
-        const Match m = compare_end(word, n, entry + offset);
+    std::uint32_t found = MER_SUFFIX_NONE;
+    for (std::uint32_t i = 0; const char *r = text(i); ++i) {
+        const Match m = compare_end(word, n, r);
         if (m == Match::Yes) {
-            found = entry;
+            found = i;
             if (!longest)
-                return found;
+                break;
         } else if (m == Match::Stop) {
             break;
         }
@@ -54,23 +50,25 @@ const char *mer_suffix_find(const char *word, const void *table, std::uint32_t c
     return found;
 }
 
+} // namespace
+
+const char *mer_suffix_find(const char *word, const void *table, std::uint32_t count,
+                            std::uint32_t width, std::uint32_t offset, int longest) {
+    if (!word || !table || offset >= width)
+        return nullptr;
+    const char *base = static_cast<const char *>(table);
+    auto entry = [&](std::uint32_t i) { return base + static_cast<std::size_t>(i) * width; };
+    const std::uint32_t found = FindEnding(
+        word, [&](std::uint32_t i) { return i < count ? entry(i) + offset : nullptr; }, longest);
+    return found == MER_SUFFIX_NONE ? nullptr : entry(found);
+}
+
 std::uint32_t mer_suffix_find_list(const char *word, const char *const *list, std::uint32_t offset,
                                    int longest) {
     if (!word || !list)
         return MER_SUFFIX_NONE;
-    const std::size_t n = std::strlen(word);
-    std::uint32_t found = MER_SUFFIX_NONE;
-    for (std::uint32_t i = 0; list[i]; ++i) {
-        const Match m = compare_end(word, n, list[i] + offset);
-        if (m == Match::Yes) {
-            found = i;
-            if (!longest)
-                return found;
-        } else if (m == Match::Stop) {
-            break;
-        }
-    }
-    return found;
+    return FindEnding(
+        word, [&](std::uint32_t i) { return list[i] ? list[i] + offset : nullptr; }, longest);
 }
 
 void mer_suffix_table_prepare(void *table, std::uint32_t count, std::uint32_t width,
