@@ -49,17 +49,14 @@ bool lower_copy(const char *text, std::size_t n, char *out, std::size_t room,
     return true;
 }
 
-int unsigned_compare(const char *a, const char *b) {
-    return std::strcmp(a, b); // strcmp compares as unsigned char
-}
-
-// Binary search of a sorted table of elided words.
-const mer_elided_word *find_elided(const mer_elided_word *table, std::uint32_t count,
-                                   const char *text) {
+// Binary search of a table sorted by its entries' texts (in unsigned byte order, as strcmp
+// compares): the entry whose text is `text`, or null.
+template <typename T, typename TextOf>
+const T *find_sorted(const T *table, std::uint32_t count, const char *text, TextOf text_of) {
     std::uint32_t lo = 0, hi = count;
     while (lo < hi) {
         const std::uint32_t mid = (lo + hi) / 2;
-        const int c = unsigned_compare(table[mid].text, text);
+        const int c = std::strcmp(text_of(table[mid]), text);
         if (c == 0)
             return &table[mid];
         if (c < 0)
@@ -70,19 +67,13 @@ const mer_elided_word *find_elided(const mer_elided_word *table, std::uint32_t c
     return nullptr;
 }
 
+const mer_elided_word *find_elided(const mer_elided_word *table, std::uint32_t count,
+                                   const char *text) {
+    return find_sorted(table, count, text, [](const mer_elided_word &e) { return e.text; });
+}
+
 bool in_sorted_list(const char *const *list, std::uint32_t count, const char *text) {
-    std::uint32_t lo = 0, hi = count;
-    while (lo < hi) {
-        const std::uint32_t mid = (lo + hi) / 2;
-        const int c = unsigned_compare(list[mid], text);
-        if (c == 0)
-            return true;
-        if (c < 0)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    return false;
+    return find_sorted(list, count, text, [](const char *entry) { return entry; }) != nullptr;
 }
 
 // The elision finder shared by French and Italian: the text before the first apostrophe,
