@@ -341,65 +341,52 @@ bool hungarian_strip(Search &s, std::uint32_t p, mer_compound_ctx *ctx, std::uin
 } // namespace
 
 int mer_compound_install(mer_compound_ctx *ctx, std::uint32_t language) {
+    // Without a context only the answer is wanted: the rules go to a scratch context.
+    mer_compound_ctx scratch;
+    mer_compound_ctx *c = ctx ? ctx : &scratch;
     switch (language) {
     case 2:
+    case 14:
+        c->linking = de_linking;
+        c->part_start = de_part_start;
+        c->last_part = de_last_part;
+        c->part_pair = de_part_pair;
+        c->prefix_list = de_prefix_list;
+        c->final_test = de_final;
+        break;
     case 7:
+        c->linking = sv_linking;
+        break;
     case 8:
     case 9:
-    case 10:
-    case 14:
     case 15:
-    case 16:
-    case 18:
-    case 23:
-    case 28:
-    case 38:
+        c->linking = da_linking;
         break;
+    case 10:
+        c->linking = nl_linking;
+        c->part_start = nl_part_start;
+        c->prefix_list = nl_prefix_list;
+        break;
+    case 16:
+        c->linking = fi_linking;
+        break;
+    case 18:
+        c->decompose = ru_decompose;
+        break;
+    case 23:
+        c->decompose = pl_decompose;
+        break;
+    case 28:
+        c->suffix_strip = mer_hu_suffix_strip;
+        c->prefix_list = hu_prefix_list;
+        break;
+    case 38:
+        break; // the search alone, without rules of the language
     default:
         return 0;
     }
-    if (!ctx)
-        return 1;
-    prepare_tables();
-    switch (language) {
-    case 2:
-    case 14:
-        ctx->linking = de_linking;
-        ctx->part_start = de_part_start;
-        ctx->last_part = de_last_part;
-        ctx->part_pair = de_part_pair;
-        ctx->prefix_list = de_prefix_list;
-        ctx->final_test = de_final;
-        break;
-    case 7:
-        ctx->linking = sv_linking;
-        break;
-    case 8:
-    case 9:
-    case 15:
-        ctx->linking = da_linking;
-        break;
-    case 10:
-        ctx->linking = nl_linking;
-        ctx->part_start = nl_part_start;
-        ctx->prefix_list = nl_prefix_list;
-        break;
-    case 16:
-        ctx->linking = fi_linking;
-        break;
-    case 18:
-        ctx->decompose = ru_decompose;
-        break;
-    case 23:
-        ctx->decompose = pl_decompose;
-        break;
-    case 28:
-        ctx->suffix_strip = mer_hu_suffix_strip;
-        ctx->prefix_list = hu_prefix_list;
-        break;
-    default:
-        break;
-    }
+    if (ctx)
+        prepare_tables();
     return 1;
 }
 
