@@ -97,8 +97,9 @@ TEST(UniString, AssignmentSharesAndWriteDetaches) {
     alone[1] = 'x';
     EXPECT_EQ(alone.c_str(), before);
 
-    // Self-assignment keeps the value.
-    first = first;
+    // Self-assignment keeps the value (through a reference, as it happens in callers).
+    const LM_UniString &same = first;
+    first = same;
     EXPECT_EQ(StoredUnits(first), (Units{'w', 'o', 'r', 'd'}));
 }
 
