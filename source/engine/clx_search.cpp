@@ -129,7 +129,6 @@ bool first_word(const mer_corelex *lex, std::uint32_t i, std::size_t n, std::uin
 // The last entry in [lo, hi) whose first word is not above w, or -1.
 long clx_bsearch(const mer_corelex *lex, const std::uint8_t *w, std::size_t n, std::uint32_t lo,
                  std::uint32_t hi) {
-    const std::uint32_t first = lo;
     std::uint32_t h = hi - 1;
     std::uint8_t probe[MER_CORELEX_MAX_WORD];
     while (lo < h) {
@@ -141,10 +140,10 @@ long clx_bsearch(const mer_corelex *lex, const std::uint8_t *w, std::size_t n, s
         else
             lo = mid;
     }
-    if (!first_word(lex, h, n, probe))
+    // lo only ever moves onto an entry not above w, so only the range's first entry can still
+    // be above it.
+    if (!first_word(lex, h, n, probe) || std::memcmp(w, probe, n) < 0)
         return -1;
-    if (std::memcmp(w, probe, n) < 0)
-        return h > first ? long(h) - 1 : -1;
     return long(h);
 }
 
