@@ -91,15 +91,14 @@ mer_morph *mer_morph_parse(const std::uint8_t *image, std::size_t size, std::uin
         status = &dummy;
     *status = MER_OK;
     ByteReader r(image, size);
-    std::uint8_t h[kHeadSize];
-    if (!r.bytes(h, kHeadSize)) {
-        *status = ERR_IO;
-        return nullptr;
-    }
-    const std::uint8_t at = h[1];
-    const std::uint16_t z = static_cast<std::uint16_t>(h[2] | h[3] << 8);
+    mer_morph head{};
+    std::uint8_t at = 0;
+    std::uint16_t z = 0;
     ByteReader data;
-    if (at < kHeadSize || !r.sub_at(at, z, data)) {
+    if (!r.skip(1) || !r.u8(at) || !r.u16le(z) || !r.u16le(head.f1) || !r.u16le(head.f2) ||
+        !r.u8(head.rows) || !r.u8(head.width) || !r.u8(head.max_groups) || !r.u8(head.max_cuts) ||
+        !r.u8(head.g1) || !r.u8(head.g2) || !r.u8(head.percent) || !r.u8(head.min_entry) ||
+        at < kHeadSize || !r.sub_at(at, z, data)) {
         *status = ERR_IO;
         return nullptr;
     }
@@ -108,16 +107,7 @@ mer_morph *mer_morph_parse(const std::uint8_t *image, std::size_t size, std::uin
         *status = ERR_ALLOC;
         return nullptr;
     }
-    m->f1 = static_cast<std::uint16_t>(h[4] | h[5] << 8);
-    m->f2 = static_cast<std::uint16_t>(h[6] | h[7] << 8);
-    m->rows = h[8];
-    m->width = h[9];
-    m->max_groups = h[10];
-    m->max_cuts = h[11];
-    m->g1 = h[12];
-    m->g2 = h[13];
-    m->percent = h[14];
-    m->min_entry = h[15];
+    *m = head;
     m->size = z;
     // The data gets a NUL behind it so that a string at its end always ends.
     m->data = static_cast<std::uint8_t *>(mer_alloc(z + 1u));
@@ -157,7 +147,14 @@ mer_morph *mer_morph_load(mer_lex *lex, std::uint32_t block, std::uint32_t *stat
         *status = ERR_IO;
         return nullptr;
     }
-    const std::size_t total = std::size_t(h[1]) + (h[2] | h[3] << 8);
+    // The table runs to the end of its data: offset R (byte 1) plus size Z (bytes 2-3).
+    std::uint8_t at = 0;
+    std::uint16_t z = 0;
+    ByteReader head(h, kHeadSize);
+    head.skip(1);
+    head.u8(at);
+    head.u16le(z);
+    const std::size_t total = std::size_t(at) + z;
     auto *image = static_cast<std::uint8_t *>(mer_alloc(total > kHeadSize ? total : kHeadSize));
     if (!image) {
         *status = ERR_ALLOC;
