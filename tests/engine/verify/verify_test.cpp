@@ -202,8 +202,9 @@ TEST(Verify, AcceptedCompoundsMustBeSplit) {
         SCOPED_TRACE(std::string(c.word) + " flags " + std::to_string(c.flags));
         const Outcome o = Verify(path.path, MER_ENGLISH, c.flags, c.word);
         EXPECT_EQ(o.ok, c.ok);
-        if (std::string(c.word) == "sunday" && c.ok)
+        if (std::string(c.word) == "sunday" && c.ok) {
             EXPECT_TRUE(o.result & MER_RESULT_COMPOUND);
+        }
     }
 }
 
@@ -224,8 +225,9 @@ TEST(Verify, OrdinalsWithTheirFullStop) {
         Path path({{lang_cache.cache, MER_SEARCH_DEFAULT}});
         const Outcome o = Verify(path.path, c.language, c.flags, c.word);
         EXPECT_EQ(o.ok, c.ok);
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(o.result, MER_RESULT_NUMBER);
+        }
     }
 }
 
@@ -437,8 +439,9 @@ TEST(Verify, UnidictsAnswerByTheWholeWord) {
         SCOPED_TRACE(c.word);
         const Outcome o = UVerify(path.path, MER_ENGLISH, 93, c.word);
         EXPECT_EQ(o.ok, c.ok);
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(o.excluded, 1u);
+        }
     }
     mer_unidictclose(u);
     mer_phon_free(phon);
