@@ -16,37 +16,15 @@
 #include "engine/phonetic.h"
 #include "engine/word.h"
 #include "support/TestSupport.h"
+#include "wordlist_fixtures.h"
 
 namespace quorlex {
 namespace {
 
-// Phonetic data without tables, of a given language (what a clam needs to key its words).
-struct Phon {
-    explicit Phon(std::uint8_t language) {
-        std::uint32_t status = 0;
-        phon = mer_phon_default(&status);
-        phon->language = language;
-    }
-    ~Phon() { mer_phon_free(phon); }
-    mer_phon *phon;
-};
-
-struct Cache {
-    Cache(int buffers, int slots) : cache(mer_cache_create(buffers, slots)) {}
-    ~Cache() { mer_cache_free(cache); }
-    mer_cache *cache;
-};
-
-std::vector<unsigned char> ReadFile(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)),
-                                      std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string &path, const std::vector<unsigned char> &bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
-}
+using test::Cache;
+using test::Phon;
+using test::ReadFile;
+using test::WriteFile;
 
 std::vector<std::string> List(mer_clam *clam) {
     std::vector<std::string> words;

@@ -13,15 +13,12 @@
 #include "engine/file.h"
 #include "engine/page_cache.h"
 #include "support/TestSupport.h"
+#include "wordlist_fixtures.h"
 
 namespace quorlex {
 namespace {
 
-std::vector<unsigned char> ReadFile(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)),
-                                      std::istreambuf_iterator<char>());
-}
+using test::ReadFile;
 
 // A file of `blocks` blocks whose block n is filled with the byte n + 1.
 std::FILE *MakeFile(const std::string &path, int blocks) {
@@ -170,8 +167,9 @@ TEST(PageCache, RandomUseMatchesAModelOfTheFiles) {
             const int at = int(random() % MER_BLOCK_SIZE);
             data[at] = model[file][block][at] = (unsigned char)random();
         }
-        if (step % 5000 == 4999)
+        if (step % 5000 == 4999) {
             ASSERT_EQ(mer_cache_flush(cache, files[random() % kFiles]), 1);
+        }
     }
     const mer_cache_stats stats = mer_cache_get_stats(cache);
     EXPECT_EQ(stats.hits + stats.misses, 20000u);

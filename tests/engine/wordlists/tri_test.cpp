@@ -13,20 +13,13 @@
 #include "engine/page_cache.h"
 #include "engine/tri.h"
 #include "support/TestSupport.h"
+#include "wordlist_fixtures.h"
 
 namespace quorlex {
 namespace {
 
-std::vector<unsigned char> ReadFile(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)),
-                                      std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string &path, const std::vector<unsigned char> &bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
-}
+using test::ReadFile;
+using test::WriteFile;
 
 // Runs mktri over a word list written into the folder.
 void MakeTri(const test::TempDir &dir, const std::vector<std::string> &lines) {

@@ -8,30 +8,14 @@
 #include "engine/phonetic.h"
 #include "engine/unidict.h"
 #include "support/TestSupport.h"
+#include "wordlist_fixtures.h"
 
 namespace quorlex {
 namespace {
 
-struct Phon {
-    explicit Phon(std::uint8_t language) {
-        std::uint32_t status = 0;
-        phon = mer_phon_default(&status);
-        phon->language = language;
-    }
-    ~Phon() { mer_phon_free(phon); }
-    mer_phon *phon;
-};
-
-std::vector<unsigned char> ReadFile(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)),
-                                      std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string &path, const std::vector<unsigned char> &bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
-}
+using test::Phon;
+using test::ReadFile;
+using test::WriteFile;
 
 std::u16string ToU16(const std::string &ascii) {
     return std::u16string(ascii.begin(), ascii.end());
