@@ -15,6 +15,39 @@ namespace quorlex {
 
 namespace {
 
+// The decoder's state on one entry of a block, as a search resumes from it.
+struct IndexPoint {
+    std::uint64_t prefix; // the key's first eight bytes (key_prefix)
+    std::uint32_t key_at; // offset of the key in the index's key bytes
+    std::uint32_t ordinal;
+    std::uint16_t key_len;
+    std::uint16_t cut_len; // the key up to its attribute units
+    std::uint16_t run_at;
+    std::uint16_t unit_at;
+    std::uint16_t pos;
+    std::uint8_t next_section;
+};
+
+} // namespace
+
+// The entry index of one data block: the state on its block key and on every kIndexStep-th
+// entry after it, with the ordinal of each section's first entry. One allocation.
+struct mer_lex_block_index {
+    std::uint32_t count; // points; 0 marks a block that is searched section by section
+    std::uint32_t section_first[8];
+    const IndexPoint *points;
+    const std::uint8_t *keys;
+};
+
+namespace {
+
+// Entries between two points of a block index: a search decodes at most this many.
+constexpr std::uint32_t kIndexStep = 8;
+
+// The index of a block that cannot be indexed (a bad entry, keys out of order): such a block
+// is searched section by section as it is.
+mer_lex_block_index kSectionSearch = {0, {}, nullptr, nullptr};
+
 constexpr std::size_t kHeadSize = 272;
 constexpr std::size_t kBlock = 1024;
 constexpr std::uint32_t kReadFlags = MER_CACHE_READ | 2; // read, priority class 2
@@ -62,8 +95,53 @@ void free_lex(mer_lex *lex) {
     mer_free(lex->digrams);
     mer_free(lex->block_keys);
     mer_free(lex->block_key_len);
+    mer_free(lex->block_key_prefix);
     mer_free(lex->strings);
+    if (lex->block_index) {
+        for (std::uint32_t b = 0; b < lex->nb; ++b)
+            if (lex->block_index[b] != &kSectionSearch)
+                mer_free(lex->block_index[b]);
+        mer_free(lex->block_index);
+    }
     mer_free(lex);
+}
+
+// The first eight bytes of a key of `len` bytes as a big-endian number, zero-padded: keys
+// (whose bytes are never 0) compare as their prefixes do unless these are equal.
+std::uint64_t key_prefix(const std::uint8_t *k, std::size_t len) {
+    std::uint64_t v = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        v = v << 8 | (i < len ? k[i] : 0u);
+    return v;
+}
+
+// The prefix of a NUL-terminated key.
+std::uint64_t key_prefix(const std::uint8_t *key) {
+    std::size_t len = 0;
+    while (len < 8 && key[len])
+        ++len;
+    return key_prefix(key, len);
+}
+
+// Compares a key of `len` bytes (without attribute units) with a NUL-terminated key.
+int compare_cut(const std::uint8_t *a, std::size_t len, const std::uint8_t *key) {
+    for (std::size_t i = 0;; ++i) {
+        if (i == len)
+            return key[i] ? -1 : 0;
+        if (!key[i] || a[i] > key[i])
+            return 1;
+        if (a[i] < key[i])
+            return -1;
+    }
+}
+
+// compare_cut with both prefixes known.
+int compare_prefixed(std::uint64_t a_prefix, const std::uint8_t *a, std::size_t len,
+                     std::uint64_t key_pre, const std::uint8_t *key) {
+    if (a_prefix != key_pre)
+        return a_prefix < key_pre ? -1 : 1;
+    // Equal prefixes: a key shorter than eight bytes ends where the other does.
+    return len < 8 ? 0 : compare_cut(a + 8, len - 8, key + 8);
 }
 
 const std::uint8_t *fetch(mer_lex *lex, std::uint32_t block) {
@@ -391,7 +469,9 @@ mer_lex *mer_lex_open_stream(std::FILE *file, std::uint32_t start_block, mer_cac
     lex->block_keys =
         static_cast<const std::uint8_t **>(mer_alloc(sizeof(const std::uint8_t *) * lex->nb));
     lex->block_key_len = static_cast<std::uint16_t *>(mer_alloc(sizeof(std::uint16_t) * lex->nb));
-    if (!lex->frags || !lex->block_keys || !lex->block_key_len)
+    lex->block_key_prefix =
+        static_cast<std::uint64_t *>(mer_alloc(sizeof(std::uint64_t) * lex->nb));
+    if (!lex->frags || !lex->block_keys || !lex->block_key_len || !lex->block_key_prefix)
         return fail(lex, ERR_ALLOC);
     std::size_t at = 0;
     auto next_string = [&](const std::uint8_t *&out) {
@@ -415,6 +495,7 @@ mer_lex *mer_lex_open_stream(std::FILE *file, std::uint32_t start_block, mer_cac
         if (len == 0 || len > MER_LEX_KEY_MAX)
             return fail(lex, ERR_TYPE);
         lex->block_key_len[i] = static_cast<std::uint16_t>(key_part(lex->block_keys[i], len));
+        lex->block_key_prefix[i] = key_prefix(lex->block_keys[i], lex->block_key_len[i]);
         if (i > 0) {
             // Strictly ascending, each key taken up to its attribute units.
             const std::uint8_t *prev = lex->block_keys[i - 1];
@@ -492,12 +573,192 @@ int advance(mer_lex *lex) {
     return 1;
 }
 
+// The section of the current entry (the block key belongs to section 0).
+std::uint8_t current_section(const mer_lex *lex) {
+    return lex->pos == 0 || lex->next_section == 0
+               ? 0
+               : static_cast<std::uint8_t>(lex->next_section - 1);
+}
+
+// Walks the block on from the current entry, which is below the key, to the first entry that
+// is not below it; past the block's end the next block's key is above the key. `section`
+// receives the section of the last entry not above the key. 1 found, 2 passed, 0 no entries.
+int walk_to(mer_lex *lex, const std::uint8_t *buf, const std::uint8_t *key, std::uint8_t *section) {
+    // The current key shares `match` bytes with the key: an entry that keeps more than that is
+    // below the key as well, so only the bytes from what it kept on are compared.
+    std::size_t match = 0;
+    while (key[match] && match < lex->key_len && lex->key[match] == key[match] &&
+           match < lex->unit_at)
+        ++match;
+    for (;;) {
+        const DecodeResult r = step_in_block(lex, buf);
+        if (r == kEntry) {
+            if (lex->kept > match) {
+                *section = current_section(lex);
+                continue;
+            }
+            const std::size_t n = lex->unit_at < lex->key_len ? lex->unit_at : lex->key_len;
+            std::size_t i = lex->kept;
+            while (i < n && key[i] && lex->key[i] == key[i])
+                ++i;
+            match = i;
+            if (i == n) {
+                *section = current_section(lex);
+                if (!key[i])
+                    return 1;
+                continue; // a prefix of the key is below it
+            }
+            if (!key[i] || lex->key[i] > key[i])
+                return 2;
+            *section = current_section(lex);
+            continue;
+        }
+        if (r == kBad || lex->cur_block + 1 >= lex->nb) {
+            lex->has_entry = 0;
+            return 0;
+        }
+        stand_on_block_key(lex, lex->cur_block + 1);
+        return compare_stored(lex, key) == 0 ? 1 : 2;
+    }
+}
+
+// Walks block b from its key and hands every entry to `visit`. False when an entry is bad or
+// the keys (up to their attribute units) are not strictly ascending.
+template <class Visit>
+bool walk_block(mer_lex *lex, std::uint32_t b, const std::uint8_t *buf, Visit visit) {
+    stand_on_block_key(lex, b);
+    if (!open_block(lex, buf))
+        return false;
+    std::uint8_t prev[MER_LEX_KEY_MAX + 2];
+    std::size_t prev_len = 0;
+    for (bool first = true;; first = false) {
+        const std::size_t cut = lex->unit_at < lex->key_len ? lex->unit_at : lex->key_len;
+        if (!first) {
+            const std::size_t n = cut < prev_len ? cut : prev_len;
+            const int c = std::memcmp(lex->key, prev, n);
+            if (c < 0 || (c == 0 && cut <= prev_len))
+                return false;
+        }
+        visit(cut);
+        std::memcpy(prev, lex->key, cut);
+        prev_len = cut;
+        const DecodeResult r = step_in_block(lex, buf);
+        if (r == kEnd)
+            return true;
+        if (r == kBad)
+            return false;
+    }
+}
+
+// Builds the index of block b, or kSectionSearch for a block that cannot be indexed; null
+// when memory runs out.
+mer_lex_block_index *build_index(mer_lex *lex, std::uint32_t b, const std::uint8_t *buf) {
+    std::size_t points = 0, key_bytes = 0;
+    if (!walk_block(lex, b, buf, [&](std::size_t) {
+            if (lex->ordinal % kIndexStep == 0) {
+                ++points;
+                key_bytes += lex->key_len + 1u;
+            }
+        }))
+        return &kSectionSearch;
+    const std::size_t head = (sizeof(mer_lex_block_index) + alignof(IndexPoint) - 1) /
+                             alignof(IndexPoint) * alignof(IndexPoint);
+    auto *raw =
+        static_cast<std::uint8_t *>(mer_alloc(head + points * sizeof(IndexPoint) + key_bytes));
+    if (!raw)
+        return nullptr;
+    auto *ix = reinterpret_cast<mer_lex_block_index *>(raw);
+    auto *pts = reinterpret_cast<IndexPoint *>(raw + head);
+    std::uint8_t *keys = raw + head + points * sizeof(IndexPoint);
+    ix->points = pts;
+    ix->keys = keys;
+    std::size_t n = 0, at = 0;
+    int seen_section = -1;
+    walk_block(lex, b, buf, [&](std::size_t cut) {
+        const std::uint8_t s = current_section(lex);
+        if (s != seen_section && s < 8) {
+            ix->section_first[s] = lex->ordinal;
+            seen_section = s;
+        }
+        if (lex->ordinal % kIndexStep != 0 || n >= points)
+            return;
+        IndexPoint &pt = pts[n++];
+        pt.prefix = key_prefix(lex->key, cut);
+        pt.key_at = static_cast<std::uint32_t>(at);
+        pt.ordinal = lex->ordinal;
+        pt.key_len = lex->key_len;
+        pt.cut_len = static_cast<std::uint16_t>(cut);
+        pt.run_at = lex->run_at;
+        pt.unit_at = lex->unit_at;
+        pt.pos = lex->pos;
+        pt.next_section = lex->next_section;
+        std::memcpy(keys + at, lex->key, lex->key_len);
+        keys[at + lex->key_len] = 0;
+        at += lex->key_len + 1u;
+    });
+    ix->count = static_cast<std::uint32_t>(n);
+    return ix;
+}
+
+// The index of block b, made on first use; null when the block is searched section by section.
+const mer_lex_block_index *block_index(mer_lex *lex, std::uint32_t b, const std::uint8_t *buf) {
+    if (!lex->block_index) {
+        lex->block_index =
+            static_cast<mer_lex_block_index **>(mer_alloc(sizeof(mer_lex_block_index *) * lex->nb));
+        if (!lex->block_index)
+            return nullptr;
+    }
+    if (!lex->block_index[b])
+        lex->block_index[b] = build_index(lex, b, buf);
+    const mer_lex_block_index *ix = lex->block_index[b];
+    return ix && ix->count ? ix : nullptr;
+}
+
+// Block search through the block's index: resumes at the last point not above the key and
+// walks from there. The handle ends as the section search would leave it, its ordinal
+// included (after a skip to a later section that search counts from the section's first
+// entry, which it numbers 0xFFFFFFFF).
+int search_indexed(mer_lex *lex, const mer_lex_block_index *ix, std::uint32_t b,
+                   const std::uint8_t *buf, const std::uint8_t *key, std::uint64_t key_pre) {
+    // Point 0 is the block key, which is below the key.
+    std::size_t lo = 1, hi = ix->count;
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        const IndexPoint &pt = ix->points[mid];
+        if (compare_prefixed(pt.prefix, ix->keys + pt.key_at, pt.cut_len, key_pre, key) <= 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    const IndexPoint &pt = ix->points[lo - 1];
+    open_block(lex, buf);
+    std::memcpy(lex->key, ix->keys + pt.key_at, pt.key_len + 1u);
+    lex->key_len = pt.key_len;
+    lex->run_at = pt.run_at;
+    lex->unit_at = pt.unit_at;
+    lex->pos = pt.pos;
+    lex->next_section = pt.next_section;
+    lex->ordinal = pt.ordinal;
+    lex->kept = 0;
+    lex->cur_block = b;
+    lex->has_entry = 1;
+    std::uint8_t section = current_section(lex);
+    const int r = compare_prefixed(pt.prefix, ix->keys + pt.key_at, pt.cut_len, key_pre, key) == 0
+                      ? 1
+                      : walk_to(lex, buf, key, &section);
+    if (r && lex->cur_block == b && section != 0 && !(lex->flags & MER_LEX_THESAURUS))
+        lex->ordinal = lex->ordinal - ix->section_first[section] - 1;
+    return r;
+}
+
 int search(mer_lex *lex, const std::uint8_t *key) {
     // The last block whose key is not above the key.
+    const std::uint64_t key_pre = key_prefix(key);
     std::size_t lo = 0, hi = lex->nb;
     while (lo < hi) {
         const std::size_t mid = lo + (hi - lo) / 2;
-        if (mer_lex_key_compare(lex->block_keys[mid], lex->block_key_len[mid], key) <= 0)
+        if (compare_prefixed(lex->block_key_prefix[mid], lex->block_keys[mid],
+                             lex->block_key_len[mid], key_pre, key) <= 0)
             lo = mid + 1;
         else
             hi = mid;
@@ -514,6 +775,10 @@ int search(mer_lex *lex, const std::uint8_t *key) {
         lex->has_entry = 0;
         return 0;
     }
+    if (const mer_lex_block_index *ix = block_index(lex, b, buf))
+        return search_indexed(lex, ix, b, buf, key, key_pre);
+    stand_on_block_key(lex, b);
+    open_block(lex, buf);
     // The last section whose first key is not above the key. A thesaurus lexicon counts its
     // entries from the block key, so it walks every entry instead.
     const std::uint8_t sections = (lex->flags & MER_LEX_THESAURUS) ? 1 : lex->section_count;
@@ -557,39 +822,8 @@ int search(mer_lex *lex, const std::uint8_t *key) {
     }
     if (lo_s != 0)
         lex->ordinal = 0xFFFFFFFFu;
-    // Walk the block from there; past its end the next block's key is above the key. The
-    // current key is below the key and shares `match` bytes with it: an entry that keeps more
-    // than that is below the key as well, so only the bytes from what it kept on are compared.
-    std::size_t match = 0;
-    while (key[match] && match < lex->key_len && lex->key[match] == key[match] &&
-           match < lex->unit_at)
-        ++match;
-    for (;;) {
-        const DecodeResult r = step_in_block(lex, buf);
-        if (r == kEntry) {
-            if (lex->kept > match)
-                continue;
-            const std::size_t n = lex->unit_at < lex->key_len ? lex->unit_at : lex->key_len;
-            std::size_t i = lex->kept;
-            while (i < n && key[i] && lex->key[i] == key[i])
-                ++i;
-            match = i;
-            if (i == n) {
-                if (!key[i])
-                    return 1;
-                continue; // a prefix of the key is below it
-            }
-            if (!key[i] || lex->key[i] > key[i])
-                return 2;
-            continue;
-        }
-        if (r == kBad || lex->cur_block + 1 >= lex->nb) {
-            lex->has_entry = 0;
-            return 0;
-        }
-        stand_on_block_key(lex, lex->cur_block + 1);
-        return compare_stored(lex, key) == 0 ? 1 : 2;
-    }
+    std::uint8_t section = 0;
+    return walk_to(lex, buf, key, &section);
 }
 
 } // namespace

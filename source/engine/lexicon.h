@@ -52,6 +52,7 @@ struct mer_lex {
     std::uint8_t *digrams;           // 2 x nd bytes
     const std::uint8_t **block_keys; // nb block keys (into strings)
     std::uint16_t *block_key_len;    // nb lengths of the block keys up to their first 255
+    std::uint64_t *block_key_prefix; // nb first eight bytes of those, big-endian, zero-padded
     std::uint8_t *strings;           // string block, NUL-terminated at ns
     std::uint32_t first_block;       // D
     char name[MER_LEX_NAME_MAX];
@@ -78,6 +79,10 @@ struct mer_lex {
     std::uint16_t kept;       // bytes the current key kept from the previous one
 
     mer_morph *morph; // optional morphology table
+
+    // Entry indexes of the data blocks (nb pointers, made on the first search): for every few
+    // entries of a block the decoder's state, so that a search decodes only a few entries.
+    struct mer_lex_block_index **block_index;
 };
 
 // Opens a main lexicon. Status: 0 fine, 1 no memory, 2 cannot open, 3 short read or failed

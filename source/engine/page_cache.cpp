@@ -1,8 +1,10 @@
 #include "engine/page_cache.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <unistd.h>
 
 namespace quorlex {
 
@@ -22,16 +24,66 @@ struct CacheSlot {
 
 // The slots form a ring ordered by use: `head` is the most recently used slot and
 // slots[head].next the least recently used one; following `next` from there walks towards
-// the head.
+// the head. `table` finds the slot of a (file, block): an open-addressing hash table of slot
+// indexes (-1 empty) with at least twice as many places as slots, holding every slot that
+// holds a block exactly once.
 struct mer_cache {
     CacheSlot *slots = nullptr;
     int count = 0;
     int head = 0;
     int base = 0;
+    int *table = nullptr;
+    std::uint32_t mask = 0; // table size - 1
     mer_cache_stats stats;
 };
 
 namespace {
+
+std::uint32_t HashPlace(const mer_cache *cache, const std::FILE *file, std::uint32_t block) {
+    std::uint64_t x = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(file)) ^
+                      (std::uint64_t(block) * 0x9E3779B97F4A7C15ull);
+    x ^= x >> 31;
+    x *= 0xBF58476D1CE4E5B9ull;
+    x ^= x >> 29;
+    return static_cast<std::uint32_t>(x) & cache->mask;
+}
+
+// Enters a slot that now holds a block into the table.
+void TableAdd(mer_cache *cache, int index) {
+    const CacheSlot &slot = cache->slots[index];
+    std::uint32_t at = HashPlace(cache, slot.file, slot.block);
+    while (cache->table[at] >= 0)
+        at = (at + 1) & cache->mask;
+    cache->table[at] = index;
+}
+
+// Takes a slot out of the table before its block changes; the places after it move up so
+// that every probe sequence stays unbroken.
+void TableRemove(mer_cache *cache, int index) {
+    const CacheSlot &slot = cache->slots[index];
+    if (slot.block == MER_NO_BLOCK)
+        return;
+    std::uint32_t at = HashPlace(cache, slot.file, slot.block);
+    for (std::uint32_t n = 0; cache->table[at] != index; ++n) {
+        if (cache->table[at] < 0 || n > cache->mask)
+            return; // not entered
+        at = (at + 1) & cache->mask;
+    }
+    std::uint32_t hole = at;
+    for (std::uint32_t next = (hole + 1) & cache->mask; cache->table[next] >= 0;
+         next = (next + 1) & cache->mask) {
+        const CacheSlot &moved = cache->slots[cache->table[next]];
+        const std::uint32_t home = HashPlace(cache, moved.file, moved.block);
+        // The entry may fill the hole when its home does not lie in (hole, next].
+        const bool stays =
+            hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
+        if (!stays) {
+            cache->table[hole] = cache->table[next];
+            hole = next;
+        }
+    }
+    cache->table[hole] = -1;
+}
 
 bool WriteSlot(mer_cache *cache, CacheSlot &slot) {
     if (!slot.dirty)
@@ -50,6 +102,7 @@ bool WriteSlot(mer_cache *cache, CacheSlot &slot) {
 // Empties a slot; every buffer but the base slot's is released.
 void ResetSlot(mer_cache *cache, int index) {
     CacheSlot &slot = cache->slots[index];
+    TableRemove(cache, index);
     slot.file = nullptr;
     slot.block = MER_NO_BLOCK;
     slot.dirty = false;
@@ -77,15 +130,14 @@ void MakeHead(mer_cache *cache, int index) {
 }
 
 int FindSlot(const mer_cache *cache, std::FILE *file, std::uint32_t block) {
-    // Most recently used first: lookups tend to repeat the last blocks.
-    int index = cache->head;
-    for (int n = 0; n < cache->count; ++n) {
+    for (std::uint32_t at = HashPlace(cache, file, block);; at = (at + 1) & cache->mask) {
+        const int index = cache->table[at];
+        if (index < 0)
+            return -1;
         const CacheSlot &slot = cache->slots[index];
         if (slot.file == file && slot.block == block)
             return index;
-        index = slot.prev;
     }
-    return -1;
 }
 
 // Picks the slot for a block that is not cached, following the replacement order: the least
@@ -116,10 +168,43 @@ int ChooseVictim(mer_cache *cache, std::uint8_t priority) {
     return cache->slots[cache->head].buffer != nullptr ? cache->head : -1;
 }
 
+// Reads a block straight from the file's descriptor: one system call and no copy through the
+// stream's buffer. -1 when the stream has no descriptor or cannot be synchronised with it.
+long ReadAt(std::FILE *file, std::uint32_t block, std::uint8_t *buffer) {
+    // Bytes the stream still buffers for writing reach the file first.
+    if (std::fflush(file) != 0)
+        return -1;
+    const int fd = fileno(file);
+    if (fd < 0)
+        return -1;
+    const off_t offset = static_cast<off_t>(mer_block_offset(block));
+    std::size_t got = 0;
+    while (got < MER_BLOCK_SIZE) {
+        const ssize_t n =
+            ::pread(fd, buffer + got, MER_BLOCK_SIZE - got, offset + static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return got ? static_cast<long>(got) : 0;
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    return static_cast<long>(got);
+}
+
 bool ReadBlock(std::FILE *file, std::uint32_t block, std::uint8_t *buffer) {
-    if (file == nullptr || mer_fseek(file, mer_block_offset(block)) != 0)
+    if (file == nullptr)
         return false;
-    const std::size_t got = mer_fread(buffer, MER_BLOCK_SIZE, file);
+    long direct = ReadAt(file, block, buffer);
+    std::size_t got;
+    if (direct >= 0) {
+        got = static_cast<std::size_t>(direct);
+    } else {
+        if (mer_fseek(file, mer_block_offset(block)) != 0)
+            return false;
+        got = mer_fread(buffer, MER_BLOCK_SIZE, file);
+    }
     if (got == 0)
         return false;
     // The last block of a file may be short; the rest reads as zeros.
@@ -146,6 +231,18 @@ mer_cache *mer_cache_create(int buffers, int slots) {
         return nullptr;
     }
     cache->count = slots;
+    std::uint64_t places = 4;
+    while (places < 2ull * static_cast<std::uint64_t>(slots))
+        places *= 2;
+    cache->table = new (std::nothrow) int[places];
+    if (cache->table == nullptr) {
+        delete[] cache->slots;
+        delete cache;
+        return nullptr;
+    }
+    for (std::uint64_t i = 0; i < places; ++i)
+        cache->table[i] = -1;
+    cache->mask = static_cast<std::uint32_t>(places - 1);
     // Slot 0 is the base slot and the head; slot 1 is the least recently used, so the slots
     // that got buffers at once are taken first.
     cache->head = 0;
@@ -159,6 +256,7 @@ mer_cache *mer_cache_create(int buffers, int slots) {
         if (cache->slots[i].buffer == nullptr) {
             for (int j = 0; j < i; ++j)
                 std::free(cache->slots[j].buffer);
+            delete[] cache->table;
             delete[] cache->slots;
             delete cache;
             return nullptr;
@@ -176,6 +274,7 @@ int mer_cache_free(mer_cache *cache) {
             ok = 0;
         std::free(cache->slots[i].buffer);
     }
+    delete[] cache->table;
     delete[] cache->slots;
     delete cache;
     return ok;
@@ -203,6 +302,7 @@ std::uint8_t *mer_cache_get_block(mer_cache *cache, std::uint32_t block, std::FI
     CacheSlot &slot = cache->slots[index];
     if (!WriteSlot(cache, slot))
         return nullptr;
+    TableRemove(cache, index);
     slot.file = nullptr;
     slot.block = MER_NO_BLOCK;
     slot.priority = MER_CACHE_EMPTY_CLASS;
@@ -218,6 +318,7 @@ std::uint8_t *mer_cache_get_block(mer_cache *cache, std::uint32_t block, std::FI
     slot.block = block;
     slot.dirty = (flags & MER_CACHE_WRITE) != 0;
     slot.priority = priority;
+    TableAdd(cache, index);
     MakeHead(cache, index);
     return slot.buffer;
 }
@@ -261,7 +362,9 @@ int mer_cache_renumber(mer_cache *cache, std::FILE *file, std::uint32_t block,
     const int other = FindSlot(cache, file, new_block);
     if (other >= 0)
         ResetSlot(cache, other);
+    TableRemove(cache, index);
     cache->slots[index].block = new_block;
+    TableAdd(cache, index);
     return 1;
 }
 
