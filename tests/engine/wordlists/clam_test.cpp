@@ -294,27 +294,40 @@ TEST(Clam, CorruptLeafChainEndsTheListing) {
     test::TempDir dir;
     Phon english(1);
     Cache cache(5, 10);
-    // Block 0: an interior root (version 6, language 1, used end 16) with one entry: child 1,
-    // drop 0, key 15 15 NUL, pad. Block 1: a leaf (link 1 to itself, used end 14 with the
-    // leaf bit) with one entry: value 1, drop 0, key 15 15 'a' 'b' NUL, pad.
-    std::vector<unsigned char> bytes(2048, 0);
-    const unsigned char root[] = {6, 1, 10, 0x00, 1, 0, 0, 15, 15, 0};
-    const unsigned char leaf[] = {1, 0, 14, 0x80, 1, 0, 0, 15, 15, 'a', 'b', 0};
-    std::copy(std::begin(root), std::end(root), bytes.begin());
-    std::copy(std::begin(leaf), std::end(leaf), bytes.begin() + 1024);
-    WriteFile(dir.file("loop.clam"), bytes);
-    std::uint32_t status = 0;
-    mer_clam *clam = mer_multi_clamopen(dir.file("loop.clam").c_str(), nullptr, MER_CLAM_READONLY,
-                                        cache.cache, english.phon, 0, &status);
-    ASSERT_NE(clam, nullptr) << status;
-    std::vector<std::string> words;
-    char word[64];
-    while (mer_clam_next(word, sizeof word, clam) && words.size() < 100)
-        words.push_back(word);
-    EXPECT_LE(words.size(), 3u);
-    EXPECT_EQ(mer_clam_error(clam), 3u);
-    EXPECT_EQ(mer_clam_damaged(clam), 1);
-    EXPECT_EQ(mer_clamclose(clam), 0);
+    struct Case {
+        const char *name;
+        unsigned char link; // the leaf's link to the next leaf
+    };
+    const std::vector<Case> cases = {
+        {"a leaf linking to itself", 1},
+        {"a leaf linking to the interior root", 0},
+        {"a leaf linking past the last block", 7},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // Block 0: an interior root (version 6, language 1, used end 10) with one entry: child
+        // 1, drop 0, key 15 15 NUL. Block 1: a leaf (the link, used end 14 with the leaf bit)
+        // with one entry: value 1, drop 0, key 15 15 'a' 'b' NUL, pad.
+        std::vector<unsigned char> bytes(2048, 0);
+        const unsigned char root[] = {6, 1, 10, 0x00, 1, 0, 0, 15, 15, 0};
+        const unsigned char leaf[] = {c.link, 0, 14, 0x80, 1, 0, 0, 15, 15, 'a', 'b', 0};
+        std::copy(std::begin(root), std::end(root), bytes.begin());
+        std::copy(std::begin(leaf), std::end(leaf), bytes.begin() + 1024);
+        const std::string path = dir.file("chain.clam");
+        WriteFile(path, bytes);
+        std::uint32_t status = 0;
+        mer_clam *clam = mer_multi_clamopen(path.c_str(), nullptr, MER_CLAM_READONLY, cache.cache,
+                                            english.phon, 0, &status);
+        ASSERT_NE(clam, nullptr) << status;
+        std::vector<std::string> words;
+        char word[64];
+        while (mer_clam_next(word, sizeof word, clam) && words.size() < 100)
+            words.push_back(word);
+        EXPECT_LE(words.size(), 3u);
+        EXPECT_EQ(mer_clam_error(clam), 3u);
+        EXPECT_EQ(mer_clam_damaged(clam), 1);
+        EXPECT_EQ(mer_clamclose(clam), 0);
+    }
 }
 
 } // namespace
