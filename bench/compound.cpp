@@ -1,8 +1,8 @@
 // Compound decomposition: words decomposed per second through mer_compound_init_find over a
 // hash set of the lower-case words (3 letters and more) of Debian's American English list,
 // with the Swedish rules (linking s and vowels). Compounds are two to four list words joined,
-// sometimes with a linking s; non-compounds are list words with one letter changed. Also the
-// ending search of the glued-word rules.
+// sometimes with a linking s; non-compounds are two list words joined with one letter changed
+// to q. Also the ending search of the glued-word rules.
 
 #include <benchmark/benchmark.h>
 
