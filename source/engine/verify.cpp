@@ -133,39 +133,33 @@ int unidict_run_match(const mer_searchpath_item *item, const char *part, std::ui
 }
 
 // The capitals retry form of a part: its first letter (upper case) and the run of letters after
-// it, all upper case or all lower case and reaching the end, lower-cased. False when the part
-// has none.
+// it, all upper case or all lower case and reaching the end, lower-cased; only for a part whose
+// form is kept as written. False when the part has none.
 bool capitals_retry(const char *part, std::uint32_t language, char *out) {
-    const std::size_t n = std::strlen(part);
-    if (n == 0 || n > 127 || n >= MER_WORD_NATIVE)
-        return false;
-    char normal[kNormalRoom];
-    const std::uint32_t form = mer_word_normalize(part, normal, sizeof normal, language);
-    if (!(form & MER_FORM_ASIS))
-        return false;
     const std::uint8_t *cls = mer_cp_classtab(language);
     const std::uint8_t *lower = mer_cp_lowertab(language);
-    if (!cls || !lower)
-        return false;
     const auto first = static_cast<std::uint8_t>(part[0]);
-    if (!(cls[first] & MER_CL_UPPER))
+    if (!cls || !lower || !(cls[first] & MER_CL_UPPER))
         return false;
     out[0] = static_cast<char>(lower[first]);
     std::uint8_t run_case = 0;
-    for (std::size_t i = 1; i < n; ++i) {
-        const auto c = static_cast<std::uint8_t>(part[i]);
+    std::size_t n = 1;
+    for (; part[n]; ++n) {
+        const auto c = static_cast<std::uint8_t>(part[n]);
         const std::uint8_t kind = cls[c] & (MER_CL_UPPER | MER_CL_LOWER);
-        if (!(cls[c] & MER_CL_LETTER))
+        if (n + 1 >= MER_WORD_NATIVE || !(cls[c] & MER_CL_LETTER))
             return false;
         if (kind) {
             if (run_case && kind != run_case)
                 return false;
             run_case = kind;
         }
-        out[i] = static_cast<char>(lower[c]);
+        out[n] = static_cast<char>(lower[c]);
     }
     out[n] = 0;
-    return true;
+    // The costlier test last: most parts have no retry form by their letters alone.
+    char normal[kNormalRoom];
+    return (mer_word_normalize(part, normal, sizeof normal, language) & MER_FORM_ASIS) != 0;
 }
 
 // The last byte is the word's only full stop.
@@ -180,6 +174,14 @@ int mer_searchpath_lookup(mer_verify_ctx *ctx, const char *part) {
     mer_searchpath *path = ctx->path;
     if (!path)
         return 0;
+    // The capitals retry form depends on the part alone: made for the first item that needs it.
+    char retry[MER_WORD_NATIVE];
+    int has_retry = -1; // not made yet
+    auto retry_form = [&]() -> const char * {
+        if (has_retry < 0)
+            has_retry = capitals_retry(part, ctx->language, retry) ? 1 : 0;
+        return has_retry ? retry : nullptr;
+    };
     mer_searchpath_rewind(path);
     while (mer_searchpath_item *item = mer_searchpath_next(path)) {
         if (!(item->flags & (MER_ITEM_VERIFY | MER_ITEM_VERIFY_VARIANT)))
@@ -195,10 +197,10 @@ int mer_searchpath_lookup(mer_verify_ctx *ctx, const char *part) {
             if (!r && (ctx->flags & MER_VERIFY_NOCASE) &&
                 (item->kind == kKindMainLexicon || item->kind == kKindClam))
                 r = literal_run_match(item, part, ctx->language);
-            char retry[MER_WORD_NATIVE];
-            if (!r && capitals_retry(part, ctx->language, retry)) {
+            const char *capitals = r ? nullptr : retry_form();
+            if (capitals) {
                 std::uint32_t v2 = 0, var2 = 0;
-                r = item->find(retry, item->handle, &v2, &var2);
+                r = item->find(capitals, item->handle, &v2, &var2);
                 if (v2 != 0)
                     value = v2;
             }
@@ -206,10 +208,10 @@ int mer_searchpath_lookup(mer_verify_ctx *ctx, const char *part) {
             r = item->record_find(&ctx->word, item->handle, &value, &variant, ctx->language);
             if (!r && (ctx->flags & MER_VERIFY_NOCASE) && item->kind == kKindUnidict)
                 r = unidict_run_match(item, part, ctx->language);
-            char retry[MER_WORD_NATIVE];
-            if (!r && ctx->word.has_native && capitals_retry(part, ctx->language, retry)) {
+            const char *capitals = r || !ctx->word.has_native ? nullptr : retry_form();
+            if (capitals) {
                 mer_word fresh;
-                if (mer_word_set(retry, &fresh, ctx->language) == MER_WORD_COMPLETE) {
+                if (mer_word_set(capitals, &fresh, ctx->language) == MER_WORD_COMPLETE) {
                     std::uint32_t v2 = 0, var2 = 0;
                     r = item->record_find(&fresh, item->handle, &v2, &var2, ctx->language);
                     if (v2 != 0)
