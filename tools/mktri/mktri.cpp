@@ -37,6 +37,21 @@ void Usage(std::ostream &out) {
            "  --fca     also write the FCA companion that gives the lexicon corrections\n";
 }
 
+// Largest word number the trie stores (three bytes).
+constexpr std::uint32_t kMaxNumber = 0xFFFFFF;
+
+// A decimal number of at most `max`; false for anything else (empty, signs, other characters,
+// too large), so that a bad value is refused rather than cut.
+bool ParseNumber(const std::string &text, std::uint32_t max, std::uint32_t &value) {
+    if (text.empty() || text.size() > 9 || !std::all_of(text.begin(), text.end(), ::isdigit))
+        return false;
+    const unsigned long v = std::stoul(text);
+    if (v > max)
+        return false;
+    value = static_cast<std::uint32_t>(v);
+    return true;
+}
+
 struct TrieNode {
     std::map<std::uint8_t, std::unique_ptr<TrieNode>> children;
     bool end = false;
@@ -332,9 +347,7 @@ int main(int argc, char **argv) {
         return 2;
     }
     std::uint32_t language = 0;
-    if (std::all_of(language_name.begin(), language_name.end(), ::isdigit))
-        language = static_cast<std::uint32_t>(std::stoul(language_name));
-    else
+    if (!ParseNumber(language_name, 39, language))
         mer_lang_find(language_name.c_str(), &language);
     if (language < 1 || language > 39) {
         std::cerr << "mktri: unknown language " << language_name << "\n";
@@ -355,7 +368,11 @@ int main(int argc, char **argv) {
         std::uint32_t number = 0;
         const std::size_t tab = line.find('\t');
         if (tab != std::string::npos) {
-            number = static_cast<std::uint32_t>(std::strtoul(line.c_str() + tab + 1, nullptr, 10));
+            if (!ParseNumber(line.substr(tab + 1), kMaxNumber, number)) {
+                std::cerr << "mktri: word numbers are 0 to " << kMaxNumber << ": " << line << "\n";
+                mer_cfconv_release(token);
+                return 1;
+            }
             line.resize(tab);
         }
         if (line.empty())

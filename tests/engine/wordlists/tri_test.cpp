@@ -190,6 +190,44 @@ TEST(Tri, MktriLexiconMatchesItsWordList) {
     mer_cache_free(cache);
 }
 
+TEST(Tri, MktriTakesWordNumbersWholeOrRefusesThem) {
+    struct Case {
+        const char *name;
+        std::string line;
+        bool built;
+        std::uint32_t number; // the number stored for "word" when built
+    };
+    const std::vector<Case> cases = {
+        {"the largest three-byte number", "word\t16777215", true, 16777215},
+        {"a number past three bytes", "word\t16777216", false, 0},
+        {"a number far past 32 bits", "word\t99999999999999999999", false, 0},
+        {"no number after the tab", "word\t", false, 0},
+        {"a sign", "word\t-1", false, 0},
+        {"a number followed by letters", "word\t12ab", false, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        std::ofstream(dir.file("words.txt")) << c.line << "\n";
+        const std::string command = test::ToolPath("mktri") + " --language eng --output " +
+                                    dir.file("words.hsp") + " " + dir.file("words.txt") +
+                                    " 2>/dev/null";
+        const int exit_status = std::system(command.c_str());
+        EXPECT_EQ(exit_status == 0, c.built) << command;
+        if (!c.built || exit_status != 0)
+            continue;
+        std::uint32_t status = 0;
+        mer_hsp *hsp =
+            mer_hspopen(dir.file("words.hsp").c_str(), 0, nullptr, nullptr, nullptr, &status);
+        ASSERT_NE(hsp, nullptr) << status;
+        std::uint32_t number = 0;
+        EXPECT_EQ(
+            mer_hsp_find_exact(reinterpret_cast<const std::uint8_t *>("word"), 4, hsp, &number), 1);
+        EXPECT_EQ(number, c.number);
+        mer_hspclose(hsp);
+    }
+}
+
 TEST(Tri, CompoundParts) {
     test::TempDir dir;
     // Word numbers carry the part class in their low five bits.
