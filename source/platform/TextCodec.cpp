@@ -36,13 +36,14 @@ bool DecodeText(const char *bytes, std::size_t length, const char *encoding,
     units.clear();
     if (length == 0)
         return true;
-    if (length > static_cast<std::size_t>(std::numeric_limits<int32_t>::max()))
+    // One byte never gives more than two units (a supplementary character needs four bytes in
+    // UTF-8 and UTF-16 and gives two units; single-byte encodings give one), and the room for
+    // them must fit the converter's 32-bit capacity.
+    if (length > static_cast<std::size_t>(std::numeric_limits<int32_t>::max() / 2))
         return false;
     Converter conv = OpenStrict(encoding);
     if (!conv)
         return false;
-    // One byte never gives more than two units (a supplementary character needs four bytes in
-    // UTF-8 and UTF-16 and gives two units; single-byte encodings give one).
     std::u16string out(length * 2, u'\0');
     UErrorCode status = U_ZERO_ERROR;
     int32_t n = ucnv_toUChars(conv.get(), reinterpret_cast<UChar *>(&out[0]),
