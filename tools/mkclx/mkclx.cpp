@@ -54,6 +54,16 @@ struct Nibbles {
     }
 };
 
+// A decimal number of 1 to max; 0 for anything else (empty, signs, other characters, too
+// large), so that a bad value is refused rather than cut.
+std::uint32_t parse_number(const std::string &text, std::uint32_t max) {
+    if (text.empty() || text.size() > 9 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return 0;
+    const unsigned long v = std::stoul(text);
+    return v <= max ? static_cast<std::uint32_t>(v) : 0;
+}
+
 void put16(Bytes &b, std::uint32_t v) {
     b.push_back(v & 0xFF);
     b.push_back((v >> 8) & 0xFF);
@@ -84,7 +94,7 @@ int main(int argc, char **argv) {
         usage();
         return 2;
     }
-    std::uint32_t language = static_cast<std::uint32_t>(std::atoi(lang_name.c_str()));
+    std::uint32_t language = parse_number(lang_name, 0xFFFF);
     if (!language)
         language = quorlex::mer_lang_id(lang_name.c_str());
     if (!quorlex::mer_lang_valid(language))
@@ -107,8 +117,8 @@ int main(int argc, char **argv) {
         const auto tab = line.find('\t');
         if (tab != std::string::npos) {
             word = line.substr(0, tab);
-            value = std::atoi(line.substr(tab + 1).c_str());
-            if (value < 1 || value > 255)
+            value = static_cast<int>(parse_number(line.substr(tab + 1), 255));
+            if (value < 1)
                 die("values are 1 to 255: " + line);
         }
         std::uint16_t u[64];
