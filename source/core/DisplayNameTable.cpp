@@ -30,9 +30,12 @@ struct Encoding {
 // is supported: a byte-order mark is skipped; without one the position of the zero byte of
 // the first (ASCII) unit tells the byte order.
 Encoding DetectEncoding(const unsigned char *bytes, std::size_t size) {
-    unsigned char b[4] = {0, 0, 0, 0};
-    for (std::size_t i = 0; i < 4 && i < size; ++i)
-        b[i] = bytes[i];
+    std::uint8_t b[4] = {0, 0, 0, 0};
+    ByteReader head(bytes, size);
+    for (std::uint8_t &byte : b) {
+        if (!head.u8(byte))
+            break;
+    }
     const std::runtime_error unsupported("Unsupported encoding");
     if (b[0] == 0x00 && b[1] == 0x00 && b[2] == 0xFE && b[3] == 0xFF)
         throw unsupported; // UTF-32 big-endian
