@@ -149,9 +149,8 @@ int main(int argc, char **argv) {
             }
         } else if (cmd == "sound") {
             std::string text;
-            int code;
-            ls >> text >> code;
-            if (code < 16 || code > 31)
+            int code = 0;
+            if (!(ls >> text >> code) || code < 16 || code > 31)
                 die(where() + "a sound is 16 to 31");
             for (std::uint8_t c : to_codepage(text, language)) {
                 Rule single;
@@ -200,12 +199,15 @@ int main(int argc, char **argv) {
             ls >> group_offset;
         } else if (cmd == "weight") {
             std::string text;
-            int f, bw;
-            ls >> text >> f >> bw;
+            int f = 0, bw = 0;
+            if (!(ls >> text >> f >> bw) || f < 0 || f > 7 || bw < 0 || bw > 31)
+                die(where() + "a weight is a forward 0 to 7 and a backward 0 to 31");
             for (std::uint8_t c : to_codepage(text, language))
                 letter_weights[c] = {f, bw};
         } else if (cmd == "code-weight") {
-            ls >> code_fwd >> code_bwd;
+            if (!(ls >> code_fwd >> code_bwd) || code_fwd < 0 || code_fwd > 7 || code_bwd < 0 ||
+                code_bwd > 31)
+                die(where() + "a weight is a forward 0 to 7 and a backward 0 to 31");
         } else {
             die(where() + "unknown line " + cmd);
         }
@@ -383,7 +385,7 @@ int main(int argc, char **argv) {
             f = 2;
             bw = 2;
         }
-        weights[s] = static_cast<std::uint8_t>((f & 7) + 8 * (bw & 31));
+        weights[s] = static_cast<std::uint8_t>(f + 8 * bw);
     }
 
     Bytes group_block;
