@@ -443,7 +443,7 @@ int mer_unidict_getentry(mer_unidict *u, mer_word *word) {
         if (u->utf8 == nullptr || mer_clam_getentry(u->utf8, text, sizeof text) != 1)
             return 0;
         mer_word_clear(word);
-        std::strncpy(word->utf8, text, MER_WORD_UTF8 - 1);
+        std::memcpy(word->utf8, text, sizeof text); // the entry's text ends within it
         Utf8ToUnits(word->unicode, MER_WORD_UNICODE, word->utf8);
         word->has_utf8 = 1;
         word->has_unicode = 1;
