@@ -190,6 +190,8 @@ int mer_number_suffix_ok(const char *word, uint32_t language) {
         size_t t = std::strlen(e->trailing);
         if (t > digits || std::strncmp(word + digits - t, e->trailing, t) != 0)
             continue;
+        if (e->whole && t != digits)
+            continue;
         return e->flag == wordtests::kSuffixReject ? 0 : 1;
     }
     return 0;

@@ -20,11 +20,14 @@ const SuffixEntry kEnglish[] = {
 
 const SuffixEntry kGerman[] = {{A, "", "DM"}, {0, nullptr, nullptr}};
 
+// "1er" and "1\x8Are" belong to the number 1 alone: 21, 31 and 11 take "e" like every other
+// number ("21e"), and "21er" is no ordinal.
 const SuffixEntry kFrench[] = {{O, "1",
                                 "\x8Ar"
-                                "e"},
-                               {O, "1", "er"},
-                               {R, "1", "e"},
+                                "e",
+                                true},
+                               {O, "1", "er", true},
+                               {R, "1", "e", true},
                                {A, "", "F"},
                                {O, "", "e"},
                                {0, nullptr, nullptr}};
@@ -51,6 +54,7 @@ const SuffixEntry *suffixEntries(uint32_t language) {
     switch (language) {
     case MER_ENGLISH:
     case MER_BRITISH:
+    case MER_CANADIAN_ENGLISH:
         return kEnglish;
     case MER_GERMAN:
     case MER_DUTCH:

@@ -13,6 +13,7 @@ struct SuffixEntry {
     uint8_t flag;
     const char *trailing; // the digits the number must end with ("" for any)
     const char *suffix;   // in the language's code page; null ends a list
+    bool whole = false;   // the number must be exactly the trailing digits
 };
 
 // The entries of a language in the order they are tried; null when it has none.
