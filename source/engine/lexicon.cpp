@@ -775,8 +775,9 @@ int search(mer_lex *lex, const std::uint8_t *key) {
         lex->has_entry = 0;
         return 0;
     }
-    if (const mer_lex_block_index *ix = block_index(lex, b, buf))
-        return search_indexed(lex, ix, b, buf, key, key_pre);
+    if (!lex->section_search)
+        if (const mer_lex_block_index *ix = block_index(lex, b, buf))
+            return search_indexed(lex, ix, b, buf, key, key_pre);
     stand_on_block_key(lex, b);
     open_block(lex, buf);
     // The last section whose first key is not above the key. A thesaurus lexicon counts its

@@ -83,6 +83,9 @@ struct mer_lex {
     // Entry indexes of the data blocks (nb pointers, made on the first search): for every few
     // entries of a block the decoder's state, so that a search decodes only a few entries.
     struct mer_lex_block_index **block_index;
+    // 1: search every block section by section without an entry index (the plain search the
+    // index must agree with; for tests and measurements).
+    int section_search;
 };
 
 // Opens a main lexicon. Status: 0 fine, 1 no memory, 2 cannot open, 3 short read or failed

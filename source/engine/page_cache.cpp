@@ -364,6 +364,9 @@ int mer_cache_renumber(mer_cache *cache, std::FILE *file, std::uint32_t block,
         ResetSlot(cache, other);
     TableRemove(cache, index);
     cache->slots[index].block = new_block;
+    // The file does not hold these bytes under the new number yet: write them back with the
+    // slot, or they would be lost when it is reused unchanged.
+    cache->slots[index].dirty = true;
     TableAdd(cache, index);
     return 1;
 }

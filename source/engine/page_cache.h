@@ -54,7 +54,8 @@ int mer_cache_flush(mer_cache *cache, std::FILE *file);
 void mer_cache_discard(mer_cache *cache, std::FILE *file);
 
 // 1 when block `block` of `file` was cached and now carries the number `new_block`. A slot that
-// already held `new_block` of the same file is dropped first, unwritten.
+// already held `new_block` of the same file is dropped first, unwritten; the renumbered block
+// is dirty, so that it reaches the file under its new number.
 int mer_cache_renumber(mer_cache *cache, std::FILE *file, std::uint32_t block,
                        std::uint32_t new_block);
 
