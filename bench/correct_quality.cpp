@@ -4,13 +4,19 @@
 // in the first five, in the first ten and anywhere, and the mean list length; then times the
 // corrections as a benchmark.
 //
-//   bench_correct_quality [--sample N] [--seed S] [--core-letters N] [--threshold kept|
-//                          recomputed|both] [--min-letters N] [--max-letters N] [--misses K]
+//   bench_correct_quality [--sample N] [--seed S] [--core-letters N] [--core-names]
+//                          [--core-bands] [--no-filter] [--threshold kept|recomputed|both]
+//                          [--min-letters N] [--max-letters N] [--misses K]
 //                          [benchmark options]
 //
-// Two search paths are measured: the main lexicon alone, and a core lexicon of the short
-// words (up to --core-letters letters, default 6) in front of it, where the near words of the
-// core lexicon fill the table first and the threshold handed on to the main lexicon matters.
+// The dictionaries are built as the demo data is: the word list without its junk entries
+// (--no-filter keeps them), the main lexicon from it, and one core lexicon of its lower-case
+// words of letters only, up to --core-letters letters (default 7, the most that fit one file;
+// --core-names takes capitalised words too). The search paths measured: the main lexicon
+// alone, and the core lexicon in front of it, where the near words of the core lexicon fill
+// the table first and the threshold handed on to the main lexicon matters. --core-bands also
+// measures five core lexicons that together hold every word up to 15 letters, in bands of
+// lengths, to show what near words of longer words would add.
 
 #include <benchmark/benchmark.h>
 
@@ -43,7 +49,10 @@ const char *kWordList = "/usr/share/dict/american-english";
 struct Options {
     std::size_t sample = 2000;
     unsigned seed = 20261227;
-    std::size_t core_letters = 6;
+    std::size_t core_letters = 7;
+    bool core_bands = false; // also measure the banded core lexicons
+    bool filter = true;      // leave the word list's junk entries out
+    bool core_names = false; // names and abbreviations in the core lexicons too
     std::string threshold = "both";
     std::size_t misses = 0; // misses to print per kind
     std::size_t min_letters = 3, max_letters = 30;
@@ -68,46 +77,88 @@ bool Lower(const std::string &w) {
            std::all_of(w.begin(), w.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
-// The English dictionaries, built into a temporary folder by our tools.
+// The bands of word lengths of the banded core lexicons (--core-bands): one core lexicon file
+// holds at most 65535 bytes of entries, so the words up to the longest length a core lexicon
+// holds are cut into bands that each fit one file.
+const std::vector<std::pair<std::size_t, std::size_t>> kCoreBands = {
+    {1, 5}, {6, 7}, {8, 8}, {9, 10}, {11, 15}};
+
+// Which core lexicons stand in front of the main lexicon.
+enum class Cores { none, one, bands };
+
+// The English dictionaries, built into a temporary folder by our tools the way the demo data
+// is built: the word list without its junk entries, the main lexicon from it, and the core
+// lexicon of its lower-case words of letters only, up to core_letters letters; with
+// --core-bands also the core lexicons of the banded lengths.
 struct English {
     std::string dir;
     mer_phon *phon = nullptr;
     mer_cache *cache = nullptr;
     mer_lex *lex = nullptr;
     mer_corelex *core = nullptr;
+    std::vector<mer_corelex *> bands;
 
-    bool Build(std::size_t core_letters) {
+    // One core lexicon of the words of lo to hi letters.
+    mer_corelex *Core(const std::string &words, const std::string &name, std::size_t lo,
+                      std::size_t hi) {
+        const std::string stem = dir + "/" + name;
+        if (!Run("'" + Tool("wordfilter") + "' --letters-only " +
+                 (g_options.core_names ? "" : "--lower ") + "--lengths " + std::to_string(lo) +
+                 "-" + std::to_string(hi) + " '" + words + "' '" + stem + ".txt'") ||
+            !Run("'" + Tool("mkclx") + "' --language 1 '" + stem + ".txt' '" + stem + ".clx'"))
+            return nullptr;
+        std::uint32_t status = 0;
+        return mer_corelexopen((stem + ".clx").c_str(), 0, &status);
+    }
+
+    bool Build(std::size_t core_letters, bool filter, bool with_bands) {
         char tmpl[] = "/tmp/correct_quality.XXXXXX";
         if (!mkdtemp(tmpl))
             return false;
         dir = tmpl;
         const std::string src = QUORLEX_SOURCE_DIR;
-        if (!Run("'" + Tool("mkphon") + "' '" + src + "/tools/mkphon/english.rules' '" + dir +
+        const std::string words = dir + "/words.txt";
+        if (!Run("'" + Tool("wordfilter") + "' " + (filter ? "--english-junk " : "") + "'" +
+                 kWordList + "' '" + words + "'") ||
+            !Run("'" + Tool("mkphon") + "' '" + src + "/tools/mkphon/english.rules' '" + dir +
                  "/en.phn'") ||
-            !Run("'" + Tool("mklex") + "' --phon '" + dir + "/en.phn' '" + kWordList + "' '" + dir +
+            !Run("'" + Tool("mklex") + "' --phon '" + dir + "/en.phn' '" + words + "' '" + dir +
                  "/en.lex'"))
             return false;
-        {
-            std::ofstream core(dir + "/core.txt");
-            for (const auto &w : ReadLines(kWordList))
-                if (Lower(w) && w.size() <= core_letters)
-                    core << w << "\n";
-        }
-        if (!Run("'" + Tool("mkclx") + "' --language 1 '" + dir + "/core.txt' '" + dir +
-                 "/en.clx'"))
+        core = Core(words, "core", 1, core_letters);
+        if (!core)
             return false;
+        for (std::size_t b = 0; with_bands && b < kCoreBands.size(); ++b) {
+            mer_corelex *band =
+                Core(words, "band" + std::to_string(b), kCoreBands[b].first, kCoreBands[b].second);
+            if (!band)
+                return false;
+            bands.push_back(band);
+        }
         std::uint32_t status = 0;
         phon = mer_phon_alloc((dir + "/en.phn").c_str(), 0, &status);
         cache = mer_cache_create(64, 128);
         if (!phon || !cache)
             return false;
         lex = mer_lexopen((dir + "/en.lex").c_str(), 0, cache, phon, &status);
-        core = mer_corelexopen((dir + "/en.clx").c_str(), 0, &status);
-        return lex && core;
+        return lex != nullptr;
+    }
+    // A search path of the chosen core lexicons in front of the main lexicon.
+    mer_searchpath *Path(Cores cores) const {
+        mer_searchpath *path = mer_searchpath_create(bands.size() + 2);
+        if (cores == Cores::one)
+            mer_searchpath_add(core, 0, MER_SEARCH_DEFAULT, path);
+        if (cores == Cores::bands)
+            for (mer_corelex *c : bands)
+                mer_searchpath_add(c, 0, MER_SEARCH_DEFAULT, path);
+        mer_searchpath_add(lex, 0, MER_SEARCH_DEFAULT, path);
+        return path;
     }
     ~English() {
         mer_lexclose(lex);
         mer_corelexclose(core);
+        for (mer_corelex *c : bands)
+            mer_corelexclose(c);
         mer_cache_free(cache);
         mer_phon_free(phon);
         if (!dir.empty())
@@ -223,16 +274,13 @@ std::vector<std::string> Suggest(mer_correct_ctx *ctx, const std::string &typo) 
 
 struct Config {
     std::string name;
-    bool with_core;
+    Cores cores;
     std::uint32_t threshold_mode;
 };
 
 std::map<std::string, Tally> Measure(English &en, const Config &cfg,
                                      const std::vector<Case> &cases) {
-    mer_searchpath *path = mer_searchpath_create(2);
-    if (cfg.with_core)
-        mer_searchpath_add(en.core, 0, MER_SEARCH_DEFAULT, path);
-    mer_searchpath_add(en.lex, 0, MER_SEARCH_DEFAULT, path);
+    mer_searchpath *path = en.Path(cfg.cores);
     mer_correct_ctx ctx;
     std::memset(&ctx, 0, sizeof ctx);
     mer_correct_init(path, MER_CORRECT_ALL, 1, &ctx);
@@ -280,10 +328,7 @@ English *g_english = nullptr;
 std::vector<Case> *g_cases = nullptr;
 
 void BM_CorrectMisspellings(benchmark::State &state) {
-    mer_searchpath *path = mer_searchpath_create(2);
-    if (state.range(0))
-        mer_searchpath_add(g_english->core, 0, MER_SEARCH_DEFAULT, path);
-    mer_searchpath_add(g_english->lex, 0, MER_SEARCH_DEFAULT, path);
+    mer_searchpath *path = g_english->Path(static_cast<Cores>(state.range(0)));
     mer_correct_ctx ctx;
     std::memset(&ctx, 0, sizeof ctx);
     mer_correct_init(path, MER_CORRECT_ALL, 1, &ctx);
@@ -300,7 +345,8 @@ void BM_CorrectMisspellings(benchmark::State &state) {
     mer_correct_free(&ctx);
     mer_searchpath_free(path);
 }
-BENCHMARK(BM_CorrectMisspellings)->Arg(0)->Arg(1)->ArgName("core");
+// core: 0 none, 1 the core lexicon of short words, 2 the banded core lexicons (--core-bands).
+BENCHMARK(BM_CorrectMisspellings)->Arg(0)->Arg(1)->Arg(2)->ArgName("core");
 
 } // namespace
 
@@ -315,6 +361,12 @@ int main(int argc, char **argv) {
             g_options.seed = static_cast<unsigned>(std::stoul(next()));
         else if (a == "--core-letters")
             g_options.core_letters = std::stoul(next());
+        else if (a == "--core-names")
+            g_options.core_names = true;
+        else if (a == "--core-bands")
+            g_options.core_bands = true;
+        else if (a == "--no-filter")
+            g_options.filter = false;
         else if (a == "--threshold")
             g_options.threshold = next();
         else if (a == "--min-letters")
@@ -327,7 +379,7 @@ int main(int argc, char **argv) {
             rest.push_back(argv[i]);
     }
     English en;
-    if (!en.Build(g_options.core_letters)) {
+    if (!en.Build(g_options.core_letters, g_options.filter, g_options.core_bands)) {
         std::cerr << "correct_quality: cannot build the English dictionaries\n";
         return 1;
     }
@@ -342,9 +394,7 @@ int main(int argc, char **argv) {
         words.resize(g_options.sample);
 
     // Misspellings that are words themselves are no misspellings.
-    mer_searchpath *path = mer_searchpath_create(2);
-    mer_searchpath_add(en.core, 0, MER_SEARCH_DEFAULT, path);
-    mer_searchpath_add(en.lex, 0, MER_SEARCH_DEFAULT, path);
+    mer_searchpath *path = en.Path(Cores::one);
     mer_verify_ctx vctx;
     std::memset(&vctx, 0, sizeof vctx);
     mer_verify_init(path, 93, 1, &vctx);
@@ -363,15 +413,17 @@ int main(int argc, char **argv) {
     std::vector<Config> configs;
     const bool kept = g_options.threshold != "recomputed",
                recomputed = g_options.threshold != "kept";
-    configs.push_back({"main lexicon", false, MER_THRESHOLD_KEPT});
+    configs.push_back({"main lexicon", Cores::none, MER_THRESHOLD_KEPT});
+    const std::string core = "core lexicon (<= " + std::to_string(g_options.core_letters) +
+                             " letters) + main lexicon, threshold ";
     if (kept)
-        configs.push_back({"core lexicon (<= " + std::to_string(g_options.core_letters) +
-                               " letters) + main lexicon, threshold kept after re-scoring",
-                           true, MER_THRESHOLD_KEPT});
+        configs.push_back({core + "kept after re-scoring", Cores::one, MER_THRESHOLD_KEPT});
     if (recomputed)
-        configs.push_back({"core lexicon (<= " + std::to_string(g_options.core_letters) +
-                               " letters) + main lexicon, threshold recomputed after re-scoring",
-                           true, MER_THRESHOLD_RECOMPUTED});
+        configs.push_back(
+            {core + "recomputed after re-scoring", Cores::one, MER_THRESHOLD_RECOMPUTED});
+    if (g_options.core_bands)
+        configs.push_back({"core lexicons in bands (<= 15 letters) + main lexicon, threshold kept",
+                           Cores::bands, MER_THRESHOLD_KEPT});
     for (const Config &cfg : configs)
         Report(cfg, Measure(en, cfg, cases));
     std::printf("\n");

@@ -1,0 +1,160 @@
+// The word-list filter that prepares Debian's American English list for the English lexicons:
+// its junk filter, letters-only and length filters, and what the junk filter changes for
+// correction on a lexicon of the whole list.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/correct.h"
+#include "engine/lexicon.h"
+#include "engine/page_cache.h"
+#include "engine/phonetic.h"
+#include "engine/verify.h"
+#include "support/TestSupport.h"
+
+namespace quorlex {
+namespace {
+
+using test::TempDir;
+using test::ToolPath;
+
+const char *kAmerican = "/usr/share/dict/american-english";
+
+bool RunTool(const std::string &tool, const std::string &args) {
+    const std::string cmd = "'" + ToolPath(tool) + "' " + args + " > /dev/null 2>&1";
+    return std::system(cmd.c_str()) == 0;
+}
+
+void WriteLines(const std::string &path, const std::vector<std::string> &lines) {
+    std::ofstream out(path, std::ios::binary);
+    for (const auto &l : lines)
+        out << l << "\n";
+}
+
+std::vector<std::string> ReadLines(const std::string &path) {
+    std::vector<std::string> out;
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line))
+        out.push_back(line);
+    return out;
+}
+
+TEST(WordFilter, KeepsWhatEachFilterAllows) {
+    TempDir dir;
+    // Short English words, letter names, units and numerals, words with other characters, a
+    // capitalised abbreviation and a name, and a word with an accented letter (UTF-8).
+    const std::vector<std::string> input = {"a",    "b",        "I",  "an",    "ox",    "rs",
+                                            "pp",   "kg",       "ix", "mph",   "nth",   "brr",
+                                            "cat",  "TV",       "Al", "dog's", "x-ray", "3d",
+                                            "café", "jumped\r", "",   "Paris", "hmm",   "zzzzzz"};
+    struct Case {
+        std::string options;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"--english-junk",
+         {"a", "I", "an", "ox", "nth", "brr", "cat", "TV", "Al", "dog's", "x-ray", "3d", "café",
+          "jumped", "Paris", "hmm", "zzzzzz"}},
+        {"--letters-only",
+         {"a",   "b",   "I",   "an", "ox", "rs",   "pp",     "kg",    "ix",  "mph",
+          "nth", "brr", "cat", "TV", "Al", "café", "jumped", "Paris", "hmm", "zzzzzz"}},
+        {"--letters-only --lower --lengths 3-4", {"mph", "nth", "brr", "cat", "café", "hmm"}},
+        {"--english-junk --lengths 1-1", {"a", "I"}},
+        {"--lengths 6-6", {"jumped", "zzzzzz"}},
+    };
+    WriteLines(dir.file("in.txt"), input);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.options);
+        ASSERT_TRUE(RunTool("wordfilter", c.options + " '" + dir.file("in.txt") + "' '" +
+                                              dir.file("out.txt") + "'"));
+        EXPECT_EQ(ReadLines(dir.file("out.txt")), c.expected);
+    }
+}
+
+TEST(WordFilter, RefusesBadArgumentsAndLeavesNoOutput) {
+    TempDir dir;
+    WriteLines(dir.file("in.txt"), {"cat"});
+    const std::vector<std::string> cases = {"--lengths 5-2 IN OUT",
+                                            "--lengths 5 IN OUT",
+                                            "--lengths x-2 IN OUT",
+                                            "--bogus IN OUT",
+                                            "IN",
+                                            "'" + dir.file("missing.txt") + "' OUT"};
+    for (std::string args : cases) {
+        SCOPED_TRACE(args);
+        for (const auto &[from, to] :
+             {std::pair<std::string, std::string>{"IN", "'" + dir.file("in.txt") + "'"},
+              {"OUT", "'" + dir.file("out.txt") + "'"}}) {
+            const auto at = args.find(from);
+            if (at != std::string::npos)
+                args.replace(at, from.size(), to);
+        }
+        EXPECT_FALSE(RunTool("wordfilter", args));
+        std::ifstream out(dir.file("out.txt"));
+        EXPECT_FALSE(out.good());
+    }
+}
+
+// On a lexicon of the whole list, the filter's junk entries no longer verify as words nor
+// stand in suggestions: "adderrs" is no run-together of "adder" and "rs".
+TEST(WordFilter, JunkEntriesMakeNoSuggestions) {
+    std::ifstream probe(kAmerican);
+    if (!probe)
+        GTEST_SKIP() << "wamerican is not installed";
+    TempDir dir;
+    ASSERT_TRUE(RunTool("wordfilter", std::string("--english-junk '") + kAmerican + "' '" +
+                                          dir.file("words.txt") + "'"));
+    ASSERT_TRUE(RunTool("mkphon", "'" + std::string(QUORLEX_SOURCE_DIR) +
+                                      "/tools/mkphon/english.rules' '" + dir.file("en.phn") + "'"));
+    ASSERT_TRUE(RunTool("mklex", "--phon '" + dir.file("en.phn") + "' '" + dir.file("words.txt") +
+                                     "' '" + dir.file("en.lex") + "'"));
+    std::uint32_t status = 0;
+    mer_phon *phon = mer_phon_alloc(dir.file("en.phn").c_str(), 0, &status);
+    ASSERT_NE(phon, nullptr);
+    mer_cache *cache = mer_cache_create(5, 10);
+    mer_lex *lex = mer_lexopen(dir.file("en.lex").c_str(), 0, cache, phon, &status);
+    ASSERT_NE(lex, nullptr) << status;
+    mer_searchpath *path = mer_searchpath_create(1);
+    ASSERT_EQ(mer_searchpath_add(lex, 0, MER_SEARCH_DEFAULT, path), 1);
+    mer_verify_ctx vctx;
+    std::memset(&vctx, 0, sizeof vctx);
+    mer_verify_init(path, 93, 1, &vctx);
+    struct Case {
+        std::string word;
+        bool verifies;
+    };
+    const std::vector<Case> words = {{"adder", true}, {"rs", false}, {"pp", false},
+                                     {"ox", true},    {"a", true},   {"mph", false}};
+    for (const auto &c : words) {
+        SCOPED_TRACE(c.word);
+        std::uint32_t detail = 0;
+        EXPECT_EQ(mer_verify(c.word.c_str(), &vctx, &detail) != 0, c.verifies);
+    }
+    mer_correct_ctx ctx;
+    std::memset(&ctx, 0, sizeof ctx);
+    ASSERT_EQ(mer_correct_init(path, MER_CORRECT_ALL, 1, &ctx), MER_CORRECT_CAPACITY);
+    // Run-together suggestions may join real words ("add errs"), never a junk entry.
+    const std::vector<std::string> typos = {"adderrs", "catpp", "dogts"};
+    for (const auto &t : typos) {
+        SCOPED_TRACE(t);
+        for (char **list = mer_correct(t.c_str(), &ctx, 0); list && *list; ++list) {
+            const std::string s = *list;
+            for (const char *junk : {" rs", " pp", " ts"})
+                EXPECT_EQ(s.find(junk), std::string::npos) << s;
+        }
+    }
+    mer_correct_free(&ctx);
+    mer_searchpath_free(path);
+    mer_lexclose(lex);
+    mer_cache_free(cache);
+    mer_phon_free(phon);
+}
+
+} // namespace
+} // namespace quorlex

@@ -1,0 +1,163 @@
+// wordfilter: prepares a UTF-8 word list for the dictionary builders.
+//
+//   wordfilter [--english-junk] [--letters-only] [--lower] [--lengths MIN-MAX] INPUT OUTPUT
+//
+// Copies the words of INPUT (one a line) that pass every chosen filter to OUTPUT, in order:
+//   --english-junk   leaves out the lower-case entries of one or two letters, and those of
+//                    three letters without a vowel, that are no English words: Debian's
+//                    American English list holds every letter name, units ("kg", "mph"),
+//                    states and Roman numerals ("ix"), which would verify typos and come back
+//                    as suggestions ("adderrs" -> "adder rs"); the English short words are kept
+//   --letters-only   leaves out words holding an ASCII character that is no letter
+//                    (possessives, hyphens, digits, full stops)
+//   --lower          leaves out words holding an ASCII capital (names, abbreviations)
+//   --lengths MIN-MAX  keeps words of MIN to MAX characters
+// Used to build the English lexicons from wamerican, and to cut the core lexicons of short
+// words into bands of lengths that each fit one core lexicon file.
+
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <string>
+
+#include "wordfilter_tables.h"
+
+namespace {
+
+[[noreturn]] void die(const std::string &msg) {
+    std::cerr << "wordfilter: " << msg << "\n";
+    std::exit(2);
+}
+
+void usage(std::ostream &out) {
+    out << "usage: wordfilter [--english-junk] [--letters-only] [--lower] [--lengths MIN-MAX]\n"
+           "                  INPUT OUTPUT\n"
+           "Copies the words of INPUT that pass the filters to OUTPUT.\n"
+           "  --english-junk     leave out one- and two-letter lower-case entries (and\n"
+           "                     vowelless three-letter ones) that are no English words\n"
+           "  --letters-only     leave out words with an ASCII character that is no letter\n"
+           "  --lower            leave out words with an ASCII capital\n"
+           "  --lengths MIN-MAX  keep words of MIN to MAX characters\n";
+}
+
+bool ascii_lower(const std::string &w) {
+    for (unsigned char c : w)
+        if (c < 'a' || c > 'z')
+            return false;
+    return !w.empty();
+}
+
+// A lower-case entry that no English text means as a word.
+bool english_junk(const std::string &w, const std::set<std::string> &keep) {
+    if (!ascii_lower(w) || w.size() > 3 || keep.count(w))
+        return false;
+    if (w.size() <= 2)
+        return true;
+    return w.find_first_of("aeiouy") == std::string::npos;
+}
+
+bool has_capital(const std::string &w) {
+    for (unsigned char c : w)
+        if (c >= 'A' && c <= 'Z')
+            return true;
+    return false;
+}
+
+bool letters_only(const std::string &w) {
+    for (unsigned char c : w)
+        if (c < 0x80 && !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+            return false;
+    return true;
+}
+
+// Characters of a UTF-8 text: every byte that does not continue a sequence.
+std::size_t characters(const std::string &w) {
+    std::size_t n = 0;
+    for (unsigned char c : w)
+        n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+bool parse_lengths(const std::string &text, std::size_t &lo, std::size_t &hi) {
+    const auto dash = text.find('-');
+    if (dash == std::string::npos || dash == 0 || dash + 1 == text.size())
+        return false;
+    char *end = nullptr;
+    const std::string a = text.substr(0, dash), b = text.substr(dash + 1);
+    lo = std::strtoul(a.c_str(), &end, 10);
+    if (*end)
+        return false;
+    hi = std::strtoul(b.c_str(), &end, 10);
+    return !*end && lo <= hi;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    bool junk = false, letters = false, lower = false;
+    std::size_t lo = 0, hi = static_cast<std::size_t>(-1);
+    std::string paths[2];
+    int npaths = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            usage(std::cout);
+            return 0;
+        } else if (a == "--english-junk") {
+            junk = true;
+        } else if (a == "--letters-only") {
+            letters = true;
+        } else if (a == "--lower") {
+            lower = true;
+        } else if (a == "--lengths") {
+            if (i + 1 >= argc || !parse_lengths(argv[++i], lo, hi))
+                die("--lengths takes MIN-MAX");
+        } else if (npaths < 2 && !a.empty() && a[0] != '-') {
+            paths[npaths++] = a;
+        } else {
+            usage(std::cerr);
+            return 2;
+        }
+    }
+    if (npaths != 2) {
+        usage(std::cerr);
+        return 2;
+    }
+    std::set<std::string> keep;
+    for (const char *const *w = wordfilter::kEnglishShortWords; *w; ++w)
+        keep.insert(*w);
+
+    std::ifstream in(paths[0], std::ios::binary);
+    if (!in)
+        die("cannot read " + paths[0]);
+    // Written beside the output first, so a failed run leaves no half-written list.
+    const std::string part = paths[1] + ".part";
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    if (!out)
+        die("cannot write " + paths[1]);
+    std::size_t total = 0, kept = 0;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty())
+            continue;
+        ++total;
+        const std::size_t n = characters(line);
+        if (n < lo || n > hi || (letters && !letters_only(line)) || (lower && has_capital(line)) ||
+            (junk && english_junk(line, keep)))
+            continue;
+        out << line << '\n';
+        ++kept;
+    }
+    out.close();
+    if (in.bad() || !out || std::rename(part.c_str(), paths[1].c_str()) != 0) {
+        std::remove(part.c_str());
+        die("cannot write " + paths[1]);
+    }
+    std::cout << "wordfilter: kept " << kept << " of " << total << " words\n";
+    return 0;
+}
