@@ -980,12 +980,22 @@ void mer_lex_visit_group(mer_lex *lex, const std::uint8_t group[2], mer_phon_sim
     const std::uint8_t g[3] = {group[0], group[1], 0};
     if (!mer_lex_search(lex, g, 1))
         return;
+    // The attributes of an entry are read only for a candidate that passes the measure (and for
+    // the entry the walk ends on, as the next-entry step leaves it).
+    bool parsed = true;
     while (lex->has_entry && lex->key_len >= 2 && lex->key[0] == g[0] && lex->key[1] == g[1]) {
         std::uint32_t score;
-        mer_phon_sim_candidate(lex->key + 2, lex->attrs, sim, &score);
-        if (!mer_lex_next(lex))
-            break;
+        if (mer_phon_sim_measure(lex->key + 2, sim, &score) == 0) {
+            if (!parsed)
+                parse_attributes(lex);
+            mer_phon_sim_offer(lex->key + 2, lex->attrs, score, sim);
+        }
+        if (!advance(lex))
+            return;
+        parsed = false;
     }
+    if (!parsed)
+        parse_attributes(lex);
 }
 
 void mer_lex_visit(const std::uint8_t *word, std::uint32_t kind, void *handle,

@@ -762,7 +762,12 @@ void weighted_pass(const std::uint16_t *a, std::size_t alen, const std::uint16_t
     const std::uint16_t *sht = alen >= blen ? b : a;
     const std::size_t ll = alen >= blen ? alen : blen, sl = alen >= blen ? blen : alen;
     const std::size_t extra = ll - sl;
-    int counts[512] = {};
+    // Only the counts of symbols that occur are ever read: those start at 0.
+    int counts[512];
+    for (std::size_t i = 0; i < ll; ++i)
+        counts[lng[i] & 511] = 0;
+    for (std::size_t i = 0; i < sl; ++i)
+        counts[sht[i] & 511] = 0;
     auto w = [&](std::uint16_t s) -> std::uint64_t { return weights[s & 511]; };
     auto sym = [&](const std::uint16_t *s, std::size_t len, std::size_t i) {
         return from_start ? s[len - 1 - i] : s[i];
@@ -806,7 +811,13 @@ std::uint32_t mer_phon_byte_similarity(const std::uint8_t *a, std::size_t alen,
     const std::uint8_t *sht = alen >= blen ? b : a;
     const std::size_t ll = alen >= blen ? alen : blen, sl = alen >= blen ? blen : alen;
     const std::size_t extra = ll - sl;
-    int counts[256] = {};
+    // Both strings are at most 22 bytes, so every count stays within -44 to 44. Only the counts
+    // of bytes that occur are ever read: those start at 0.
+    std::int8_t counts[256];
+    for (std::size_t i = 0; i < ll; ++i)
+        counts[lng[i]] = 0;
+    for (std::size_t i = 0; i < sl; ++i)
+        counts[sht[i]] = 0;
     for (std::size_t i = 0; i < extra; ++i)
         counts[lng[i]]--;
     std::uint64_t run = 0, m = 0;
@@ -852,15 +863,11 @@ std::size_t mer_phon_sim_setup(const std::uint8_t *word, int fixed_group, const 
     return len;
 }
 
-int mer_phon_sim_candidate(const std::uint8_t *codes, const std::uint8_t *attributes,
-                           mer_phon_sim *sim, std::uint32_t *score) {
-    const mer_phon *phon = sim->phon;
-    std::uint32_t dummy;
-    if (!score)
-        score = &dummy;
-    *score = 0;
-    // 1. The candidate's transcription from its codes.
-    std::uint8_t pairs[2 * MER_SIM_MAX_PAIRS + 2];
+namespace {
+
+// The candidate's transcription from its codes; returns its length in bytes.
+std::size_t candidate_pairs(const std::uint8_t *codes, const mer_phon *phon,
+                            std::uint8_t (&pairs)[2 * MER_SIM_MAX_PAIRS + 2]) {
     std::size_t n = 0;
     for (const std::uint8_t *c = codes; *c && *c != 255 && n + 2 < sizeof pairs; ++c) {
         if (*c == MER_KEY_RUN)
@@ -871,6 +878,20 @@ int mer_phon_sim_candidate(const std::uint8_t *codes, const std::uint8_t *attrib
         pairs[n++] = phon->pairs[*c].sound ? phon->pairs[*c].sound : MER_SOUND_NONE;
     }
     pairs[n] = 0;
+    return n;
+}
+
+} // namespace
+
+int mer_phon_sim_measure(const std::uint8_t *codes, mer_phon_sim *sim, std::uint32_t *score) {
+    const mer_phon *phon = sim->phon;
+    std::uint32_t dummy;
+    if (!score)
+        score = &dummy;
+    *score = 0;
+    // 1. The candidate's transcription from its codes.
+    std::uint8_t pairs[2 * MER_SIM_MAX_PAIRS + 2];
+    const std::size_t n = candidate_pairs(codes, phon, pairs);
     const std::size_t diff1 = n > sim->pairs_len ? n - sim->pairs_len : sim->pairs_len - n;
     if (diff1 > 6)
         return 1;
@@ -911,19 +932,36 @@ int mer_phon_sim_candidate(const std::uint8_t *codes, const std::uint8_t *attrib
     *score = s;
     if (s < sim->threshold2)
         return 6;
+    return 0;
+}
+
+void mer_phon_sim_offer(const std::uint8_t *codes, const std::uint8_t *attributes,
+                        std::uint32_t score, mer_phon_sim *sim) {
     // 5. Hand the candidate to the callback once per attribute.
+    if (!sim->callback)
+        return;
+    std::uint8_t pairs[2 * MER_SIM_MAX_PAIRS + 2];
+    candidate_pairs(codes, sim->phon, pairs);
     std::uint8_t letters[260];
     pairs_letters(pairs, letters, sizeof letters);
-    if (sim->callback) {
-        static const std::uint8_t kDefault[2] = {1, 0};
-        const std::uint8_t *a = attributes && *attributes ? attributes : kDefault;
-        for (; *a && s >= sim->threshold2; ++a) {
-            sim->callback(letters, *a, s, sim->callback_context, &sim->threshold2);
-            if (sim->threshold2 == 0)
-                sim->threshold2 = sim->threshold1;
-        }
+    static const std::uint8_t kDefault[2] = {1, 0};
+    const std::uint8_t *a = attributes && *attributes ? attributes : kDefault;
+    for (; *a && score >= sim->threshold2; ++a) {
+        sim->callback(letters, *a, score, sim->callback_context, &sim->threshold2);
+        if (sim->threshold2 == 0)
+            sim->threshold2 = sim->threshold1;
     }
-    return 0;
+}
+
+int mer_phon_sim_candidate(const std::uint8_t *codes, const std::uint8_t *attributes,
+                           mer_phon_sim *sim, std::uint32_t *score) {
+    std::uint32_t dummy;
+    if (!score)
+        score = &dummy;
+    const int r = mer_phon_sim_measure(codes, sim, score);
+    if (r == 0)
+        mer_phon_sim_offer(codes, attributes, *score, sim);
+    return r;
 }
 
 } // namespace quorlex

@@ -125,6 +125,13 @@ std::size_t mer_phon_sim_setup(const std::uint8_t *word, int fixed_group, const 
 // that rejected it.
 int mer_phon_sim_candidate(const std::uint8_t *codes, const std::uint8_t *attributes,
                            mer_phon_sim *sim, std::uint32_t *score);
+// Steps 1 to 4 of mer_phon_sim_candidate: 0 when the candidate passes them, else the step that
+// rejected it; the score as mer_phon_sim_candidate gives it.
+int mer_phon_sim_measure(const std::uint8_t *codes, mer_phon_sim *sim, std::uint32_t *score);
+// Step 5 for a candidate that passed mer_phon_sim_measure with `score`: hands it to the callback
+// once per attribute.
+void mer_phon_sim_offer(const std::uint8_t *codes, const std::uint8_t *attributes,
+                        std::uint32_t score, mer_phon_sim *sim);
 // Byte similarity of two byte strings (step 2 of the measure), 0 to 65535.
 std::uint32_t mer_phon_byte_similarity(const std::uint8_t *a, std::size_t alen,
                                        const std::uint8_t *b, std::size_t blen);

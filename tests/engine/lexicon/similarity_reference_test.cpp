@@ -1,0 +1,147 @@
+// The byte similarity of the correction measure against a plain reference written from its
+// definition, over many generated strings; and the measure split into its rejection steps and
+// its hand-over against the whole candidate step on the English phonetic data.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "LexiconFixture.h"
+#include "engine/languages.h"
+#include "engine/phonetic.h"
+#include "support/TestSupport.h"
+
+namespace quorlex::test {
+namespace {
+
+// The shorter string is aligned with the end of the longer one (both cut to 22 bytes); walking
+// the aligned part, a byte of either string that matches an unmatched byte of the other seen so
+// far extends the run of matches, and every position adds the run to the sum.
+std::uint32_t ReferenceSimilarity(std::vector<int> a, std::vector<int> b) {
+    if (a.size() > 22)
+        a.resize(22);
+    if (b.size() > 22)
+        b.resize(22);
+    const std::vector<int> &lng = a.size() >= b.size() ? a : b;
+    const std::vector<int> &sht = a.size() >= b.size() ? b : a;
+    const std::size_t extra = lng.size() - sht.size();
+    std::vector<long> counts(256, 0);
+    for (std::size_t i = 0; i < extra; ++i)
+        counts[lng[i]] -= 1;
+    std::uint64_t run = 0, m = 0;
+    for (std::size_t i = 0; i < sht.size(); ++i) {
+        if (counts[sht[i]] < 0)
+            ++run;
+        counts[sht[i]] += 1;
+        if (counts[lng[extra + i]] > 0)
+            ++run;
+        counts[lng[extra + i]] -= 1;
+        m += run;
+    }
+    const std::uint64_t ll = lng.size(), sl = sht.size();
+    const std::uint64_t t = ll * (ll + 1) / 2 + sl * (sl + 1) / 2;
+    if (2 * m == t)
+        return 65535;
+    const std::uint64_t s = ((2 * m + 30) * 65536) / (t + 30);
+    return s > 65535 ? 65535 : static_cast<std::uint32_t>(s);
+}
+
+TEST(SimilarityReference, ByteSimilarityMatchesTheReference) {
+    struct Case {
+        const char *name;
+        int alphabet; // bytes drawn from 1..alphabet (255: any byte but 0)
+        std::size_t max_len;
+    };
+    const std::vector<Case> cases = {
+        {"few letters, short", 3, 8},
+        {"letters and sounds", 40, 30},
+        {"any byte, up to the cut", 255, 24},
+        {"any byte, long", 255, 60},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mt19937 rng(static_cast<std::uint32_t>(c.alphabet * 7 + c.max_len));
+        for (int n = 0; n < 20000; ++n) {
+            std::vector<int> a(rng() % (c.max_len + 1)), b;
+            for (int &x : a)
+                x = 1 + static_cast<int>(rng() % c.alphabet);
+            // Often a near copy, so that high scores are covered too.
+            if (rng() % 2) {
+                b = a;
+                for (int e = rng() % 4; e > 0 && !b.empty(); --e)
+                    b[rng() % b.size()] = 1 + static_cast<int>(rng() % c.alphabet);
+                if (rng() % 2 && !b.empty())
+                    b.erase(b.begin() + rng() % b.size());
+            } else {
+                b.resize(rng() % (c.max_len + 1));
+                for (int &x : b)
+                    x = 1 + static_cast<int>(rng() % c.alphabet);
+            }
+            const std::vector<std::uint8_t> ab(a.begin(), a.end()), bb(b.begin(), b.end());
+            ASSERT_EQ(mer_phon_byte_similarity(ab.data(), ab.size(), bb.data(), bb.size()),
+                      ReferenceSimilarity(a, b))
+                << "case " << n;
+        }
+    }
+}
+
+// Every offer a callback receives.
+struct Offers {
+    std::vector<std::string> got;
+};
+void Record(const std::uint8_t *text, std::uint32_t value, std::uint32_t score, void *context,
+            std::uint32_t *threshold) {
+    static_cast<Offers *>(context)->got.push_back(reinterpret_cast<const char *>(text) +
+                                                  std::string("/") + std::to_string(value) + "/" +
+                                                  std::to_string(score));
+    // Raise the threshold now and then, as correction does once its list fills.
+    if (score > *threshold + 1000)
+        *threshold += 500;
+}
+
+TEST(SimilarityReference, MeasureAndOfferMatchTheCandidateStep) {
+    TempDir dir;
+    ASSERT_TRUE(RunTool("mkphon", RulesPath("english.rules") + " " + dir.file("en.phon")));
+    std::uint32_t status = 0;
+    mer_phon *phon = mer_phon_alloc(dir.file("en.phon").c_str(), 0, &status);
+    ASSERT_NE(phon, nullptr);
+    const auto all = AmericanWords();
+    std::mt19937 rng(3);
+    const std::uint8_t attrs[3] = {1, 5, 0};
+    for (int n = 0; n < 300; ++n) {
+        const std::string word = ToCodePage(all[rng() % all.size()], MER_ENGLISH);
+        if (word.empty())
+            continue;
+        SCOPED_TRACE(word);
+        const auto *w = reinterpret_cast<const std::uint8_t *>(word.c_str());
+        Offers whole, split;
+        mer_phon_sim a, b;
+        mer_phon_sim_setup(w, 0, phon, Record, &whole, &a, nullptr);
+        mer_phon_sim_setup(w, 0, phon, Record, &split, &b, nullptr);
+        for (int k = 0; k < 200; ++k) {
+            std::string other = ToCodePage(all[rng() % all.size()], MER_ENGLISH);
+            if (k % 3 == 0)
+                other = word.substr(0, word.size() - (word.size() > 1 ? 1 : 0)) + "e";
+            std::uint8_t key[MER_LEX_KEY_MAX + 2];
+            if (other.empty() ||
+                !mer_phon_key(reinterpret_cast<const std::uint8_t *>(other.c_str()), key,
+                              sizeof key, 0, phon))
+                continue;
+            std::uint32_t sa = 0, sb = 0;
+            const int ra = mer_phon_sim_candidate(key + 2, attrs, &a, &sa);
+            const int rb = mer_phon_sim_measure(key + 2, &b, &sb);
+            if (rb == 0)
+                mer_phon_sim_offer(key + 2, attrs, sb, &b);
+            ASSERT_EQ(ra, rb) << other;
+            ASSERT_EQ(sa, sb) << other;
+        }
+        EXPECT_EQ(whole.got, split.got);
+        EXPECT_EQ(a.threshold2, b.threshold2);
+    }
+    mer_phon_free(phon);
+}
+
+} // namespace
+} // namespace quorlex::test
