@@ -196,6 +196,29 @@ void BM_Open(benchmark::State &state) {
                                        sizeof(void *) * p->ng + 2.0 * p->p + 4 * 512.0 +
                                        3.0 * p->tl + p->repl_size;
     state.counters["blocks"] = l->nb;
+    // The block indexes once every block has been searched.
+    for (const std::string &w : GetData().correct) {
+        std::uint32_t attr = 0, variant = 0;
+        mer_lex_find(reinterpret_cast<const std::uint8_t *>(w.c_str()), o.lex, &attr, &variant);
+    }
+    state.counters["index_bytes"] = static_cast<double>(mer_lex_index_bytes(l));
+}
+
+// The plain section-by-section block search, for comparison with the indexed one.
+void BM_LookupCorrect_SectionSearch_Cache300(benchmark::State &state) {
+    Open o(300, 300);
+    o.lex->section_search = 1;
+    const auto &words = GetData().correct;
+    std::size_t i = 0, found = 0;
+    for (auto _ : state) {
+        std::uint32_t attr = 0, variant = 0;
+        found += mer_lex_find(reinterpret_cast<const std::uint8_t *>(words[i].c_str()), o.lex,
+                              &attr, &variant);
+        if (++i == words.size())
+            i = 0;
+    }
+    state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
 
 void BM_CandidateVisit(benchmark::State &state) {
@@ -222,6 +245,7 @@ BENCHMARK(BM_LookupMisspelt_Cache5x10);
 BENCHMARK(BM_LookupText_Cache5x10);
 BENCHMARK(BM_LookupCorrect_Cache300);
 BENCHMARK(BM_LookupMisspelt_Cache300);
+BENCHMARK(BM_LookupCorrect_SectionSearch_Cache300);
 BENCHMARK(BM_LookupCorrect_Sections64_Cache600);
 BENCHMARK(BM_LookupMisspelt_Sections64_Cache600);
 BENCHMARK(BM_NormalFormAndKey);

@@ -34,6 +34,7 @@ struct IndexPoint {
 // entry after it, with the ordinal of each section's first entry. One allocation.
 struct mer_lex_block_index {
     std::uint32_t count; // points; 0 marks a block that is searched section by section
+    std::uint32_t bytes; // size of the allocation
     std::uint32_t section_first[8];
     const IndexPoint *points;
     const std::uint8_t *keys;
@@ -42,11 +43,11 @@ struct mer_lex_block_index {
 namespace {
 
 // Entries between two points of a block index: a search decodes at most this many.
-constexpr std::uint32_t kIndexStep = 8;
+constexpr std::uint32_t kIndexStep = 16;
 
 // The index of a block that cannot be indexed (a bad entry, keys out of order): such a block
 // is searched section by section as it is.
-mer_lex_block_index kSectionSearch = {0, {}, nullptr, nullptr};
+mer_lex_block_index kSectionSearch = {0, 0, {}, nullptr, nullptr};
 
 constexpr std::size_t kHeadSize = 272;
 constexpr std::size_t kBlock = 1024;
@@ -663,11 +664,12 @@ mer_lex_block_index *build_index(mer_lex *lex, std::uint32_t b, const std::uint8
         return &kSectionSearch;
     const std::size_t head = (sizeof(mer_lex_block_index) + alignof(IndexPoint) - 1) /
                              alignof(IndexPoint) * alignof(IndexPoint);
-    auto *raw =
-        static_cast<std::uint8_t *>(mer_alloc(head + points * sizeof(IndexPoint) + key_bytes));
+    const std::size_t bytes = head + points * sizeof(IndexPoint) + key_bytes;
+    auto *raw = static_cast<std::uint8_t *>(mer_alloc(bytes));
     if (!raw)
         return nullptr;
     auto *ix = reinterpret_cast<mer_lex_block_index *>(raw);
+    ix->bytes = static_cast<std::uint32_t>(bytes);
     auto *pts = reinterpret_cast<IndexPoint *>(raw + head);
     std::uint8_t *keys = raw + head + points * sizeof(IndexPoint);
     ix->points = pts;
@@ -846,6 +848,16 @@ int mer_lex_search(mer_lex *lex, const std::uint8_t *key, int load) {
     if (r)
         parse_attributes(lex);
     return r;
+}
+
+std::size_t mer_lex_index_bytes(const mer_lex *lex) {
+    if (!lex || !lex->block_index)
+        return 0;
+    std::size_t bytes = sizeof(mer_lex_block_index *) * lex->nb;
+    for (std::uint32_t b = 0; b < lex->nb; ++b)
+        if (lex->block_index[b])
+            bytes += lex->block_index[b]->bytes;
+    return bytes;
 }
 
 int mer_lex_has_run(const mer_lex *lex) {

@@ -136,6 +136,8 @@ int mer_lex_compound(const std::uint8_t *word, void *handle, std::uint32_t *valu
 inline const std::uint8_t *mer_lex_codes(const mer_lex *lex) { return lex->key + 2; }
 // The current entry's word in 8-bit form (attribute units dropped); returns its length.
 std::size_t mer_lex_word(const mer_lex *lex, std::uint8_t *word, std::size_t capacity);
+// Memory the block indexes made so far hold, in bytes (for measurements).
+std::size_t mer_lex_index_bytes(const mer_lex *lex);
 // 1 when the current key holds a literal run (byte 4).
 int mer_lex_has_run(const mer_lex *lex);
 
