@@ -359,12 +359,20 @@ int FindInPlace(mer_clam *clam, const Key &key, std::uint16_t &value, Key &out_k
     }
 }
 
-bool AllocateBlock(mer_clam *clam, std::uint32_t &block) {
+// Whether the file is whole blocks, as a clam's file must be before it grows; the clam is
+// damaged when it is not.
+bool WholeBlocks(mer_clam *clam) {
     const std::uint64_t size = mer_fsize(clam->holder->stream);
     if (size == ~std::uint64_t(0) || size % MER_BLOCK_SIZE != 0) {
         MarkDamaged(clam);
         return false;
     }
+    return true;
+}
+
+bool AllocateBlock(mer_clam *clam, std::uint32_t &block) {
+    if (!WholeBlocks(clam))
+        return false;
     if (clam->holder->blocks + 1 >= MER_CLAM_BLOCK_LIMIT - 1)
         return false;
     block = clam->holder->blocks++;
@@ -376,12 +384,7 @@ bool AllocateBlock(mer_clam *clam, std::uint32_t &block) {
 // blocks, there must be block numbers for a split of every level and the root's new blocks,
 // and the tree must not grow past its depth limit.
 bool CanSplit(mer_clam *clam, const std::vector<PathStep> &path) {
-    const std::uint64_t size = mer_fsize(clam->holder->stream);
-    if (size == ~std::uint64_t(0) || size % MER_BLOCK_SIZE != 0) {
-        MarkDamaged(clam);
-        return false;
-    }
-    return path.size() < kMaxLevels &&
+    return WholeBlocks(clam) && path.size() < kMaxLevels &&
            clam->holder->blocks + path.size() + 2 < MER_CLAM_BLOCK_LIMIT - 1;
 }
 
