@@ -353,16 +353,21 @@ TEST(CorrectSplits, FrenchElision) {
     mer_corelexclose(core);
 }
 
-// A short word whose sixteen core-lexicon near words fill the table, the last one entering
-// on the last rank: the threshold then stands just above the near words' first scores. After
+// A word whose sixteen core-lexicon near words fill the table, the last one entering on the
+// last rank: the threshold then stands just above the near words' first scores. After
 // the re-scoring the table could take the main lexicon's sound-alike candidates; the
 // threshold kept from before skips all but the first, the recomputed one lets them in.
 TEST(CorrectThreshold, KeptAndRecomputedAfterRescoring) {
     TempDir dir;
-    // Sixteen words with the first letter of "cat" changed: equal scores, each entering last.
-    WriteLines(dir.file("core.txt"), {"bat", "eat", "fat", "gat", "hat", "lat", "mat", "nat", "oat",
-                                      "pat", "qat", "rat", "sat", "tat", "vat", "wat"});
-    const std::vector<std::string> sound_alike = {"act", "cad", "catt", "ckat", "coat", "cut"};
+    // Sixteen words with the first letter of "cattle" changed: equal scores, each entering
+    // last. The main lexicon's words sound alike and score between the re-scored near words
+    // and the near words' first scores.
+    std::vector<std::string> core_words;
+    for (const char c : std::string("bdefghjlmnprstvw"))
+        core_words.push_back(c + std::string("attle"));
+    WriteLines(dir.file("core.txt"), core_words);
+    const std::vector<std::string> sound_alike = {"acttle", "cahttle", "catle",
+                                                  "cattel", "cattlle", "ccattle"};
     WriteLines(dir.file("main.txt"), sound_alike);
     ASSERT_TRUE(RunTool("mkclx", "--language 1 '" + dir.file("core.txt") + "' '" +
                                      dir.file("core.clx") + "'"));
@@ -390,7 +395,7 @@ TEST(CorrectThreshold, KeptAndRecomputedAfterRescoring) {
         EXPECT_EQ(ctx.threshold_mode, MER_THRESHOLD_KEPT); // the default
         ctx.threshold_mode = modes[m];
         ctx.score_window = 0; // compare the tables as they stand
-        lists[m] = ToVector(mer_correct("cat", &ctx, 0));
+        lists[m] = ToVector(mer_correct("cattle", &ctx, 0));
         EXPECT_EQ(lists[m].size(), MER_CORRECT_CAPACITY);
         mer_correct_free(&ctx);
     }
@@ -404,9 +409,9 @@ TEST(CorrectThreshold, KeptAndRecomputedAfterRescoring) {
     EXPECT_EQ(sound_alikes(lists[1]), static_cast<int>(sound_alike.size()));
     // The first two ranks keep their near-word scores and stay in front in both.
     EXPECT_EQ(std::vector<std::string>(lists[0].begin(), lists[0].begin() + 2),
-              std::vector<std::string>({"bat", "eat"}));
+              std::vector<std::string>({"battle", "dattle"}));
     EXPECT_EQ(std::vector<std::string>(lists[1].begin(), lists[1].begin() + 2),
-              std::vector<std::string>({"bat", "eat"}));
+              std::vector<std::string>({"battle", "dattle"}));
     mer_searchpath_free(path);
     mer_lexclose(lex);
     mer_cache_free(cache);
