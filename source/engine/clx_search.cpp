@@ -3,6 +3,7 @@
 // against the table sizes, so a damaged core lexicon answers "not found".
 #include <cstring>
 
+#include "engine/byte_reader.h"
 #include "engine/chartables.h"
 #include "engine/core_lexicon.h"
 #include "engine/verify.h"
@@ -12,20 +13,34 @@ namespace quorlex {
 
 namespace {
 
-// Reader of an entry's nibbles, high nibble of each byte first.
-struct NibbleReader {
-    const std::uint8_t *data;
-    std::size_t count; // nibbles
-    std::size_t at = 0;
-    bool more() const { return at < count; }
-    std::uint8_t next() {
-        const std::uint8_t b = data[at / 2];
-        const std::uint8_t n = (at % 2 == 0) ? std::uint8_t(b >> 4) : std::uint8_t(b & 15);
-        ++at;
-        return n;
+// Reader of an entry's nibbles over the byte reader, high nibble of each byte first.
+class NibbleReader {
+public:
+    void reset(const std::uint8_t *data, std::size_t size) {
+        bytes_ = ByteReader(data, size);
+        low_pending_ = false;
+    }
+    bool more() const { return low_pending_ || !bytes_.at_end(); }
+    // The next nibble; false at the end of the entry.
+    bool next(std::uint8_t &nibble) {
+        if (low_pending_) {
+            low_pending_ = false;
+            nibble = byte_ & 15;
+            return true;
+        }
+        if (!bytes_.u8(byte_))
+            return false;
+        low_pending_ = true;
+        nibble = byte_ >> 4;
+        return true;
     }
     // Only a padding nibble (0) is left.
-    bool only_padding() const { return at + 1 == count && (data[at / 2] & 15) == 0; }
+    bool only_padding() const { return low_pending_ && bytes_.at_end() && (byte_ & 15) == 0; }
+
+private:
+    ByteReader bytes_;
+    std::uint8_t byte_ = 0;
+    bool low_pending_ = false;
 };
 
 // The bounds of entry i in block C, when the offsets table allows them.
@@ -35,9 +50,7 @@ bool entry_bounds(const mer_corelex *lex, std::uint32_t i, NibbleReader &reader)
     const std::uint32_t from = lex->offsets[i], to = lex->offsets[i + 1];
     if (from > to || to > lex->entries_size)
         return false;
-    reader.data = lex->entries + from;
-    reader.count = 2 * std::size_t(to - from);
-    reader.at = 0;
+    reader.reset(lex->entries + from, to - from);
     return true;
 }
 
@@ -45,9 +58,9 @@ bool entry_bounds(const mer_corelex *lex, std::uint32_t i, NibbleReader &reader)
 bool read_letter(const mer_corelex *lex, NibbleReader &reader, std::uint8_t &out) {
     std::uint32_t code = 0;
     for (;;) {
-        if (!reader.more())
+        std::uint8_t x;
+        if (!reader.next(x))
             return false;
-        const std::uint8_t x = reader.next();
         code += x;
         if (x < 15)
             break;
@@ -73,7 +86,7 @@ bool length_range(const mer_corelex *lex, std::size_t n, std::uint32_t &lo, std:
 // entry is damaged.
 template <typename Visit>
 bool walk_entry(const mer_corelex *lex, std::uint32_t index, std::size_t n, Visit visit) {
-    NibbleReader reader{nullptr, 0};
+    NibbleReader reader;
     if (n == 0 || n > MER_CORELEX_MAX_WORD || !entry_bounds(lex, index, reader))
         return false;
     std::uint8_t word[MER_CORELEX_MAX_WORD + 1];
@@ -82,18 +95,18 @@ bool walk_entry(const mer_corelex *lex, std::uint32_t index, std::size_t n, Visi
             return false;
     word[n] = 0;
     for (;;) {
-        if (!reader.more()) {
+        std::uint8_t k;
+        if (!reader.next(k)) {
             visit(word, 1u);
             return true;
         }
-        std::uint8_t k = reader.next();
         std::uint32_t value = 1;
         if (k == 0) {
-            if (!reader.more()) { // a padding nibble ends the entry
+            std::uint8_t vi;
+            if (!reader.next(vi)) { // a padding nibble ends the entry
                 visit(word, 1u);
                 return true;
             }
-            const std::uint8_t vi = reader.next();
             if (!lex->values || vi >= lex->values_size)
                 return false;
             value = lex->values[vi];
@@ -101,8 +114,7 @@ bool walk_entry(const mer_corelex *lex, std::uint32_t index, std::size_t n, Visi
                 visit(word, value);
                 return true;
             }
-            k = reader.next();
-            if (k == 0)
+            if (!reader.next(k) || k == 0)
                 return false;
         }
         if (k > n)
@@ -117,7 +129,7 @@ bool walk_entry(const mer_corelex *lex, std::uint32_t index, std::size_t n, Visi
 
 // The first word of entry i (n letters) into out; false when damaged.
 bool first_word(const mer_corelex *lex, std::uint32_t i, std::size_t n, std::uint8_t *out) {
-    NibbleReader reader{nullptr, 0};
+    NibbleReader reader;
     if (!entry_bounds(lex, i, reader))
         return false;
     for (std::size_t j = 0; j < n; ++j)
