@@ -12,6 +12,9 @@ namespace quorlex {
 
 namespace {
 
+// The prepared endings are the source table's, one for one.
+static_assert(MER_IT_ENDING_SOURCES == MER_IT_ENDINGS, "one prepared ending per source ending");
+
 struct ItalianTables {
     mer_it_ending endings[MER_IT_ENDINGS];
     std::uint8_t length[MER_IT_ENDINGS];
