@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core_lexicon.h"
 #include "engine/correct.h"
 #include "engine/lexicon.h"
 #include "engine/page_cache.h"
@@ -151,6 +152,66 @@ TEST(WordFilter, JunkEntriesMakeNoSuggestions) {
     }
     mer_correct_free(&ctx);
     mer_searchpath_free(path);
+    mer_lexclose(lex);
+    mer_cache_free(cache);
+    mer_phon_free(phon);
+}
+
+// The English dictionaries of the demo data, as its build step makes them: the core lexicon of
+// short words finds the typos that change a word's phonetic group, which the main lexicon's
+// visit of the word's own group cannot reach.
+TEST(DemoDictionaries, CoreLexiconFindsTyposThatSoundUnlikeTheirWord) {
+    std::ifstream probe(kAmerican);
+    if (!probe)
+        GTEST_SKIP() << "wamerican is not installed";
+    TempDir dir;
+    const std::string step = std::string(QUORLEX_SOURCE_DIR) + "/scripts/demo-data.d/lexicon";
+    ASSERT_EQ(std::system(("'" + step + "' '" + QUORLEX_BINARY_DIR + "' '" + dir.path() +
+                           "' > /dev/null 2>&1")
+                              .c_str()),
+              0);
+    const std::string folder = dir.file("Providers/Meridian/11.00");
+    std::uint32_t status = 0;
+    mer_phon *phon = mer_phon_alloc((folder + "/usa.env").c_str(), 0, &status);
+    ASSERT_NE(phon, nullptr) << status;
+    mer_cache *cache = mer_cache_create(5, 10);
+    mer_lex *lex = mer_lexopen((folder + "/usa.lex").c_str(), 0, cache, phon, &status);
+    ASSERT_NE(lex, nullptr) << status;
+    mer_corelex *core = mer_corelexopen((folder + "/usa.clx").c_str(), 0, &status);
+    ASSERT_NE(core, nullptr) << status;
+    struct Case {
+        std::string typo, wanted;
+    };
+    const std::vector<Case> cases = {
+        {"dgo", "dog"},         // the group of "d" became that of "g"
+        {"tset", "test"},       // "s" before "t"
+        {"chare", "share"},     // "ch" for "sh" in front
+        {"kitchn", "kitchen"},  // seven letters, a letter left out
+        {"recieve", "receive"}, // found in the word's own group by the main lexicon
+    };
+    for (int with_core = 0; with_core < 2; ++with_core) {
+        mer_searchpath *path = mer_searchpath_create(2);
+        if (with_core)
+            ASSERT_EQ(mer_searchpath_add(core, 0, MER_SEARCH_DEFAULT, path), 1);
+        ASSERT_EQ(mer_searchpath_add(lex, 0, MER_SEARCH_DEFAULT, path), 1);
+        mer_correct_ctx ctx;
+        std::memset(&ctx, 0, sizeof ctx);
+        ASSERT_EQ(mer_correct_init(path, MER_CORRECT_ALL, 1, &ctx), MER_CORRECT_CAPACITY);
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.typo + (with_core ? " with the core lexicon" : " main lexicon only"));
+            std::vector<std::string> list;
+            for (char **l = mer_correct(c.typo.c_str(), &ctx, 0); l && *l; ++l)
+                list.push_back(*l);
+            const bool found = std::find(list.begin(), list.end(), c.wanted) != list.end();
+            if (with_core)
+                EXPECT_TRUE(found);
+            else if (c.typo == "dgo")
+                EXPECT_FALSE(found); // another group: only near words reach it
+        }
+        mer_correct_free(&ctx);
+        mer_searchpath_free(path);
+    }
+    mer_corelexclose(core);
     mer_lexclose(lex);
     mer_cache_free(cache);
     mer_phon_free(phon);
