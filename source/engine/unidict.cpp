@@ -422,6 +422,10 @@ int mer_unidict_find(mer_word *word, mer_unidict *u, std::uint32_t *value, std::
             u->found_language = static_cast<int>(language);
             return 1;
         }
+    } else if (variant != nullptr) {
+        // No clam of the word's language was asked, so no accent-tolerant match was made:
+        // the caller's request must not come back as an answer.
+        *variant = 0;
     }
     if (u->utf8 != nullptr && word->has_unicode && mer_word_utf8(word) == 2) {
         std::uint32_t no_variant = 0;

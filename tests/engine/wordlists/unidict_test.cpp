@@ -158,6 +158,11 @@ TEST(Unidict, SeveralLanguagesAndTheUtf8Clam) {
     EXPECT_EQ(mer_unidict_found_language(u), 1);
     mer_word haus = Word8("haus", 1);
     EXPECT_EQ(mer_unidict_find(&haus, u, &value, &variant, 1), 0);
+    // With another language's clam selected, an accent-tolerant request is no answer.
+    ASSERT_EQ(mer_unidict_select(u, 2), 1);
+    variant = 1;
+    EXPECT_EQ(mer_unidict_find(&colour, u, &value, &variant, 1), 0);
+    EXPECT_EQ(variant, 0u);
     EXPECT_EQ(mer_unidict_select(u, 4), 0);
     EXPECT_EQ(mer_unidictclose(u), 1);
 }
