@@ -191,8 +191,9 @@ TEST(DemoDictionaries, CoreLexiconFindsTyposThatSoundUnlikeTheirWord) {
     };
     for (int with_core = 0; with_core < 2; ++with_core) {
         mer_searchpath *path = mer_searchpath_create(2);
-        if (with_core)
+        if (with_core) {
             ASSERT_EQ(mer_searchpath_add(core, 0, MER_SEARCH_DEFAULT, path), 1);
+        }
         ASSERT_EQ(mer_searchpath_add(lex, 0, MER_SEARCH_DEFAULT, path), 1);
         mer_correct_ctx ctx;
         std::memset(&ctx, 0, sizeof ctx);
@@ -203,10 +204,11 @@ TEST(DemoDictionaries, CoreLexiconFindsTyposThatSoundUnlikeTheirWord) {
             for (char **l = mer_correct(c.typo.c_str(), &ctx, 0); l && *l; ++l)
                 list.push_back(*l);
             const bool found = std::find(list.begin(), list.end(), c.wanted) != list.end();
-            if (with_core)
+            if (with_core) {
                 EXPECT_TRUE(found);
-            else if (c.typo == "dgo")
+            } else if (c.typo == "dgo") {
                 EXPECT_FALSE(found); // another group: only near words reach it
+            }
         }
         mer_correct_free(&ctx);
         mer_searchpath_free(path);
