@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <vector>
 
@@ -24,6 +25,17 @@ TempDir::~TempDir() {
 
 std::string ToolPath(const std::string &name) {
     return std::string(QUORLEX_TOOLS_DIR) + "/" + name;
+}
+
+bool RunTool(const std::string &tool, const std::string &args) {
+    const std::string cmd = "'" + ToolPath(tool) + "' " + args + " > /dev/null";
+    return std::system(cmd.c_str()) == 0;
+}
+
+void WriteLines(const std::string &path, const std::vector<std::string> &lines) {
+    std::ofstream out(path, std::ios::binary);
+    for (const auto &l : lines)
+        out << l << "\n";
 }
 
 } // namespace quorlex::test

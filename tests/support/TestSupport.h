@@ -2,6 +2,7 @@
 // Shared helpers for the test programs.
 
 #include <string>
+#include <vector>
 
 namespace quorlex::test {
 
@@ -23,5 +24,12 @@ private:
 
 // Path of a tool built in tools/ (for tests that make their fixtures with our own tools).
 std::string ToolPath(const std::string &name);
+
+// Runs a tool of tools/ with the given (already quoted) arguments, its standard output
+// discarded; true when it exits with 0.
+bool RunTool(const std::string &tool, const std::string &args);
+
+// Writes the lines to a file, each ended by a line feed.
+void WriteLines(const std::string &path, const std::vector<std::string> &lines);
 
 } // namespace quorlex::test

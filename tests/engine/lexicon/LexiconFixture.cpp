@@ -10,19 +10,8 @@
 
 namespace quorlex::test {
 
-bool RunTool(const std::string &tool, const std::string &args) {
-    const std::string cmd = "'" + ToolPath(tool) + "' " + args + " > /dev/null";
-    return std::system(cmd.c_str()) == 0;
-}
-
 std::string RulesPath(const std::string &name) {
     return std::string(QUORLEX_SOURCE_DIR) + "/tools/mkphon/" + name;
-}
-
-void WriteLines(const std::string &path, const std::vector<std::string> &lines) {
-    std::ofstream out(path, std::ios::binary);
-    for (const auto &l : lines)
-        out << l << "\n";
 }
 
 std::vector<std::string> AmericanWords() {

@@ -6,19 +6,14 @@
 #include <vector>
 
 #include "engine/lexicon.h"
+#include "support/TestSupport.h"
 #include "engine/page_cache.h"
 #include "engine/phonetic.h"
 
 namespace quorlex::test {
 
-// Runs a tool of tools/ with arguments; true when it exits with 0.
-bool RunTool(const std::string &tool, const std::string &args);
-
 // The rule files of tools/mkphon.
 std::string RulesPath(const std::string &name);
-
-// Writes lines to a file.
-void WriteLines(const std::string &path, const std::vector<std::string> &lines);
 
 // The words of Debian's American English word list, UTF-8.
 std::vector<std::string> AmericanWords();

@@ -26,17 +26,6 @@ std::string Cp(const std::string &utf8, std::uint32_t language) {
     return out;
 }
 
-bool RunTool(const std::string &tool, const std::string &args) {
-    const std::string cmd = "'" + ToolPath(tool) + "' " + args + " > /dev/null 2>&1";
-    return std::system(cmd.c_str()) == 0;
-}
-
-void WriteLines(const std::string &path, const std::vector<std::string> &lines) {
-    std::ofstream out(path, std::ios::binary);
-    for (const auto &l : lines)
-        out << l << "\n";
-}
-
 Cache::Cache(std::uint32_t language, const std::vector<std::string> &words) {
     cache = mer_wordcache_create(4096, 0, language);
     for (const std::string &w : words) {

@@ -21,9 +21,6 @@ namespace quorlex::test {
 std::string Cp(const std::string &utf8, std::uint32_t language);
 // A UTF-8 text as UTF-16 (NUL-terminated).
 std::vector<std::uint16_t> Utf16(const std::string &utf8);
-// Runs a tool of tools/; true when it exits with 0.
-bool RunTool(const std::string &tool, const std::string &args);
-void WriteLines(const std::string &path, const std::vector<std::string> &lines);
 
 // A word cache of a language holding words given in UTF-8.
 struct Cache {
