@@ -25,18 +25,8 @@ namespace quorlex {
 namespace {
 
 using test::TempDir;
-using test::ToolPath;
-
-bool RunTool(const std::string &tool, const std::string &args) {
-    const std::string cmd = "'" + ToolPath(tool) + "' " + args + " > /dev/null 2>&1";
-    return std::system(cmd.c_str()) == 0;
-}
-
-void WriteLines(const std::string &path, const std::vector<std::string> &lines) {
-    std::ofstream out(path, std::ios::binary);
-    for (const auto &l : lines)
-        out << l << "\n";
-}
+using test::RunTool;
+using test::WriteLines;
 
 std::vector<std::string> ToVector(char **list) {
     std::vector<std::string> out;

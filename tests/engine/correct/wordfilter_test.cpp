@@ -22,20 +22,10 @@ namespace quorlex {
 namespace {
 
 using test::TempDir;
-using test::ToolPath;
+using test::RunTool;
+using test::WriteLines;
 
 const char *kAmerican = "/usr/share/dict/american-english";
-
-bool RunTool(const std::string &tool, const std::string &args) {
-    const std::string cmd = "'" + ToolPath(tool) + "' " + args + " > /dev/null 2>&1";
-    return std::system(cmd.c_str()) == 0;
-}
-
-void WriteLines(const std::string &path, const std::vector<std::string> &lines) {
-    std::ofstream out(path, std::ios::binary);
-    for (const auto &l : lines)
-        out << l << "\n";
-}
 
 std::vector<std::string> ReadLines(const std::string &path) {
     std::vector<std::string> out;
