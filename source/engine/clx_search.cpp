@@ -3,7 +3,6 @@
 // against the table sizes, so a damaged core lexicon answers "not found".
 #include <cstring>
 
-#include "engine/byte_reader.h"
 #include "engine/chartables.h"
 #include "engine/core_lexicon.h"
 #include "engine/verify.h"
@@ -12,64 +11,6 @@
 namespace quorlex {
 
 namespace {
-
-// Reader of an entry's nibbles over the byte reader, high nibble of each byte first.
-class NibbleReader {
-public:
-    void reset(const std::uint8_t *data, std::size_t size) {
-        bytes_ = ByteReader(data, size);
-        low_pending_ = false;
-    }
-    bool more() const { return low_pending_ || !bytes_.at_end(); }
-    // The next nibble; false at the end of the entry.
-    bool next(std::uint8_t &nibble) {
-        if (low_pending_) {
-            low_pending_ = false;
-            nibble = byte_ & 15;
-            return true;
-        }
-        if (!bytes_.u8(byte_))
-            return false;
-        low_pending_ = true;
-        nibble = byte_ >> 4;
-        return true;
-    }
-    // Only a padding nibble (0) is left.
-    bool only_padding() const { return low_pending_ && bytes_.at_end() && (byte_ & 15) == 0; }
-
-private:
-    ByteReader bytes_;
-    std::uint8_t byte_ = 0;
-    bool low_pending_ = false;
-};
-
-// The bounds of entry i in block C, when the offsets table allows them.
-bool entry_bounds(const mer_corelex *lex, std::uint32_t i, NibbleReader &reader) {
-    if (!lex->offsets || !lex->entries || i >= lex->entry_count)
-        return false;
-    const std::uint32_t from = lex->offsets[i], to = lex->offsets[i + 1];
-    if (from > to || to > lex->entries_size)
-        return false;
-    reader.reset(lex->entries + from, to - from);
-    return true;
-}
-
-// One letter code (the sum of nibbles up to the first below 15) as its byte.
-bool read_letter(const mer_corelex *lex, NibbleReader &reader, std::uint8_t &out) {
-    std::uint32_t code = 0;
-    for (;;) {
-        std::uint8_t x;
-        if (!reader.next(x))
-            return false;
-        code += x;
-        if (x < 15)
-            break;
-    }
-    if (!lex->letters || code >= lex->letters_size)
-        return false;
-    out = lex->letters[code];
-    return true;
-}
 
 // The range of entries whose words have n letters: [lo, hi), false when the table is short.
 bool length_range(const mer_corelex *lex, std::size_t n, std::uint32_t &lo, std::uint32_t &hi) {
@@ -82,60 +23,14 @@ bool length_range(const mer_corelex *lex, std::size_t n, std::uint32_t &lo, std:
     return lo < hi;
 }
 
-// Walks an entry of n-letter words: visit(word, value) returns false to stop. False when the
-// entry is damaged.
+// Walks an entry of n-letter words through the core lexicon's decoder: visit(word, value)
+// returns false to stop. False when the entry is damaged.
 template <typename Visit>
 bool walk_entry(const mer_corelex *lex, std::uint32_t index, std::size_t n, Visit visit) {
-    NibbleReader reader;
-    if (n == 0 || n > MER_CORELEX_MAX_WORD || !entry_bounds(lex, index, reader))
-        return false;
-    std::uint8_t word[MER_CORELEX_MAX_WORD + 1];
-    for (std::size_t i = 0; i < n; ++i)
-        if (!read_letter(lex, reader, word[i]))
-            return false;
-    word[n] = 0;
-    for (;;) {
-        std::uint8_t k;
-        if (!reader.next(k)) {
-            visit(word, 1u);
-            return true;
-        }
-        std::uint32_t value = 1;
-        if (k == 0) {
-            std::uint8_t vi;
-            if (!reader.next(vi)) { // a padding nibble ends the entry
-                visit(word, 1u);
-                return true;
-            }
-            if (!lex->values || vi >= lex->values_size)
-                return false;
-            value = lex->values[vi];
-            if (!reader.more() || reader.only_padding()) {
-                visit(word, value);
-                return true;
-            }
-            if (!reader.next(k) || k == 0)
-                return false;
-        }
-        if (k > n)
-            return false;
-        if (!visit(word, value))
-            return true;
-        for (std::size_t i = n - k; i < n; ++i)
-            if (!read_letter(lex, reader, word[i]))
-                return false;
-    }
-}
-
-// The first word of entry i (n letters) into out; false when damaged.
-bool first_word(const mer_corelex *lex, std::uint32_t i, std::size_t n, std::uint8_t *out) {
-    NibbleReader reader;
-    if (!entry_bounds(lex, i, reader))
-        return false;
-    for (std::size_t j = 0; j < n; ++j)
-        if (!read_letter(lex, reader, out[j]))
-            return false;
-    return true;
+    auto call = [](const std::uint8_t *word, std::size_t, std::uint32_t value, void *context) {
+        return (*static_cast<Visit *>(context))(word, value) ? 1 : 0;
+    };
+    return mer_corelex_walk_words(lex, index, n, call, &visit) != 0;
 }
 
 // The last entry in [lo, hi) whose first word is not above w, or -1.
@@ -145,7 +40,7 @@ long clx_bsearch(const mer_corelex *lex, const std::uint8_t *w, std::size_t n, s
     std::uint8_t probe[MER_CORELEX_MAX_WORD];
     while (lo < h) {
         const std::uint32_t mid = lo + (h - lo + 1) / 2;
-        if (!first_word(lex, mid, n, probe))
+        if (!mer_corelex_first_word(lex, mid, n, probe))
             return -1;
         if (std::memcmp(w, probe, n) < 0)
             h = mid - 1;
@@ -154,7 +49,7 @@ long clx_bsearch(const mer_corelex *lex, const std::uint8_t *w, std::size_t n, s
     }
     // lo only ever moves onto an entry not above w, so only the range's first entry can still
     // be above it.
-    if (!first_word(lex, h, n, probe) || std::memcmp(w, probe, n) < 0)
+    if (!mer_corelex_first_word(lex, h, n, probe) || std::memcmp(w, probe, n) < 0)
         return -1;
     return long(h);
 }

@@ -25,24 +25,27 @@ void free_corelex(mer_corelex *lex) {
 }
 
 struct Sizes {
+    std::uint8_t language;
     std::uint16_t t, e, a, k, c;
 };
 
 bool read_head(const std::uint8_t *h, Sizes &s, std::uint32_t *status) {
-    if (h[0] != 0) {
+    ByteReader r(h, kHeadSize);
+    std::uint8_t version, language;
+    if (!r.u8(version) || !r.u8(language) || !r.skip(2) || !r.u16le(s.t) || !r.u16le(s.e) ||
+        !r.u16le(s.a) || !r.u16le(s.k) || !r.u16le(s.c)) {
+        *status = ERR_IO;
+        return false;
+    }
+    if (version != 0) {
         *status = ERR_VERSION;
         return false;
     }
-    if (h[1] < 1 || h[1] > 39) {
+    if (language < 1 || language > 39) {
         *status = ERR_LANGUAGE;
         return false;
     }
-    auto u16 = [&](int at) { return static_cast<std::uint16_t>(h[at] | h[at + 1] << 8); };
-    s.t = u16(4);
-    s.e = u16(6);
-    s.a = u16(8);
-    s.k = u16(10);
-    s.c = u16(12);
+    s.language = language;
     return true;
 }
 
@@ -51,8 +54,8 @@ std::size_t body_size(const Sizes &s) {
 }
 
 // Builds the handle from the header and the body; checks that the tables fit together.
-mer_corelex *build(const std::uint8_t *h, const Sizes &s, const std::uint8_t *body,
-                   std::size_t size, std::uint32_t *status) {
+mer_corelex *build(const Sizes &s, const std::uint8_t *body, std::size_t size,
+                   std::uint32_t *status) {
     ByteReader r(body, size);
     auto *lex = static_cast<mer_corelex *>(mer_alloc(sizeof(mer_corelex)));
     if (!lex) {
@@ -60,7 +63,7 @@ mer_corelex *build(const std::uint8_t *h, const Sizes &s, const std::uint8_t *bo
         return nullptr;
     }
     lex->kind = MER_KIND_CORE_LEXICON;
-    lex->language = h[1];
+    lex->language = s.language;
     lex->letters_size = s.a;
     lex->entries_size = s.c;
     lex->entry_count = s.k;
@@ -100,18 +103,63 @@ mer_corelex *build(const std::uint8_t *h, const Sizes &s, const std::uint8_t *bo
     return lex;
 }
 
-struct Nibbles {
-    const std::uint8_t *data;
-    std::size_t count; // nibbles
-    std::size_t at = 0;
-    bool more() const { return at < count; }
-    std::uint8_t next() {
-        const std::uint8_t b = data[at / 2];
-        const std::uint8_t n = (at % 2) ? (b & 15) : (b >> 4);
-        ++at;
-        return n;
+// Reader of an entry's nibbles over the byte reader, high nibble of each byte first.
+class NibbleReader {
+public:
+    void reset(const std::uint8_t *data, std::size_t size) {
+        bytes_ = ByteReader(data, size);
+        low_pending_ = false;
     }
+    bool more() const { return low_pending_ || !bytes_.at_end(); }
+    // The next nibble; false at the end of the entry.
+    bool next(std::uint8_t &nibble) {
+        if (low_pending_) {
+            low_pending_ = false;
+            nibble = byte_ & 15;
+            return true;
+        }
+        if (!bytes_.u8(byte_))
+            return false;
+        low_pending_ = true;
+        nibble = byte_ >> 4;
+        return true;
+    }
+    // Only a padding nibble (0) is left.
+    bool only_padding() const { return low_pending_ && bytes_.at_end() && (byte_ & 15) == 0; }
+
+private:
+    ByteReader bytes_;
+    std::uint8_t byte_ = 0;
+    bool low_pending_ = false;
 };
+
+// The bytes of entry i in block C, when the offsets table allows them.
+bool entry_bounds(const mer_corelex *lex, std::uint32_t i, NibbleReader &reader) {
+    if (!lex || !lex->offsets || !lex->entries || i >= lex->entry_count)
+        return false;
+    const std::uint32_t from = lex->offsets[i], to = lex->offsets[i + 1];
+    if (from > to || to > lex->entries_size)
+        return false;
+    reader.reset(lex->entries + from, to - from);
+    return true;
+}
+
+// One letter code (the sum of nibbles up to the first below 15) as its byte.
+bool read_letter(const mer_corelex *lex, NibbleReader &reader, std::uint8_t &out) {
+    std::uint32_t code = 0;
+    for (;;) {
+        std::uint8_t x;
+        if (!reader.next(x))
+            return false;
+        code += x;
+        if (x < 15)
+            break;
+    }
+    if (!lex->letters || code >= lex->letters_size)
+        return false;
+    out = lex->letters[code];
+    return true;
+}
 
 mer_corelex *open_stream(std::FILE *f, std::uint32_t start, std::uint32_t *status);
 
@@ -130,7 +178,7 @@ mer_corelex *mer_corelex_load_bytes(const std::uint8_t *data, std::size_t size,
     Sizes s;
     if (!read_head(data, s, status))
         return nullptr;
-    return build(data, s, data + kHeadSize, size - kHeadSize, status);
+    return build(s, data + kHeadSize, size - kHeadSize, status);
 }
 
 namespace {
@@ -154,7 +202,7 @@ mer_corelex *open_stream(std::FILE *f, std::uint32_t start, std::uint32_t *statu
         *status = ERR_IO;
         return nullptr;
     }
-    mer_corelex *lex = build(h, s, body, n, status);
+    mer_corelex *lex = build(s, body, n, status);
     mer_free(body);
     return lex;
 }
@@ -193,9 +241,63 @@ mer_corelex *mer_corelexopen(const char *path, std::uint32_t start, std::uint32_
 
 void mer_corelexclose(mer_corelex *lex) { free_corelex(lex); }
 
+int mer_corelex_walk_words(const mer_corelex *lex, std::uint32_t index, std::size_t n,
+                           mer_corelex_visit_fn visit, void *context) {
+    NibbleReader reader;
+    if (!visit || n == 0 || n > MER_CORELEX_MAX_WORD || !entry_bounds(lex, index, reader))
+        return 0;
+    std::uint8_t word[MER_CORELEX_MAX_WORD + 1];
+    for (std::size_t i = 0; i < n; ++i)
+        if (!read_letter(lex, reader, word[i]))
+            return 0;
+    word[n] = 0;
+    for (;;) {
+        std::uint8_t k;
+        if (!reader.next(k)) {
+            visit(word, n, 1, context);
+            return 1;
+        }
+        std::uint32_t value = 1;
+        if (k == 0) {
+            std::uint8_t vi;
+            if (!reader.next(vi)) { // a padding nibble ends the entry
+                visit(word, n, 1, context);
+                return 1;
+            }
+            if (!lex->values || vi >= lex->values_size)
+                return 0;
+            value = lex->values[vi];
+            if (!reader.more() || reader.only_padding()) {
+                visit(word, n, value, context);
+                return 1;
+            }
+            if (!reader.next(k) || k == 0)
+                return 0;
+        }
+        if (k > n)
+            return 0;
+        if (!visit(word, n, value, context))
+            return 1;
+        for (std::size_t i = n - k; i < n; ++i)
+            if (!read_letter(lex, reader, word[i]))
+                return 0;
+    }
+}
+
+int mer_corelex_first_word(const mer_corelex *lex, std::uint32_t index, std::size_t n,
+                           std::uint8_t *out) {
+    NibbleReader reader;
+    if (!out || n > MER_CORELEX_MAX_WORD || !entry_bounds(lex, index, reader))
+        return 0;
+    for (std::size_t j = 0; j < n; ++j)
+        if (!read_letter(lex, reader, out[j]))
+            return 0;
+    return 1;
+}
+
 int mer_corelex_entry_walk(const mer_corelex *lex, std::uint32_t index, mer_corelex_visit_fn visit,
                            void *context) {
-    if (!lex || index >= lex->entry_count)
+    if (!lex || index >= lex->entry_count || !lex->by_length)
         return 0;
     // The word length of the entry: the bucket of the length table that holds it.
     std::size_t n = MER_CORELEX_MAX_WORD + 1;
@@ -204,58 +306,7 @@ int mer_corelex_entry_walk(const mer_corelex *lex, std::uint32_t index, mer_core
             n = len;
             break;
         }
-    if (n > MER_CORELEX_MAX_WORD || n == 0)
-        return 0;
-    const std::uint16_t from = lex->offsets[index], to = lex->offsets[index + 1];
-    Nibbles nb{lex->entries + from, 2 * std::size_t(to - from)};
-    auto letter = [&](std::uint8_t &out) {
-        std::uint32_t code = 0;
-        for (;;) {
-            if (!nb.more())
-                return false;
-            const std::uint8_t x = nb.next();
-            code += x;
-            if (x < 15)
-                break;
-        }
-        if (code >= lex->letters_size)
-            return false;
-        out = lex->letters[code];
-        return true;
-    };
-    std::uint8_t word[MER_CORELEX_MAX_WORD + 1];
-    for (std::size_t i = 0; i < n; ++i)
-        if (!letter(word[i]))
-            return 0;
-    word[n] = 0;
-    for (;;) {
-        if (!nb.more())
-            return visit(word, n, 1, context), 1;
-        std::uint8_t k = nb.next();
-        std::uint32_t value = 1;
-        if (k == 0) {
-            if (!nb.more()) // a padding nibble ends the entry
-                return visit(word, n, 1, context), 1;
-            const std::uint8_t vi = nb.next();
-            if (vi >= lex->values_size)
-                return 0;
-            value = lex->values[vi];
-            if (!nb.more() || (nb.at + 1 == nb.count && (nb.data[nb.at / 2] & 15) == 0)) {
-                visit(word, n, value, context);
-                return 1;
-            }
-            k = nb.next();
-            if (k == 0)
-                return 0;
-        }
-        if (k > n)
-            return 0;
-        if (!visit(word, n, value, context))
-            return 1;
-        for (std::size_t i = n - k; i < n; ++i)
-            if (!letter(word[i]))
-                return 0;
-    }
+    return mer_corelex_walk_words(lex, index, n, visit, context);
 }
 
 } // namespace quorlex

@@ -41,5 +41,12 @@ typedef int (*mer_corelex_visit_fn)(const std::uint8_t *word, std::size_t length
                                     std::uint32_t value, void *context);
 int mer_corelex_entry_walk(const mer_corelex *lex, std::uint32_t index, mer_corelex_visit_fn visit,
                            void *context);
+// The same for an entry whose words have `n` letters (1 to 15), as the search knows them. Every
+// offset and index is checked against the table sizes, so a damaged handle answers 0.
+int mer_corelex_walk_words(const mer_corelex *lex, std::uint32_t index, std::size_t n,
+                           mer_corelex_visit_fn visit, void *context);
+// The first word of entry `index` (its `n` letters, no NUL) into `out`; 0 when it is damaged.
+int mer_corelex_first_word(const mer_corelex *lex, std::uint32_t index, std::size_t n,
+                           std::uint8_t *out);
 
 } // namespace quorlex

@@ -1,0 +1,90 @@
+// The core lexicon's one entry decoder: the walk by entry number and the search check every
+// offset and index of the handle themselves, so a handle damaged after open answers "bad
+// entry" or "not found" instead of reading outside its tables.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core_lexicon.h"
+#include "engine/verify.h"
+
+namespace quorlex::test {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Two words of two letters in one entry: "ab" (value 1) and "ac" (value E[0] = 2).
+Bytes TwoWords() {
+    return {
+        0,    1,           // version 0, English
+        0,    0,           // not read
+        4,    0,           // T: four entries in D (lengths 0 to 3)
+        1,    0,           // E: one value
+        3,    0,           // A: three letters
+        1,    0,           // K: one entry
+        3,    0,           // C: three bytes
+        'a',  'b', 'c',    // A: codes 0, 1, 2
+        0x01,              // nibbles 0 1: "ab"
+        0x12,              // nibbles 1 2: value 1, replace the last letter by c: "ac"
+        0x00,              // nibbles 0 0: a value index follows, index 0; the entry ends
+        0,    0,   3,   0, // B: the entry is C[0..3)
+        0,    0,   0,   0, 0, 0, 1, 0, // D: no words of 0 or 1 letters, entry 0 for 2, end 1
+        2,                             // E: value index 0 is 2
+    };
+}
+
+using Words = std::vector<std::pair<std::string, std::uint32_t>>;
+
+int Keep(const std::uint8_t *word, std::size_t length, std::uint32_t value, void *context) {
+    static_cast<Words *>(context)->push_back(
+        {std::string(reinterpret_cast<const char *>(word), length), value});
+    return 1;
+}
+
+TEST(CoreLexiconWalk, DamagedHandleIsRefused) {
+    struct Case {
+        const char *name;
+        std::function<void(mer_corelex &)> damage;
+        int walked;       // what the walk by entry number answers
+        Words words;      // the words it hands out
+        std::uint32_t ac; // the search's value of "ac"
+    };
+    const Words both = {{"ab", 1}, {"ac", 2}};
+    const std::vector<Case> cases = {
+        {"whole", [](mer_corelex &) {}, 1, both, 2},
+        {"entry end past C", [](mer_corelex &l) { l.offsets[1] = 200; }, 0, {}, 0},
+        {"entry start past its end",
+         [](mer_corelex &l) { l.offsets[0] = 3, l.offsets[1] = 1; },
+         0,
+         {},
+         0},
+        {"C shorter than the entry", [](mer_corelex &l) { l.entries_size = 2; }, 0, {}, 0},
+        {"no letters", [](mer_corelex &l) { l.letters_size = 0; }, 0, {}, 0},
+        {"value index outside E", [](mer_corelex &l) { l.values_size = 0; }, 0, {{"ab", 1}}, 0},
+        {"entry count past B", [](mer_corelex &l) { l.entry_count = 0; }, 0, {}, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes data = TwoWords();
+        mer_corelex *lex = mer_corelex_load_bytes(data.data(), data.size(), nullptr);
+        ASSERT_NE(lex, nullptr);
+        const mer_corelex saved = *lex;
+        c.damage(*lex);
+        Words words;
+        EXPECT_EQ(mer_corelex_entry_walk(lex, 0, Keep, &words), c.walked);
+        EXPECT_EQ(words, c.words);
+        EXPECT_EQ(mer_clx_search(lex, "ac", 2), c.ac);
+        std::uint8_t first[2];
+        EXPECT_EQ(mer_corelex_first_word(lex, 0, 2, first), c.walked || !c.words.empty() ? 1 : 0);
+        *lex = saved;
+        mer_corelexclose(lex);
+    }
+}
+
+} // namespace
+} // namespace quorlex::test
