@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                                         "dell'anno",
                                         "-abc",
                                         "PKO-wi",
-                                        "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstu"
-                                        "vwxyzabcdefghij"};
+                                        ("abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstu"
+                                         "vwxyzabcdefghij")};
     for (const char *w : words) {
         uint8_t marks[MER_HYPH_MARKS + 8] = {};
         mer_hyphenate(w, marks, h);

@@ -98,8 +98,7 @@ const char *const mer_pt_combined[MER_PT_COMBINED_COUNT] = {
     "-iam",
     "-\xC2o",
     "-ias",
-    "-\xA1"
-    "amos",
+    "-\241amos", // octal, so the escape cannot swallow the letters after it
     "-emos",
     "-\xA0s",
     "-\xA0",

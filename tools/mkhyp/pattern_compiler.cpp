@@ -66,7 +66,7 @@ std::string icu_charset(std::string name) {
 class Converter {
 public:
     explicit Converter(uint32_t language)
-        : language_(language), codepage_(mer_lang_codepage(language)),
+        : codepage_(mer_lang_codepage(language)),
           classtab_(mer_cp_classtab(language)), lowertab_(mer_cp_lowertab(language)) {}
     bool valid() const { return classtab_ && lowertab_; }
 
@@ -106,7 +106,6 @@ public:
     }
 
 private:
-    uint32_t language_;
     uint32_t codepage_;
     const uint8_t *classtab_;
     const uint8_t *lowertab_;
