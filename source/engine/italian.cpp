@@ -242,10 +242,9 @@ void mer_it_visit(const std::uint8_t *word, std::uint32_t kind, const std::uint8
     const std::uint8_t code_r = letter_code(lex, "r");
     const std::uint8_t code_e = letter_code(lex, "e");
     const std::uint8_t code_apostrophe = letter_code(lex, "'");
-    const std::uint8_t g[3] = {group[0], group[1], 0};
-    if (!mer_lex_search(lex, g, 1))
-        return;
-    while (lex->has_entry && lex->key_len >= 2 && lex->key[0] == g[0] && lex->key[1] == g[1]) {
+    // Every entry of the group is a candidate as it stands and, with the word's endings,
+    // as the forms the entry's class allows; both need the entry's attributes.
+    auto on_entry = [&](mer_lex *lex) {
         std::uint32_t score;
         mer_phon_sim_candidate(lex->key + 2, lex->attrs, sim, &score);
         if (lex->word_class != 0) {
@@ -278,9 +277,11 @@ void mer_it_visit(const std::uint8_t *word, std::uint32_t kind, const std::uint8
                 }
             }
         }
-        if (!mer_lex_next(lex))
-            break;
-    }
+    };
+    mer_lex_walk_group(
+        lex, group, 1,
+        [](mer_lex *l, int, void *context) { (*static_cast<decltype(on_entry) *>(context))(l); },
+        &on_entry);
 }
 
 } // namespace quorlex

@@ -988,26 +988,56 @@ std::uint32_t mer_lex_entry(mer_lex *lex, std::uint32_t block, std::uint32_t ord
     return lex->attrs[0];
 }
 
-void mer_lex_visit_group(mer_lex *lex, const std::uint8_t group[2], mer_phon_sim *sim) {
+namespace {
+
+// The walk under every group visit: stands the handle on each entry of `group` in key order and
+// calls entry(lex, attributes_read). The search reads the first entry's attributes; with
+// `read_all` every later entry's are read too (as the next-entry step does), otherwise only
+// when the callback asks for them, and for the entry the walk ends on, as the next-entry step
+// leaves it.
+template <typename Entry>
+void walk_group(mer_lex *lex, const std::uint8_t group[2], bool read_all, Entry &&entry) {
     const std::uint8_t g[3] = {group[0], group[1], 0};
     if (!mer_lex_search(lex, g, 1))
         return;
-    // The attributes of an entry are read only for a candidate that passes the measure (and for
-    // the entry the walk ends on, as the next-entry step leaves it).
     bool parsed = true;
     while (lex->has_entry && lex->key_len >= 2 && lex->key[0] == g[0] && lex->key[1] == g[1]) {
-        std::uint32_t score;
-        if (mer_phon_sim_measure(lex->key + 2, sim, &score) == 0) {
-            if (!parsed)
-                parse_attributes(lex);
-            mer_phon_sim_offer(lex->key + 2, lex->attrs, score, sim);
-        }
+        entry(lex, parsed);
         if (!advance(lex))
             return;
-        parsed = false;
+        parsed = read_all;
+        if (parsed)
+            parse_attributes(lex);
     }
     if (!parsed)
         parse_attributes(lex);
+}
+
+} // namespace
+
+void mer_lex_read_attributes(mer_lex *lex) {
+    if (lex)
+        parse_attributes(lex);
+}
+
+void mer_lex_walk_group(mer_lex *lex, const std::uint8_t group[2], int read_all,
+                        mer_lex_entry_fn entry, void *context) {
+    if (!lex || !group || !entry)
+        return;
+    walk_group(lex, group, read_all != 0,
+               [&](mer_lex *l, bool attributes_read) { entry(l, attributes_read, context); });
+}
+
+void mer_lex_visit_group(mer_lex *lex, const std::uint8_t group[2], mer_phon_sim *sim) {
+    // The attributes of an entry are read only for a candidate that passes the measure.
+    walk_group(lex, group, false, [sim](mer_lex *l, bool attributes_read) {
+        std::uint32_t score;
+        if (mer_phon_sim_measure(l->key + 2, sim, &score) == 0) {
+            if (!attributes_read)
+                parse_attributes(l);
+            mer_phon_sim_offer(l->key + 2, l->attrs, score, sim);
+        }
+    });
 }
 
 void mer_lex_visit(const std::uint8_t *word, std::uint32_t kind, void *handle,

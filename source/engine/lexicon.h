@@ -127,6 +127,17 @@ void mer_lex_visit(const std::uint8_t *word, std::uint32_t kind, void *handle,
                    mer_score_fn callback, void *context);
 // Plain visit: scores every entry of `group` with a prepared similarity context.
 void mer_lex_visit_group(mer_lex *lex, const std::uint8_t group[2], mer_phon_sim *sim);
+// Per-entry callback of the group walk: the handle stands on an entry of the group; when
+// `attributes_read` is 0 its attributes and word class are not read yet
+// (mer_lex_read_attributes reads them).
+typedef void (*mer_lex_entry_fn)(mer_lex *lex, int attributes_read, void *context);
+// The group walk under every group visit: calls `entry` on every entry of `group` in key order.
+// With `read_all` 1 every entry's attributes are read before the callback, with 0 only the
+// first's. Afterwards the handle stands where the next-entry step leaves it.
+void mer_lex_walk_group(mer_lex *lex, const std::uint8_t group[2], int read_all,
+                        mer_lex_entry_fn entry, void *context);
+// Reads the attribute string and word class of the entry the handle stands on.
+void mer_lex_read_attributes(mer_lex *lex);
 // Compound lookup: prepares the compound decomposition over this lexicon.
 int mer_lex_compound(const std::uint8_t *word, void *handle, std::uint32_t *value,
                      std::uint8_t *marks, std::uint32_t room);
