@@ -206,15 +206,14 @@ mer_corelex *open_stream(std::FILE *f, std::uint32_t start, std::uint32_t *statu
     mer_free(body);
     return lex;
 }
-} // namespace
 
-mer_corelex *mer_u_corelexopen(const std::uint16_t *path, std::uint32_t start,
-                               std::uint32_t *status) {
+// Loads a core lexicon from a stream opened for reading (null when the open failed) and
+// closes it; a null status is allowed.
+mer_corelex *load_file(std::FILE *f, std::uint32_t start, std::uint32_t *status) {
     std::uint32_t dummy;
     if (!status)
         status = &dummy;
     *status = MER_OK;
-    std::FILE *f = path ? mer_fopen_u(path, MER_OPEN_READ) : nullptr;
     if (!f) {
         *status = ERR_OPEN;
         return nullptr;
@@ -223,20 +222,15 @@ mer_corelex *mer_u_corelexopen(const std::uint16_t *path, std::uint32_t start,
     mer_fclose(f);
     return lex;
 }
+} // namespace
+
+mer_corelex *mer_u_corelexopen(const std::uint16_t *path, std::uint32_t start,
+                               std::uint32_t *status) {
+    return load_file(path ? mer_fopen_u(path, MER_OPEN_READ) : nullptr, start, status);
+}
 
 mer_corelex *mer_corelexopen(const char *path, std::uint32_t start, std::uint32_t *status) {
-    std::uint32_t dummy;
-    if (!status)
-        status = &dummy;
-    *status = MER_OK;
-    std::FILE *f = path ? mer_fopen(path, MER_OPEN_READ) : nullptr;
-    if (!f) {
-        *status = ERR_OPEN;
-        return nullptr;
-    }
-    mer_corelex *lex = open_stream(f, start, status);
-    mer_fclose(f);
-    return lex;
+    return load_file(path ? mer_fopen(path, MER_OPEN_READ) : nullptr, start, status);
 }
 
 void mer_corelexclose(mer_corelex *lex) { free_corelex(lex); }

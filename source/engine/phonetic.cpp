@@ -492,12 +492,14 @@ mer_phon *mer_phon_load(std::FILE *stream, std::uint32_t start, std::uint32_t *s
     return phon;
 }
 
-mer_phon *mer_phon_alloc(const char *path, std::uint32_t start, std::uint32_t *status) {
+namespace {
+// Loads phonetic data from a stream opened for reading (null when the open failed) and closes
+// it; a null status is allowed.
+mer_phon *load_file(std::FILE *f, std::uint32_t start, std::uint32_t *status) {
     std::uint32_t dummy;
     if (!status)
         status = &dummy;
     *status = MER_OK;
-    std::FILE *f = path ? mer_fopen(path, MER_OPEN_READ) : nullptr;
     if (!f) {
         *status = ERR_OPEN;
         return nullptr;
@@ -506,20 +508,14 @@ mer_phon *mer_phon_alloc(const char *path, std::uint32_t start, std::uint32_t *s
     mer_fclose(f);
     return phon;
 }
+} // namespace
+
+mer_phon *mer_phon_alloc(const char *path, std::uint32_t start, std::uint32_t *status) {
+    return load_file(path ? mer_fopen(path, MER_OPEN_READ) : nullptr, start, status);
+}
 
 mer_phon *mer_u_phon_alloc(const std::uint16_t *path, std::uint32_t start, std::uint32_t *status) {
-    std::uint32_t dummy;
-    if (!status)
-        status = &dummy;
-    *status = MER_OK;
-    std::FILE *f = path ? mer_fopen_u(path, MER_OPEN_READ) : nullptr;
-    if (!f) {
-        *status = ERR_OPEN;
-        return nullptr;
-    }
-    mer_phon *phon = mer_phon_load(f, start, status);
-    mer_fclose(f);
-    return phon;
+    return load_file(path ? mer_fopen_u(path, MER_OPEN_READ) : nullptr, start, status);
 }
 
 void mer_phon_free(mer_phon *phon) {
