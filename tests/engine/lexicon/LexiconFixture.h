@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/lexicon.h"
-#include "support/TestSupport.h"
 #include "engine/page_cache.h"
 #include "engine/phonetic.h"
+#include "support/TestSupport.h"
 
 namespace quorlex::test {
 
@@ -36,5 +36,26 @@ struct OpenLexicon {
 
 // The word of the entry the lexicon stands on.
 std::string CurrentWord(const mer_lex *lex);
+
+// A hand-made core lexicon of two words of two letters in one entry: "ab" (value 1) and "ac"
+// (value E[0] = 2).
+inline std::vector<std::uint8_t> TwoWordCoreLexicon() {
+    return {
+        0,    1,           // version 0, English
+        0,    0,           // not read
+        4,    0,           // T: four entries in D (lengths 0 to 3)
+        1,    0,           // E: one value
+        3,    0,           // A: three letters
+        1,    0,           // K: one entry
+        3,    0,           // C: three bytes
+        'a',  'b', 'c',    // A: codes 0, 1, 2
+        0x01,              // nibbles 0 1: "ab"
+        0x12,              // nibbles 1 2: value 1, replace the last letter by c: "ac"
+        0x00,              // nibbles 0 0: a value index follows, index 0; the entry ends
+        0,    0,   3,   0, // B: the entry is C[0..3)
+        0,    0,   0,   0, 0, 0, 1, 0, // D: no words of 0 or 1 letters, entry 0 for 2, end 1
+        2,                             // E: value index 0 is 2
+    };
+}
 
 } // namespace quorlex::test

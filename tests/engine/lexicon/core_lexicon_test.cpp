@@ -20,26 +20,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Two words of two letters in one entry: "ab" (value 1) and "ac" (value E[0] = 2).
-Bytes HandMade() {
-    return {
-        0,    1,           // version 0, English
-        0,    0,           // not read
-        4,    0,           // T: four entries in D (lengths 0 to 3)
-        1,    0,           // E: one value
-        3,    0,           // A: three letters
-        1,    0,           // K: one entry
-        3,    0,           // C: three bytes
-        'a',  'b', 'c',    // A: codes 0, 1, 2
-        0x01,              // nibbles 0 1: "ab"
-        0x12,              // nibbles 1 2: value 1, replace the last letter by c: "ac"
-        0x00,              // nibbles 0 0: a value index follows, index 0; the entry ends
-        0,    0,   3,   0, // B: the entry is C[0..3)
-        0,    0,   0,   0, 0, 0, 1, 0, // D: no words of 0 or 1 letters, entry 0 for 2, end 1
-        2,                             // E: value index 0 is 2
-    };
-}
-
 struct Walked {
     std::vector<std::pair<std::string, std::uint32_t>> words;
 };
@@ -51,7 +31,7 @@ int Keep(const std::uint8_t *word, std::size_t length, std::uint32_t value, void
 }
 
 TEST(CoreLexicon, OpenStatuses) {
-    const Bytes good = HandMade();
+    const Bytes good = TwoWordCoreLexicon();
     auto with = [&](std::size_t at, std::uint8_t v) {
         Bytes b = good;
         b[at] = v;
@@ -100,7 +80,7 @@ TEST(CoreLexicon, OpenStatuses) {
 }
 
 TEST(CoreLexicon, HandMadeEntryDecodes) {
-    const Bytes data = HandMade();
+    const Bytes data = TwoWordCoreLexicon();
     mer_corelex *lex = mer_corelex_load_bytes(data.data(), data.size(), nullptr);
     ASSERT_NE(lex, nullptr);
     Walked w;

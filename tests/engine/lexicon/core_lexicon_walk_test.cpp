@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "LexiconFixture.h"
 #include "engine/core_lexicon.h"
 #include "engine/verify.h"
 
@@ -17,26 +18,6 @@ namespace quorlex::test {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-// Two words of two letters in one entry: "ab" (value 1) and "ac" (value E[0] = 2).
-Bytes TwoWords() {
-    return {
-        0,    1,           // version 0, English
-        0,    0,           // not read
-        4,    0,           // T: four entries in D (lengths 0 to 3)
-        1,    0,           // E: one value
-        3,    0,           // A: three letters
-        1,    0,           // K: one entry
-        3,    0,           // C: three bytes
-        'a',  'b', 'c',    // A: codes 0, 1, 2
-        0x01,              // nibbles 0 1: "ab"
-        0x12,              // nibbles 1 2: value 1, replace the last letter by c: "ac"
-        0x00,              // nibbles 0 0: a value index follows, index 0; the entry ends
-        0,    0,   3,   0, // B: the entry is C[0..3)
-        0,    0,   0,   0, 0, 0, 1, 0, // D: no words of 0 or 1 letters, entry 0 for 2, end 1
-        2,                             // E: value index 0 is 2
-    };
-}
 
 using Words = std::vector<std::pair<std::string, std::uint32_t>>;
 
@@ -70,7 +51,7 @@ TEST(CoreLexiconWalk, DamagedHandleIsRefused) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const Bytes data = TwoWords();
+        const Bytes data = TwoWordCoreLexicon();
         mer_corelex *lex = mer_corelex_load_bytes(data.data(), data.size(), nullptr);
         ASSERT_NE(lex, nullptr);
         const mer_corelex saved = *lex;
