@@ -3,7 +3,7 @@
 
 #include "IProvider.h"
 #include "LM_Export.h"
-#include "LM_FileSpec.h"
+#include "LM_FileSpecifier.h"
 #include "LM_UniString.h"
 
 #include <boost/shared_ptr.hpp>

@@ -1,7 +1,7 @@
 // LM_exception and LM_FileSpec.
 #include <gtest/gtest.h>
 
-#include "LM_FileSpec.h"
+#include "LM_FileSpecifier.h"
 #include "LM_exception.h"
 
 #include <sstream>

@@ -1,4 +1,4 @@
-#include "LM_FileSpec.h"
+#include "LM_FileSpecifier.h"
 
 #include "TextConversion.h"
 
