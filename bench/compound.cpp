@@ -13,8 +13,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/compound.h"
-#include "engine/elision.h"
+#include "engine/rules/compound.h"
+#include "engine/rules/elision.h"
 
 using namespace quorlex;
 

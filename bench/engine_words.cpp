@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/codepage.h"
-#include "engine/languages.h"
-#include "engine/utf8.h"
-#include "engine/word.h"
-#include "engine/word_cache.h"
+#include "engine/base/languages.h"
+#include "engine/base/utf8.h"
+#include "engine/base/word_cache.h"
+#include "engine/text/codepage.h"
+#include "engine/text/word.h"
 
 using namespace quorlex;
 

@@ -11,10 +11,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "engine/hyphenation.h"
-#include "engine/languages.h"
-#include "engine/utf8.h"
-#include "engine/word.h"
+#include "engine/base/languages.h"
+#include "engine/base/utf8.h"
+#include "engine/hyphenation/hyphenation.h"
+#include "engine/text/word.h"
 
 using namespace quorlex;
 

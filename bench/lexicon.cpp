@@ -13,14 +13,14 @@
 #include <unistd.h>
 #include <vector>
 
-#include "engine/codepage.h"
-#include "engine/languages.h"
-#include "engine/lexicon.h"
-#include "engine/morphology.h"
-#include "engine/page_cache.h"
-#include "engine/phonetic.h"
-#include "engine/utf8.h"
-#include "engine/wordform.h"
+#include "engine/base/languages.h"
+#include "engine/base/page_cache.h"
+#include "engine/base/utf8.h"
+#include "engine/lexicon/lexicon.h"
+#include "engine/lexicon/morphology.h"
+#include "engine/lexicon/phonetic.h"
+#include "engine/text/codepage.h"
+#include "engine/text/wordform.h"
 
 using namespace quorlex;
 

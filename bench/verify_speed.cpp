@@ -19,11 +19,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include "engine/correct.h"
-#include "engine/lexicon.h"
-#include "engine/page_cache.h"
-#include "engine/phonetic.h"
-#include "engine/verify.h"
+#include "engine/base/page_cache.h"
+#include "engine/correct/correct.h"
+#include "engine/lexicon/lexicon.h"
+#include "engine/lexicon/phonetic.h"
+#include "engine/verify/verify.h"
 
 using namespace quorlex;
 

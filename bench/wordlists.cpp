@@ -10,11 +10,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include "engine/clam.h"
-#include "engine/fca.h"
-#include "engine/page_cache.h"
-#include "engine/phonetic.h"
-#include "engine/tri.h"
+#include "engine/base/page_cache.h"
+#include "engine/lexicon/phonetic.h"
+#include "engine/wordlists/clam.h"
+#include "engine/wordlists/fca.h"
+#include "engine/wordlists/tri.h"
 
 using namespace quorlex;
 

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/clam.h"
-#include "engine/page_cache.h"
-#include "engine/phonetic.h"
+#include "engine/base/page_cache.h"
+#include "engine/lexicon/phonetic.h"
+#include "engine/wordlists/clam.h"
 
 using namespace quorlex;
 

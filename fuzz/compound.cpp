@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
-#include "engine/compound.h"
-#include "engine/elision.h"
+#include "engine/rules/compound.h"
+#include "engine/rules/elision.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/core_lexicon.h"
+#include "engine/lexicon/core_lexicon.h"
 
 using namespace quorlex;
 

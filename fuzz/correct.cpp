@@ -9,12 +9,12 @@
 #include <cstring>
 #include <string>
 
-#include "engine/core_lexicon.h"
-#include "engine/correct.h"
-#include "engine/lexicon.h"
-#include "engine/page_cache.h"
-#include "engine/phonetic.h"
-#include "engine/verify.h"
+#include "engine/base/page_cache.h"
+#include "engine/correct/correct.h"
+#include "engine/lexicon/core_lexicon.h"
+#include "engine/lexicon/lexicon.h"
+#include "engine/lexicon/phonetic.h"
+#include "engine/verify/verify.h"
 
 using namespace quorlex;
 

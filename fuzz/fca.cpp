@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/fca.h"
-#include "engine/tri.h"
+#include "engine/wordlists/fca.h"
+#include "engine/wordlists/tri.h"
 
 using namespace quorlex;
 

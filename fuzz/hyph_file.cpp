@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/hyphenation.h"
+#include "engine/hyphenation/hyphenation.h"
 
 using namespace quorlex;
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/hyphenation.h"
+#include "engine/hyphenation/hyphenation.h"
 
 using namespace quorlex;
 

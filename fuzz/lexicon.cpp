@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/lexicon.h"
-#include "engine/page_cache.h"
-#include "engine/phonetic.h"
+#include "engine/base/page_cache.h"
+#include "engine/lexicon/lexicon.h"
+#include "engine/lexicon/phonetic.h"
 
 using namespace quorlex;
 

@@ -7,12 +7,12 @@
 #include <cstring>
 #include <string>
 
-#include "engine/chartables.h"
-#include "engine/numbers.h"
-#include "engine/parser.h"
-#include "engine/word_tests.h"
-#include "engine/wordform.h"
-#include "engine/written_form.h"
+#include "engine/text/chartables.h"
+#include "engine/text/numbers.h"
+#include "engine/text/parser.h"
+#include "engine/text/word_tests.h"
+#include "engine/text/wordform.h"
+#include "engine/text/written_form.h"
 
 using namespace quorlex;
 

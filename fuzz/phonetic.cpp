@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/phonetic.h"
+#include "engine/lexicon/phonetic.h"
 
 using namespace quorlex;
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/page_cache.h"
-#include "engine/tri.h"
+#include "engine/base/page_cache.h"
+#include "engine/wordlists/tri.h"
 
 using namespace quorlex;
 

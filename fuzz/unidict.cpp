@@ -7,8 +7,8 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "engine/phonetic.h"
-#include "engine/unidict.h"
+#include "engine/lexicon/phonetic.h"
+#include "engine/wordlists/unidict.h"
 
 using namespace quorlex;
 

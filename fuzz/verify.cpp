@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/lexicon.h"
-#include "engine/page_cache.h"
-#include "engine/phonetic.h"
-#include "engine/verify.h"
-#include "engine/word_cache.h"
+#include "engine/base/page_cache.h"
+#include "engine/base/word_cache.h"
+#include "engine/lexicon/lexicon.h"
+#include "engine/lexicon/phonetic.h"
+#include "engine/verify/verify.h"
 
 using namespace quorlex;
 

@@ -9,10 +9,10 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/codepage.h"
-#include "engine/strings.h"
-#include "engine/utf8.h"
-#include "engine/word.h"
+#include "engine/base/strings.h"
+#include "engine/base/utf8.h"
+#include "engine/text/codepage.h"
+#include "engine/text/word.h"
 
 using namespace quorlex;
 

@@ -23,16 +23,16 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "engine/codepage.h"
-#include "engine/core_lexicon.h"
-#include "engine/correct.h"
-#include "engine/hyphenation.h"
-#include "engine/languages.h"
-#include "engine/lexicon.h"
-#include "engine/page_cache.h"
-#include "engine/phonetic.h"
-#include "engine/utf8.h"
-#include "engine/verify.h"
+#include "engine/base/languages.h"
+#include "engine/base/page_cache.h"
+#include "engine/base/utf8.h"
+#include "engine/correct/correct.h"
+#include "engine/hyphenation/hyphenation.h"
+#include "engine/lexicon/core_lexicon.h"
+#include "engine/lexicon/lexicon.h"
+#include "engine/lexicon/phonetic.h"
+#include "engine/text/codepage.h"
+#include "engine/verify/verify.h"
 
 using namespace quorlex;
 

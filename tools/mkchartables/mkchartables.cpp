@@ -1,9 +1,9 @@
-// mkchartables: writes source/engine/chartables_tables.cpp, the engine's letter tables.
+// mkchartables: writes source/engine/text/chartables_tables.cpp, the engine's letter tables.
 //
 //     mkchartables OUTPUT.cpp
 //
 // Every table is derived from the Unicode properties (ICU) of the characters of the engine's
-// code pages (engine/codepage_tables.cpp); the per-language tables start from ICU's exemplar
+// code pages (engine/text/codepage_tables.cpp); the per-language tables start from ICU's exemplar
 // characters of each language and get the corrections listed below. The output is committed,
 // so that a later ICU cannot shift the tables silently: run the tool again after changing it
 // and review the difference.
@@ -24,9 +24,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/chartables.h"
-#include "engine/codepage.h"
-#include "engine/languages.h"
+#include "engine/base/languages.h"
+#include "engine/text/chartables.h"
+#include "engine/text/codepage.h"
 
 using namespace quorlex;
 
@@ -627,7 +627,7 @@ int main(int argc, char **argv) {
                  "Unicode data of ICU %s;\n// do not edit: change the tool and run it "
                  "again.\n// clang-format off\n",
                  U_ICU_VERSION);
-    std::fprintf(f, "#include \"engine/chartables_data.h\"\n\nnamespace quorlex::chartables "
+    std::fprintf(f, "#include \"engine/text/chartables_data.h\"\n\nnamespace quorlex::chartables "
                     "{\n\n");
     writePageTables(f, "kClass", &Page::cls);
     writePageTables(f, "kLower", &Page::lower);

@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/chartables.h"
-#include "engine/codepage.h"
-#include "engine/languages.h"
-#include "engine/utf8.h"
+#include "engine/base/languages.h"
+#include "engine/base/utf8.h"
+#include "engine/text/chartables.h"
+#include "engine/text/codepage.h"
 
 namespace {
 

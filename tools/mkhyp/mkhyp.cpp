@@ -14,7 +14,7 @@
 
 #include "pattern_compiler.h"
 
-#include "engine/languages.h"
+#include "engine/base/languages.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -10,9 +10,9 @@
 
 #include "pattern_compiler.h"
 
-#include "engine/chartables.h"
-#include "engine/codepage.h"
-#include "engine/languages.h"
+#include "engine/base/languages.h"
+#include "engine/text/chartables.h"
+#include "engine/text/codepage.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/unistr.h>
@@ -66,8 +66,8 @@ std::string icu_charset(std::string name) {
 class Converter {
 public:
     explicit Converter(uint32_t language)
-        : codepage_(mer_lang_codepage(language)),
-          classtab_(mer_cp_classtab(language)), lowertab_(mer_cp_lowertab(language)) {}
+        : codepage_(mer_lang_codepage(language)), classtab_(mer_cp_classtab(language)),
+          lowertab_(mer_cp_lowertab(language)) {}
     bool valid() const { return classtab_ && lowertab_; }
 
     // 1: a letter symbol; 0: the code page lacks the character; -1: not a letter.

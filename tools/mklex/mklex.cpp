@@ -31,11 +31,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/codepage.h"
-#include "engine/languages.h"
-#include "engine/phonetic.h"
-#include "engine/utf8.h"
-#include "engine/wordform.h"
+#include "engine/base/languages.h"
+#include "engine/base/utf8.h"
+#include "engine/lexicon/phonetic.h"
+#include "engine/text/codepage.h"
+#include "engine/text/wordform.h"
 
 namespace {
 

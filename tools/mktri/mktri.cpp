@@ -20,11 +20,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/chartables.h"
-#include "engine/codepage.h"
-#include "engine/languages.h"
-#include "engine/utf8.h"
-#include "engine/wordform.h"
+#include "engine/base/languages.h"
+#include "engine/base/utf8.h"
+#include "engine/text/chartables.h"
+#include "engine/text/codepage.h"
+#include "engine/text/wordform.h"
 
 using namespace quorlex;
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/byte_reader.h"
+#include "engine/base/byte_reader.h"
 
 namespace quorlex {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/file.h"
-#include "engine/memory.h"
-#include "engine/status.h"
+#include "engine/base/file.h"
+#include "engine/base/memory.h"
+#include "engine/base/status.h"
 #include "support/TestSupport.h"
 
 namespace quorlex {

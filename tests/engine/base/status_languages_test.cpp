@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/languages.h"
-#include "engine/status.h"
+#include "engine/base/languages.h"
+#include "engine/base/status.h"
 
 namespace quorlex {
 namespace {

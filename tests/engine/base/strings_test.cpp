@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/strings.h"
+#include "engine/base/strings.h"
 
 namespace quorlex {
 namespace {

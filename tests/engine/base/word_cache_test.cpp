@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/languages.h"
-#include "engine/word_cache.h"
+#include "engine/base/languages.h"
+#include "engine/base/word_cache.h"
 
 namespace quorlex {
 namespace {

@@ -11,21 +11,21 @@
 #include <string>
 #include <vector>
 
-#include "engine/core_lexicon.h"
-#include "engine/correct.h"
-#include "engine/lexicon.h"
-#include "engine/page_cache.h"
-#include "engine/phonetic.h"
-#include "engine/strings.h"
-#include "engine/unidict.h"
-#include "engine/verify.h"
+#include "engine/base/page_cache.h"
+#include "engine/base/strings.h"
+#include "engine/correct/correct.h"
+#include "engine/lexicon/core_lexicon.h"
+#include "engine/lexicon/lexicon.h"
+#include "engine/lexicon/phonetic.h"
+#include "engine/verify/verify.h"
+#include "engine/wordlists/unidict.h"
 #include "support/TestSupport.h"
 
 namespace quorlex {
 namespace {
 
-using test::TempDir;
 using test::RunTool;
+using test::TempDir;
 using test::WriteLines;
 
 std::vector<std::string> ToVector(char **list) {

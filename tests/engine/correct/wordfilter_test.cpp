@@ -10,19 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/core_lexicon.h"
-#include "engine/correct.h"
-#include "engine/lexicon.h"
-#include "engine/page_cache.h"
-#include "engine/phonetic.h"
-#include "engine/verify.h"
+#include "engine/base/page_cache.h"
+#include "engine/correct/correct.h"
+#include "engine/lexicon/core_lexicon.h"
+#include "engine/lexicon/lexicon.h"
+#include "engine/lexicon/phonetic.h"
+#include "engine/verify/verify.h"
 #include "support/TestSupport.h"
 
 namespace quorlex {
 namespace {
 
-using test::TempDir;
 using test::RunTool;
+using test::TempDir;
 using test::WriteLines;
 
 const char *kAmerican = "/usr/share/dict/american-english";

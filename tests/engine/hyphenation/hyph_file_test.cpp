@@ -4,7 +4,7 @@
 
 #include "hyph_test_util.h"
 
-#include "engine/hyphenation_file.h"
+#include "engine/hyphenation/hyphenation_file.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // changed before the bytes are made (to build broken files on purpose), running mkhyp, and a
 // handle that closes itself.
 
-#include "engine/hyphenation.h"
+#include "engine/hyphenation/hyphenation.h"
 
 #include <cstdint>
 #include <memory>

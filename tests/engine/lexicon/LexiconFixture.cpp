@@ -4,8 +4,8 @@
 #include <cstring>
 #include <fstream>
 
-#include "engine/codepage.h"
-#include "engine/utf8.h"
+#include "engine/base/utf8.h"
+#include "engine/text/codepage.h"
 #include "support/TestSupport.h"
 
 namespace quorlex::test {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/lexicon.h"
-#include "engine/page_cache.h"
-#include "engine/phonetic.h"
+#include "engine/base/page_cache.h"
+#include "engine/lexicon/lexicon.h"
+#include "engine/lexicon/phonetic.h"
 #include "support/TestSupport.h"
 
 namespace quorlex::test {

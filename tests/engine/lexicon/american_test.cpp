@@ -10,9 +10,9 @@
 #include <set>
 
 #include "LexiconFixture.h"
-#include "engine/chartables.h"
-#include "engine/languages.h"
-#include "engine/wordform.h"
+#include "engine/base/languages.h"
+#include "engine/text/chartables.h"
+#include "engine/text/wordform.h"
 #include "support/TestSupport.h"
 
 namespace quorlex::test {

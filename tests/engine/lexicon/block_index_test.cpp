@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "LexiconFixture.h"
-#include "engine/languages.h"
-#include "engine/lexicon.h"
-#include "engine/wordform.h"
+#include "engine/base/languages.h"
+#include "engine/lexicon/lexicon.h"
+#include "engine/text/wordform.h"
 #include "support/TestSupport.h"
 
 namespace quorlex::test {

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "LexiconFixture.h"
-#include "engine/chartables.h"
-#include "engine/core_lexicon.h"
-#include "engine/languages.h"
-#include "engine/status.h"
+#include "engine/base/languages.h"
+#include "engine/base/status.h"
+#include "engine/lexicon/core_lexicon.h"
+#include "engine/text/chartables.h"
 #include "support/TestSupport.h"
 
 namespace quorlex::test {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "LexiconFixture.h"
-#include "engine/core_lexicon.h"
-#include "engine/verify.h"
+#include "engine/lexicon/core_lexicon.h"
+#include "engine/verify/verify.h"
 
 namespace quorlex::test {
 namespace {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "LexiconFixture.h"
-#include "engine/lexicon.h"
-#include "engine/phonetic.h"
+#include "engine/lexicon/lexicon.h"
+#include "engine/lexicon/phonetic.h"
 #include "support/TestSupport.h"
 
 namespace quorlex::test {

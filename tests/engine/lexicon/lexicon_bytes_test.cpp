@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "LexiconFixture.h"
-#include "engine/lexicon.h"
-#include "engine/page_cache.h"
-#include "engine/phonetic.h"
-#include "engine/status.h"
+#include "engine/base/page_cache.h"
+#include "engine/base/status.h"
+#include "engine/lexicon/lexicon.h"
+#include "engine/lexicon/phonetic.h"
 #include "support/TestSupport.h"
 
 namespace quorlex::test {

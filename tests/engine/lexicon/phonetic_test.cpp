@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "LexiconFixture.h"
-#include "engine/languages.h"
-#include "engine/phonetic.h"
-#include "engine/status.h"
+#include "engine/base/languages.h"
+#include "engine/base/status.h"
+#include "engine/lexicon/phonetic.h"
 #include "support/TestSupport.h"
 
 namespace quorlex::test {

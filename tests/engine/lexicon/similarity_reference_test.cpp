@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "LexiconFixture.h"
-#include "engine/languages.h"
-#include "engine/phonetic.h"
+#include "engine/base/languages.h"
+#include "engine/lexicon/phonetic.h"
 #include "support/TestSupport.h"
 
 namespace quorlex::test {

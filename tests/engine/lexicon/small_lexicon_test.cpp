@@ -11,10 +11,10 @@
 #include <set>
 
 #include "LexiconFixture.h"
-#include "engine/languages.h"
-#include "engine/lexicon.h"
-#include "engine/morphology.h"
-#include "engine/wordform.h"
+#include "engine/base/languages.h"
+#include "engine/lexicon/lexicon.h"
+#include "engine/lexicon/morphology.h"
+#include "engine/text/wordform.h"
 #include "support/TestSupport.h"
 
 namespace quorlex::test {

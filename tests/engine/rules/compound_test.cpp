@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/chartables.h"
-#include "engine/compound.h"
-#include "engine/languages.h"
+#include "engine/base/languages.h"
+#include "engine/rules/compound.h"
+#include "engine/text/chartables.h"
 
 namespace quorlex {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/elision.h"
-#include "engine/languages.h"
+#include "engine/base/languages.h"
+#include "engine/rules/elision.h"
 
 namespace quorlex {
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/compound.h"
-#include "engine/lexicon.h"
-#include "engine/page_cache.h"
-#include "engine/phonetic.h"
+#include "engine/base/page_cache.h"
+#include "engine/lexicon/lexicon.h"
+#include "engine/lexicon/phonetic.h"
+#include "engine/rules/compound.h"
 #include "support/TestSupport.h"
 
 namespace quorlex {

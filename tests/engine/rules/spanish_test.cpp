@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/codepage.h"
-#include "engine/lexicon.h"
-#include "engine/page_cache.h"
-#include "engine/phonetic.h"
-#include "engine/utf8.h"
+#include "engine/base/page_cache.h"
+#include "engine/base/utf8.h"
+#include "engine/lexicon/lexicon.h"
+#include "engine/lexicon/phonetic.h"
+#include "engine/text/codepage.h"
 #include "support/TestSupport.h"
 
 namespace quorlex {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/suffix.h"
+#include "engine/rules/suffix.h"
 
 namespace quorlex {
 namespace {

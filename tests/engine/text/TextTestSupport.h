@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "engine/codepage.h"
-#include "engine/languages.h"
+#include "engine/base/languages.h"
+#include "engine/text/codepage.h"
 
 namespace quorlex::test {
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "TextTestSupport.h"
-#include "engine/chartables.h"
-#include "engine/codepage.h"
-#include "engine/elision_tables.h"
-#include "engine/languages.h"
+#include "engine/base/languages.h"
+#include "engine/rules/elision_tables.h"
+#include "engine/text/chartables.h"
+#include "engine/text/codepage.h"
 #include "support/TestSupport.h"
 
 using namespace quorlex;
@@ -424,7 +424,7 @@ TEST(CharTables, CommittedTablesMatchTheGenerator) {
     const std::string command = quorlex::test::ToolPath("mkchartables") + " " + out;
     ASSERT_EQ(std::system(command.c_str()), 0);
     const std::string committed =
-        ReadFile(std::string(QUORLEX_SOURCE_DIR) + "/source/engine/chartables_tables.cpp");
+        ReadFile(std::string(QUORLEX_SOURCE_DIR) + "/source/engine/text/chartables_tables.cpp");
     ASSERT_FALSE(committed.empty());
     EXPECT_TRUE(ReadFile(out) == committed) << "run tools/mkchartables and review the difference";
 }

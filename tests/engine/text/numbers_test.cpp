@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "TextTestSupport.h"
-#include "engine/numbers.h"
+#include "engine/text/numbers.h"
 
 using namespace quorlex;
 using quorlex::test::Native;

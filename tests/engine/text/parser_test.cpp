@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "TextTestSupport.h"
-#include "engine/parser.h"
+#include "engine/text/parser.h"
 
 using namespace quorlex;
 using quorlex::test::Native;

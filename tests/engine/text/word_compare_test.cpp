@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "TextTestSupport.h"
-#include "engine/chartables.h"
-#include "engine/word_compare.h"
+#include "engine/text/chartables.h"
+#include "engine/text/word_compare.h"
 
 using namespace quorlex;
 using quorlex::test::Native;

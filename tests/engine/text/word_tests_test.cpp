@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "TextTestSupport.h"
-#include "engine/word_tests.h"
+#include "engine/text/word_tests.h"
 
 using namespace quorlex;
 using quorlex::test::Native;

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "TextTestSupport.h"
-#include "engine/chartables.h"
-#include "engine/languages.h"
-#include "engine/wordform.h"
-#include "engine/written_form.h"
+#include "engine/base/languages.h"
+#include "engine/text/chartables.h"
+#include "engine/text/wordform.h"
+#include "engine/text/written_form.h"
 
 using namespace quorlex;
 using quorlex::test::Native;

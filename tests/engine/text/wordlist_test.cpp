@@ -11,10 +11,10 @@
 #include <string>
 
 #include "TextTestSupport.h"
-#include "engine/chartables.h"
-#include "engine/codepage.h"
-#include "engine/wordform.h"
-#include "engine/written_form.h"
+#include "engine/text/chartables.h"
+#include "engine/text/codepage.h"
+#include "engine/text/wordform.h"
+#include "engine/text/written_form.h"
 
 using namespace quorlex;
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/core_lexicon.h"
-#include "engine/lexicon.h"
-#include "engine/page_cache.h"
-#include "engine/phonetic.h"
-#include "engine/verify.h"
-#include "engine/word_cache.h"
+#include "engine/base/page_cache.h"
+#include "engine/base/word_cache.h"
+#include "engine/lexicon/core_lexicon.h"
+#include "engine/lexicon/lexicon.h"
+#include "engine/lexicon/phonetic.h"
+#include "engine/verify/verify.h"
 #include "support/TestSupport.h"
 
 namespace quorlex::test {

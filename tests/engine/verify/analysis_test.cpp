@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "VerifyFixture.h"
-#include "engine/lang_funcs.h"
-#include "engine/languages.h"
+#include "engine/base/languages.h"
+#include "engine/verify/lang_funcs.h"
 
 namespace quorlex::test {
 namespace {

@@ -9,8 +9,8 @@
 #include <set>
 
 #include "VerifyFixture.h"
-#include "engine/languages.h"
-#include "engine/unidict.h"
+#include "engine/base/languages.h"
+#include "engine/wordlists/unidict.h"
 
 namespace quorlex::test {
 namespace {

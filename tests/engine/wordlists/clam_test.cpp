@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/clam.h"
-#include "engine/page_cache.h"
-#include "engine/phonetic.h"
-#include "engine/word.h"
+#include "engine/base/page_cache.h"
+#include "engine/lexicon/phonetic.h"
+#include "engine/text/word.h"
+#include "engine/wordlists/clam.h"
 #include "support/TestSupport.h"
 #include "wordlist_fixtures.h"
 

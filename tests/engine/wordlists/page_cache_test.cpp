@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/file.h"
-#include "engine/page_cache.h"
+#include "engine/base/file.h"
+#include "engine/base/page_cache.h"
 #include "support/TestSupport.h"
 #include "wordlist_fixtures.h"
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/fca.h"
-#include "engine/page_cache.h"
-#include "engine/tri.h"
+#include "engine/base/page_cache.h"
+#include "engine/wordlists/fca.h"
+#include "engine/wordlists/tri.h"
 #include "support/TestSupport.h"
 #include "wordlist_fixtures.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/phonetic.h"
-#include "engine/unidict.h"
+#include "engine/lexicon/phonetic.h"
+#include "engine/wordlists/unidict.h"
 #include "support/TestSupport.h"
 #include "wordlist_fixtures.h"
 

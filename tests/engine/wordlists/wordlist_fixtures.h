@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/page_cache.h"
-#include "engine/phonetic.h"
+#include "engine/base/page_cache.h"
+#include "engine/lexicon/phonetic.h"
 
 namespace quorlex::test {
 

@@ -1,0 +1,389 @@
+#include "engine/base/page_cache.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <unistd.h>
+
+namespace quorlex {
+
+namespace {
+
+struct CacheSlot {
+    std::FILE *file = nullptr;
+    std::uint32_t block = MER_NO_BLOCK;
+    std::uint8_t *buffer = nullptr;
+    bool dirty = false;
+    std::uint8_t priority = MER_CACHE_EMPTY_CLASS;
+    int prev = 0; // towards the head (more recently used)
+    int next = 0; // towards the least recently used slot
+};
+
+} // namespace
+
+// The slots form a ring ordered by use: `head` is the most recently used slot and
+// slots[head].next the least recently used one; following `next` from there walks towards
+// the head. `table` finds the slot of a (file, block): an open-addressing hash table of slot
+// indexes (-1 empty) with at least twice as many places as slots, holding every slot that
+// holds a block exactly once.
+struct mer_cache {
+    CacheSlot *slots = nullptr;
+    int count = 0;
+    int head = 0;
+    int base = 0;
+    int *table = nullptr;
+    std::uint32_t mask = 0; // table size - 1
+    mer_cache_stats stats;
+};
+
+namespace {
+
+std::uint32_t HashPlace(const mer_cache *cache, const std::FILE *file, std::uint32_t block) {
+    std::uint64_t x = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(file)) ^
+                      (std::uint64_t(block) * 0x9E3779B97F4A7C15ull);
+    x ^= x >> 31;
+    x *= 0xBF58476D1CE4E5B9ull;
+    x ^= x >> 29;
+    return static_cast<std::uint32_t>(x) & cache->mask;
+}
+
+// Enters a slot that now holds a block into the table.
+void TableAdd(mer_cache *cache, int index) {
+    const CacheSlot &slot = cache->slots[index];
+    std::uint32_t at = HashPlace(cache, slot.file, slot.block);
+    while (cache->table[at] >= 0)
+        at = (at + 1) & cache->mask;
+    cache->table[at] = index;
+}
+
+// Takes a slot out of the table before its block changes; the places after it move up so
+// that every probe sequence stays unbroken.
+void TableRemove(mer_cache *cache, int index) {
+    const CacheSlot &slot = cache->slots[index];
+    if (slot.block == MER_NO_BLOCK)
+        return;
+    std::uint32_t at = HashPlace(cache, slot.file, slot.block);
+    for (std::uint32_t n = 0; cache->table[at] != index; ++n) {
+        if (cache->table[at] < 0 || n > cache->mask)
+            return; // not entered
+        at = (at + 1) & cache->mask;
+    }
+    std::uint32_t hole = at;
+    for (std::uint32_t next = (hole + 1) & cache->mask; cache->table[next] >= 0;
+         next = (next + 1) & cache->mask) {
+        const CacheSlot &moved = cache->slots[cache->table[next]];
+        const std::uint32_t home = HashPlace(cache, moved.file, moved.block);
+        // The entry may fill the hole when its home does not lie in (hole, next].
+        const bool stays =
+            hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
+        if (!stays) {
+            cache->table[hole] = cache->table[next];
+            hole = next;
+        }
+    }
+    cache->table[hole] = -1;
+}
+
+bool WriteSlot(mer_cache *cache, CacheSlot &slot) {
+    if (!slot.dirty)
+        return true;
+    if (slot.file == nullptr || slot.buffer == nullptr)
+        return false;
+    if (mer_fseek(slot.file, mer_block_offset(slot.block)) != 0)
+        return false;
+    if (mer_fwrite(slot.buffer, MER_BLOCK_SIZE, slot.file) != MER_BLOCK_SIZE)
+        return false;
+    slot.dirty = false;
+    ++cache->stats.writes;
+    return true;
+}
+
+// Empties a slot; every buffer but the base slot's is released.
+void ResetSlot(mer_cache *cache, int index) {
+    CacheSlot &slot = cache->slots[index];
+    TableRemove(cache, index);
+    slot.file = nullptr;
+    slot.block = MER_NO_BLOCK;
+    slot.dirty = false;
+    slot.priority = MER_CACHE_EMPTY_CLASS;
+    if (index != cache->base && slot.buffer != nullptr) {
+        std::free(slot.buffer);
+        slot.buffer = nullptr;
+    }
+}
+
+void MakeHead(mer_cache *cache, int index) {
+    if (index == cache->head)
+        return;
+    CacheSlot *s = cache->slots;
+    // Unlink.
+    s[s[index].prev].next = s[index].next;
+    s[s[index].next].prev = s[index].prev;
+    // Insert between the head and the least recently used slot, then make it the head.
+    const int lru = s[cache->head].next;
+    s[index].prev = cache->head;
+    s[index].next = lru;
+    s[cache->head].next = index;
+    s[lru].prev = index;
+    cache->head = index;
+}
+
+int FindSlot(const mer_cache *cache, std::FILE *file, std::uint32_t block) {
+    for (std::uint32_t at = HashPlace(cache, file, block);; at = (at + 1) & cache->mask) {
+        const int index = cache->table[at];
+        if (index < 0)
+            return -1;
+        const CacheSlot &slot = cache->slots[index];
+        if (slot.file == file && slot.block == block)
+            return index;
+    }
+}
+
+// Picks the slot for a block that is not cached, following the replacement order: the least
+// recently used slot of at least the requested priority class that has a buffer or can get
+// one; with none, any class; with none still, the head.
+int ChooseVictim(mer_cache *cache, std::uint8_t priority) {
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::uint8_t minimum = pass == 0 ? priority : 0;
+        bool buffered_only = false;
+        int index = cache->slots[cache->head].next;
+        for (int n = 0; n < cache->count; ++n) {
+            CacheSlot &slot = cache->slots[index];
+            const int following = slot.next;
+            if (slot.priority >= minimum) {
+                if (slot.buffer != nullptr)
+                    return index;
+                if (!buffered_only) {
+                    slot.buffer = static_cast<std::uint8_t *>(std::malloc(MER_BLOCK_SIZE));
+                    if (slot.buffer != nullptr)
+                        return index;
+                    ResetSlot(cache, index);
+                    buffered_only = true;
+                }
+            }
+            index = following;
+        }
+    }
+    return cache->slots[cache->head].buffer != nullptr ? cache->head : -1;
+}
+
+// Reads a block straight from the file's descriptor: one system call and no copy through the
+// stream's buffer. -1 when the stream has no descriptor or cannot be synchronised with it.
+long ReadAt(std::FILE *file, std::uint32_t block, std::uint8_t *buffer) {
+    // Bytes the stream still buffers for writing reach the file first.
+    if (std::fflush(file) != 0)
+        return -1;
+    const int fd = fileno(file);
+    if (fd < 0)
+        return -1;
+    const off_t offset = static_cast<off_t>(mer_block_offset(block));
+    std::size_t got = 0;
+    while (got < MER_BLOCK_SIZE) {
+        const ssize_t n =
+            ::pread(fd, buffer + got, MER_BLOCK_SIZE - got, offset + static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return got ? static_cast<long>(got) : 0;
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    return static_cast<long>(got);
+}
+
+bool ReadBlock(std::FILE *file, std::uint32_t block, std::uint8_t *buffer) {
+    if (file == nullptr)
+        return false;
+    long direct = ReadAt(file, block, buffer);
+    std::size_t got;
+    if (direct >= 0) {
+        got = static_cast<std::size_t>(direct);
+    } else {
+        if (mer_fseek(file, mer_block_offset(block)) != 0)
+            return false;
+        got = mer_fread(buffer, MER_BLOCK_SIZE, file);
+    }
+    if (got == 0)
+        return false;
+    // The last block of a file may be short; the rest reads as zeros.
+    if (got < MER_BLOCK_SIZE)
+        std::memset(buffer + got, 0, MER_BLOCK_SIZE - got);
+    return true;
+}
+
+} // namespace
+
+mer_cache *mer_cache_create(int buffers, int slots) {
+    if (buffers < 1)
+        buffers = 1;
+    if (slots < 1)
+        slots = 100;
+    if (buffers > slots)
+        buffers = slots;
+    mer_cache *cache = new (std::nothrow) mer_cache;
+    if (cache == nullptr)
+        return nullptr;
+    cache->slots = new (std::nothrow) CacheSlot[slots];
+    if (cache->slots == nullptr) {
+        delete cache;
+        return nullptr;
+    }
+    cache->count = slots;
+    std::uint64_t places = 4;
+    while (places < 2ull * static_cast<std::uint64_t>(slots))
+        places *= 2;
+    cache->table = new (std::nothrow) int[places];
+    if (cache->table == nullptr) {
+        delete[] cache->slots;
+        delete cache;
+        return nullptr;
+    }
+    for (std::uint64_t i = 0; i < places; ++i)
+        cache->table[i] = -1;
+    cache->mask = static_cast<std::uint32_t>(places - 1);
+    // Slot 0 is the base slot and the head; slot 1 is the least recently used, so the slots
+    // that got buffers at once are taken first.
+    cache->head = 0;
+    cache->base = 0;
+    for (int i = 0; i < slots; ++i) {
+        cache->slots[i].next = (i + 1) % slots;
+        cache->slots[i].prev = (i + slots - 1) % slots;
+    }
+    for (int i = 0; i < buffers; ++i) {
+        cache->slots[i].buffer = static_cast<std::uint8_t *>(std::malloc(MER_BLOCK_SIZE));
+        if (cache->slots[i].buffer == nullptr) {
+            for (int j = 0; j < i; ++j)
+                std::free(cache->slots[j].buffer);
+            delete[] cache->table;
+            delete[] cache->slots;
+            delete cache;
+            return nullptr;
+        }
+    }
+    return cache;
+}
+
+int mer_cache_free(mer_cache *cache) {
+    if (cache == nullptr)
+        return 1;
+    int ok = 1;
+    for (int i = 0; i < cache->count; ++i) {
+        if (!WriteSlot(cache, cache->slots[i]))
+            ok = 0;
+        std::free(cache->slots[i].buffer);
+    }
+    delete[] cache->table;
+    delete[] cache->slots;
+    delete cache;
+    return ok;
+}
+
+std::uint8_t *mer_cache_get_block(mer_cache *cache, std::uint32_t block, std::FILE *file,
+                                  std::uint32_t flags) {
+    if (cache == nullptr || block == MER_NO_BLOCK ||
+        (flags & (MER_CACHE_READ | MER_CACHE_WRITE)) == 0)
+        return nullptr;
+    int index = FindSlot(cache, file, block);
+    if (index >= 0) {
+        ++cache->stats.hits;
+        CacheSlot &slot = cache->slots[index];
+        if (flags & MER_CACHE_WRITE)
+            slot.dirty = true;
+        MakeHead(cache, index);
+        return slot.buffer;
+    }
+    ++cache->stats.misses;
+    const std::uint8_t priority = static_cast<std::uint8_t>(flags & MER_CACHE_PRIORITY_MASK);
+    index = ChooseVictim(cache, priority);
+    if (index < 0)
+        return nullptr;
+    CacheSlot &slot = cache->slots[index];
+    if (!WriteSlot(cache, slot))
+        return nullptr;
+    TableRemove(cache, index);
+    slot.file = nullptr;
+    slot.block = MER_NO_BLOCK;
+    slot.priority = MER_CACHE_EMPTY_CLASS;
+    if (flags & MER_CACHE_READ) {
+        if (!ReadBlock(file, block, slot.buffer)) {
+            ResetSlot(cache, index);
+            return nullptr;
+        }
+    } else {
+        std::memset(slot.buffer, 0, MER_BLOCK_SIZE);
+    }
+    slot.file = file;
+    slot.block = block;
+    slot.dirty = (flags & MER_CACHE_WRITE) != 0;
+    slot.priority = priority;
+    TableAdd(cache, index);
+    MakeHead(cache, index);
+    return slot.buffer;
+}
+
+int mer_cache_flush(mer_cache *cache, std::FILE *file) {
+    if (cache == nullptr)
+        return 1;
+    int ok = 1;
+    for (int i = 0; i < cache->count; ++i) {
+        CacheSlot &slot = cache->slots[i];
+        if (slot.block == MER_NO_BLOCK)
+            continue;
+        if (file != nullptr && slot.file != file)
+            continue;
+        if (!WriteSlot(cache, slot))
+            ok = 0;
+        // The file is about to go away: its slots must not outlive it, written or not.
+        if (file != nullptr)
+            ResetSlot(cache, i);
+    }
+    return ok;
+}
+
+void mer_cache_discard(mer_cache *cache, std::FILE *file) {
+    if (cache == nullptr || file == nullptr)
+        return;
+    for (int i = 0; i < cache->count; ++i)
+        if (cache->slots[i].file == file)
+            ResetSlot(cache, i);
+}
+
+int mer_cache_renumber(mer_cache *cache, std::FILE *file, std::uint32_t block,
+                       std::uint32_t new_block) {
+    if (cache == nullptr || block == MER_NO_BLOCK || new_block == MER_NO_BLOCK)
+        return 0;
+    const int index = FindSlot(cache, file, block);
+    if (index < 0)
+        return 0;
+    if (block == new_block)
+        return 1;
+    const int other = FindSlot(cache, file, new_block);
+    if (other >= 0)
+        ResetSlot(cache, other);
+    TableRemove(cache, index);
+    cache->slots[index].block = new_block;
+    // The file does not hold these bytes under the new number yet: write them back with the
+    // slot, or they would be lost when it is reused unchanged.
+    cache->slots[index].dirty = true;
+    TableAdd(cache, index);
+    return 1;
+}
+
+int mer_cache_write_head(mer_cache *cache) {
+    if (cache == nullptr)
+        return 1;
+    CacheSlot &slot = cache->slots[cache->head];
+    if (slot.block == MER_NO_BLOCK)
+        return 1;
+    return WriteSlot(cache, slot) ? 1 : 0;
+}
+
+mer_cache_stats mer_cache_get_stats(const mer_cache *cache) {
+    return cache != nullptr ? cache->stats : mer_cache_stats{};
+}
+
+int mer_cache_slot_count(const mer_cache *cache) { return cache != nullptr ? cache->count : 0; }
+
+} // namespace quorlex

@@ -1,0 +1,310 @@
+// Pattern hyphenation of one 8-bit word: the marked form (lower-cased letters between boundary
+// symbols, one segment per part of the word), Liang's values from every pattern entry that is
+// a prefix of a suffix of the marked form (found through the tables' tries), the secondary
+// whole-segment exceptions, the segment limits, the language adjustments and the explicit
+// hyphens.
+
+#include "engine/hyphenation/hyphenation_file.h"
+
+#include "engine/text/chartables.h"
+#include "engine/text/word.h"
+
+#include <cstring>
+
+namespace quorlex {
+
+namespace {
+
+// Room of the marked form and of the value array. A word has at most 63 bytes, so its marked
+// form at most 65 symbols; the value array keeps one guard byte before position 0 and room
+// after the last symbol, so that the writes of the limits at a final run of boundaries never
+// leave it.
+constexpr int MARKED_MAX = 66;
+constexpr int VALUES_ROOM = 80;
+
+bool letter_class(uint8_t cls) { return (cls & MER_CL_LETTER) != 0; }
+
+struct Suffix {
+    const uint8_t *text;
+    int length;
+    int position; // where it starts in the marked form
+};
+
+// Byte order of two texts, a prefix sorting first.
+int compare_texts(const uint8_t *a, int alen, const uint8_t *b, int blen) {
+    int n = alen < blen ? alen : blen;
+    int c = std::memcmp(a, b, static_cast<size_t>(n));
+    if (c != 0)
+        return c;
+    return alen - blen;
+}
+
+// Values of one word: position q is the break after marked-form symbol q. Writes outside the
+// marked form (values of a pattern file that point past the word) are dropped.
+struct Values {
+    uint8_t room[VALUES_ROOM] = {};
+    int length = 0; // symbols of the marked form
+
+    void raise(int q, uint8_t v) {
+        if (q >= 0 && q < length && room[q + 1] < v)
+            room[q + 1] = v;
+    }
+    void set(int q, uint8_t v) {
+        if (q >= 0 && q < length)
+            room[q + 1] = v;
+    }
+    uint8_t at(int q) const { return q >= 0 && q < length ? room[q + 1] : 0; }
+};
+
+// Every entry of the primary table whose key is a prefix of the suffix at position p raises the
+// values it names (Liang's maximum, so the order of the suffixes does not matter).
+void match_primary(const mer_hyph_trie &trie, const uint8_t *mf, int len, int p, Values &values) {
+    // Keys have two symbols or more; p + 1 < len always holds here.
+    uint32_t node = trie.pair(mf[p], mf[p + 1]);
+    for (int j = p + 2; node; ++j) {
+        const mer_hyph_trie::Node &n = trie.nodes[node];
+        for (uint32_t i = 0; i < n.values_count; ++i) {
+            const uint8_t v = trie.values[n.values_begin + i];
+            values.raise(p + (v >> 3) - 1, v & 7);
+        }
+        if (j >= len || n.edges_count == 0)
+            break;
+        node = trie.child(node, mf[j]);
+    }
+}
+
+// The secondary entries that are prefixes of the text after the boundary at p set the
+// positions they name to 1 or 0, shorter keys first, overriding the primary values.
+void match_secondary(const mer_hyph_trie &trie, const uint8_t *mf, int len, int p, Values &values) {
+    if (p + 2 >= len)
+        return;
+    uint32_t node = trie.pair(mf[p + 1], mf[p + 2]);
+    for (int j = p + 3; node; ++j) {
+        const mer_hyph_trie::Node &n = trie.nodes[node];
+        for (uint32_t i = 0; i < n.values_count; ++i) {
+            const uint8_t v = trie.values[n.values_begin + i];
+            values.set(p + (v & 31), (v & 32) ? 0 : 1);
+        }
+        if (j >= len || n.edges_count == 0)
+            break;
+        node = trie.child(node, mf[j]);
+    }
+}
+
+void sort_suffixes(Suffix *sufs, int count) {
+    int gap = 1;
+    while (gap * 2 <= count)
+        gap *= 2;
+    for (; gap > 0; gap /= 2) {
+        for (int i = gap; i < count; ++i) {
+            Suffix t = sufs[i];
+            int j = i;
+            while (j >= gap &&
+                   compare_texts(sufs[j - gap].text, sufs[j - gap].length, t.text, t.length) > 0) {
+                sufs[j] = sufs[j - gap];
+                j -= gap;
+            }
+            sufs[j] = t;
+        }
+    }
+}
+
+} // namespace
+
+int mer_hyph_min_segment(int language) {
+    return mer_hyph_lang_in(language, {5, 23, 24, 32, 36}) ? 3 : 4;
+}
+
+// Builds the marked form of word w (n bytes) into mf; returns its length and sets the
+// separator flags (bit 0 a hyphen, bit 1 another separator).
+int mer_hyph_marked_form(const mer_hyph *h, const uint8_t *w, int n, uint8_t *mf, int &flags) {
+    const int language = h->language;
+    const int m = mer_hyph_min_segment(language);
+    const uint8_t boundary = MER_HYPH_BOUNDARY;
+    flags = 0;
+    int len = 0;
+    mf[len++] = boundary;
+    int seg_start = len;
+    int k = 0;
+    auto blank_if_short = [&]() {
+        if (k < m)
+            for (int q = seg_start; q < len; ++q)
+                mf[q] = boundary;
+    };
+    auto next_segment = [&]() {
+        mf[len++] = boundary;
+        seg_start = len;
+        k = 0;
+    };
+    int i = 0;
+    for (;;) {
+        if (len >= MARKED_MAX - 1) {
+            mf[MARKED_MAX - 1] = boundary;
+            return MARKED_MAX;
+        }
+        if (i >= n) {
+            blank_if_short();
+            mf[len++] = boundary;
+            return len;
+        }
+        uint8_t c = w[i];
+        if (letter_class(h->classtab[c])) {
+            mf[len++] = h->lowertab[c];
+            ++k;
+            ++i;
+            continue;
+        }
+        bool last = i == n - 1;
+        if (c == '-') {
+            flags |= 1;
+            blank_if_short();
+            next_segment();
+            ++i;
+            continue;
+        }
+        if (c == '\'') {
+            bool split = mer_hyph_lang_in(language, {3, 5, 8, 13, 17, 26, 36});
+            if (!split && mer_hyph_lang_in(language, {1, 6, 29, 10})) {
+                const uint8_t *rest = w + i + 1;
+                int left = n - i - 1;
+                split = left == 0 || rest[0] == '-' ||
+                        (h->lowertab[rest[0]] == 's' && (left == 1 || rest[1] == '-'));
+            }
+            if (split) {
+                flags |= 2;
+                blank_if_short();
+                next_segment();
+                ++i;
+                continue;
+            }
+            if (language == 10 && k >= m) {
+                next_segment();
+                ++i;
+                continue;
+            }
+        }
+        if ((c == '\'' || c == '.') && last) {
+            next_segment();
+            ++i;
+            continue;
+        }
+        // Any other byte: the rest of the word up to its next hyphen is no part of a segment.
+        flags |= 2;
+        int q = i;
+        while (q < n && w[q] != '-' && len < MARKED_MAX - 1) {
+            mf[len++] = boundary;
+            ++q;
+        }
+        for (int p = seg_start; p < len; ++p)
+            mf[p] = boundary;
+        seg_start = len;
+        k = 0;
+        i = q;
+    }
+}
+
+int mer_hyphenate(const char *word, uint8_t *marks, mer_hyph *h) {
+    if (!word || !marks || !h || !h->classtab)
+        return 0;
+    mer_word record;
+    if (mer_word_set(word, &record, h->language) != MER_WORD_COMPLETE)
+        return 0;
+    const uint8_t *w = reinterpret_cast<const uint8_t *>(record.native);
+    const int n = static_cast<int>(std::strlen(record.native));
+
+    uint8_t mf[MARKED_MAX + 2];
+    int flags = 0;
+    const int len = mer_hyph_marked_form(h, w, n, mf, flags);
+    if (len <= 2)
+        return 0;
+
+    Values values;
+    values.length = len;
+    std::memset(marks, 0, static_cast<size_t>(n));
+
+    // Every position followed by a letter starts a suffix.
+    if (!h->primary.trie.empty())
+        for (int p = 0; p + 1 < len; ++p)
+            if (mf[p + 1] != MER_HYPH_BOUNDARY)
+                match_primary(h->primary.trie, mf, len, p, values);
+    if (h->secondary.count > 0 && !h->secondary.trie.empty()) {
+        // The suffixes that start at a boundary, in the byte order of their texts: where two
+        // exceptions name one position, the later suffix in that order wins.
+        Suffix segs[MARKED_MAX];
+        int nsegs = 0;
+        for (int p = 0; p + 1 < len; ++p)
+            if (mf[p] == MER_HYPH_BOUNDARY && mf[p + 1] != MER_HYPH_BOUNDARY)
+                segs[nsegs++] = {mf + p, len - p, p};
+        sort_suffixes(segs, nsegs);
+        for (int i = 0; i < nsegs; ++i)
+            match_secondary(h->secondary.trie, mf, len, segs[i].position, values);
+    }
+
+    // Limits: no break after the first letter or before the last, none next to a separator.
+    const int m = mer_hyph_min_segment(h->language);
+    if (m == 4) {
+        values.set(1, 0);
+        values.set(n - 1, 0);
+        if (w[n - 1] == '.')
+            values.set(n - 2, 0);
+    }
+    if (flags && len > 2) {
+        int j = 2;
+        while (j < len) {
+            if (mf[j] != MER_HYPH_BOUNDARY) {
+                ++j;
+                continue;
+            }
+            int r = 1;
+            while (j + r < len && mf[j + r] == MER_HYPH_BOUNDARY)
+                ++r;
+            values.set(j - 1, 0);
+            for (int q = j + 1; q <= j + r - 1; ++q)
+                values.set(q, 0);
+            if (m == 4) {
+                values.set(j - 2, 0);
+                values.set(j, 0);
+                values.set(j + r, 0);
+            }
+            j += r;
+        }
+    }
+
+    for (int i = 0; i + 1 < n; ++i)
+        marks[i] = (values.at(i + 1) & 1) ? MER_HYPH_PLAIN : 0;
+
+    char lower[MER_WORD_NATIVE];
+    for (int i = 0; i <= n; ++i)
+        lower[i] = static_cast<char>(h->lowertab[w[i]]);
+    mer_hyph_adjust(lower, marks, h);
+
+    if (flags & 1) {
+        // Languages that repeat the hyphen at the start of the next line get kind 3, the
+        // others kind 7 (the hyphen stays at the end of the line only).
+        const int language = h->language;
+        const bool repeat = mer_hyph_lang_in(language, {11, 12, 22, 23, 37});
+        bool skip = false;
+        if (language == 23) {
+            // An upper-case abbreviation joined to a lower-case ending (PKO-wi) keeps its
+            // hyphen where it is.
+            const uint8_t *dash = static_cast<const uint8_t *>(std::memchr(w, '-', n));
+            skip = dash != nullptr;
+            for (const uint8_t *p = w; skip && p < dash; ++p)
+                skip = (h->classtab[*p] & MER_CL_UPPER) != 0;
+            for (const uint8_t *p = dash ? dash + 1 : w; skip && p < w + n; ++p)
+                skip = (h->classtab[*p] & MER_CL_LOWER) != 0;
+        }
+        if (!skip)
+            for (int i = 1; i + 1 < n; ++i)
+                if (w[i] == '-' && w[i - 1] != '-')
+                    marks[i] = repeat ? 0x34 : 0x74;
+    }
+
+    int result = 0;
+    for (int i = 0; i + 1 < n; ++i)
+        if (marks[i])
+            ++result;
+    return result;
+}
+
+} // namespace quorlex

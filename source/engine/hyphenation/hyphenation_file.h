@@ -1,0 +1,86 @@
+#pragma once
+// The hyphenation handle as the pattern-file reader builds it. Only the hyphenation sources
+// look inside it; everyone else holds a mer_hyph pointer.
+
+#include "engine/hyphenation/hyph_trie.h"
+#include "engine/hyphenation/hyphenation.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+namespace quorlex {
+
+// Boundary symbol of the marked form (the grave accent): word edges and separators.
+constexpr uint8_t MER_HYPH_BOUNDARY = 0x60;
+// Longest key the reader builds (the bucket's first symbol and the decoded letters).
+constexpr size_t MER_HYPH_KEY_MAX = 64;
+
+// One pattern table (primary patterns or whole-segment exceptions).
+struct mer_hyph_table {
+    std::vector<uint8_t> text;     // the bucket texts one after the other, each NUL-ended
+    std::vector<uint32_t> offsets; // per bucket, the position of its text in `text`
+    std::vector<uint8_t> index;    // X bytes of (first symbol, bucket count) pairs, then N
+                                   // second symbols
+    std::vector<uint16_t> keys;    // per bucket, first symbol << 8 | second symbol
+    uint32_t count = 0;            // N
+    uint32_t index_size = 0;       // X
+    uint32_t text_size = 0;        // T
+    mer_hyph_trie trie;            // the decoded entries, for matching
+};
+
+// One record of the record table: its data bytes and its text (both inside `records`).
+struct mer_hyph_record_ref {
+    const uint8_t *data;
+    const uint8_t *text;
+    size_t text_length;
+};
+
+struct mer_hyph {
+    uint8_t kind = 5;     // engine dictionary head: hyphenation patterns
+    uint8_t language = 0; // engine language, without the variant flag
+
+    mer_hyph_table primary;
+    mer_hyph_table secondary;
+
+    // Record table: width, the raw records (R data bytes and a NUL-ended text each) and a
+    // view of each record in file order (sorted by text).
+    uint8_t record_width = 0;
+    std::vector<uint8_t> records;
+    std::vector<mer_hyph_record_ref> record_refs;
+
+    // String list: the raw NUL-ended texts and a pointer to each (reversed suffixes in
+    // ascending byte order).
+    std::vector<uint8_t> string_bytes;
+    std::vector<const uint8_t *> strings;
+
+    uint8_t shared_a = 0;
+    uint8_t shared_b = 0;
+    uint8_t symbols_a[256] = {};
+    uint8_t symbols_b[256] = {};
+    const uint8_t *classtab = nullptr;
+    const uint8_t *basetab = nullptr;
+    const uint8_t *lowertab = nullptr;
+
+    uint8_t variant = 0;
+    uint16_t block_size = 1024;
+    uint32_t language32 = 0;
+};
+
+// Builds the marked form of the 8-bit word w (n bytes, at most 63) into mf (at least 66
+// bytes): returns its length and sets the separator flags (bit 0 the word holds a hyphen, bit 1
+// another separator).
+int mer_hyph_marked_form(const mer_hyph *handle, const uint8_t *w, int n, uint8_t *mf, int &flags);
+
+// Fills the code-page tables of the handle's language; false when the language has none.
+bool mer_hyph_take_tables(mer_hyph *handle);
+
+// True when the engine language is one of those listed (the rules name their languages so).
+inline bool mer_hyph_lang_in(int language, std::initializer_list<int> languages) {
+    for (int l : languages)
+        if (l == language)
+            return true;
+    return false;
+}
+
+} // namespace quorlex

@@ -1,0 +1,142 @@
+// Search of the core lexicon: words by length, a binary search over the first words of the
+// entries of one length, then one entry decoded word by word. Every table index is checked
+// against the table sizes, so a damaged core lexicon answers "not found".
+#include <cstring>
+
+#include "engine/lexicon/core_lexicon.h"
+#include "engine/text/chartables.h"
+#include "engine/text/word_compare.h"
+#include "engine/verify/verify.h"
+
+namespace quorlex {
+
+namespace {
+
+// The range of entries whose words have n letters: [lo, hi), false when the table is short.
+bool length_range(const mer_corelex *lex, std::size_t n, std::uint32_t &lo, std::uint32_t &hi) {
+    if (!lex->by_length || n + 1 >= lex->by_length_count)
+        return false;
+    lo = lex->by_length[n];
+    hi = lex->by_length[n + 1];
+    if (hi > lex->entry_count)
+        hi = lex->entry_count;
+    return lo < hi;
+}
+
+// Walks an entry of n-letter words through the core lexicon's decoder: visit(word, value)
+// returns false to stop. False when the entry is damaged.
+template <typename Visit>
+bool walk_entry(const mer_corelex *lex, std::uint32_t index, std::size_t n, Visit visit) {
+    auto call = [](const std::uint8_t *word, std::size_t, std::uint32_t value, void *context) {
+        return (*static_cast<Visit *>(context))(word, value) ? 1 : 0;
+    };
+    return mer_corelex_walk_words(lex, index, n, call, &visit) != 0;
+}
+
+// The last entry in [lo, hi) whose first word is not above w, or -1.
+long clx_bsearch(const mer_corelex *lex, const std::uint8_t *w, std::size_t n, std::uint32_t lo,
+                 std::uint32_t hi) {
+    std::uint32_t h = hi - 1;
+    std::uint8_t probe[MER_CORELEX_MAX_WORD];
+    while (lo < h) {
+        const std::uint32_t mid = lo + (h - lo + 1) / 2;
+        if (!mer_corelex_first_word(lex, mid, n, probe))
+            return -1;
+        if (std::memcmp(w, probe, n) < 0)
+            h = mid - 1;
+        else
+            lo = mid;
+    }
+    // lo only ever moves onto an entry not above w, so only the range's first entry can still
+    // be above it.
+    if (!mer_corelex_first_word(lex, h, n, probe) || std::memcmp(w, probe, n) < 0)
+        return -1;
+    return long(h);
+}
+
+// A core lexicon handle, or null for another kind.
+const mer_corelex *as_corelex(const void *handle) {
+    const auto *lex = static_cast<const mer_corelex *>(handle);
+    return lex && lex->kind == MER_KIND_CORE_LEXICON ? lex : nullptr;
+}
+
+} // namespace
+
+std::uint32_t mer_clx_search(const void *handle, const char *word, std::size_t n) {
+    const mer_corelex *lex = as_corelex(handle);
+    if (!lex || !word || n == 0 || n > MER_CORELEX_MAX_WORD)
+        return 0;
+    std::uint32_t lo, hi;
+    if (!length_range(lex, n, lo, hi))
+        return 0;
+    const auto *w = reinterpret_cast<const std::uint8_t *>(word);
+    const long e = clx_bsearch(lex, w, n, lo, hi);
+    if (e < 0)
+        return 0;
+    std::uint32_t found = 0;
+    walk_entry(lex, std::uint32_t(e), n, [&](const std::uint8_t *text, std::uint32_t value) {
+        const int c = std::memcmp(text, w, n);
+        if (c == 0)
+            found = value;
+        return c < 0;
+    });
+    return found;
+}
+
+int mer_clx_find(const char *word, void *handle, std::uint32_t *value, std::uint32_t *variant) {
+    if (variant)
+        *variant = 0;
+    if (value)
+        *value = 0;
+    const mer_corelex *lex = as_corelex(handle);
+    if (!lex || !word)
+        return 0;
+    const std::size_t n = std::strlen(word);
+    if (n == 0 || n > MER_CORELEX_MAX_WORD)
+        return 0;
+    char lower[MER_CORELEX_MAX_WORD + 1];
+    const std::uint32_t form = mer_case_pattern(word, lower, lex->language);
+    if (form == 0)
+        return 0;
+    const std::uint32_t v = mer_clx_search(lex, lower, n);
+    if (value)
+        *value = v;
+    if (v == 0)
+        return 0;
+    return mer_form_check(form, v);
+}
+
+void mer_clx_visit(const char *word, void *handle, mer_near_enter_fn enter, void *context) {
+    const mer_corelex *lex = as_corelex(handle);
+    if (!lex || !word || !enter)
+        return;
+    const std::size_t n = std::strlen(word);
+    if (n == 0 || n > MER_CORELEX_MAX_WORD)
+        return;
+    const std::uint8_t *base = mer_cp_basetab(lex->language);
+    if (!base)
+        return;
+    for (std::size_t len = n > 1 ? n - 1 : 1; len <= n + 1 && len <= MER_CORELEX_MAX_WORD; ++len) {
+        std::uint32_t lo, hi;
+        if (!length_range(lex, len, lo, hi))
+            continue;
+        for (std::uint32_t e = lo; e < hi; ++e) {
+            walk_entry(lex, e, len, [&](const std::uint8_t *text, std::uint32_t value) {
+                const char *t = reinterpret_cast<const char *>(text);
+                std::uint32_t kind = 0;
+                if (len + 1 == n) {
+                    if (mer_near_omit(word, t, base, 1, nullptr))
+                        enter(t, value, 2, context);
+                } else if (len == n) {
+                    if (mer_near_equal(word, t, base, &kind, nullptr))
+                        enter(t, value, kind, context);
+                } else if (mer_near_omit(t, word, base, 1, nullptr)) {
+                    enter(t, value, 3, context);
+                }
+                return true;
+            });
+        }
+    }
+}
+
+} // namespace quorlex

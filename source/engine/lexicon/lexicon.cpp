@@ -1,0 +1,1072 @@
+#include "engine/lexicon/lexicon.h"
+
+#include <cstring>
+
+#include "engine/base/file.h"
+#include "engine/base/memory.h"
+#include "engine/base/status.h"
+#include "engine/lexicon/hooks_pending.h"
+#include "engine/lexicon/morphology.h"
+#include "engine/text/chartables.h"
+#include "engine/text/word_tests.h"
+#include "engine/text/wordform.h"
+
+namespace quorlex {
+
+namespace {
+
+// The decoder's state on one entry of a block, as a search resumes from it.
+struct IndexPoint {
+    std::uint64_t prefix; // the key's first eight bytes (key_prefix)
+    std::uint32_t key_at; // offset of the key in the index's key bytes
+    std::uint32_t ordinal;
+    std::uint16_t key_len;
+    std::uint16_t cut_len; // the key up to its attribute units
+    std::uint16_t run_at;
+    std::uint16_t unit_at;
+    std::uint16_t pos;
+    std::uint8_t next_section;
+};
+
+} // namespace
+
+// The entry index of one data block: the state on its block key and on every kIndexStep-th
+// entry after it, with the ordinal of each section's first entry. One allocation.
+struct mer_lex_block_index {
+    std::uint32_t count; // points; 0 marks a block that is searched section by section
+    std::uint32_t bytes; // size of the allocation
+    std::uint32_t section_first[8];
+    const IndexPoint *points;
+    const std::uint8_t *keys;
+};
+
+namespace {
+
+// Entries between two points of a block index: a search decodes at most this many.
+constexpr std::uint32_t kIndexStep = 16;
+
+// The index of a block that cannot be indexed (a bad entry, keys out of order): such a block
+// is searched section by section as it is.
+mer_lex_block_index kSectionSearch = {0, 0, {}, nullptr, nullptr};
+
+constexpr std::size_t kHeadSize = 272;
+constexpr std::size_t kBlock = 1024;
+constexpr std::uint32_t kReadFlags = MER_CACHE_READ | 2; // read, priority class 2
+
+// Length of a stored key up to its attribute units.
+std::size_t key_part(const std::uint8_t *k, std::size_t len) {
+    for (std::size_t i = 0; i < len; ++i)
+        if (k[i] == 255)
+            return i;
+    return len;
+}
+
+// The lexicon name: after the first text, up to two NULs and an optional 0x1A, a text that
+// begins with two letters or a letter and "-" and ends inside the header.
+void read_name(const std::uint8_t *head, char *name) {
+    name[0] = 0;
+    std::size_t i = 0;
+    while (i < 256 && head[i])
+        ++i;
+    if (i >= 256)
+        return;
+    ++i;
+    for (int k = 0; k < 2 && i < 256 && head[i] == 0; ++k)
+        ++i;
+    if (i < 256 && head[i] == 0x1A)
+        ++i;
+    auto letter = [](std::uint8_t c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; };
+    if (i + 1 >= 256 || !letter(head[i]) || !(letter(head[i + 1]) || head[i + 1] == '-'))
+        return;
+    std::size_t end = i;
+    while (end < 256 && head[end])
+        ++end;
+    if (end >= 256 || end - i >= MER_LEX_NAME_MAX)
+        return;
+    std::memcpy(name, head + i, end - i);
+    name[end - i] = 0;
+}
+
+void free_lex(mer_lex *lex) {
+    if (!lex)
+        return;
+    mer_morph_free(lex->morph);
+    mer_free(lex->frag_cut);
+    mer_free(lex->frags);
+    mer_free(lex->digrams);
+    mer_free(lex->block_keys);
+    mer_free(lex->block_key_len);
+    mer_free(lex->block_key_prefix);
+    mer_free(lex->strings);
+    if (lex->block_index) {
+        for (std::uint32_t b = 0; b < lex->nb; ++b)
+            if (lex->block_index[b] != &kSectionSearch)
+                mer_free(lex->block_index[b]);
+        mer_free(lex->block_index);
+    }
+    mer_free(lex);
+}
+
+// The first eight bytes of a key of `len` bytes as a big-endian number, zero-padded: keys
+// (whose bytes are never 0) compare as their prefixes do unless these are equal.
+std::uint64_t key_prefix(const std::uint8_t *k, std::size_t len) {
+    std::uint64_t v = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        v = v << 8 | (i < len ? k[i] : 0u);
+    return v;
+}
+
+// The prefix of a NUL-terminated key.
+std::uint64_t key_prefix(const std::uint8_t *key) {
+    std::size_t len = 0;
+    while (len < 8 && key[len])
+        ++len;
+    return key_prefix(key, len);
+}
+
+// Compares a key of `len` bytes (without attribute units) with a NUL-terminated key.
+int compare_cut(const std::uint8_t *a, std::size_t len, const std::uint8_t *key) {
+    for (std::size_t i = 0;; ++i) {
+        if (i == len)
+            return key[i] ? -1 : 0;
+        if (!key[i] || a[i] > key[i])
+            return 1;
+        if (a[i] < key[i])
+            return -1;
+    }
+}
+
+// compare_cut with both prefixes known.
+int compare_prefixed(std::uint64_t a_prefix, const std::uint8_t *a, std::size_t len,
+                     std::uint64_t key_pre, const std::uint8_t *key) {
+    if (a_prefix != key_pre)
+        return a_prefix < key_pre ? -1 : 1;
+    // Equal prefixes: a key shorter than eight bytes ends where the other does.
+    return len < 8 ? 0 : compare_cut(a + 8, len - 8, key + 8);
+}
+
+const std::uint8_t *fetch(mer_lex *lex, std::uint32_t block) {
+    return mer_cache_get_block(lex->cache, lex->first_block + block, lex->file, kReadFlags);
+}
+
+// Reads the attribute string and word class of the current key.
+void parse_attributes(mer_lex *lex) {
+    lex->attr_len = 0;
+    lex->word_class = 0;
+    std::size_t len = lex->key_len;
+    const std::uint8_t *k = lex->key;
+    bool last = true;
+    while (len >= 2 && k[len - 2] == 255) {
+        const std::uint8_t v = k[len - 1];
+        if (v > 127) {
+            if (!lex->word_class)
+                lex->word_class = v;
+        } else if ((lex->flags & MER_LEX_PACKED_ATTRIBUTES) && last && len >= 3) {
+            static const std::uint8_t kValues[11] = {1, 2, 3, 5, 6, 7, 9, 10, 11, 16, 20};
+            const std::uint32_t mask = ((k[len - 3] << 4) | (v >> 4)) & 0x7FF;
+            std::uint32_t count = v & 15;
+            for (int b = 0; b < 11 && count; ++b)
+                if (mask >> b & 1) {
+                    if (lex->attr_len < MER_LEX_ATTR_MAX)
+                        lex->attrs[lex->attr_len++] = kValues[b];
+                    --count;
+                }
+        } else if (v && lex->attr_len < MER_LEX_ATTR_MAX) {
+            lex->attrs[lex->attr_len++] = v;
+        }
+        last = false;
+        len -= 2;
+    }
+    if (!lex->attr_len)
+        lex->attrs[lex->attr_len++] = (lex->flags & MER_LEX_DEFAULT_ATTRIBUTE_2) ? 2 : 1;
+    lex->attrs[lex->attr_len] = 0;
+}
+
+// Stands on the block key of block b (ordinal 0) without reading the block.
+void stand_on_block_key(mer_lex *lex, std::uint32_t b) {
+    const std::uint8_t *bk = lex->block_keys[b];
+    const std::size_t len = std::strlen(reinterpret_cast<const char *>(bk));
+    std::memcpy(lex->key, bk, len + 1);
+    lex->key_len = static_cast<std::uint16_t>(len);
+    lex->cur_block = b;
+    lex->pos = 0; // the block's codes are not located yet
+    lex->section_count = 0;
+    lex->next_section = 0;
+    lex->ordinal = 0;
+    lex->has_entry = 1;
+    lex->run_at = 0;
+    lex->unit_at = MER_LEX_KEY_MAX + 2;
+    for (std::size_t i = 0; i < len; ++i) {
+        if (bk[i] == 255) {
+            lex->unit_at = static_cast<std::uint16_t>(i);
+            break;
+        }
+        if (bk[i] == MER_KEY_RUN && i >= 2 && !lex->run_at)
+            lex->run_at = static_cast<std::uint16_t>(i);
+    }
+    parse_attributes(lex);
+}
+
+// Locates the sections of the current block; false for a block that cannot be read.
+bool open_block(mer_lex *lex, const std::uint8_t *buf) {
+    std::size_t b = 0;
+    lex->cur_mask = 0;
+    if (lex->flags & MER_LEX_SECTION_MASK) {
+        lex->cur_mask = buf[0];
+        b = 1;
+    }
+    lex->section_starts[0] = static_cast<std::uint16_t>(b);
+    lex->section_count = 1;
+    std::size_t start = b;
+    for (int k = 0; k < 7; ++k) {
+        const std::uint8_t s = buf[b + k];
+        if (!s)
+            break;
+        start += lex->n6 + s + ((lex->cur_mask >> k & 1) ? 256 : 0);
+        if (start >= kBlock)
+            break; // a section past the block's end does not exist
+        lex->section_starts[lex->section_count++] = static_cast<std::uint16_t>(start);
+    }
+    lex->pos = static_cast<std::uint16_t>(b + 7);
+    lex->next_section = 1;
+    return b + 7 <= kBlock;
+}
+
+enum DecodeResult { kEntry, kEnd, kBad };
+
+// Decodes the entry whose codes start at lex->pos. `fresh`: the entry is the first of a
+// section, written as a whole key without a start code.
+DecodeResult decode_entry(mer_lex *lex, const std::uint8_t *buf, bool fresh) {
+    const std::uint32_t p = lex->phon->p;
+    const std::uint32_t c0 = p + 16, c1 = p + 16 + lex->nf;
+    std::size_t pos = lex->pos;
+    const std::size_t limit =
+        lex->next_section < lex->section_count ? lex->section_starts[lex->next_section] : kBlock;
+    constexpr std::size_t kNone = MER_LEX_KEY_MAX + 2;
+    std::uint8_t *key = lex->key;
+    std::size_t len = lex->key_len;
+    std::size_t run_at = lex->run_at, unit_at = lex->unit_at;
+    if (fresh) {
+        len = 0;
+        run_at = 0;
+        unit_at = kNone;
+        lex->kept = 0;
+    } else {
+        if (pos >= limit || buf[pos] == 0)
+            return kEnd;
+        const std::uint8_t c = buf[pos++];
+        std::size_t cut;
+        const std::uint8_t *frag = nullptr;
+        if (c >= p && c < p + 15) {
+            cut = c - p;
+        } else if (c == p + 15) {
+            if (pos >= limit || buf[pos] < p)
+                return kBad;
+            cut = 15 + (buf[pos++] - p);
+        } else if (c >= c0 && c < c1) {
+            cut = lex->frag_cut[c - c0];
+            frag = lex->frags[c - c0];
+        } else {
+            return kBad;
+        }
+        if (cut > len)
+            return kBad;
+        len -= cut;
+        lex->kept = static_cast<std::uint16_t>(len);
+        if (run_at >= len)
+            run_at = 0;
+        if (unit_at >= len)
+            unit_at = kNone;
+        if (frag) {
+            for (; *frag; ++frag) {
+                if (len >= MER_LEX_KEY_MAX)
+                    return kBad;
+                const std::uint8_t f = *frag;
+                if (f == 255 && unit_at == kNone)
+                    unit_at = len;
+                else if (f == MER_KEY_RUN && len >= 2 && !run_at && unit_at == kNone)
+                    run_at = len;
+                key[len++] = f;
+            }
+        }
+    }
+    // Inside a literal run until its first attribute unit.
+    bool in_run = run_at && unit_at == kNone;
+    while (pos < limit) {
+        const std::uint8_t c = buf[pos];
+        // The common case first: a plain letter code outside a run.
+        if (c - 1u < p - 1u && c != MER_KEY_RUN && !in_run && len < MER_LEX_KEY_MAX) {
+            key[len++] = c;
+            ++pos;
+            continue;
+        }
+        if (c == 0)
+            break;
+        if (c == 255) {
+            if (pos + 1 >= limit || buf[pos + 1] == 0 || len + 2 > MER_LEX_KEY_MAX)
+                return kBad;
+            if (unit_at == kNone)
+                unit_at = len;
+            key[len++] = 255;
+            key[len++] = buf[pos + 1];
+            pos += 2;
+            in_run = false;
+            continue;
+        }
+        if (in_run || c < p) {
+            if (len >= MER_LEX_KEY_MAX)
+                return kBad;
+            if (!in_run && c == MER_KEY_RUN && len >= 2 && !run_at && unit_at == kNone) {
+                run_at = len;
+                in_run = true;
+            }
+            key[len++] = c;
+            ++pos;
+            continue;
+        }
+        if (c < c1)
+            break; // the next entry starts
+        const std::uint32_t d = c - c1;
+        if (d >= lex->nd || len + 2 > MER_LEX_KEY_MAX)
+            return kBad;
+        key[len++] = lex->digrams[2 * d];
+        key[len++] = lex->digrams[2 * d + 1];
+        ++pos;
+    }
+    if (len == 0)
+        return kBad;
+    key[len] = 0;
+    lex->key_len = static_cast<std::uint16_t>(len);
+    lex->run_at = static_cast<std::uint16_t>(run_at);
+    lex->unit_at = static_cast<std::uint16_t>(unit_at);
+    lex->pos = static_cast<std::uint16_t>(pos);
+    return kEntry;
+}
+
+// Moves to the next entry inside the current block: kEntry, kEnd at the block's end, kBad.
+DecodeResult step_in_block(mer_lex *lex, const std::uint8_t *buf) {
+    if (lex->pos == 0 && !open_block(lex, buf))
+        return kBad;
+    bool fresh = false;
+    if (lex->next_section < lex->section_count &&
+        lex->pos >= lex->section_starts[lex->next_section]) {
+        // The previous section is done: the next one starts with a whole key.
+        lex->pos = lex->section_starts[lex->next_section];
+        ++lex->next_section;
+        fresh = true;
+    }
+    DecodeResult r = decode_entry(lex, buf, fresh);
+    if (r == kEnd && lex->next_section < lex->section_count) {
+        // A section may end with a 0 code before the next section's start.
+        lex->pos = lex->section_starts[lex->next_section];
+        ++lex->next_section;
+        r = decode_entry(lex, buf, true);
+    }
+    if (r == kEntry)
+        ++lex->ordinal;
+    return r;
+}
+
+// Compares the current key (up to its attribute units) with a NUL-terminated key.
+int compare_stored(const mer_lex *lex, const std::uint8_t *key) {
+    const std::size_t n = lex->unit_at < lex->key_len ? lex->unit_at : lex->key_len;
+    const std::uint8_t *a = lex->key;
+    for (std::size_t i = 0;; ++i) {
+        if (i == n)
+            return key[i] ? -1 : 0;
+        if (!key[i] || a[i] > key[i])
+            return 1;
+        if (a[i] < key[i])
+            return -1;
+    }
+}
+
+} // namespace
+
+int mer_lex_key_compare(const std::uint8_t *stored, std::size_t stored_len,
+                        const std::uint8_t *key) {
+    const std::size_t n = key_part(stored, stored_len);
+    for (std::size_t i = 0;; ++i) {
+        const int a = i < n ? stored[i] : -1;
+        const int b = key[i] ? key[i] : -1;
+        if (a != b)
+            return a < b ? -1 : 1;
+        if (a < 0)
+            return 0;
+    }
+}
+
+mer_lex *mer_lex_open_stream(std::FILE *file, std::uint32_t start_block, mer_cache *cache,
+                             const mer_phon *phon, std::uint32_t *status) {
+    std::uint32_t dummy;
+    if (!status)
+        status = &dummy;
+    *status = MER_OK;
+    auto fail = [&](mer_lex *lex, std::uint32_t code) -> mer_lex * {
+        free_lex(lex);
+        mer_fclose(file);
+        *status = code;
+        return nullptr;
+    };
+    if (!file)
+        return fail(nullptr, ERR_OPEN);
+    if (!cache)
+        return fail(nullptr, ERR_TYPE);
+    start_block &= 0x3FFFFF;
+    std::uint8_t head[kHeadSize];
+    const std::uint64_t base = std::uint64_t(start_block) * kBlock;
+    if (mer_fseek(file, base) != 0 || !mer_fread_exact(head, kHeadSize, file))
+        return fail(nullptr, ERR_IO);
+    auto u16 = [&](std::size_t at) {
+        return static_cast<std::uint16_t>(head[at] | head[at + 1] << 8);
+    };
+    if (!phon || phon->kind != 0)
+        return fail(nullptr, ERR_TYPE);
+    const std::uint8_t language = head[256];
+    if (phon->language != language)
+        return fail(nullptr, ERR_LANGUAGE);
+    const std::uint16_t version = u16(258);
+    if (version < MER_LEX_MIN_VERSION)
+        return fail(nullptr, ERR_VERSION);
+    // Phonetic data without letters (the default record) cannot read a lexicon.
+    if (!phon->pairs || phon->p < MER_KEY_FIRST_LETTER || phon->p > 255 - 16)
+        return fail(nullptr, ERR_TYPE);
+
+    auto *lex = static_cast<mer_lex *>(mer_alloc(sizeof(mer_lex)));
+    if (!lex)
+        return fail(nullptr, ERR_ALLOC);
+    lex->kind = MER_KIND_MAIN_LEXICON;
+    lex->language = language;
+    lex->file = file;
+    lex->start = start_block;
+    lex->version = version;
+    lex->flags = u16(260);
+    lex->n6 = u16(262);
+    lex->nf = u16(264);
+    lex->nd = u16(266);
+    lex->nb = u16(268);
+    lex->ns = u16(270) | std::uint32_t(head[257]) << 16;
+    lex->phon = phon;
+    lex->cache = cache;
+    lex->mode = MER_LOOKUP_ACCENT_RETRY;
+    lex->cur_block = lex->nb;
+    read_name(head, lex->name);
+    // Every code of a block must stay below 256: letters, removals, fragments.
+    if (std::uint32_t(phon->p) + 16 + lex->nf > 255 || lex->nb == 0)
+        return fail(lex, ERR_TYPE);
+
+    std::uint32_t st = MER_OK;
+    if ((lex->nf && !mer_read_bytes(&lex->frag_cut, lex->nf, file, &st)) ||
+        (lex->nd && !mer_read_bytes(&lex->digrams, 2u * lex->nd, file, &st)))
+        return fail(lex, st);
+    // The string block, with a NUL behind it.
+    lex->strings = static_cast<std::uint8_t *>(mer_alloc(lex->ns + 1));
+    if (!lex->strings)
+        return fail(lex, ERR_ALLOC);
+    if (lex->ns && !mer_fread_exact(lex->strings, lex->ns, file))
+        return fail(lex, ERR_IO);
+    lex->frags = static_cast<const std::uint8_t **>(
+        mer_alloc(sizeof(const std::uint8_t *) * (lex->nf ? lex->nf : 1)));
+    lex->block_keys =
+        static_cast<const std::uint8_t **>(mer_alloc(sizeof(const std::uint8_t *) * lex->nb));
+    lex->block_key_len = static_cast<std::uint16_t *>(mer_alloc(sizeof(std::uint16_t) * lex->nb));
+    lex->block_key_prefix =
+        static_cast<std::uint64_t *>(mer_alloc(sizeof(std::uint64_t) * lex->nb));
+    if (!lex->frags || !lex->block_keys || !lex->block_key_len || !lex->block_key_prefix)
+        return fail(lex, ERR_ALLOC);
+    std::size_t at = 0;
+    auto next_string = [&](const std::uint8_t *&out) {
+        if (at >= lex->ns)
+            return false;
+        const void *nul = std::memchr(lex->strings + at, 0, lex->ns - at);
+        if (!nul)
+            return false;
+        out = lex->strings + at;
+        at = static_cast<const std::uint8_t *>(nul) - lex->strings + 1;
+        return true;
+    };
+    for (std::uint16_t i = 0; i < lex->nf; ++i)
+        if (!next_string(lex->frags[i]) ||
+            std::strlen(reinterpret_cast<const char *>(lex->frags[i])) > MER_LEX_KEY_MAX)
+            return fail(lex, ERR_TYPE);
+    for (std::uint16_t i = 0; i < lex->nb; ++i) {
+        if (!next_string(lex->block_keys[i]))
+            return fail(lex, ERR_TYPE);
+        const std::size_t len = std::strlen(reinterpret_cast<const char *>(lex->block_keys[i]));
+        if (len == 0 || len > MER_LEX_KEY_MAX)
+            return fail(lex, ERR_TYPE);
+        lex->block_key_len[i] = static_cast<std::uint16_t>(key_part(lex->block_keys[i], len));
+        lex->block_key_prefix[i] = key_prefix(lex->block_keys[i], lex->block_key_len[i]);
+        if (i > 0) {
+            // Strictly ascending, each key taken up to its attribute units.
+            const std::uint8_t *prev = lex->block_keys[i - 1];
+            std::uint8_t cur[MER_LEX_KEY_MAX + 1];
+            std::memcpy(cur, lex->block_keys[i], len + 1);
+            cur[key_part(cur, len)] = 0;
+            if (mer_lex_key_compare(prev, std::strlen(reinterpret_cast<const char *>(prev)), cur) >=
+                0)
+                return fail(lex, ERR_TYPE);
+        }
+    }
+    lex->first_block =
+        static_cast<std::uint32_t>((base + 271 + lex->nf + lex->ns + 2u * lex->nd) / kBlock + 1);
+    // The data blocks must all be in the file.
+    const std::uint64_t size = mer_fsize(file);
+    if (size == ~std::uint64_t(0) || size < (std::uint64_t(lex->first_block) + lex->nb) * kBlock)
+        return fail(lex, ERR_IO);
+    if (lex->flags & MER_LEX_MORPHOLOGY) {
+        lex->morph = mer_morph_load(lex, lex->first_block + lex->nb, &st);
+        if (!lex->morph)
+            return fail(lex, st ? st : ERR_TYPE);
+    }
+    return lex;
+}
+
+mer_lex *mer_u_lexopen(const std::uint16_t *path, std::uint32_t start_block, mer_cache *cache,
+                       const mer_phon *phon, std::uint32_t *status) {
+    std::uint32_t dummy;
+    if (!status)
+        status = &dummy;
+    *status = MER_OK;
+    return mer_lex_open_stream(path ? mer_fopen_u(path, MER_OPEN_READ) : nullptr, start_block,
+                               cache, phon, status);
+}
+
+mer_lex *mer_lexopen(const char *path, std::uint32_t start_block, mer_cache *cache,
+                     const mer_phon *phon, std::uint32_t *status) {
+    std::uint32_t dummy;
+    if (!status)
+        status = &dummy;
+    *status = MER_OK;
+    return mer_lex_open_stream(path ? mer_fopen(path, MER_OPEN_READ) : nullptr, start_block, cache,
+                               phon, status);
+}
+
+void mer_lexclose(mer_lex *lex) {
+    if (!lex)
+        return;
+    if (lex->cache)
+        mer_cache_flush(lex->cache, lex->file);
+    mer_fclose(lex->file);
+    free_lex(lex);
+}
+
+namespace {
+
+// Moves to the next entry without reading its attributes: 1, or 0 after the last entry or on
+// a block that cannot be read.
+int advance(mer_lex *lex) {
+    if (!lex->has_entry || lex->cur_block >= lex->nb)
+        return 0;
+    const std::uint8_t *buf = fetch(lex, lex->cur_block);
+    if (!buf) {
+        lex->has_entry = 0;
+        return 0;
+    }
+    const DecodeResult r = step_in_block(lex, buf);
+    if (r == kEntry)
+        return 1;
+    if (r == kBad || lex->cur_block + 1 >= lex->nb) {
+        lex->has_entry = 0;
+        return 0;
+    }
+    stand_on_block_key(lex, lex->cur_block + 1);
+    return 1;
+}
+
+// The section of the current entry (the block key belongs to section 0).
+std::uint8_t current_section(const mer_lex *lex) {
+    return lex->pos == 0 || lex->next_section == 0
+               ? 0
+               : static_cast<std::uint8_t>(lex->next_section - 1);
+}
+
+// Walks the block on from the current entry, which is below the key, to the first entry that
+// is not below it; past the block's end the next block's key is above the key. `section`
+// receives the section of the last entry not above the key. 1 found, 2 passed, 0 no entries.
+int walk_to(mer_lex *lex, const std::uint8_t *buf, const std::uint8_t *key, std::uint8_t *section) {
+    // The current key shares `match` bytes with the key: an entry that keeps more than that is
+    // below the key as well, so only the bytes from what it kept on are compared.
+    std::size_t match = 0;
+    while (key[match] && match < lex->key_len && lex->key[match] == key[match] &&
+           match < lex->unit_at)
+        ++match;
+    for (;;) {
+        const DecodeResult r = step_in_block(lex, buf);
+        if (r == kEntry) {
+            if (lex->kept > match) {
+                *section = current_section(lex);
+                continue;
+            }
+            const std::size_t n = lex->unit_at < lex->key_len ? lex->unit_at : lex->key_len;
+            std::size_t i = lex->kept;
+            while (i < n && key[i] && lex->key[i] == key[i])
+                ++i;
+            match = i;
+            if (i == n) {
+                *section = current_section(lex);
+                if (!key[i])
+                    return 1;
+                continue; // a prefix of the key is below it
+            }
+            if (!key[i] || lex->key[i] > key[i])
+                return 2;
+            *section = current_section(lex);
+            continue;
+        }
+        if (r == kBad || lex->cur_block + 1 >= lex->nb) {
+            lex->has_entry = 0;
+            return 0;
+        }
+        stand_on_block_key(lex, lex->cur_block + 1);
+        return compare_stored(lex, key) == 0 ? 1 : 2;
+    }
+}
+
+// Walks block b from its key and hands every entry to `visit`. False when an entry is bad or
+// the keys (up to their attribute units) are not strictly ascending.
+template <class Visit>
+bool walk_block(mer_lex *lex, std::uint32_t b, const std::uint8_t *buf, Visit visit) {
+    stand_on_block_key(lex, b);
+    if (!open_block(lex, buf))
+        return false;
+    std::uint8_t prev[MER_LEX_KEY_MAX + 2];
+    std::size_t prev_len = 0;
+    for (bool first = true;; first = false) {
+        const std::size_t cut = lex->unit_at < lex->key_len ? lex->unit_at : lex->key_len;
+        if (!first) {
+            const std::size_t n = cut < prev_len ? cut : prev_len;
+            const int c = std::memcmp(lex->key, prev, n);
+            if (c < 0 || (c == 0 && cut <= prev_len))
+                return false;
+        }
+        visit(cut);
+        std::memcpy(prev, lex->key, cut);
+        prev_len = cut;
+        const DecodeResult r = step_in_block(lex, buf);
+        if (r == kEnd)
+            return true;
+        if (r == kBad)
+            return false;
+    }
+}
+
+// Builds the index of block b, or kSectionSearch for a block that cannot be indexed; null
+// when memory runs out.
+mer_lex_block_index *build_index(mer_lex *lex, std::uint32_t b, const std::uint8_t *buf) {
+    std::size_t points = 0, key_bytes = 0;
+    if (!walk_block(lex, b, buf, [&](std::size_t) {
+            if (lex->ordinal % kIndexStep == 0) {
+                ++points;
+                key_bytes += lex->key_len + 1u;
+            }
+        }))
+        return &kSectionSearch;
+    const std::size_t head = (sizeof(mer_lex_block_index) + alignof(IndexPoint) - 1) /
+                             alignof(IndexPoint) * alignof(IndexPoint);
+    const std::size_t bytes = head + points * sizeof(IndexPoint) + key_bytes;
+    auto *raw = static_cast<std::uint8_t *>(mer_alloc(bytes));
+    if (!raw)
+        return nullptr;
+    auto *ix = reinterpret_cast<mer_lex_block_index *>(raw);
+    ix->bytes = static_cast<std::uint32_t>(bytes);
+    auto *pts = reinterpret_cast<IndexPoint *>(raw + head);
+    std::uint8_t *keys = raw + head + points * sizeof(IndexPoint);
+    ix->points = pts;
+    ix->keys = keys;
+    std::size_t n = 0, at = 0;
+    int seen_section = -1;
+    walk_block(lex, b, buf, [&](std::size_t cut) {
+        const std::uint8_t s = current_section(lex);
+        if (s != seen_section && s < 8) {
+            ix->section_first[s] = lex->ordinal;
+            seen_section = s;
+        }
+        if (lex->ordinal % kIndexStep != 0 || n >= points)
+            return;
+        IndexPoint &pt = pts[n++];
+        pt.prefix = key_prefix(lex->key, cut);
+        pt.key_at = static_cast<std::uint32_t>(at);
+        pt.ordinal = lex->ordinal;
+        pt.key_len = lex->key_len;
+        pt.cut_len = static_cast<std::uint16_t>(cut);
+        pt.run_at = lex->run_at;
+        pt.unit_at = lex->unit_at;
+        pt.pos = lex->pos;
+        pt.next_section = lex->next_section;
+        std::memcpy(keys + at, lex->key, lex->key_len);
+        keys[at + lex->key_len] = 0;
+        at += lex->key_len + 1u;
+    });
+    ix->count = static_cast<std::uint32_t>(n);
+    return ix;
+}
+
+// The index of block b, made on first use; null when the block is searched section by section.
+const mer_lex_block_index *block_index(mer_lex *lex, std::uint32_t b, const std::uint8_t *buf) {
+    if (!lex->block_index) {
+        lex->block_index =
+            static_cast<mer_lex_block_index **>(mer_alloc(sizeof(mer_lex_block_index *) * lex->nb));
+        if (!lex->block_index)
+            return nullptr;
+    }
+    if (!lex->block_index[b])
+        lex->block_index[b] = build_index(lex, b, buf);
+    const mer_lex_block_index *ix = lex->block_index[b];
+    return ix && ix->count ? ix : nullptr;
+}
+
+// Block search through the block's index: resumes at the last point not above the key and
+// walks from there. The handle ends as the section search would leave it, its ordinal
+// included (after a skip to a later section that search counts from the section's first
+// entry, which it numbers 0xFFFFFFFF).
+int search_indexed(mer_lex *lex, const mer_lex_block_index *ix, std::uint32_t b,
+                   const std::uint8_t *buf, const std::uint8_t *key, std::uint64_t key_pre) {
+    // Point 0 is the block key, which is below the key.
+    std::size_t lo = 1, hi = ix->count;
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        const IndexPoint &pt = ix->points[mid];
+        if (compare_prefixed(pt.prefix, ix->keys + pt.key_at, pt.cut_len, key_pre, key) <= 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    const IndexPoint &pt = ix->points[lo - 1];
+    open_block(lex, buf);
+    std::memcpy(lex->key, ix->keys + pt.key_at, pt.key_len + 1u);
+    lex->key_len = pt.key_len;
+    lex->run_at = pt.run_at;
+    lex->unit_at = pt.unit_at;
+    lex->pos = pt.pos;
+    lex->next_section = pt.next_section;
+    lex->ordinal = pt.ordinal;
+    lex->kept = 0;
+    lex->cur_block = b;
+    lex->has_entry = 1;
+    std::uint8_t section = current_section(lex);
+    const int r = compare_prefixed(pt.prefix, ix->keys + pt.key_at, pt.cut_len, key_pre, key) == 0
+                      ? 1
+                      : walk_to(lex, buf, key, &section);
+    if (r && lex->cur_block == b && section != 0 && !(lex->flags & MER_LEX_THESAURUS))
+        lex->ordinal = lex->ordinal - ix->section_first[section] - 1;
+    return r;
+}
+
+int search(mer_lex *lex, const std::uint8_t *key) {
+    // The last block whose key is not above the key.
+    const std::uint64_t key_pre = key_prefix(key);
+    std::size_t lo = 0, hi = lex->nb;
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (compare_prefixed(lex->block_key_prefix[mid], lex->block_keys[mid],
+                             lex->block_key_len[mid], key_pre, key) <= 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    const std::uint32_t b = lo ? static_cast<std::uint32_t>(lo - 1) : 0;
+    stand_on_block_key(lex, b);
+    int cmp = compare_stored(lex, key);
+    if (cmp == 0)
+        return 1;
+    if (cmp > 0)
+        return 2; // the key lies before the first entry
+    const std::uint8_t *buf = fetch(lex, b);
+    if (!buf || !open_block(lex, buf)) {
+        lex->has_entry = 0;
+        return 0;
+    }
+    if (!lex->section_search)
+        if (const mer_lex_block_index *ix = block_index(lex, b, buf))
+            return search_indexed(lex, ix, b, buf, key, key_pre);
+    stand_on_block_key(lex, b);
+    open_block(lex, buf);
+    // The last section whose first key is not above the key. A thesaurus lexicon counts its
+    // entries from the block key, so it walks every entry instead.
+    const std::uint8_t sections = (lex->flags & MER_LEX_THESAURUS) ? 1 : lex->section_count;
+    // Binary search over the sections' first keys (section 0 begins with the block key, which
+    // is below the key).
+    std::uint8_t lo_s = 0, hi_s = sections; // the answer lies in [lo_s, hi_s)
+    std::uint8_t decoded = 0;               // the section whose first entry the handle holds
+    bool have = true;
+    while (hi_s - lo_s > 1) {
+        const std::uint8_t mid = static_cast<std::uint8_t>((lo_s + hi_s) / 2);
+        lex->pos = lex->section_starts[mid];
+        lex->next_section = static_cast<std::uint8_t>(mid + 1);
+        if (decode_entry(lex, buf, true) != kEntry) {
+            hi_s = mid; // a bad section: search before it
+            have = false;
+            continue;
+        }
+        cmp = compare_stored(lex, key);
+        if (cmp == 0) {
+            lex->ordinal = 0xFFFFFFFFu; // the ordinal is not known after a skip
+            return 1;
+        }
+        if (cmp > 0) {
+            hi_s = mid;
+            have = false;
+        } else {
+            lo_s = mid;
+            decoded = mid;
+            have = true;
+        }
+    }
+    if (!have || decoded != lo_s) {
+        if (lo_s == 0) {
+            stand_on_block_key(lex, b);
+            open_block(lex, buf);
+        } else {
+            lex->pos = lex->section_starts[lo_s];
+            lex->next_section = static_cast<std::uint8_t>(lo_s + 1);
+            decode_entry(lex, buf, true);
+        }
+    }
+    if (lo_s != 0)
+        lex->ordinal = 0xFFFFFFFFu;
+    std::uint8_t section = 0;
+    return walk_to(lex, buf, key, &section);
+}
+
+} // namespace
+
+int mer_lex_next(mer_lex *lex) {
+    if (!lex)
+        return 0;
+    const int r = advance(lex);
+    if (r)
+        parse_attributes(lex);
+    return r;
+}
+
+int mer_lex_search(mer_lex *lex, const std::uint8_t *key, int load) {
+    (void)load; // a key equal to a block key is always found without reading the block
+    if (!lex || !key)
+        return 0;
+    const int r = search(lex, key);
+    if (r)
+        parse_attributes(lex);
+    return r;
+}
+
+std::size_t mer_lex_index_bytes(const mer_lex *lex) {
+    if (!lex || !lex->block_index)
+        return 0;
+    std::size_t bytes = sizeof(mer_lex_block_index *) * lex->nb;
+    for (std::uint32_t b = 0; b < lex->nb; ++b)
+        if (lex->block_index[b])
+            bytes += lex->block_index[b]->bytes;
+    return bytes;
+}
+
+int mer_lex_has_run(const mer_lex *lex) {
+    for (std::size_t i = 2; i < lex->key_len; ++i) {
+        if (lex->key[i] == 255)
+            return 0;
+        if (lex->key[i] == MER_KEY_RUN)
+            return 1;
+    }
+    return 0;
+}
+
+std::size_t mer_lex_word(const mer_lex *lex, std::uint8_t *word, std::size_t capacity) {
+    if (!lex->has_entry || lex->key_len < 2) {
+        if (capacity)
+            word[0] = 0;
+        return 0;
+    }
+    return mer_phon_codes_word(lex->key + 2, word, capacity, lex->phon);
+}
+
+int mer_lex_lookup(mer_lex *lex, const std::uint8_t *word, std::uint32_t flags) {
+    if (!lex || !word || !*word)
+        return 0;
+    std::uint8_t key[MER_LEX_KEY_MAX + 2];
+    if (!mer_phon_key(word, key, sizeof key, lex->flags & MER_LEX_FIXED_GROUP, lex->phon))
+        return 0;
+    const int r = mer_lex_search(lex, key, 1);
+    if (r == 1)
+        return 1;
+    if (!(lex->mode & MER_LOOKUP_ACCENT_RETRY))
+        return 0;
+    const mer_letter_checker checker = mer_lang_letter_check(lex->language);
+    if (!checker || !checker(reinterpret_cast<const char *>(word), flags))
+        return 0;
+    const std::uint8_t group[3] = {key[0], key[1], 0};
+    if (!mer_lex_search(lex, group, 1))
+        return 0;
+    // Walk the group, comparing each entry with the key tolerantly.
+    for (std::uint32_t steps = 0; lex->has_entry; ++steps) {
+        if (lex->key_len < 2 || lex->key[0] != key[0] || lex->key[1] != key[1])
+            return 0;
+        std::uint8_t stored[MER_LEX_KEY_MAX + 2];
+        std::memcpy(stored, lex->key, lex->key_len);
+        stored[lex->key_len] = 0;
+        const int cmp = mer_phon_compare(key, flags, stored, lex->phon);
+        if (cmp == 0)
+            return mer_lex_has_run(lex) ? 0 : 2;
+        if (cmp < 0)
+            return 0;
+        if (!mer_lex_next(lex))
+            return 0;
+    }
+    return 0;
+}
+
+int mer_lex_language_lookup(mer_lex *lex, const std::uint8_t *word, std::uint32_t flags) {
+    if (lex->morph)
+        return mer_morph_lookup(lex, word, flags);
+    switch (lex->language) {
+    case 4:
+        return mer_es_lookup(lex, word, flags);
+    case 5:
+        return mer_it_lookup(lex, word, flags);
+    case 11:
+    case 12:
+        return mer_pt_lookup(lex, word, flags);
+    default:
+        return mer_lex_lookup(lex, word, flags);
+    }
+}
+
+int mer_lex_checked_lookup(mer_lex *lex, const std::uint8_t *word, std::uint32_t flags,
+                           std::uint32_t mode) {
+    if (!lex)
+        return 0;
+    const std::uint32_t saved = lex->mode;
+    lex->mode = mode;
+    const int r = mer_lex_language_lookup(lex, word, flags);
+    lex->mode = saved;
+    return r;
+}
+
+int mer_lex_find(const std::uint8_t *word, void *handle, std::uint32_t *attribute,
+                 std::uint32_t *variant) {
+    auto *lex = static_cast<mer_lex *>(handle);
+    std::uint32_t dummy_a = 0, dummy_v = 0;
+    if (!attribute)
+        attribute = &dummy_a;
+    if (!variant)
+        variant = &dummy_v;
+    *attribute = 0;
+    const std::uint32_t mode = *variant ? MER_LOOKUP_ACCENT_RETRY : MER_LOOKUP_EXACT;
+    *variant = 0;
+    if (!lex || !word)
+        return 0;
+    char normal[MER_LEX_KEY_MAX + 1];
+    const std::uint32_t form = mer_word_normalize(reinterpret_cast<const char *>(word), normal,
+                                                  sizeof normal, lex->language);
+    if (!form)
+        return 0;
+    const int r =
+        mer_lex_checked_lookup(lex, reinterpret_cast<const std::uint8_t *>(normal), form, mode);
+    if (!r)
+        return 0;
+    if (r == 2)
+        *variant = 1;
+    for (std::uint8_t i = 0; i < lex->attr_len; ++i) {
+        *attribute = lex->attrs[i];
+        if (mer_form_check(form, lex->attrs[i]))
+            return 1;
+    }
+    return 0;
+}
+
+std::uint32_t mer_lex_entry(mer_lex *lex, std::uint32_t block, std::uint32_t ordinal,
+                            std::uint8_t *word, std::size_t capacity) {
+    if (capacity)
+        word[0] = 0;
+    if (!lex || block >= lex->nb)
+        return 0;
+    stand_on_block_key(lex, block);
+    for (std::uint32_t i = 0; i < ordinal; ++i) {
+        if (!mer_lex_next(lex) || lex->cur_block != block)
+            return 0;
+    }
+    mer_lex_word(lex, word, capacity);
+    return lex->attrs[0];
+}
+
+namespace {
+
+// The walk under every group visit: stands the handle on each entry of `group` in key order and
+// calls entry(lex, attributes_read). The search reads the first entry's attributes; with
+// `read_all` every later entry's are read too (as the next-entry step does), otherwise only
+// when the callback asks for them, and for the entry the walk ends on, as the next-entry step
+// leaves it.
+template <typename Entry>
+void walk_group(mer_lex *lex, const std::uint8_t group[2], bool read_all, Entry &&entry) {
+    const std::uint8_t g[3] = {group[0], group[1], 0};
+    if (!mer_lex_search(lex, g, 1))
+        return;
+    bool parsed = true;
+    while (lex->has_entry && lex->key_len >= 2 && lex->key[0] == g[0] && lex->key[1] == g[1]) {
+        entry(lex, parsed);
+        if (!advance(lex))
+            return;
+        parsed = read_all;
+        if (parsed)
+            parse_attributes(lex);
+    }
+    if (!parsed)
+        parse_attributes(lex);
+}
+
+} // namespace
+
+void mer_lex_read_attributes(mer_lex *lex) {
+    if (lex)
+        parse_attributes(lex);
+}
+
+void mer_lex_walk_group(mer_lex *lex, const std::uint8_t group[2], int read_all,
+                        mer_lex_entry_fn entry, void *context) {
+    if (!lex || !group || !entry)
+        return;
+    walk_group(lex, group, read_all != 0,
+               [&](mer_lex *l, bool attributes_read) { entry(l, attributes_read, context); });
+}
+
+void mer_lex_visit_group(mer_lex *lex, const std::uint8_t group[2], mer_phon_sim *sim) {
+    // The attributes of an entry are read only for a candidate that passes the measure.
+    walk_group(lex, group, false, [sim](mer_lex *l, bool attributes_read) {
+        std::uint32_t score;
+        if (mer_phon_sim_measure(l->key + 2, sim, &score) == 0) {
+            if (!attributes_read)
+                parse_attributes(l);
+            mer_phon_sim_offer(l->key + 2, l->attrs, score, sim);
+        }
+    });
+}
+
+void mer_lex_visit(const std::uint8_t *word, std::uint32_t kind, void *handle,
+                   mer_score_fn callback, void *context) {
+    auto *lex = static_cast<mer_lex *>(handle);
+    if (!lex || !word || !*word)
+        return;
+    mer_phon_sim sim;
+    std::uint8_t group[3];
+    mer_phon_sim_setup(word, lex->flags & MER_LEX_FIXED_GROUP, lex->phon, callback, context, &sim,
+                       group);
+    if (lex->morph) {
+        mer_morph_visit(word, kind, group, lex, &sim);
+        return;
+    }
+    switch (lex->language) {
+    case 4:
+        mer_es_visit(word, kind, group, lex, &sim);
+        return;
+    case 5:
+        mer_it_visit(word, kind, group, lex, &sim);
+        return;
+    case 11:
+    case 12:
+        mer_pt_visit(word, kind, group, lex, &sim);
+        return;
+    default:
+        mer_lex_visit_group(lex, group, &sim);
+    }
+}
+
+} // namespace quorlex

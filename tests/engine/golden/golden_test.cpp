@@ -1,0 +1,89 @@
+// The engine's answers on real data against the digest recorded before the engine was reshaped:
+// verification of every word of Debian's American English list and of seeded misspellings,
+// corrections of some of those, and the hyphenation of every word, on the dictionaries that the
+// demo data steps build from Debian's packages. A change that alters any answer fails here; one
+// that alters answers on purpose records a new digest with tools/answers in the same commit:
+//
+//   scripts/demo-data.d/lexicon BUILD DATA && scripts/demo-data.d/hyphenation BUILD DATA
+//   BUILD/tools/answers --source /usr/share/hyphen/hyph_en_US.dic
+//       DATA/Providers/Meridian/11.00 /usr/share/dict/american-english
+//       > tests/engine/golden/answers.digest       (one command line)
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/TestSupport.h"
+
+namespace quorlex {
+namespace {
+
+using test::TempDir;
+
+const char *kWords = "/usr/share/dict/american-english";
+const char *kPatterns = "/usr/share/hyphen/hyph_en_US.dic";
+
+std::vector<std::string> ReadLines(const std::string &path) {
+    std::ifstream in(path);
+    std::vector<std::string> out;
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
+}
+
+bool RunStep(const std::string &step, const std::string &data) {
+    const std::string cmd = "'" + std::string(QUORLEX_SOURCE_DIR) + "/scripts/demo-data.d/" + step +
+                            "' '" + QUORLEX_BINARY_DIR + "' '" + data + "' > /dev/null";
+    return std::system(cmd.c_str()) == 0;
+}
+
+std::vector<std::string> LinesStarting(const std::vector<std::string> &lines,
+                                       const std::string &prefix) {
+    std::vector<std::string> out;
+    for (const auto &l : lines)
+        if (l.compare(0, prefix.size(), prefix) == 0)
+            out.push_back(l);
+    return out;
+}
+
+TEST(GoldenAnswers, MatchTheRecordedDigest) {
+    if (!std::ifstream(kWords) || !std::ifstream(kPatterns))
+        GTEST_SKIP() << "wamerican or hyphen-en-us is not installed";
+    const auto expected =
+        ReadLines(std::string(QUORLEX_SOURCE_DIR) + "/tests/engine/golden/answers.digest");
+    ASSERT_FALSE(expected.empty());
+
+    TempDir dir;
+    ASSERT_TRUE(RunStep("lexicon", dir.path()));
+    ASSERT_TRUE(RunStep("hyphenation", dir.path()));
+    const std::string out = dir.file("answers.digest");
+    const std::string cmd = "'" + test::ToolPath("answers") + "' --source '" + kPatterns + "' '" +
+                            dir.file("Providers/Meridian/11.00") + "' '" + kWords + "' > '" + out +
+                            "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const auto actual = ReadLines(out);
+
+    // Answers made from another version of the Debian data cannot be compared.
+    if (LinesStarting(actual, "source ") != LinesStarting(expected, "source "))
+        GTEST_SKIP() << "the installed word list or patterns differ from those of the digest";
+
+    std::ostringstream diff;
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < std::max(expected.size(), actual.size()); ++i) {
+        const std::string e = i < expected.size() ? expected[i] : "(none)";
+        const std::string a = i < actual.size() ? actual[i] : "(none)";
+        if (e != a && ++differing <= 40)
+            diff << "  recorded: " << e << "\n  now:      " << a << "\n";
+    }
+    EXPECT_EQ(differing, 0u) << "answers changed (a changed block PASS N is shown in full by "
+                                "tools/answers --block PASS:N):\n"
+                             << diff.str();
+}
+
+} // namespace
+} // namespace quorlex
