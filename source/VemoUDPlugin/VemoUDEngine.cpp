@@ -1,6 +1,7 @@
 #include "VemoUDPlugin/VemoUDEngine.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -25,20 +26,15 @@ std::string KeyOf(const char *word, char type) {
 } // namespace
 
 VemoUDEngine::VemoUDEngine() : bucketCount_(kBucketCount), buckets_(nullptr) {
-    buckets_ = new (std::nothrow) Entry *[kBucketCount]();
+    buckets_ = new (std::nothrow) Chain[kBucketCount];
     if (!buckets_)
         bucketCount_ = 0;
 }
 
 VemoUDEngine::~VemoUDEngine() {
-    for (std::int32_t i = 0; i < bucketCount_; ++i) {
-        Entry *entry = buckets_[i];
-        while (entry) {
-            Entry *next = entry->next;
-            delete entry;
-            entry = next;
-        }
-    }
+    for (std::int32_t i = 0; i < bucketCount_; ++i)
+        for (const Link &link : buckets_[i])
+            delete link.entry;
     delete[] buckets_;
     bucketCount_ = 0;
 }
@@ -96,10 +92,11 @@ const VemoUDEngine::Entry *VemoUDEngine::findEntry(const char *key, char type) c
         return nullptr;
     const std::uint64_t hash = hashWord(key);
     const bool byKey = type == kMisspeltPair || type == kHyphenatedWord;
-    for (const Entry *e = buckets_[bucketOf(hash)]; e; e = e->next) {
+    for (const Link &link : buckets_[bucketOf(hash)]) {
+        const Entry *e = link.entry;
         if (e->deleted)
             continue;
-        if (byKey ? e->type == type && e->keyHash == hash && e->key == key : e->word == key)
+        if (byKey ? link.keyHash == hash && e->type == type && e->key == key : e->word == key)
             return e;
     }
     return nullptr;
@@ -112,9 +109,9 @@ VemoUDEngine::Entry *VemoUDEngine::findWord(const char *word) const {
     const char type = get_word_type(word);
     const std::uint64_t hash =
         type == kPlainWord ? hashWord(word) : hashWord(KeyOf(word, type).c_str());
-    for (Entry *e = buckets_[bucketOf(hash)]; e; e = e->next)
-        if (!e->deleted && e->keyHash == hash && e->word == word)
-            return e;
+    for (const Link &link : buckets_[bucketOf(hash)])
+        if (link.keyHash == hash && !link.entry->deleted && link.entry->word == word)
+            return link.entry;
     return nullptr;
 }
 
@@ -134,14 +131,16 @@ bool VemoUDEngine::add(const char *word) {
         const std::uint64_t hash = hashWord(key.c_str());
         // A word added before, removed or not, keeps its entry and its place; a new one is
         // appended, so among the entries of one key the first added is found first.
-        Entry **link = &buckets_[bucketOf(hash)];
-        for (; *link; link = &(*link)->next) {
-            if ((*link)->keyHash == hash && (*link)->word == word) {
-                (*link)->deleted = false;
+        Chain &chain = buckets_[bucketOf(hash)];
+        for (const Link &link : chain) {
+            if (link.keyHash == hash && link.entry->word == word) {
+                link.entry->deleted = false;
                 return true;
             }
         }
-        *link = new Entry{type, false, nullptr, std::move(key), std::move(text), word, hash};
+        std::unique_ptr<Entry> entry(new Entry{type, false, std::move(key), std::move(text), word});
+        chain.push_back(Link{hash, entry.get()});
+        entry.release();
         return true;
     } catch (const std::bad_alloc &) {
         return false;

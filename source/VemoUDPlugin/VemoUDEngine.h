@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace QVUDPlugin {
 
@@ -27,7 +28,6 @@ public:
     struct Entry {
         char type;
         bool deleted;
-        Entry *next;
         // What the entry is found by: the misspelling of a pair, a marked word without its
         // marks, a plain word itself.
         std::string key;
@@ -35,8 +35,6 @@ public:
         std::string text;
         // The word exactly as it was added.
         std::string word;
-        // hashWord(key), kept so that a chain walk compares strings only where it matters.
-        std::uint64_t keyHash;
     };
 
     // An empty table; when its buckets cannot be allocated it stays empty for good.
@@ -81,11 +79,21 @@ private:
     std::uint32_t bucketOf(std::uint64_t hash) const {
         return static_cast<std::uint32_t>(hash % static_cast<std::uint64_t>(bucketCount_));
     }
+    // One link of a chain: the entry with hashWord of its key, so that a walk compares
+    // strings only where the hashes agree. A chain is kept as one array, in the order its
+    // entries were added, so that a walk reads memory in a row instead of following a pointer
+    // per entry: with a few hundred words per bucket that is what a lookup costs.
+    struct Link {
+        std::uint64_t keyHash;
+        Entry *entry;
+    };
+    typedef std::vector<Link> Chain;
+
     // The live entry holding exactly this word; null when none.
     Entry *findWord(const char *word) const;
 
     std::int32_t bucketCount_;
-    Entry **buckets_;
+    Chain *buckets_;
 };
 
 } // namespace QVUDPlugin
