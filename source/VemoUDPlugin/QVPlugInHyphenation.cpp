@@ -6,9 +6,7 @@
 namespace QVUDPlugin {
 
 QVPlugInHyphenation::QVPlugInHyphenation(QVPlugInProvider *provider_)
-    : dictionaries(kDictUseMainAndUser), provider(provider_) {}
-
-QVPlugInHyphenation::~QVPlugInHyphenation() { dictionaries.Clear(); }
+    : UserDictionaryClient(kDictUseMainAndUser), provider(provider_) {}
 
 HRESULT QVPlugInHyphenation::QueryInterface(CFUUIDBytes iid, void **out) {
     return ServeInterface(iid, IID_IQVPHyphenation, out);
@@ -71,18 +69,6 @@ HRESULT QVPlugInHyphenation::CutWord(const UniChar *word, unsigned length,
     }
     *prefix = head;
     *suffix = tail;
-    return S_OK;
-}
-
-HRESULT QVPlugInHyphenation::ReInitialiseSearchPath(IQVPUserDictionary **added, unsigned addedCount,
-                                                    IQVPUserDictionary **excluded,
-                                                    unsigned excludedCount) {
-    dictionaries.Assign(added, addedCount, excluded, excludedCount);
-    return S_OK;
-}
-
-HRESULT QVPlugInHyphenation::SetDictionaryUsage(LM_DictUseType usage) {
-    dictionaries.SetUsage(usage);
     return S_OK;
 }
 

@@ -3,7 +3,6 @@
 // added user-dictionary objects the host hands it. Used by one thread at a time; CutWord keeps
 // no state.
 
-#include "VemoUDPlugin/PlugInObject.h"
 #include "VemoUDPlugin/UserDictionaryLists.h"
 
 #include <string>
@@ -13,13 +12,13 @@ namespace QVUDPlugin {
 
 class QVPlugInProvider;
 
-class QVPlugInHyphenation : public PlugInObject<IQVPHyphenation> {
+class QVPlugInHyphenation : public UserDictionaryClient<IQVPHyphenation> {
 public:
     // Words up to this many UTF-16 units are hyphenated.
     static constexpr unsigned kMaxWordLength = 63;
 
+    // Starts with usage 2; the excluded lists are kept but never consulted.
     explicit QVPlugInHyphenation(QVPlugInProvider *provider);
-    ~QVPlugInHyphenation() override;
 
     HRESULT QueryInterface(CFUUIDBytes iid, void **out) override;
     // Accepts any locale and keeps nothing.
@@ -32,17 +31,12 @@ public:
     // units and the point lies inside it.
     HRESULT CutWord(const UniChar *word, unsigned length, QVHyphenationPoint *point,
                     UniChar **prefix, UniChar **suffix) override;
-    HRESULT ReInitialiseSearchPath(IQVPUserDictionary **added, unsigned addedCount,
-                                   IQVPUserDictionary **excluded, unsigned excludedCount) override;
-    HRESULT SetDictionaryUsage(LM_DictUseType usage) override;
 
     // The break points of a marked word: after the units before each mark, of kind mark - 2,
     // kQVPPositionBeforeFirstUnit for a mark in front of the first unit.
     static std::vector<QVHyphenationPoint> PointsOfMarkedWord(const std::string &marked);
 
 private:
-    // Starts with usage 2; the excluded lists are kept but never consulted.
-    UserDictionaryLists dictionaries;
     // The provider that made the object; kept, never used, not counted.
     [[maybe_unused]] QVPlugInProvider *provider;
 };

@@ -25,9 +25,7 @@ bool AnyHolds(std::list<IQVPUserDictionary *> const &list, const std::string &wo
 } // namespace
 
 QVPlugInSpellChecker::QVPlugInSpellChecker(QVPlugInProvider *provider_)
-    : dictionaries(kDictUseUserOnly), provider(provider_) {}
-
-QVPlugInSpellChecker::~QVPlugInSpellChecker() { dictionaries.Clear(); }
+    : UserDictionaryClient(kDictUseUserOnly), provider(provider_) {}
 
 HRESULT QVPlugInSpellChecker::QueryInterface(CFUUIDBytes iid, void **out) {
     return ServeInterface(iid, IID_IQVPWordBasedSpellChecker, out);
@@ -65,19 +63,6 @@ HRESULT QVPlugInSpellChecker::GetSuggestionList(const UniChar *word, unsigned,
     }
     // Handed out without a reference: the caller takes the first.
     *out = suggestions.release();
-    return S_OK;
-}
-
-HRESULT QVPlugInSpellChecker::ReInitialiseSearchPath(IQVPUserDictionary **added,
-                                                     unsigned addedCount,
-                                                     IQVPUserDictionary **excluded,
-                                                     unsigned excludedCount) {
-    dictionaries.Assign(added, addedCount, excluded, excludedCount);
-    return S_OK;
-}
-
-HRESULT QVPlugInSpellChecker::SetDictionaryUsage(LM_DictUseType usage) {
-    dictionaries.SetUsage(usage);
     return S_OK;
 }
 

@@ -3,6 +3,7 @@
 // the host last handed them over, with the dictionary usage. Not owned and not counted: the host
 // keeps the objects alive until it hands over new lists. Used by one thread at a time.
 
+#include "VemoUDPlugin/PlugInObject.h"
 #include "VemoUDPlugin/VemoUDEngine.h"
 #include "plugin-api/PlugInInterfaces.h"
 
@@ -36,6 +37,26 @@ private:
     LM_DictUseType usage;
     std::list<IQVPUserDictionary *> added;
     std::list<IQVPUserDictionary *> excluded;
+};
+
+// The search-path operations that the spell checker and the hyphenator share.
+template <class Interface> class UserDictionaryClient : public PlugInObject<Interface> {
+public:
+    HRESULT ReInitialiseSearchPath(IQVPUserDictionary **added, unsigned addedCount,
+                                   IQVPUserDictionary **excluded, unsigned excludedCount) override {
+        dictionaries.Assign(added, addedCount, excluded, excludedCount);
+        return S_OK;
+    }
+    HRESULT SetDictionaryUsage(LM_DictUseType usage) override {
+        dictionaries.SetUsage(usage);
+        return S_OK;
+    }
+    ~UserDictionaryClient() override { dictionaries.Clear(); }
+
+protected:
+    explicit UserDictionaryClient(LM_DictUseType usage) : dictionaries(usage) {}
+
+    UserDictionaryLists dictionaries;
 };
 
 } // namespace QVUDPlugin

@@ -5,7 +5,6 @@
 
 #include <vector>
 
-using vemoud_test::Adopt;
 using vemoud_test::Query;
 using vemoud_test::ReadAll;
 using vemoud_test::Text;
@@ -35,15 +34,16 @@ protected:
         return result;
     }
 
-    std::vector<std::u16string> Suggest(const std::u16string &word) {
+    // The suggestion enumerator, handed out without a reference: the reader takes one.
+    boost::intrusive_ptr<IEnumQVPString> Suggestions(const std::u16string &word) {
         Text text(word);
         IEnumQVPString *strings = nullptr;
         EXPECT_EQ(checker->GetSuggestionList(text.get(), text.length(), &strings), S_OK);
-        // Handed out without a reference: the reader takes one and gives it back.
-        strings->AddRef();
-        std::vector<std::u16string> all = ReadAll(strings);
-        EXPECT_EQ(strings->Release(), 0u);
-        return all;
+        return boost::intrusive_ptr<IEnumQVPString>(strings);
+    }
+
+    std::vector<std::u16string> Suggest(const std::u16string &word) {
+        return ReadAll(Suggestions(word).get());
     }
 
     boost::intrusive_ptr<IQVPWordBasedSpellChecker> checker;
@@ -166,11 +166,7 @@ TEST_F(SpellChecker, StringEnumeratorNextSkipResetAndClone) {
     AddPair(dictionary.get(), u"x", u"first");
     AddPair(other.get(), u"x", u"second");
     Use({dictionary.get(), other.get()}, {});
-    Text x(u"x");
-    IEnumQVPString *raw = nullptr;
-    ASSERT_EQ(checker->GetSuggestionList(x.get(), x.length(), &raw), S_OK);
-    raw->AddRef();
-    auto strings = Adopt<IEnumQVPString>(raw);
+    auto strings = Suggestions(u"x");
 
     UniChar *out[3] = {};
     unsigned fetched = 99;
@@ -200,18 +196,14 @@ TEST_F(SpellChecker, StringEnumeratorNextSkipResetAndClone) {
         EXPECT_EQ(vemoud_test::ToU16(out[0]), s.next);
     }
 
-    IEnumQVPString *clone = raw;
+    IEnumQVPString *clone = nullptr;
     EXPECT_EQ(strings->Clone(&clone), E_FAIL);
     EXPECT_TRUE(Query<IUnknown>(strings.get(), ::IID_IUnknown));
     EXPECT_FALSE(Query<IUnknown>(strings.get(), ::IID_IQVPWordBasedSpellChecker));
 }
 
 TEST_F(SpellChecker, EmptyStringEnumeratorNeverDelivers) {
-    Text x(u"nothing");
-    IEnumQVPString *raw = nullptr;
-    ASSERT_EQ(checker->GetSuggestionList(x.get(), x.length(), &raw), S_OK);
-    raw->AddRef();
-    auto strings = Adopt<IEnumQVPString>(raw);
+    auto strings = Suggestions(u"nothing");
     UniChar *out[3] = {};
     unsigned fetched = 99;
     EXPECT_EQ(strings->Skip(2), S_FALSE);
