@@ -1,8 +1,8 @@
 #include "core/HyphenWord.h"
 
 #include "core/NativeHyphenation.h"
-#include "engine/codepage.h"
-#include "engine/hyphenation.h"
+#include "engine/hyphenation/hyphenation.h"
+#include "engine/text/codepage.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,7 +4,7 @@
 #include "core/HyphenWord.h"
 #include "core/NativeHyphenation.h"
 #include "core/SpellCheckedWord.h"
-#include "engine/hyphenation.h"
+#include "engine/hyphenation/hyphenation.h"
 #include "support/ServiceTestSupport.h"
 
 #include <gtest/gtest.h>
