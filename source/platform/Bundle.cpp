@@ -17,12 +17,11 @@ bool IsPlainFile(const std::string &path) {
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// A name that stays inside the folder it is joined to.
+} // namespace
+
 bool IsPlainFileName(const std::string &name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
-
-} // namespace
 
 std::shared_ptr<Bundle> Bundle::Open(const std::string &path) {
     std::string folder = path;

@@ -35,6 +35,9 @@ inline constexpr char kBundleFrameworksFolder[] = "Frameworks";
 inline constexpr char kBundleExecutableKey[] = "CFBundleExecutable";
 inline constexpr char kBundleIdentifierKey[] = "CFBundleIdentifier";
 
+// A name that stays inside the folder it is joined to: not empty, not "." or "..", no "/".
+bool IsPlainFileName(const std::string &name);
+
 class Bundle {
 public:
     // The bundle in the folder (links followed); null when the path names no folder.

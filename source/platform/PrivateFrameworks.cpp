@@ -1,5 +1,7 @@
 #include "platform/PrivateFrameworks.h"
 
+#include "platform/Bundle.h"
+
 #include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -113,7 +115,7 @@ std::vector<std::string> PrivateFrameworksFolders() {
 }
 
 std::string FindPrivateFramework(const std::string &name) {
-    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
+    if (!IsPlainFileName(name))
         return std::string();
     for (const std::string &folder : PrivateFrameworksFolders()) {
         const std::string path = (folder == "/" ? folder : folder + "/") + name;

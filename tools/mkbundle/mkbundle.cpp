@@ -95,10 +95,6 @@ bool IsDefineName(const std::string &name) {
     return true;
 }
 
-bool IsPlainFileName(const std::string &name) {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
-}
-
 Options ParseArguments(int argc, char **argv) {
     Options options;
     auto value = [&](int &i) -> std::string {
@@ -150,7 +146,7 @@ Options ParseArguments(int argc, char **argv) {
         Die("a template and description lines do not go together");
     if (options.noPropertyFile && (!options.templateFile.empty() || !options.lines.empty()))
         Die("--no-property-file goes with neither a template nor description lines");
-    if (!options.executable.empty() && !IsPlainFileName(options.executable))
+    if (!options.executable.empty() && !platform::IsPlainFileName(options.executable))
         Die("--executable needs a plain file name");
     return options;
 }
@@ -215,7 +211,7 @@ void MakePropertyFile(const Options &options, const std::string &defaultName,
         executable = defaultName;
     if (options.module.empty())
         return;
-    if (!IsPlainFileName(executable))
+    if (!platform::IsPlainFileName(executable))
         Die("the code's name \"" + executable + "\" is no plain file name");
 }
 
