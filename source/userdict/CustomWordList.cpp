@@ -2,6 +2,7 @@
 
 #include "LM_exception.h"
 #include "meridian/Backstore.h"
+#include "userdict/IStitch.h"
 #include "userdict/UserDictionaryErrors.h"
 #include "userdict/WordChecks.h"
 
@@ -14,9 +15,15 @@ CustomWordList::CustomWordList(Backstore *store_) : store(store_) {
         delete store;
         throw;
     }
+    if (IStitch *hub = IStitch::GetInstance())
+        hub->AttachWordList(store, this);
 }
 
-CustomWordList::~CustomWordList() { delete store; }
+CustomWordList::~CustomWordList() {
+    if (IStitch *hub = IStitch::GetInstance())
+        hub->DetachWordList(store);
+    delete store;
+}
 
 std::set<LM_UniString>::const_iterator CustomWordList::Begin() {
     if (IsStale())

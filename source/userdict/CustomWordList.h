@@ -19,8 +19,10 @@ class Backstore;
 
 class CustomWordList : public IWordList {
 public:
-    // Reads the store (its LM_exception passes on). The store is owned.
+    // Reads the store (its LM_exception passes on), then attaches the list to the hub, which
+    // registers the store for other processes' changes. The store is owned.
     explicit CustomWordList(Backstore *store);
+    // Detaches from the hub, then deletes the store.
     ~CustomWordList() override;
 
     // Refreshes a stale list first.

@@ -1,6 +1,7 @@
 #include "userdict/UnicodeBackstore.h"
 
 #include "LM_exception.h"
+#include "userdict/IStitch.h"
 #include "userdict/UserDictionaryErrors.h"
 #include "userdict/WordListEntry.h"
 
@@ -14,7 +15,11 @@ UnicodeBackstore::UnicodeBackstore(const FileURL &file, unsigned language, bool 
     Load();
 }
 
-UnicodeBackstore::~UnicodeBackstore() = default;
+UnicodeBackstore::~UnicodeBackstore() {
+    // Only this store's own registration goes; other stores of the path keep theirs.
+    if (IStitch *hub = IStitch::GetInstance())
+        hub->UnregisterStore(file, this);
+}
 
 void UnicodeBackstore::CreateIfMissing() {
     if (!IsReadOnly())
