@@ -13,6 +13,7 @@
 #include "ThesaurusService.h"
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -76,6 +77,12 @@ public:
     // The thesaurus suggestions for a word (UTF-8).
     FakeProvider &SetThesaurusSuggestions(const std::string &word,
                                           const std::vector<std::string> &suggestions);
+
+    // What CreateDictionaryService answers from now on (by default a FakeDictionaryService of
+    // the first set's language); the maker sees the two sets it was given.
+    typedef std::function<boost::shared_ptr<DictionaryService>(IDictionarySet *, IDictionarySet *)>
+        DictionaryServiceMaker;
+    FakeProvider &SetDictionaryServiceMaker(DictionaryServiceMaker maker);
 
     // Makes an operation throw from now on, until ClearFailures.
     FakeProvider &FailOn(FakeOp op, FakeFailure failure = FakeFailure::LMException,
@@ -162,6 +169,7 @@ private:
     std::map<std::u16string, std::vector<std::u16string>> thesaurusSuggestions;
     std::map<std::pair<unsigned short, unsigned short>, std::unique_ptr<IDictionarySet>>
         dictionarySets;
+    DictionaryServiceMaker dictionaryServiceMaker;
     Failure failures[static_cast<int>(FakeOp::Count)];
     mutable std::atomic<unsigned> calls[static_cast<int>(FakeOp::Count)];
     std::atomic<bool> *deletedFlag = nullptr;
