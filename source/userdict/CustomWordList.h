@@ -44,6 +44,8 @@ public:
     bool IsStale() const { return stale.load(std::memory_order_acquire); }
     // A copy of the words, refreshed first when stale.
     std::set<LM_UniString> GetWordList();
+    // Whether the list holds the word (without a refresh).
+    bool Holds(const LM_UniString &word) const { return words.count(word) != 0; }
 
     Backstore *GetStore() const { return store; }
 

@@ -2,6 +2,7 @@
 
 #include "DictionaryService.h"
 #include "IServiceFactory.h"
+#include "IWordList.h"
 #include "LM_exception.h"
 #include "LanguageLocaleTable.h"
 #include "LibraryFolders.h"
@@ -314,8 +315,15 @@ IDictionary *DictionaryManager::ImportUserDictionary(LM_FileSpec const &file,
         made = new UserDictionary(url, name, language, false);
         set->Insert(set->End(), made);
         made->Activate();
-        // The tokens come from the file the list has read: only new ones cause the one write.
-        made->GetAddedWords()->AddWords(words);
+        // The tokens come from the file the list has read: only tokens it lacks (when the file
+        // changed meanwhile) are added, with one write.
+        CustomWordList *list = made->GetAddedList();
+        std::vector<LM_UniString> missing;
+        for (const LM_UniString &word : words)
+            if (!list->Holds(word))
+                missing.push_back(word);
+        if (!missing.empty())
+            list->AddWords(missing);
         return made;
     } catch (...) {
         if (made) {

@@ -27,13 +27,21 @@ void UnicodeBackstore::CreateIfMissing() {
 }
 
 bool UnicodeBackstore::Load() {
-    if (!ReadWordListEntries(file, entries))
+    if (version.known && GetWordListFileVersion(file) == version)
+        return true;
+    WordListFileVersion read;
+    if (!ReadWordListEntries(file, entries, &read))
         return false;
+    version = read;
     cursor = entries.end();
     return true;
 }
 
-void UnicodeBackstore::Save() { WriteWordListFile(file, entries); }
+void UnicodeBackstore::Save() {
+    // Until the write is done the entries hold no version of the file.
+    version = WordListFileVersion();
+    WriteWordListFile(file, entries, &version);
+}
 
 LM_UniString UnicodeBackstore::First() {
     cursor = entries.begin();
@@ -85,9 +93,7 @@ unsigned UnicodeBackstore::AddWordPair(const LM_UniString &misspelling,
     return 0;
 }
 
-unsigned UnicodeBackstore::AddWords(const std::set<LM_UniString> &words) {
-    if (IsReadOnly())
-        return 0;
+template <class Words> void UnicodeBackstore::AddEntries(const Words &words) {
     std::vector<std::string> adding;
     adding.reserve(words.size());
     for (const LM_UniString &word : words)
@@ -104,6 +110,11 @@ unsigned UnicodeBackstore::AddWords(const std::set<LM_UniString> &words) {
             for (const std::string &entry : added)
                 entries.erase(entry);
         });
+}
+
+unsigned UnicodeBackstore::AddWords(const std::set<LM_UniString> &words) {
+    if (!IsReadOnly())
+        AddEntries(words);
     return 0;
 }
 
@@ -111,8 +122,7 @@ unsigned UnicodeBackstore::AddWordsAndGetWords(const std::vector<LM_UniString> &
                                                std::set<LM_UniString> &out) {
     if (IsReadOnly())
         return 0;
-    std::set<LM_UniString> unique(words.begin(), words.end());
-    AddWords(unique);
+    AddEntries(words);
     // The entries are the file as it was just written (or found unchanged).
     FillWords(out);
     return 0;

@@ -22,6 +22,7 @@ public:
     // Creates the file empty when nothing exists at its path (not for a read-only store).
     void CreateIfMissing();
     // Replaces the entries with the file's when it can be read; false (entries kept) otherwise.
+    // A file of the version last read or written is not read again.
     bool Load();
     // Rewrites the whole file from the entries; LM_exception(-4) when it cannot.
     void Save();
@@ -51,10 +52,14 @@ private:
     // Under the file's lock: re-reads the file, lets change alter the entries (it returns
     // whether it did), and saves them; when the save fails, undo puts the entries back.
     template <class Change, class Undo> void Rewrite(Change change, Undo undo);
+    // Adds the entries of the words with one write, when one of them is new.
+    template <class Words> void AddEntries(const Words &words);
     void FillWords(std::set<LM_UniString> &out) const;
 
     WordListEntries entries;
     WordListEntries::const_iterator cursor;
+    // The version of the file that the entries hold.
+    WordListFileVersion version;
 };
 
 } // namespace quorlex

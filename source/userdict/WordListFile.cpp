@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -43,6 +44,17 @@ public:
 private:
     int fd;
 };
+
+WordListFileVersion VersionOf(const struct stat &st) {
+    WordListFileVersion version;
+    version.known = S_ISREG(st.st_mode);
+    version.device = static_cast<unsigned long long>(st.st_dev);
+    version.inode = static_cast<unsigned long long>(st.st_ino);
+    version.size = static_cast<unsigned long long>(st.st_size);
+    version.modifiedSeconds = static_cast<long long>(st.st_mtim.tv_sec);
+    version.modifiedNanoseconds = static_cast<long long>(st.st_mtim.tv_nsec);
+    return version;
+}
 
 [[noreturn]] void WriteFailed() { throw LM_exception(kErrorIO, kMessageCannotWriteFile); }
 
@@ -112,6 +124,19 @@ template <class Take> void ForEachEntry(const std::string &text, Take take) {
 
 } // namespace
 
+bool WordListFileVersion::operator==(const WordListFileVersion &other) const {
+    return known && other.known && device == other.device && inode == other.inode &&
+           size == other.size && modifiedSeconds == other.modifiedSeconds &&
+           modifiedNanoseconds == other.modifiedNanoseconds;
+}
+
+WordListFileVersion GetWordListFileVersion(const FileURL &file) {
+    struct stat st;
+    if (file.IsEmpty() || ::stat(file.c_str(), &st) != 0)
+        return WordListFileVersion();
+    return VersionOf(st);
+}
+
 bool IsWordListSeparatorByte(unsigned char byte) {
     return byte == ' ' || (byte >= '\t' && byte <= '\r');
 }
@@ -124,7 +149,7 @@ std::vector<std::string> SplitWordListText(const std::string &text) {
     return entries;
 }
 
-bool ReadWordListFile(const FileURL &file, std::string &text) {
+bool ReadWordListFile(const FileURL &file, std::string &text, WordListFileVersion *version) {
     if (file.IsEmpty())
         return false;
     Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
@@ -149,22 +174,32 @@ bool ReadWordListFile(const FileURL &file, std::string &text) {
         content.append(buffer, static_cast<std::size_t>(n));
     }
     text.swap(content);
+    if (version)
+        *version = VersionOf(st);
     return true;
 }
 
-bool ReadWordListEntries(const FileURL &file, WordListEntries &entries) {
+bool ReadWordListEntries(const FileURL &file, WordListEntries &entries,
+                         WordListFileVersion *version) {
     std::string text;
-    if (!ReadWordListFile(file, text))
+    if (!ReadWordListFile(file, text, version))
         return false;
-    WordListEntries read;
-    ForEachEntry(text, [&read](const std::string &text, std::size_t start, std::size_t length) {
-        read.emplace_hint(read.end(), text, start, length);
+    // Sorted first, the entries go into the set in order, which costs no search.
+    std::vector<std::string> pieces;
+    ForEachEntry(text, [&pieces](const std::string &text, std::size_t start, std::size_t length) {
+        pieces.emplace_back(text, start, length);
     });
+    if (!std::is_sorted(pieces.begin(), pieces.end()))
+        std::sort(pieces.begin(), pieces.end());
+    WordListEntries read;
+    for (std::string &piece : pieces)
+        read.emplace_hint(read.end(), std::move(piece));
     entries.swap(read);
     return true;
 }
 
-void WriteWordListFile(const FileURL &file, const WordListEntries &entries) {
+void WriteWordListFile(const FileURL &file, const WordListEntries &entries,
+                       WordListFileVersion *version) {
     if (file.IsEmpty())
         WriteFailed();
     const std::string target = TargetPath(file.GetPath());
@@ -188,12 +223,17 @@ void WriteWordListFile(const FileURL &file, const WordListEntries &entries) {
         written = ::fchmod(fd.get(), st.st_mode & 07777) == 0;
     written = written && WriteAll(fd.get(), content.data(), content.size());
     written = written && ::fsync(fd.get()) == 0;
+    // Renaming keeps the file's modification time: this is the version the path will show.
+    struct stat done;
+    written = written && ::fstat(fd.get(), &done) == 0;
     written = fd.Close() && written;
     written = written && ::rename(sideName.c_str(), target.c_str()) == 0;
     if (!written) {
         ::unlink(sideName.c_str());
         WriteFailed();
     }
+    if (version)
+        *version = VersionOf(done);
 }
 
 void CreateWordListFileIfMissing(const FileURL &file) {

@@ -27,18 +27,36 @@ extern const char *const kAddedWordsFileName;      // "added.txt"
 extern const char *const kExcludedWordsFileName;   // "excluded.txt" (the "all" folder)
 extern const char *const kExceptionsWordsFileName; // "exceptions.txt" (every other folder)
 
+// What tells one version of a file from another: a replacement gives a new file, a change in
+// place a new size or modification time.
+struct WordListFileVersion {
+    bool known = false;
+    unsigned long long device = 0, inode = 0, size = 0;
+    long long modifiedSeconds = 0, modifiedNanoseconds = 0;
+
+    bool operator==(const WordListFileVersion &other) const;
+    bool operator!=(const WordListFileVersion &other) const { return !(*this == other); }
+};
+
+// The version of the file now; not known when there is no regular file at the path.
+WordListFileVersion GetWordListFileVersion(const FileURL &file);
+
 // True for the bytes that separate entries when a file is read.
 bool IsWordListSeparatorByte(unsigned char byte);
 // The entries of the text in their order, repeats kept.
 std::vector<std::string> SplitWordListText(const std::string &text);
 
 // The whole content of a regular file; false when it cannot be opened or read (text is then
-// left as it was).
-bool ReadWordListFile(const FileURL &file, std::string &text);
+// left as it was). version, when given, receives the version that was read.
+bool ReadWordListFile(const FileURL &file, std::string &text,
+                      WordListFileVersion *version = nullptr);
 // The file's entries, replacing those given; false (entries untouched) as ReadWordListFile.
-bool ReadWordListEntries(const FileURL &file, WordListEntries &entries);
+bool ReadWordListEntries(const FileURL &file, WordListEntries &entries,
+                         WordListFileVersion *version = nullptr);
 // Replaces the file with the entries; LM_exception(-4) when it cannot, the old file then stays.
-void WriteWordListFile(const FileURL &file, const WordListEntries &entries);
+// version, when given, receives the version written.
+void WriteWordListFile(const FileURL &file, const WordListEntries &entries,
+                       WordListFileVersion *version = nullptr);
 // Creates the file empty when nothing exists at the path; an existing file is never truncated.
 // Reports nothing.
 void CreateWordListFileIfMissing(const FileURL &file);
