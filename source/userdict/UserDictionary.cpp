@@ -72,14 +72,14 @@ std::string LanguageFolderName(unsigned short language) {
 UserDictionary::UserDictionary(IDictionarySet *owner_, const FileURL &folder_,
                                const std::string &name_, bool readOnly_)
     : owner(owner_), language(owner_->GetLanguage()), active(true), readOnly(readOnly_),
-      folder(folder_), name(name_), sharedStores(true) {
+      folder(folder_), name(name_) {
     InitNamed(name_);
 }
 
 UserDictionary::UserDictionary(IDictionarySet *owner_, const FileURL &folder_,
                                const unsigned short *name_)
     : owner(owner_), language(owner_->GetLanguage()), folder(folder_),
-      name(name_ ? LM_UniString(name_) : LM_UniString()), sharedStores(true) {
+      name(name_ ? LM_UniString(name_) : LM_UniString()) {
     InitNamed(Utf8Name(name_));
 }
 

@@ -131,8 +131,6 @@ private:
     Backstore *excludedStore = nullptr;
     CustomWordList *addedList = nullptr;
     CustomWordList *excludedList = nullptr;
-    // The lists' files live below the folder and are shared with other processes.
-    bool sharedStores = false;
     // Only the file of the dictionary, no excluded words (opened from a file, product list).
     bool fileOnly = false;
     std::vector<UserDictionaryService *> listeners;

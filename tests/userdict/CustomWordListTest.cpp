@@ -17,13 +17,6 @@
 namespace quorlex::test {
 namespace {
 
-std::vector<std::string> WordsOf(IWordList &list) {
-    std::vector<std::string> words;
-    for (auto word = list.Begin(); word != list.End(); ++word)
-        words.push_back(Utf8(*word));
-    return words;
-}
-
 // A store that counts how the list reaches it.
 class CountingStore : public UnicodeBackstore {
 public:
@@ -147,14 +140,14 @@ protected:
 TEST_F(CustomWordListTest, EditsReachTheFileAndTheListReReadsIt) {
     CustomWordList *words = Make("b\n");
     words->AddWord("a");
-    EXPECT_EQ(WordsOf(*words), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(WordsOf(words), (std::vector<std::string>{"a", "b"}));
     // Another writer's word shows after the next edit, which re-reads the store.
     WriteBytes(Path(), "a\nb\nz\n");
     words->AddWord("c");
-    EXPECT_EQ(WordsOf(*words), (std::vector<std::string>{"a", "b", "c", "z"}));
+    EXPECT_EQ(WordsOf(words), (std::vector<std::string>{"a", "b", "c", "z"}));
     words->RemoveWord("b");
     words->RemoveWord("not there");
-    EXPECT_EQ(WordsOf(*words), (std::vector<std::string>{"a", "c", "z"}));
+    EXPECT_EQ(WordsOf(words), (std::vector<std::string>{"a", "c", "z"}));
     EXPECT_EQ(ReadBytes(Path()), "a\nc\nz\n");
     // A refused word changes nothing.
     EXPECT_EQ(ErrorOf([&] { words->AddWord("New York"); }), kErrorEmptyOrSeparator);
@@ -162,7 +155,7 @@ TEST_F(CustomWordListTest, EditsReachTheFileAndTheListReReadsIt) {
     // Clearing empties the list at once, without reading the file again.
     WriteBytes(Path(), "a\nc\nz\nlate\n");
     words->Clear();
-    EXPECT_TRUE(WordsOf(*words).empty());
+    EXPECT_TRUE(WordsOf(words).empty());
     EXPECT_EQ(ReadBytes(Path()), "");
 }
 
@@ -179,7 +172,7 @@ TEST_F(CustomWordListTest, AddsManyWordsInOneWriteAndReportsTheFirstRefusal) {
     EXPECT_EQ(store->singleAdds, 0);
     EXPECT_EQ(store->bulkAdds, 1);
     EXPECT_EQ(store->bulkWords, (std::vector<std::string>{"d", "a", "b"}));
-    EXPECT_EQ(WordsOf(*list), (std::vector<std::string>{"a", "b", "d"}));
+    EXPECT_EQ(WordsOf(list.get()), (std::vector<std::string>{"a", "b", "d"}));
     EXPECT_EQ(ReadBytes(Path()), "a\nb\nd\n");
     // Words the file holds already cause no write at all.
     FileWatch watch(Path());
@@ -197,7 +190,7 @@ TEST_F(CustomWordListTest, AListWhoseFileCannotBeWrittenRefusesTheEdit) {
     EXPECT_EQ(ErrorOf([&] { list->AddWords({LM_UniString("b")}); }), kErrorIO);
     EXPECT_EQ(ErrorOf([&] { list->RemoveWord("a"); }), kErrorIO);
     EXPECT_EQ(ErrorOf([&] { list->Clear(); }), kErrorIO);
-    EXPECT_EQ(WordsOf(*list), std::vector<std::string>{"a"});
+    EXPECT_EQ(WordsOf(list.get()), std::vector<std::string>{"a"});
 }
 
 TEST_F(CustomWordListTest, ReadOnlyListsRefuseEditsButStillReadChanges) {
@@ -221,14 +214,14 @@ TEST_F(CustomWordListTest, ReadOnlyListsRefuseEditsButStillReadChanges) {
     // A stale read-only list is read again: reading is no edit.
     WriteBytes(Path(), "a\nb\n");
     words->MarkStale();
-    EXPECT_EQ(WordsOf(*words), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(WordsOf(words), (std::vector<std::string>{"a", "b"}));
     EXPECT_FALSE(words->IsStale());
 }
 
 TEST_F(CustomWordListTest, StaleListsReadTheStoreAtTheirNextUse) {
     CustomWordList *words = Make("a\n");
     WriteBytes(Path(), "a\nb\n");
-    EXPECT_EQ(WordsOf(*words), std::vector<std::string>{"a"}) << "not stale: no read";
+    EXPECT_EQ(WordsOf(words), std::vector<std::string>{"a"}) << "not stale: no read";
     words->MarkStale();
     // An edit re-reads the store but leaves the mark: the next Begin reads again.
     words->AddWord("c");
@@ -237,7 +230,7 @@ TEST_F(CustomWordListTest, StaleListsReadTheStoreAtTheirNextUse) {
     EXPECT_FALSE(words->IsStale());
     WriteBytes(Path(), "z\n");
     words->MarkStale();
-    EXPECT_EQ(WordsOf(*words), std::vector<std::string>{"z"});
+    EXPECT_EQ(WordsOf(words), std::vector<std::string>{"z"});
 }
 
 TEST_F(CustomWordListTest, WritesItsWordsToAStream) {

@@ -21,13 +21,6 @@
 namespace quorlex::test {
 namespace {
 
-std::vector<std::string> WordsOf(IWordList &list) {
-    std::vector<std::string> words;
-    for (auto word = list.Begin(); word != list.End(); ++word)
-        words.push_back(Utf8(*word));
-    return words;
-}
-
 class SharedStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -147,7 +140,7 @@ TEST_F(SharedStoreTest, AFailedAnnouncementWritesNothingAndTellsNoCopy) {
     EXPECT_EQ(ErrorOf([&] { list->AddWord("cat"); }), -1);
     EXPECT_EQ(ReadBytes(Added()), "");
     EXPECT_TRUE(copy.calls.empty());
-    EXPECT_TRUE(WordsOf(*list).empty());
+    EXPECT_TRUE(WordsOf(list).empty());
 }
 
 TEST_F(SharedStoreTest, AFailedWriteTellsNoCopy) {
@@ -207,7 +200,7 @@ TEST_F(SharedStoreTest, ReplaysAnotherProcesssChangeOnEveryStoreOfTheFile) {
     EXPECT_EQ(secondCopy.calls, std::vector<std::string>{"AddWord 0 cat"});
     EXPECT_TRUE(first->IsStale());
     EXPECT_TRUE(second->IsStale());
-    EXPECT_EQ(WordsOf(*first), std::vector<std::string>{"cat"});
+    EXPECT_EQ(WordsOf(first), std::vector<std::string>{"cat"});
     EXPECT_TRUE(first->GetStore()->IsNotifying()) << "notifications are on again";
 
     struct Case {

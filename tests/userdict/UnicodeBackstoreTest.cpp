@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 namespace quorlex::test {
 namespace {
@@ -154,6 +155,23 @@ TEST(UnicodeBackstore, TwoStoresOnOneFileKeepEachOthersWords) {
     first.AddWords({LM_UniString("emu")});
     EXPECT_EQ(ReadBytes(path), "cat\ndog\nemu\nteh\x01the\n");
     EXPECT_EQ(WordsOf(second), (std::vector<std::string>{"cat", "dog", "emu", "teh\x01the"}));
+}
+
+TEST(UnicodeBackstore, ThreadsChangingOneFileLoseNoWord) {
+    TempDir dir;
+    const std::string path = dir.file("added.txt");
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&path, t] {
+            UnicodeBackstore store(FileURL(path), 2, false);
+            for (int i = 0; i < 25; ++i)
+                store.AddWord(
+                    LM_UniString(("w" + std::to_string(t) + "x" + std::to_string(i)).c_str()));
+        });
+    for (std::thread &thread : threads)
+        thread.join();
+    UnicodeBackstore reader(FileURL(path), 2, false);
+    EXPECT_EQ(reader.GetEntries().size(), 100u);
 }
 
 TEST(UnicodeBackstore, AFailedSaveIsReportedAndChangesNothing) {

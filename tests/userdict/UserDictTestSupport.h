@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the user-dictionary tests: words as UTF-8, word sets, file identities.
 
+#include "IWordList.h"
 #include "LM_UniString.h"
 #include "LM_exception.h"
 #include "TextConversion.h"
@@ -27,6 +28,14 @@ template <class Words> std::vector<std::string> Texts(const Words &words) {
     for (const LM_UniString &word : words)
         texts.push_back(Utf8(word));
     return texts;
+}
+
+// The words of a list from Begin to End, as UTF-8.
+inline std::vector<std::string> WordsOf(IWordList *list) {
+    std::vector<std::string> words;
+    for (auto word = list->Begin(); word != list->End(); ++word)
+        words.push_back(Utf8(*word));
+    return words;
 }
 
 // Tells whether a file was replaced since the watch began: a second name for the file keeps

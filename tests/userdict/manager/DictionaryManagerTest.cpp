@@ -21,13 +21,6 @@ const unsigned short *U16(const char16_t *text) {
     return reinterpret_cast<const unsigned short *>(text);
 }
 
-std::vector<std::string> WordsOf(IWordList *list) {
-    std::vector<std::string> words;
-    for (auto word = list->Begin(); word != list->End(); ++word)
-        words.push_back(Utf8(*word));
-    return words;
-}
-
 bool InSet(IDictionary *dictionary, unsigned short language) {
     IDictionarySet *set = Manager()->GetUserDictionarySet(language);
     for (auto it = set->Begin(); it != set->End(); ++it)

@@ -49,13 +49,6 @@ IDictionary *Find(IDictionarySet *set, const std::string &name) {
     return nullptr;
 }
 
-std::vector<std::string> WordsOf(IWordList *list) {
-    std::vector<std::string> words;
-    for (auto word = list->Begin(); word != list->End(); ++word)
-        words.push_back(Utf8(*word));
-    return words;
-}
-
 TEST(UserDictionarySet, HoldsADictionaryPerFolderOfTheUserDictionaryFolder) {
     UserDictionarySet *all = Manager()->GetUserDictionarySet(1);
     EXPECT_EQ(all, Manager()->GetUserDictionarySet(1));
