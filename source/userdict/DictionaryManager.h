@@ -13,6 +13,7 @@
 #include "FileURL.h"
 #include "LM_FileSpecifier.h"
 #include "LM_UniString.h"
+#include "userdict/UserDictionarySet.h"
 
 #include <boost/shared_ptr.hpp>
 #include <boost/thread/tss.hpp>
@@ -29,7 +30,6 @@ class IDictionary;
 class IProvider;
 class UserDictionary;
 class UserDictionaryService;
-class UserDictionarySet;
 
 class DictionaryManager {
 public:
