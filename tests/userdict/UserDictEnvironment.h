@@ -10,6 +10,7 @@
 #include "core/DictionaryServiceSeams.h"
 #include "core/ProviderLoadSeams.h"
 #include "core/ProviderManager.h"
+#include "core/TempFiles.h"
 #include "support/FakeProvider.h"
 #include "support/RecordingUserDictionaryService.h"
 #include "support/TestSupport.h"
@@ -179,6 +180,9 @@ public:
         ResetProviderLoadSeams();
         ResetDictionaryServiceSeams();
         UserDictWorld::Destroy();
+        // Temporary dictionaries made the process's temporary folder.
+        std::error_code ignored;
+        std::filesystem::remove_all(TempFolderPathIn("/tmp/"), ignored);
     }
 };
 
