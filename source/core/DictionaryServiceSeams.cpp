@@ -21,9 +21,11 @@ namespace {
 
 std::mutex g_seamsLock; // guards CurrentSeams()
 
+// Made on first use and never destroyed, so that it outlives the library's termination.
 DictionaryServiceSeams &CurrentSeams() {
-    static DictionaryServiceSeams seams = DefaultDictionaryServiceSeams();
-    return seams;
+    static DictionaryServiceSeams *seams =
+        new DictionaryServiceSeams(DefaultDictionaryServiceSeams());
+    return *seams;
 }
 
 } // namespace

@@ -10,20 +10,22 @@ namespace quorlex {
 
 namespace {
 
-// Name to number, from the table in row order; the first row of a repeated name wins.
+// Name to number, from the table in row order; the first row of a repeated name wins. The
+// maps are never destroyed: language names are still looked up while the library terminates.
 const std::map<std::string, LanguageIndex> &LocaleNumbers() {
-    static const std::map<std::string, LanguageIndex> numbers = [] {
-        std::map<std::string, LanguageIndex> map;
+    static const std::map<std::string, LanguageIndex> *numbers = [] {
+        auto *map = new std::map<std::string, LanguageIndex>();
         for (unsigned i = 0; i < kLanguageTableSize; ++i)
-            map.emplace(LanguageLocaleTable[i], static_cast<LanguageIndex>(i));
+            map->emplace(LanguageLocaleTable[i], static_cast<LanguageIndex>(i));
         return map;
     }();
-    return numbers;
+    return *numbers;
 }
 
 const std::map<std::string, std::string> &BareLanguages() {
-    static const std::map<std::string, std::string> bare = {{"en", "en_US"}, {"de", "de_DE"}};
-    return bare;
+    static const std::map<std::string, std::string> *bare =
+        new std::map<std::string, std::string>{{"en", "en_US"}, {"de", "de_DE"}};
+    return *bare;
 }
 
 // A new zero-terminated copy of text; the caller releases it with delete[].

@@ -34,9 +34,10 @@ namespace {
 std::mutex g_seamsLock; // guards CurrentSeams()
 
 // Made on first use, so a registry built during another file's start-up still finds it.
+// Never destroyed, so a registry made while the library terminates finds it too.
 ProviderLoadSeams &CurrentSeams() {
-    static ProviderLoadSeams seams = DefaultProviderLoadSeams();
-    return seams;
+    static ProviderLoadSeams *seams = new ProviderLoadSeams(DefaultProviderLoadSeams());
+    return *seams;
 }
 
 } // namespace

@@ -8,9 +8,11 @@ namespace {
 
 std::mutex g_seamsLock; // guards CurrentSeams()
 
+// Made on first use and never destroyed: the library's termination, which runs after every
+// other static of the library is gone, still stops the receiving through it.
 SharingSeams &CurrentSeams() {
-    static SharingSeams seams = DefaultSharingSeams();
-    return seams;
+    static SharingSeams *seams = new SharingSeams(DefaultSharingSeams());
+    return *seams;
 }
 
 } // namespace
