@@ -1,0 +1,80 @@
+#include "core/LibraryTermination.h"
+
+#include "core/HyphenManager.h"
+#include "core/ProviderManager.h"
+#include "core/SpellingManager.h"
+#include "core/TempFiles.h"
+#include "core/ThesaurusManager.h"
+#include "userdict/DictionaryManager.h"
+
+#include <dirent.h>
+
+#include <atomic>
+#include <cstring>
+
+namespace quorlex {
+
+namespace {
+
+const char kThreadsFolder[] = "/proc/self/task";
+
+// Constant-initialised and trivially destructible: valid whenever the termination runs.
+std::atomic<TerminationStep> g_plugInManagerTermination{nullptr};
+
+void RunStep(void (*step)()) {
+    if (!step)
+        return;
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+void TerminatePlugInManager() { RunStep(g_plugInManagerTermination.load()); }
+
+// Made before every other static of the library (the lowest priority open to programs), so
+// destroyed after them.
+struct LibraryCleanup {
+    LibraryCleanup() { armed.store(true); }
+    ~LibraryCleanup() { TerminateLibrary(); }
+    std::atomic<bool> armed{false};
+};
+
+__attribute__((init_priority(101))) LibraryCleanup g_libraryCleanup;
+
+} // namespace
+
+void ArmLibraryTermination() { (void)g_libraryCleanup.armed.load(std::memory_order_relaxed); }
+
+TerminationStep SetPlugInManagerTermination(TerminationStep step) {
+    return g_plugInManagerTermination.exchange(step);
+}
+
+bool OtherThreadsRunning() {
+    DIR *threads = opendir(kThreadsFolder);
+    if (!threads)
+        return true;
+    unsigned count = 0;
+    while (dirent *entry = readdir(threads)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            ++count;
+    }
+    closedir(threads);
+    return count != 1;
+}
+
+void TerminateLibrary() {
+    if (!OtherThreadsRunning()) {
+        RunStep(&SpellingManager::Terminate);
+        RunStep(&HyphenManager::Terminate);
+        RunStep(&ThesaurusManager::Terminate);
+        // Also removes the observer of other processes' user-dictionary changes.
+        RunStep(&DictionaryManager::Terminate);
+        // Deletes every listed provider.
+        RunStep(&ProviderManager::Terminate);
+        TerminatePlugInManager();
+    }
+    RunStep(&DeleteStaleTempFolders);
+}
+
+} // namespace quorlex

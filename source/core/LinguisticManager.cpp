@@ -1,0 +1,473 @@
+// The exported LinguisticManager: its constructors and destructor, and every operation, each
+// handing over to the provider registry, the service layer, the user-dictionary manager, the
+// legacy import or the usage logger.
+#include "LinguisticManager.h"
+
+#include "IDictionary.h"
+#include "IDictionarySet.h"
+#include "IProvider.h"
+#include "IWordList.h"
+#include "LM_DictUseType.h"
+#include "LM_exception.h"
+#include "LanguageLocaleTable.h"
+#include "LibraryFolders.h"
+#include "core/FileSystem.h"
+#include "core/LetOnlyLMExceptions.h"
+#include "core/LibraryTermination.h"
+#include "core/LinguisticManagerPrivate.h"
+#include "core/LinguisticServiceImp.h"
+#include "core/ProviderManager.h"
+#include "core/TempFiles.h"
+#include "core/UsageLogger.h"
+#include "userdict/DictionaryManager.h"
+#include "userdict/LegacyMigration.h"
+#include "userdict/UnicodeBackstore.h"
+#include "userdict/UserDictionary.h"
+
+#include <memory>
+#include <set>
+
+namespace quorlex {
+
+namespace {
+
+constexpr int kVersionInfo = 6;
+const char kVersionInfoFull[] = "12.0";
+const char kUserDictionaryExtension[] = "txt";
+
+constexpr short kErrorNotAvailable = -201;
+constexpr short kErrorNotCreated = -104;
+constexpr short kErrorInternal = -1;
+const char kMessageGetDefaultProvider[] = "GetDefaultProvider";
+const char kMessageCreateLinguisticService[] = "CreateLinguisticService";
+const char kMessageFindUserDictionarySet[] = "FindUserDictionarySetForLanguage";
+const char kMessageCreateUserDictionary[] = "CreateUserDictionary";
+const char kMessageExportUserDictionary[] = "ExportUserDictionary";
+const char kMessageNoDictionaryManager[] = "User dictionaries are not available";
+
+// The service types tried, in order, for a default provider.
+const unsigned short kDefaultProviderServiceTypes[] = {0, 1, 2};
+
+// The preferred hyphens.
+constexpr unsigned short kHebrewMaqaf = 0x05BE;
+constexpr unsigned short kArmenianHyphen = 0x058A;
+constexpr unsigned short kHyphen = 0x2010;
+constexpr unsigned short kHebrewLanguage = 35;    // "he_IL"
+constexpr unsigned short kArmenianLanguage = 146; // "hy_AM"
+// "bn_IN", "gu_IN", "hi_IN", "kn_IN", "ml_IN", "mr_IN", "or_IN", "pa_IN", "ta_IN", "te_IN":
+// their scripts show no hyphen at a break.
+const unsigned short kIndicLanguages[] = {87, 142, 144, 156, 163, 167, 175, 176, 203, 204};
+
+ProviderManager &Registry() { return *ProviderManager::GetInstance(); }
+
+// The user-dictionary manager; after the library's termination there is none.
+DictionaryManager &Dictionaries() {
+    DictionaryManager *manager = DictionaryManager::GetInstance();
+    if (!manager)
+        throw LM_exception(kErrorInternal, kMessageNoDictionaryManager);
+    return *manager;
+}
+
+// The dictionary as a user dictionary: a null pointer, or a dictionary of a provider, is
+// refused before anything is asked of it.
+UserDictionary &AsUserDictionary(IDictionary *dictionary, const char *operation) {
+    UserDictionary *user = dynamic_cast<UserDictionary *>(dictionary);
+    if (!user)
+        throw LM_exception(kErrorNotAvailable, operation);
+    return *user;
+}
+
+unsigned short UsageFor(IProvider *provider) {
+    if (provider &&
+        provider->GetName().compare(LM_UniString(ProviderManager::kUserDictionaryOnlyName)) == 0)
+        return kDictUseUserOnly;
+    return kDictUseMainAndUser;
+}
+
+// The language number a host gave, normalised; 0 gives LM_exception(-201, message).
+unsigned short NormalizedLanguage(unsigned short language, const char *message) {
+    if (language == kLanguageUnknown)
+        throw LM_exception(kErrorNotAvailable, message);
+    return Registry().NormalizeLanguageIndex(language);
+}
+
+} // namespace
+
+// ----- Construction ------------------------------------------------------------------------
+
+LinguisticManager::LinguisticManager()
+    : d(new LinguisticManagerPrivate(GetDefaultRootFolder(), FileURL())) {
+    Start();
+}
+
+LinguisticManager::LinguisticManager(void *, const LM_FileSpec &root)
+    : d(new LinguisticManagerPrivate(FileURL(root.GetPath()), FileURL())) {
+    Start();
+}
+
+LinguisticManager::LinguisticManager(void *, const LM_FileSpec &root,
+                                     const LM_FileSpec &plugInFolder)
+    : d(new LinguisticManagerPrivate(FileURL(root.GetPath()), FileURL(plugInFolder.GetPath()))) {
+    Start();
+}
+
+void LinguisticManager::Start() {
+    ArmLibraryTermination();
+    try {
+        CreateTempFolder();
+        short status = 0;
+        MigrateUD(true, status);
+    } catch (...) {
+        delete d;
+        d = nullptr;
+        throw;
+    }
+}
+
+LinguisticManager::~LinguisticManager() {
+    // The session ends and the logger goes; the next set-up makes a new one.
+    try {
+        UsageLogger::GetInstance()->Shutdown();
+        UsageLogger::DeleteInstance();
+    } catch (...) {
+    }
+    delete d;
+}
+
+// ----- Legacy import -----------------------------------------------------------------------
+
+bool LinguisticManager::MigrateUD(bool createFolder, short &status) {
+    status = kMigrationDone;
+    try {
+        d->EnsureInitialized();
+        const FileURL folder = GetUserLinguisticsFolder(true);
+        // An existing folder is no failure: every manager after the first finds it.
+        if (createFolder && !CreateFolder(folder)) {
+            status = kMigrationFolderNotMade;
+            return false;
+        }
+        short running = kMigrationDone;
+        return MigrateUserDictionaries(running, status);
+    } catch (const LM_exception &e) {
+        status = e.ErrorCode();
+        return false;
+    }
+}
+
+bool LinguisticManager::MigrateCustomUD(const LM_FileSpec &source, const LM_FileSpec &destination,
+                                        const std::string &locale, short &status) {
+    status = kMigrationDone;
+    try {
+        if (!FileExists(FileURL(source.GetPath()))) {
+            status = kMigrationNothingFound;
+            return false;
+        }
+        const FileURL target(destination.GetPath());
+        if (FileExists(target)) {
+            status = kMigrationDestinationExists;
+            return false;
+        }
+        d->EnsureInitialized();
+        const unsigned short language = Registry().GetLanguageIndex(locale);
+        const std::string folderName = LanguageFolderName(language);
+        std::vector<LM_UniString> words;
+        short running = kMigrationDone;
+        if (!MigrateCustomUserDictionary(running, source, words, folderName, status))
+            return false;
+        // The words pass the word checks; a refused one is left out and the rest are written
+        // at once.
+        const CheckedLegacyWords checked = CheckLegacyWords(words, true);
+        UnicodeBackstore store(target, language, false);
+        store.CreateIfMissing();
+        if (!FileExists(target)) {
+            status = kMigrationDestinationNotMade;
+            return false;
+        }
+        store.AddWords(std::set<LM_UniString>(checked.passed.begin(), checked.passed.end()));
+        return true;
+    } catch (const LM_exception &e) {
+        status = e.ErrorCode();
+        return false;
+    }
+}
+
+// ----- Usage logging and temporary files ---------------------------------------------------
+
+void LinguisticManager::SetLumivaneInfo(const char *usageKey, const LM_FileSpec &libraryFolder,
+                                        LM_UniString productName, LM_UniString productVersion,
+                                        LM_UniString productLocale, const char *productA,
+                                        const char *productB,
+                                        LM_SerializationState serializationState) {
+    LetOnlyLMExceptions([&] {
+        std::shared_ptr<UsageLogger> logger = UsageLogger::GetInstance();
+        logger->Initialize(usageKey, libraryFolder.GetPath(), productA, productB,
+                           serializationState);
+        if (logger->IsEnabled())
+            logger->LogProductInfo(productName, productVersion, productLocale);
+    });
+}
+
+void LinguisticManager::SetLumivaneInfo(const char *usageKey, const LM_FileSpec &libraryFolder,
+                                        LM_NoticeShownState noticeShownState,
+                                        LM_UniString productName, LM_UniString productVersion,
+                                        LM_UniString productLocale, const char *productA,
+                                        const char *productB,
+                                        LM_SerializationState serializationState) {
+    LetOnlyLMExceptions([&] {
+        std::shared_ptr<UsageLogger> logger = UsageLogger::GetInstance();
+        logger->Initialize(usageKey, libraryFolder.GetPath(), noticeShownState, productA, productB,
+                           serializationState);
+        if (logger->IsEnabled())
+            logger->LogProductInfo(productName, productVersion, productLocale);
+    });
+}
+
+void LinguisticManager::DeleteTempFiles() { DeleteStaleTempFolders(); }
+
+int LinguisticManager::GetVersionInfo() const { return kVersionInfo; }
+
+LM_UniString LinguisticManager::GetVersionInfoFull() const {
+    return LM_UniString(kVersionInfoFull);
+}
+
+// ----- Providers and languages -------------------------------------------------------------
+
+void LinguisticManager::GetProviderList(std::list<IProvider *> &out) {
+    out.clear();
+    out = d->LoadProviders();
+}
+
+std::list<IProvider *> &LinguisticManager::GetProviderList() { return d->LoadProviders(); }
+
+void LinguisticManager::LoadExtendedPlugins() {
+    d->LoadProviders();
+    d->LoadExtendedPlugins();
+}
+
+void LinguisticManager::GetLanguageIndexList(std::map<unsigned short, std::string> &out,
+                                             unsigned short serviceType) {
+    out.clear();
+    out = d->LanguageList(serviceType);
+}
+
+const std::map<unsigned short, std::string> &
+LinguisticManager::GetLanguageIndexList(unsigned short serviceType) {
+    return d->LanguageList(serviceType);
+}
+
+void LinguisticManager::SetKexProc(void *callback) { Registry().SetKexProc(callback); }
+
+void LinguisticManager::SetFlagQMX4_ExpatInited(bool inited) {
+    Registry().SetFlagQMX4_ExpatInited(inited);
+}
+
+LM_UniString LinguisticManager::GetLanguageName(const std::string &language,
+                                                const std::string &uiLocale) {
+    // The display names come from the folder of this manager's root.
+    d->EnsureInitialized();
+    return Registry().LookupDisplayName(language, uiLocale, 0);
+}
+
+IProvider *LinguisticManager::GetDefaultProvider(const std::string &language,
+                                                 unsigned short serviceType) {
+    return LetOnlyLMExceptions([&] {
+        d->EnsureInitialized();
+        IProvider *provider = Registry().GetDefaultProvider(language, serviceType);
+        if (!provider)
+            throw LM_exception(kErrorNotAvailable, kMessageGetDefaultProvider);
+        return provider;
+    });
+}
+
+LM_UniString LinguisticManager::GetPreferredHyphenString(unsigned short language) {
+    for (unsigned short indic : kIndicLanguages)
+        if (language == indic)
+            return LM_UniString();
+    const unsigned short hyphen[] = {language == kHebrewLanguage     ? kHebrewMaqaf
+                                     : language == kArmenianLanguage ? kArmenianHyphen
+                                                                     : kHyphen,
+                                     0};
+    return LM_UniString(hyphen);
+}
+
+// ----- Services ----------------------------------------------------------------------------
+
+namespace {
+
+// The first provider that is the default for the language in spelling, hyphenation or
+// thesaurus; null when none is. A failing look-up counts as none.
+IProvider *AnyDefaultProvider(LinguisticManager &manager, const std::string &language) {
+    for (unsigned short type : kDefaultProviderServiceTypes) {
+        try {
+            if (IProvider *provider = manager.GetDefaultProvider(language, type))
+                return provider;
+        } catch (...) {
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+LM_LinguisticService *LinguisticManager::CreateLinguisticService(IProvider *provider,
+                                                                 unsigned short language) {
+    return LetOnlyLMExceptions([&]() -> LM_LinguisticService * {
+        const unsigned short usage = UsageFor(provider);
+        d->EnsureInitialized();
+        if (!provider) {
+            std::string name;
+            try {
+                name = Registry().GetLanguageName(language);
+            } catch (...) {
+            }
+            if (!name.empty())
+                provider = AnyDefaultProvider(*this, name);
+        }
+        if (!provider)
+            throw LM_exception(kErrorNotAvailable);
+        // An unregistered number fails here with "Language Not Found".
+        const unsigned short number = Registry().NormalizeLanguageIndex(language);
+        if (number == kLanguageUnknown)
+            throw LM_exception(kErrorNotAvailable, kMessageCreateLinguisticService);
+        const std::string name = Registry().GetLanguageName(number);
+        return new LinguisticServiceImp(provider, number, name, usage);
+    });
+}
+
+LM_LinguisticService *LinguisticManager::CreateLinguisticService(IProvider *provider,
+                                                                 const std::string &locale) {
+    return LetOnlyLMExceptions([&]() -> LM_LinguisticService * {
+        const unsigned short usage = UsageFor(provider);
+        d->EnsureInitialized();
+        if (!provider)
+            provider = AnyDefaultProvider(*this, locale);
+        if (!provider)
+            throw LM_exception(kErrorNotAvailable);
+        const std::string name = Registry().CanonicalLanguageName(locale);
+        const unsigned short number = Registry().GetLanguageIndex(name);
+        if (number == kLanguageUnknown)
+            throw LM_exception(kErrorNotAvailable, kMessageCreateLinguisticService);
+        return new LinguisticServiceImp(provider, number, name, usage);
+    });
+}
+
+void LinguisticManager::ReleaseLinguisticService(LM_LinguisticService *service) { delete service; }
+
+// ----- User dictionaries -------------------------------------------------------------------
+
+IDictionarySet *LinguisticManager::FindUserDictionarySetForLanguage(unsigned short language) {
+    return LetOnlyLMExceptions([&]() -> IDictionarySet * {
+        d->EnsureInitialized();
+        const unsigned short number = NormalizedLanguage(language, kMessageFindUserDictionarySet);
+        IDictionarySet *set = Dictionaries().GetUserDictionarySet(number);
+        if (!set)
+            throw LM_exception(kErrorNotAvailable, kMessageFindUserDictionarySet);
+        return set;
+    });
+}
+
+IDictionary *LinguisticManager::CreateUserDictionary(const LM_UniString &name,
+                                                     unsigned short language, bool named) {
+    return LetOnlyLMExceptions([&]() -> IDictionary * {
+        if (named && name.length() == 0)
+            return nullptr;
+        d->EnsureInitialized();
+        const unsigned short number = NormalizedLanguage(language, kMessageCreateUserDictionary);
+        return named ? Dictionaries().CreateUserDictionary(name.c_str(), number)
+                     : Dictionaries().CreateUserDictionary(number);
+    });
+}
+
+IDictionary *LinguisticManager::CreateUserDictionary(const LM_FileSpec &folder,
+                                                     const LM_UniString &name,
+                                                     unsigned short language) {
+    return LetOnlyLMExceptions([&]() -> IDictionary * {
+        if (name.length() == 0 || folder.GetPath().empty())
+            return nullptr;
+        d->EnsureInitialized();
+        const unsigned short number = NormalizedLanguage(language, kMessageCreateUserDictionary);
+        IDictionary *made = Dictionaries().CreateUserDictionary(folder, name, number);
+        if (!made)
+            throw LM_exception(kErrorNotCreated, kMessageCreateUserDictionary);
+        return made;
+    });
+}
+
+void LinguisticManager::DeleteUserDictionary(IDictionary *dictionary) {
+    LetOnlyLMExceptions([&] {
+        if (dictionary)
+            Dictionaries().DeleteUserDictionary(dictionary);
+    });
+}
+
+IDictionary *LinguisticManager::OpenUserDictionary(const LM_FileSpec &file,
+                                                   const LM_UniString &name, IProvider *,
+                                                   const std::string &locale, bool readOnly) {
+    return LetOnlyLMExceptions([&]() -> IDictionary * {
+        d->EnsureInitialized();
+        // An unknown locale is 0, whose normalisation fails with "Language Not Found".
+        const unsigned short number =
+            Registry().NormalizeLanguageIndex(Registry().GetLanguageIndex(locale));
+        DictionaryManager &dictionaries = Dictionaries();
+        std::unique_ptr<IDictionary> opened(
+            dictionaries.OpenUserDictionary(file, name, number, readOnly));
+        if (opened)
+            dictionaries.RegisterOpenedUserDictionary(opened.get());
+        return opened.release();
+    });
+}
+
+void LinguisticManager::CloseUserDictionary(IDictionary *dictionary) {
+    LetOnlyLMExceptions([&] { Dictionaries().CloseUserDictionary(dictionary); });
+}
+
+void LinguisticManager::ExportUserDictionary(IDictionary *dictionary, LM_FileSpec &file,
+                                             IProvider *) {
+    LetOnlyLMExceptions([&] {
+        UserDictionary &user = AsUserDictionary(dictionary, kMessageExportUserDictionary);
+        IWordList *added = user.GetAddedWords();
+        if (!added)
+            throw LM_exception(kErrorNotAvailable, kMessageExportUserDictionary);
+        const std::set<LM_UniString> words(added->Begin(), added->End());
+        // The file keeps the words it holds; the dictionary's are added with one write.
+        UnicodeBackstore store(FileURL(file.GetPath()), user.GetLanguage(), false);
+        store.CreateIfMissing();
+        store.AddWords(words);
+    });
+}
+
+IDictionary *LinguisticManager::ImportUserDictionary(const LM_FileSpec &file,
+                                                     const LM_UniString &name,
+                                                     const std::string &locale) {
+    return LetOnlyLMExceptions([&]() -> IDictionary * {
+        d->EnsureInitialized();
+        const std::string canonical = Registry().CanonicalLanguageName(locale);
+        return Dictionaries().ImportUserDictionary(file, name, canonical);
+    });
+}
+
+void LinguisticManager::EnableAllLanguageUserDictionary(bool enable) {
+    d->EnsureInitialized();
+    DictionaryManager *dictionaries = DictionaryManager::GetInstance();
+    if (!dictionaries)
+        return;
+    IDictionarySet *set = dictionaries->GetUserDictionarySet(kLanguageNeutral);
+    if (!set)
+        return;
+    for (auto it = set->Begin(); it != set->End(); ++it) {
+        if (enable)
+            (*it)->Activate();
+        else
+            (*it)->Deactivate();
+    }
+}
+
+void LinguisticManager::AddWordPair(IDictionary *dictionary, const LM_UniString &word,
+                                    const LM_UniString &replacement) {
+    // Refuses a null dictionary and one that is no user dictionary with -201.
+    UserDictionary::AddWordPair(dictionary, word, replacement);
+}
+
+std::string LinguisticManager::UserDictionaryExtension() { return kUserDictionaryExtension; }
+
+} // namespace quorlex
