@@ -1,13 +1,15 @@
 // thesaurus: looks words up in a thesaurus file with the engine and prints each meaning's
 // label and texts and its related words by relation.
 //
-//   thesaurus [--ths FILE --phon FILE | --data FOLDER] [--suggest] WORD...
+//   thesaurus [--ths FILE --phon FILE | --data FOLDER] [--meanings N] [--suggest] WORD...
 //     --data FOLDER  the demo data folder: its Providers/Meridian/11.00/usa.ths and usa.env
+//     --meanings N   print at most N meanings of each word
 //     --suggest      print the thesaurus's corrections of each word instead
 // Words are UTF-8; the output is UTF-8.
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -28,10 +30,12 @@ const char *const kRelations[MER_THES_RELATIONS] = {"synonyms", "broader", "simi
                                                     "antonyms"};
 
 void usage() {
-    std::cout << "usage: thesaurus [--ths FILE --phon FILE | --data FOLDER] [--suggest] WORD...\n"
+    std::cout << "usage: thesaurus [--ths FILE --phon FILE | --data FOLDER] [--meanings N]\n"
+                 "                 [--suggest] WORD...\n"
                  "Prints the meanings (label, texts) and related words of each word from a\n"
                  "thesaurus file; --data takes usa.ths and usa.env from the Meridian folder of a\n"
-                 "data folder. --suggest prints the corrections that are headwords instead.\n";
+                 "data folder. --meanings N prints at most N meanings of a word; --suggest\n"
+                 "prints the corrections that are headwords instead.\n";
 }
 
 struct Text {
@@ -62,6 +66,7 @@ struct Text {
 int main(int argc, char **argv) {
     std::string ths, phon_path, data;
     bool suggest = false;
+    std::uint32_t most = 0xFFFFFFFFu;
     std::vector<std::string> words;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -81,6 +86,8 @@ int main(int argc, char **argv) {
             phon_path = value();
         } else if (a == "--data") {
             data = value();
+        } else if (a == "--meanings") {
+            most = static_cast<std::uint32_t>(std::strtoul(value().c_str(), nullptr, 10));
         } else if (a == "--suggest") {
             suggest = true;
         } else {
@@ -124,7 +131,7 @@ int main(int argc, char **argv) {
         }
         const std::uint32_t n = mer_thes_lookup(cp.c_str(), t);
         std::cout << w << ": " << n << (n == 1 ? " meaning" : " meanings") << "\n";
-        for (std::uint32_t i = 1; i <= n; ++i) {
+        for (std::uint32_t i = 1; i <= n && i <= most; ++i) {
             const char *label, *meaning, *extra;
             mer_thes_meaning(i, &label, &meaning, &extra, t);
             std::cout << "  " << i << ". (" << text.to_utf8(label) << ")";

@@ -190,11 +190,11 @@ void collect(mer_thes *t, std::uint32_t number) {
     mer_thes_meaning_list(t, number & 0xFF, end - start, start);
 }
 
-// The headword of a word as a user writes it, whose meanings are appended: the entry of its
-// normal form; else the entry of the word as written (a phrase, or a word that is not all lower
-// case, stored as byte 8 and the word); else that of the lower-cased word. The first one that
-// has meanings wins; the first one found when none has. `plain` receives the word lower-cased
-// for the analysis.
+// The headword of a word as a user writes it, whose meanings are appended: a plain lower-case
+// word is looked up as it is; any other (a phrase, a word with capitals or full stops, stored
+// as byte 8 and the word) as written, then lower-cased, then in its normal form. The first one
+// that has meanings wins; the first one found when none has. `plain` receives the word
+// lower-cased for the analysis.
 std::uint32_t find_headword(mer_thes *t, const char *word, std::uint32_t *form, char *plain) {
     char normal[2 * MER_WORD_NATIVE + 2];
     *form = mer_word_normalize(word, normal, sizeof normal, t->language);
@@ -214,8 +214,12 @@ std::uint32_t find_headword(mer_thes *t, const char *word, std::uint32_t *form, 
     const std::size_t len = sep ? static_cast<std::size_t>(sep - normal) : std::strlen(normal);
     std::memcpy(plain, normal, len);
     plain[len] = 0;
-    const char *tries[3] = {sep ? nullptr : normal, std::strcmp(exact, lowered) ? exact : nullptr,
-                            lowered};
+    // A plain lower-case word is stored as it is; for any other the word as written comes
+    // first (a headword "u.s.a." beside "usa"), then its lower-case and normal forms.
+    const bool plain_word = !sep && std::strcmp(normal, word) == 0;
+    const char *tries[3] = {plain_word ? normal : exact,
+                            plain_word || !std::strcmp(exact, lowered) ? nullptr : lowered,
+                            plain_word || sep ? nullptr : normal};
     std::uint32_t found = MER_THES_NO_HEADWORD;
     for (const char *text : tries) {
         if (!text || !mer_lex_lookup(t->lex, reinterpret_cast<const std::uint8_t *>(text), *form))
