@@ -1,7 +1,8 @@
 // The English thesaurus compiled by mkths from Debian's mythes-en-us and WordNet's exception
 // lists, beside MyThes (libmythes-dev) reading the same thesaurus in the same run: open time,
-// heap memory after open, and lookups per second of the same headwords, each lookup reading
-// every meaning with its label and texts and every related word.
+// heap memory after open, and lookups per second of the same headwords (2000 drawn at random,
+// and a working set of 50 of them), each lookup reading every meaning with its label and texts
+// and every related word.
 
 #include <benchmark/benchmark.h>
 
@@ -33,6 +34,7 @@ const char kIdx[] = "/usr/share/mythes/th_en_US_v2.idx";
 struct Data {
     std::string dir, phon, ths;
     std::vector<std::string> headwords; // the same sample for both readers (ASCII)
+    std::vector<std::string> hot;       // its first 50: a working set that stays in the caches
     bool ok = false;
 };
 
@@ -64,6 +66,7 @@ const Data &GetData() {
         for (const std::string &w : all)
             if (d->headwords.size() < 2000 && w.size() <= 63)
                 d->headwords.push_back(w);
+        d->hot.assign(d->headwords.begin(), d->headwords.begin() + 50);
         std::atexit([] {
             std::remove(GetData().phon.c_str());
             std::remove(GetData().ths.c_str());
@@ -115,21 +118,22 @@ std::size_t LookUp(mer_thes *t, const std::string &word) {
     return words;
 }
 
-void MeridianLookups(benchmark::State &state, int buffers, int slots) {
+void MeridianLookups(benchmark::State &state, int buffers, int slots, bool hot = false) {
     const Data &d = GetData();
+    const std::vector<std::string> &words = hot ? d.hot : d.headwords;
     Meridian m(buffers, slots);
     if (!m.thes) {
         state.SkipWithError("no compiled thesaurus");
         return;
     }
-    std::size_t i = 0, words = 0;
+    std::size_t i = 0, related = 0;
     for (auto _ : state) {
-        words += LookUp(m.thes, d.headwords[i]);
-        if (++i == d.headwords.size())
+        related += LookUp(m.thes, words[i]);
+        if (++i == words.size())
             i = 0;
     }
     const mer_cache_stats s = mer_cache_get_stats(m.cache);
-    state.counters["related_words"] = static_cast<double>(words) / state.iterations();
+    state.counters["related_words"] = static_cast<double>(related) / state.iterations();
     state.counters["cache_hit_rate"] =
         s.hits + s.misses ? static_cast<double>(s.hits) / (s.hits + s.misses) : 0;
     state.counters["lexicon_index_bytes"] = static_cast<double>(mer_lex_index_bytes(m.thes->lex));
@@ -138,6 +142,9 @@ void MeridianLookups(benchmark::State &state, int buffers, int slots) {
 
 void BM_Meridian_Lookup_Cache5x10(benchmark::State &state) { MeridianLookups(state, 5, 10); }
 void BM_Meridian_Lookup_Cache300(benchmark::State &state) { MeridianLookups(state, 300, 300); }
+void BM_Meridian_LookupHot50_Cache300(benchmark::State &state) {
+    MeridianLookups(state, 300, 300, true);
+}
 
 // Open time of the thesaurus (its phonetic data loaded before), and the heap it holds.
 void BM_Meridian_Open(benchmark::State &state) {
@@ -176,12 +183,13 @@ void BM_MyThes_Open(benchmark::State &state) {
     delete th;
 }
 
-void BM_MyThes_Lookup(benchmark::State &state) {
+void MyThesLookups(benchmark::State &state, bool hot) {
     const Data &d = GetData();
+    const std::vector<std::string> &sample = hot ? d.hot : d.headwords;
     MyThes th(kIdx, kDat);
     std::size_t i = 0, words = 0;
     for (auto _ : state) {
-        const std::string &w = d.headwords[i];
+        const std::string &w = sample[i];
         mentry *me = nullptr;
         const int n = th.Lookup(w.c_str(), static_cast<int>(w.size()), &me);
         for (int k = 0; k < n; ++k) {
@@ -191,14 +199,17 @@ void BM_MyThes_Lookup(benchmark::State &state) {
             words += static_cast<std::size_t>(me[k].count);
         }
         th.CleanUpAfterLookup(&me, n);
-        if (++i == d.headwords.size())
+        if (++i == sample.size())
             i = 0;
     }
     state.counters["related_words"] = static_cast<double>(words) / state.iterations();
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
+void BM_MyThes_Lookup(benchmark::State &state) { MyThesLookups(state, false); }
+void BM_MyThes_LookupHot50(benchmark::State &state) { MyThesLookups(state, true); }
 BENCHMARK(BM_MyThes_Open)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MyThes_Lookup);
+BENCHMARK(BM_MyThes_LookupHot50);
 #endif
 
 } // namespace
@@ -206,5 +217,6 @@ BENCHMARK(BM_MyThes_Lookup);
 BENCHMARK(BM_Meridian_Open)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Meridian_Lookup_Cache5x10);
 BENCHMARK(BM_Meridian_Lookup_Cache300);
+BENCHMARK(BM_Meridian_LookupHot50_Cache300);
 
 BENCHMARK_MAIN();

@@ -20,8 +20,9 @@ namespace {
 std::string WriteFile(const TempDir &dir, const mer_bit_writer &w, std::size_t pad) {
     const std::string path = dir.file("bits");
     std::FILE *f = std::fopen(path.c_str(), "wb");
-    std::vector<std::uint8_t> lead(pad, 0xA5);
-    std::fwrite(lead.data(), 1, lead.size(), f);
+    const std::vector<std::uint8_t> lead(pad, 0xA5);
+    if (!lead.empty())
+        std::fwrite(lead.data(), 1, lead.size(), f);
     std::fwrite(w.bytes.data(), 1, w.bytes.size(), f);
     std::fclose(f);
     return path;

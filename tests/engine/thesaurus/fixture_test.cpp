@@ -327,6 +327,16 @@ TEST_F(ThesaurusFile, RefusesDamagedFilesWithTheirStatus) {
     cases.push_back({"reference bits 0", with(header + 2 + 24, 0), ERR_VERSION});
     cases.push_back({"header bits 7", with(header + 2 + 26, 7), ERR_VERSION});
     cases.push_back({"an area past the data", with(header + 2 + 32 + 1, 0xFF), ERR_VERSION});
+    // Meanings kept per lookup below what a headword has: the lookup stops at the capacity.
+    WriteBytes(File("small.ths"), with(header + 2, 1));
+    {
+        OpenThesaurus o(*phon_, File("small.ths"));
+        ASSERT_NE(o.thes, nullptr) << o.status;
+        EXPECT_EQ(Look(o.thes, "dog").count, 1u);
+        const LookupText dogs = Look(o.thes, "dogs");
+        EXPECT_EQ(dogs.count, 1u);
+        EXPECT_EQ(dogs.texts, (std::vector<std::string>{"plural of dog"}));
+    }
     std::vector<std::uint8_t> cut(good.begin(), good.begin() + static_cast<long>(header) + 10);
     cases.push_back({"cut in the header", cut, ERR_IO});
     for (const Case &c : cases) {
