@@ -716,6 +716,22 @@ const mer_lex_block_index *block_index(mer_lex *lex, std::uint32_t b, const std:
     return ix && ix->count ? ix : nullptr;
 }
 
+// Puts the handle on an index point of block b, as the walk left it there.
+void resume_at(mer_lex *lex, const mer_lex_block_index *ix, const IndexPoint &pt, std::uint32_t b,
+               const std::uint8_t *buf) {
+    open_block(lex, buf);
+    std::memcpy(lex->key, ix->keys + pt.key_at, pt.key_len + 1u);
+    lex->key_len = pt.key_len;
+    lex->run_at = pt.run_at;
+    lex->unit_at = pt.unit_at;
+    lex->pos = pt.pos;
+    lex->next_section = pt.next_section;
+    lex->ordinal = pt.ordinal;
+    lex->kept = 0;
+    lex->cur_block = b;
+    lex->has_entry = 1;
+}
+
 // Block search through the block's index: resumes at the last point not above the key and
 // walks from there. The handle ends as the section search would leave it, its ordinal
 // included (after a skip to a later section that search counts from the section's first
@@ -733,17 +749,7 @@ int search_indexed(mer_lex *lex, const mer_lex_block_index *ix, std::uint32_t b,
             hi = mid;
     }
     const IndexPoint &pt = ix->points[lo - 1];
-    open_block(lex, buf);
-    std::memcpy(lex->key, ix->keys + pt.key_at, pt.key_len + 1u);
-    lex->key_len = pt.key_len;
-    lex->run_at = pt.run_at;
-    lex->unit_at = pt.unit_at;
-    lex->pos = pt.pos;
-    lex->next_section = pt.next_section;
-    lex->ordinal = pt.ordinal;
-    lex->kept = 0;
-    lex->cur_block = b;
-    lex->has_entry = 1;
+    resume_at(lex, ix, pt, b, buf);
     std::uint8_t section = current_section(lex);
     const int r = compare_prefixed(pt.prefix, ix->keys + pt.key_at, pt.cut_len, key_pre, key) == 0
                       ? 1
@@ -980,9 +986,43 @@ std::uint32_t mer_lex_entry(mer_lex *lex, std::uint32_t block, std::uint32_t ord
     if (!lex || block >= lex->nb)
         return 0;
     stand_on_block_key(lex, block);
-    for (std::uint32_t i = 0; i < ordinal; ++i) {
-        if (!mer_lex_next(lex) || lex->cur_block != block)
+    if (ordinal > 0) {
+        const std::uint8_t *buf = fetch(lex, block);
+        if (!buf) {
+            lex->has_entry = 0;
             return 0;
+        }
+        // Resume at the block index's last point not after the entry, and decode from there.
+        std::uint32_t at = 0;
+        if (!lex->section_search)
+            if (const mer_lex_block_index *ix = block_index(lex, block, buf)) {
+                std::uint32_t k = ordinal / kIndexStep;
+                if (k >= ix->count)
+                    k = ix->count - 1;
+                resume_at(lex, ix, ix->points[k], block, buf);
+                at = lex->ordinal;
+                // A section that starts between the point and the entry is nearer: its first
+                // entry is a whole key.
+                for (std::uint8_t s = lex->section_count; s-- > 1;) {
+                    const std::uint32_t first = ix->section_first[s];
+                    if (first <= at || first > ordinal)
+                        continue;
+                    lex->pos = lex->section_starts[s];
+                    lex->next_section = static_cast<std::uint8_t>(s + 1);
+                    if (decode_entry(lex, buf, true) != kEntry) {
+                        lex->has_entry = 0;
+                        return 0;
+                    }
+                    lex->ordinal = at = first;
+                    break;
+                }
+            }
+        for (; at < ordinal; ++at)
+            if (step_in_block(lex, buf) != kEntry) {
+                lex->has_entry = 0;
+                return 0;
+            }
+        parse_attributes(lex);
     }
     mer_lex_word(lex, word, capacity);
     return lex->attrs[0];
