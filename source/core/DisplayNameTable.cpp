@@ -1,6 +1,6 @@
 #include "core/DisplayNameTable.h"
 
-#include "engine/byte_reader.h"
+#include "engine/base/byte_reader.h"
 
 #include <cstdint>
 #include <fstream>
