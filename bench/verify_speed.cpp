@@ -23,6 +23,7 @@
 #include "engine/correct/correct.h"
 #include "engine/lexicon/lexicon.h"
 #include "engine/lexicon/phonetic.h"
+#include "engine/rules/language_lexicon.h"
 #include "engine/verify/verify.h"
 
 using namespace quorlex;

@@ -9,6 +9,7 @@
 #include "engine/base/page_cache.h"
 #include "engine/lexicon/lexicon.h"
 #include "engine/lexicon/phonetic.h"
+#include "engine/rules/language_lexicon.h"
 
 using namespace quorlex;
 

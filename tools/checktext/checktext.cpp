@@ -31,6 +31,7 @@
 #include "engine/lexicon/core_lexicon.h"
 #include "engine/lexicon/lexicon.h"
 #include "engine/lexicon/phonetic.h"
+#include "engine/rules/language_lexicon.h"
 #include "engine/text/codepage.h"
 #include "engine/verify/verify.h"
 

@@ -6,7 +6,7 @@
 #include "engine/lexicon/core_lexicon.h"
 #include "engine/text/chartables.h"
 #include "engine/text/word_compare.h"
-#include "engine/verify/verify.h"
+#include "engine/text/wordform.h"
 
 namespace quorlex {
 

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/lexicon/near_words.h"
+
 namespace quorlex {
 
 constexpr std::uint8_t MER_KIND_CORE_LEXICON = 2;
@@ -33,6 +35,12 @@ mer_corelex *mer_corelexopen(const char *path, std::uint32_t start, std::uint32_
 mer_corelex *mer_corelex_load_bytes(const std::uint8_t *data, std::size_t size,
                                     std::uint32_t *status);
 void mer_corelexclose(mer_corelex *lex);
+
+// Core lexicon search (clx_search.cpp): the search-path find, the stored value of a
+// lower-cased word of n letters (n <= 15, 0 when absent), and the near-word visit.
+int mer_clx_find(const char *word, void *handle, std::uint32_t *value, std::uint32_t *variant);
+std::uint32_t mer_clx_search(const void *handle, const char *word, std::size_t n);
+void mer_clx_visit(const char *word, void *handle, mer_near_enter_fn enter, void *context);
 
 // Decodes entry `index` word by word: calls `visit` with each word (NUL-terminated 8-bit
 // text), its length and its stored value until it returns 0. Returns 0 when the entry is bad

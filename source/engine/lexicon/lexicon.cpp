@@ -5,7 +5,6 @@
 #include "engine/base/file.h"
 #include "engine/base/memory.h"
 #include "engine/base/status.h"
-#include "engine/lexicon/hooks_pending.h"
 #include "engine/lexicon/morphology.h"
 #include "engine/text/chartables.h"
 #include "engine/text/word_tests.h"
@@ -396,8 +395,9 @@ int mer_lex_key_compare(const std::uint8_t *stored, std::size_t stored_len,
     }
 }
 
-mer_lex *mer_lex_open_stream(std::FILE *file, std::uint32_t start_block, mer_cache *cache,
-                             const mer_phon *phon, std::uint32_t *status) {
+mer_lex *mer_lex_open_file(std::FILE *file, std::uint32_t start_block, mer_cache *cache,
+                           const mer_phon *phon, const mer_lex_hooks *hooks,
+                           std::uint32_t *status) {
     std::uint32_t dummy;
     if (!status)
         status = &dummy;
@@ -448,6 +448,7 @@ mer_lex *mer_lex_open_stream(std::FILE *file, std::uint32_t start_block, mer_cac
     lex->ns = u16(270) | std::uint32_t(head[257]) << 16;
     lex->phon = phon;
     lex->cache = cache;
+    lex->hooks = hooks;
     lex->mode = MER_LOOKUP_ACCENT_RETRY;
     lex->cur_block = lex->nb;
     read_name(head, lex->name);
@@ -520,26 +521,6 @@ mer_lex *mer_lex_open_stream(std::FILE *file, std::uint32_t start_block, mer_cac
             return fail(lex, st ? st : ERR_TYPE);
     }
     return lex;
-}
-
-mer_lex *mer_u_lexopen(const std::uint16_t *path, std::uint32_t start_block, mer_cache *cache,
-                       const mer_phon *phon, std::uint32_t *status) {
-    std::uint32_t dummy;
-    if (!status)
-        status = &dummy;
-    *status = MER_OK;
-    return mer_lex_open_stream(path ? mer_fopen_u(path, MER_OPEN_READ) : nullptr, start_block,
-                               cache, phon, status);
-}
-
-mer_lex *mer_lexopen(const char *path, std::uint32_t start_block, mer_cache *cache,
-                     const mer_phon *phon, std::uint32_t *status) {
-    std::uint32_t dummy;
-    if (!status)
-        status = &dummy;
-    *status = MER_OK;
-    return mer_lex_open_stream(path ? mer_fopen(path, MER_OPEN_READ) : nullptr, start_block, cache,
-                               phon, status);
 }
 
 void mer_lexclose(mer_lex *lex) {
@@ -917,17 +898,9 @@ int mer_lex_lookup(mer_lex *lex, const std::uint8_t *word, std::uint32_t flags) 
 int mer_lex_language_lookup(mer_lex *lex, const std::uint8_t *word, std::uint32_t flags) {
     if (lex->morph)
         return mer_morph_lookup(lex, word, flags);
-    switch (lex->language) {
-    case 4:
-        return mer_es_lookup(lex, word, flags);
-    case 5:
-        return mer_it_lookup(lex, word, flags);
-    case 11:
-    case 12:
-        return mer_pt_lookup(lex, word, flags);
-    default:
-        return mer_lex_lookup(lex, word, flags);
-    }
+    if (lex->hooks && lex->hooks->lookup)
+        return lex->hooks->lookup(lex, word, flags);
+    return mer_lex_lookup(lex, word, flags);
 }
 
 int mer_lex_checked_lookup(mer_lex *lex, const std::uint8_t *word, std::uint32_t flags,
@@ -1049,24 +1022,12 @@ void mer_lex_visit(const std::uint8_t *word, std::uint32_t kind, void *handle,
     std::uint8_t group[3];
     mer_phon_sim_setup(word, lex->flags & MER_LEX_FIXED_GROUP, lex->phon, callback, context, &sim,
                        group);
-    if (lex->morph) {
+    if (lex->morph)
         mer_morph_visit(word, kind, group, lex, &sim);
-        return;
-    }
-    switch (lex->language) {
-    case 4:
-        mer_es_visit(word, kind, group, lex, &sim);
-        return;
-    case 5:
-        mer_it_visit(word, kind, group, lex, &sim);
-        return;
-    case 11:
-    case 12:
-        mer_pt_visit(word, kind, group, lex, &sim);
-        return;
-    default:
+    else if (lex->hooks && lex->hooks->visit)
+        lex->hooks->visit(word, kind, group, lex, &sim);
+    else
         mer_lex_visit_group(lex, group, &sim);
-    }
 }
 
 } // namespace quorlex

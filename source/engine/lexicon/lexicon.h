@@ -34,6 +34,18 @@ constexpr std::size_t MER_LEX_ATTR_MAX = 16;
 constexpr std::size_t MER_LEX_NAME_MAX = 100;
 
 struct mer_morph; // morphology table, morphology.h
+struct mer_lex;
+
+// The language's own lookup and candidate visit of a main lexicon, installed when it opens
+// (engine/rules/language_lexicon.h). A lexicon without them, or whose hook is null, uses the
+// word lookup and the plain group visit; a morphology table goes before both.
+typedef int (*mer_lex_lookup_fn)(mer_lex *lex, const std::uint8_t *word, std::uint32_t flags);
+typedef void (*mer_lex_visit_fn)(const std::uint8_t *word, std::uint32_t kind,
+                                 const std::uint8_t group[2], mer_lex *lex, mer_phon_sim *sim);
+struct mer_lex_hooks {
+    mer_lex_lookup_fn lookup;
+    mer_lex_visit_fn visit;
+};
 
 struct mer_lex {
     std::uint8_t kind; // 3
@@ -78,7 +90,8 @@ struct mer_lex {
     std::uint16_t unit_at;    // index of the current key's first 255, MER_LEX_KEY_MAX + 2 when none
     std::uint16_t kept;       // bytes the current key kept from the previous one
 
-    mer_morph *morph; // optional morphology table
+    mer_morph *morph;           // optional morphology table
+    const mer_lex_hooks *hooks; // the language's lookup and visit, null for the plain ones
 
     // Entry indexes of the data blocks (nb pointers, made on the first search): for every few
     // entries of a block the decoder's state, so that a search decodes only a few entries.
@@ -88,16 +101,13 @@ struct mer_lex {
     int section_search;
 };
 
-// Opens a main lexicon. Status: 0 fine, 1 no memory, 2 cannot open, 3 short read or failed
-// seek, 4 wrong phonetic data or block keys out of order, 5 version, 6 language.
-mer_lex *mer_u_lexopen(const std::uint16_t *path, std::uint32_t start_block, mer_cache *cache,
-                       const mer_phon *phon, std::uint32_t *status);
-// The same for an 8-bit (UTF-8) path.
-mer_lex *mer_lexopen(const char *path, std::uint32_t start_block, mer_cache *cache,
-                     const mer_phon *phon, std::uint32_t *status);
-// The same over an open stream, which the lexicon owns from then on (closed on failure too).
-mer_lex *mer_lex_open_stream(std::FILE *file, std::uint32_t start_block, mer_cache *cache,
-                             const mer_phon *phon, std::uint32_t *status);
+// Opens a main lexicon over an open stream, which the lexicon owns from then on (closed on
+// failure too), with the given language hooks (may be null). Status: 0 fine, 1 no memory,
+// 2 cannot open, 3 short read or failed seek, 4 wrong phonetic data or block keys out of
+// order, 5 version, 6 language. The opens by path, which install the hooks of the lexicon's
+// language, are in engine/rules/language_lexicon.h.
+mer_lex *mer_lex_open_file(std::FILE *file, std::uint32_t start_block, mer_cache *cache,
+                           const mer_phon *phon, const mer_lex_hooks *hooks, std::uint32_t *status);
 // Writes back and drops the lexicon's blocks, closes the file and frees the handle.
 void mer_lexclose(mer_lex *lex);
 
@@ -112,7 +122,8 @@ int mer_lex_lookup(mer_lex *lex, const std::uint8_t *word, std::uint32_t flags);
 // Checked lookup: the language's lookup with the lookup mode temporarily set to `mode`.
 int mer_lex_checked_lookup(mer_lex *lex, const std::uint8_t *word, std::uint32_t flags,
                            std::uint32_t mode);
-// The language's lookup (stem lookup, Spanish, Italian, enclitic or plain word lookup).
+// The language's lookup: the stem lookup with a morphology table, else the installed hook,
+// else the word lookup.
 int mer_lex_language_lookup(mer_lex *lex, const std::uint8_t *word, std::uint32_t flags);
 // Search-path find: 1 when the word's normal form is found with an attribute that the form
 // check accepts for the word's form flags.
@@ -138,9 +149,6 @@ void mer_lex_walk_group(mer_lex *lex, const std::uint8_t group[2], int read_all,
                         mer_lex_entry_fn entry, void *context);
 // Reads the attribute string and word class of the entry the handle stands on.
 void mer_lex_read_attributes(mer_lex *lex);
-// Compound lookup: prepares the compound decomposition over this lexicon.
-int mer_lex_compound(const std::uint8_t *word, void *handle, std::uint32_t *value,
-                     std::uint8_t *marks, std::uint32_t room);
 
 // Accessors of the current entry.
 // The current key's letter codes start after the two group bytes.

@@ -1,12 +1,14 @@
 // The Italian hooks of the main lexicon: the lookup and the candidate visitor that know verbs
 // with enclitic pronouns (farlo through fare, dammelo through da', porlo through porre).
+#include "engine/rules/italian.h"
+
 #include <algorithm>
 #include <cstring>
 #include <mutex>
 
 #include "engine/lexicon/lexicon.h"
-#include "engine/verify/lang_funcs.h"
-#include "engine/verify/lang_funcs_tables.h"
+#include "engine/rules/italian_tables.h"
+#include "engine/text/word.h"
 
 namespace quorlex {
 

@@ -1,5 +1,7 @@
 // The compound lookup of a main lexicon: the decomposition of a word into parts that the
 // lexicon knows, with the stem lookup of its morphology table when it has one.
+#include "engine/rules/lexicon_compound.h"
+
 #include <cstring>
 
 #include "engine/lexicon/lexicon.h"

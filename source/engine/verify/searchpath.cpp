@@ -7,6 +7,7 @@
 #include "engine/lexicon/core_lexicon.h"
 #include "engine/lexicon/lexicon.h"
 #include "engine/rules/compound.h"
+#include "engine/rules/lexicon_compound.h"
 #include "engine/text/wordform.h"
 #include "engine/verify/verify.h"
 #include "engine/wordlists/clam.h"

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/lexicon/near_words.h"
 #include "engine/lexicon/phonetic.h"
 #include "engine/text/word.h"
 #include "engine/wordlists/unidict.h"
@@ -63,14 +64,7 @@ typedef int (*mer_compound_lookup_fn)(const std::uint8_t *word, void *handle, st
 // candidate visit: (normal word, kind flags, handle, score callback, context).
 typedef void (*mer_candidate_visit_fn)(const char *word, std::uint32_t kind, void *handle,
                                        mer_score_fn callback, void *context);
-// near-word visit of a core lexicon: every entry one letter shorter, as long as and one letter
-// longer than the word that is near it; enter gets (entry text, stored value, nearness kind:
-// 0 base-equal letters, 1 transposition, 2 a letter left out, 3 a letter added, 4 substituted,
-// 5 first letter substituted, context).
-typedef void (*mer_near_enter_fn)(const char *text, std::uint32_t value, std::uint32_t kind,
-                                  void *context);
-typedef void (*mer_near_visit_fn)(const char *word, void *handle, mer_near_enter_fn enter,
-                                  void *context);
+// near-word visit: engine/lexicon/near_words.h.
 // record find: (whole word record, handle, value out, variant in/out, language) -> 1 found.
 typedef int (*mer_record_find_fn)(mer_word *word, void *handle, std::uint32_t *value,
                                   std::uint32_t *variant, std::uint32_t language);
@@ -140,14 +134,5 @@ int mer_verify_base(mer_verify_ctx *ctx);
 int mer_verify_at(mer_verify_ctx *ctx, std::uint32_t offset);
 // Looks a part of the context's 8-bit word up in the items of the path.
 int mer_searchpath_lookup(mer_verify_ctx *ctx, const char *part);
-
-// The form check: 1 when a stored form value is accepted for a looked-for form.
-int mer_form_check(std::uint32_t looked_for, std::uint32_t stored);
-
-// Core lexicon search.
-int mer_clx_find(const char *word, void *handle, std::uint32_t *value, std::uint32_t *variant);
-// The stored value of a lower-cased word of n letters (n <= 15), 0 when absent.
-std::uint32_t mer_clx_search(const void *handle, const char *word, std::size_t n);
-void mer_clx_visit(const char *word, void *handle, mer_near_enter_fn enter, void *context);
 
 } // namespace quorlex

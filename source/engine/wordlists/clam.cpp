@@ -11,7 +11,6 @@
 #include "engine/text/chartables.h"
 #include "engine/text/wordform.h"
 #include "engine/text/written_form.h"
-#include "engine/verify/verify.h"
 
 namespace quorlex {
 

@@ -8,7 +8,6 @@
 #include "engine/base/file.h"
 #include "engine/base/status.h"
 #include "engine/text/wordform.h"
-#include "engine/verify/verify.h"
 
 namespace quorlex {
 

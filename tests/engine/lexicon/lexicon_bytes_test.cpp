@@ -13,6 +13,7 @@
 #include "engine/base/status.h"
 #include "engine/lexicon/lexicon.h"
 #include "engine/lexicon/phonetic.h"
+#include "engine/rules/language_lexicon.h"
 #include "support/TestSupport.h"
 
 namespace quorlex::test {

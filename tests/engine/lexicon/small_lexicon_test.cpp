@@ -14,6 +14,7 @@
 #include "engine/base/languages.h"
 #include "engine/lexicon/lexicon.h"
 #include "engine/lexicon/morphology.h"
+#include "engine/rules/language_lexicon.h"
 #include "engine/text/wordform.h"
 #include "support/TestSupport.h"
 

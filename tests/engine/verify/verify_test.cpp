@@ -10,6 +10,8 @@
 
 #include "VerifyFixture.h"
 #include "engine/base/languages.h"
+#include "engine/lexicon/core_lexicon.h"
+#include "engine/text/wordform.h"
 #include "engine/wordlists/unidict.h"
 
 namespace quorlex::test {

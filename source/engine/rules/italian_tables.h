@@ -1,4 +1,4 @@
-// Fixed tables of the Italian lexicon hooks (lang_funcs_tables.cpp).
+// Fixed tables of the Italian lexicon hooks (italian_tables.cpp).
 #pragma once
 
 #include <cstdint>
