@@ -1,10 +1,14 @@
 #include "engine/base/page_cache.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <unistd.h>
+#include <unordered_map>
+#include <vector>
 
 namespace quorlex {
 
@@ -18,6 +22,7 @@ struct CacheSlot {
     std::uint8_t priority = MER_CACHE_EMPTY_CLASS;
     int prev = 0; // towards the head (more recently used)
     int next = 0; // towards the least recently used slot
+    int pins = 0; // threads whose last block this is: never chosen as a victim
 };
 
 } // namespace
@@ -27,6 +32,12 @@ struct CacheSlot {
 // the head. `table` finds the slot of a (file, block): an open-addressing hash table of slot
 // indexes (-1 empty) with at least twice as many places as slots, holding every slot that
 // holds a block exactly once.
+//
+// Threads share a cache: `lock` guards every slot, the ring, the table and the counters for
+// the length of one call. The buffer a call hands out stays valid until the same thread's next
+// call on the cache, because the slot stays pinned for that thread until then; a miss never
+// takes a slot another thread has pinned. When every slot is pinned, a block that is read
+// only is read into the thread's own spare buffer instead.
 struct mer_cache {
     CacheSlot *slots = nullptr;
     int count = 0;
@@ -35,9 +46,76 @@ struct mer_cache {
     int *table = nullptr;
     std::uint32_t mask = 0; // table size - 1
     mer_cache_stats stats;
+    std::uint64_t id = 0; // unique for the life of the process
+    mutable std::mutex lock;
 };
 
 namespace {
+
+// The live caches by id, so that a thread that ends can let go of its pins. Taken before a
+// cache's lock, never after it. Never destroyed: threads may end after static destruction.
+std::mutex &RegistryLock() {
+    static std::mutex *lock = new std::mutex;
+    return *lock;
+}
+std::unordered_map<std::uint64_t, mer_cache *> &Registry() {
+    static auto *registry = new std::unordered_map<std::uint64_t, mer_cache *>;
+    return *registry;
+}
+std::atomic<std::uint64_t> g_next_cache_id{1};
+
+// The slot each cache has pinned for this thread, and the thread's call count.
+struct ThreadPins {
+    struct Pin {
+        std::uint64_t cache_id;
+        int slot; // -1: nothing pinned
+    };
+    std::vector<Pin> pins;
+    std::uint64_t epoch = 0;
+    std::uint8_t spare[MER_BLOCK_SIZE];
+
+    Pin &For(const mer_cache *cache) {
+        for (auto &p : pins)
+            if (p.cache_id == cache->id)
+                return p;
+        pins.push_back({cache->id, -1});
+        return pins.back();
+    }
+    ~ThreadPins() {
+        std::lock_guard<std::mutex> registry(RegistryLock());
+        for (const auto &p : pins) {
+            if (p.slot < 0)
+                continue;
+            const auto it = Registry().find(p.cache_id);
+            if (it == Registry().end())
+                continue;
+            std::lock_guard<std::mutex> guard(it->second->lock);
+            --it->second->slots[p.slot].pins;
+        }
+    }
+};
+
+ThreadPins &Pins() {
+    thread_local ThreadPins pins;
+    return pins;
+}
+
+// A call that may change what the thread's buffers hold: its pin and epoch move on.
+void Unpin(mer_cache *cache) {
+    ThreadPins &t = Pins();
+    ++t.epoch;
+    ThreadPins::Pin &pin = t.For(cache);
+    if (pin.slot >= 0) {
+        --cache->slots[pin.slot].pins;
+        pin.slot = -1;
+    }
+}
+
+std::uint8_t *PinSlot(mer_cache *cache, int index) {
+    ++cache->slots[index].pins;
+    Pins().For(cache).slot = index;
+    return cache->slots[index].buffer;
+}
 
 std::uint32_t HashPlace(const mer_cache *cache, const std::FILE *file, std::uint32_t block) {
     std::uint64_t x = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(file)) ^
@@ -151,7 +229,7 @@ int ChooseVictim(mer_cache *cache, std::uint8_t priority) {
         for (int n = 0; n < cache->count; ++n) {
             CacheSlot &slot = cache->slots[index];
             const int following = slot.next;
-            if (slot.priority >= minimum) {
+            if (slot.priority >= minimum && slot.pins == 0) {
                 if (slot.buffer != nullptr)
                     return index;
                 if (!buffered_only) {
@@ -165,7 +243,8 @@ int ChooseVictim(mer_cache *cache, std::uint8_t priority) {
             index = following;
         }
     }
-    return cache->slots[cache->head].buffer != nullptr ? cache->head : -1;
+    const CacheSlot &head = cache->slots[cache->head];
+    return head.buffer != nullptr && head.pins == 0 ? cache->head : -1;
 }
 
 // Reads a block straight from the file's descriptor: one system call and no copy through the
@@ -262,12 +341,20 @@ mer_cache *mer_cache_create(int buffers, int slots) {
             return nullptr;
         }
     }
+    cache->id = g_next_cache_id.fetch_add(1);
+    std::lock_guard<std::mutex> registry(RegistryLock());
+    Registry()[cache->id] = cache;
     return cache;
 }
 
 int mer_cache_free(mer_cache *cache) {
     if (cache == nullptr)
         return 1;
+    {
+        std::lock_guard<std::mutex> registry(RegistryLock());
+        Registry().erase(cache->id);
+    }
+    ++Pins().epoch;
     int ok = 1;
     for (int i = 0; i < cache->count; ++i) {
         if (!WriteSlot(cache, cache->slots[i]))
@@ -285,6 +372,8 @@ std::uint8_t *mer_cache_get_block(mer_cache *cache, std::uint32_t block, std::FI
     if (cache == nullptr || block == MER_NO_BLOCK ||
         (flags & (MER_CACHE_READ | MER_CACHE_WRITE)) == 0)
         return nullptr;
+    std::lock_guard<std::mutex> guard(cache->lock);
+    Unpin(cache);
     int index = FindSlot(cache, file, block);
     if (index >= 0) {
         ++cache->stats.hits;
@@ -292,13 +381,19 @@ std::uint8_t *mer_cache_get_block(mer_cache *cache, std::uint32_t block, std::FI
         if (flags & MER_CACHE_WRITE)
             slot.dirty = true;
         MakeHead(cache, index);
-        return slot.buffer;
+        return PinSlot(cache, index);
     }
     ++cache->stats.misses;
     const std::uint8_t priority = static_cast<std::uint8_t>(flags & MER_CACHE_PRIORITY_MASK);
     index = ChooseVictim(cache, priority);
-    if (index < 0)
-        return nullptr;
+    if (index < 0) {
+        // Every slot is pinned by a thread: a block that is only read comes from the file into
+        // the thread's spare buffer, uncached.
+        if ((flags & MER_CACHE_WRITE) || !(flags & MER_CACHE_READ))
+            return nullptr;
+        std::uint8_t *spare = Pins().spare;
+        return ReadBlock(file, block, spare) ? spare : nullptr;
+    }
     CacheSlot &slot = cache->slots[index];
     if (!WriteSlot(cache, slot))
         return nullptr;
@@ -320,12 +415,14 @@ std::uint8_t *mer_cache_get_block(mer_cache *cache, std::uint32_t block, std::FI
     slot.priority = priority;
     TableAdd(cache, index);
     MakeHead(cache, index);
-    return slot.buffer;
+    return PinSlot(cache, index);
 }
 
 int mer_cache_flush(mer_cache *cache, std::FILE *file) {
     if (cache == nullptr)
         return 1;
+    std::lock_guard<std::mutex> guard(cache->lock);
+    Unpin(cache);
     int ok = 1;
     for (int i = 0; i < cache->count; ++i) {
         CacheSlot &slot = cache->slots[i];
@@ -345,6 +442,8 @@ int mer_cache_flush(mer_cache *cache, std::FILE *file) {
 void mer_cache_discard(mer_cache *cache, std::FILE *file) {
     if (cache == nullptr || file == nullptr)
         return;
+    std::lock_guard<std::mutex> guard(cache->lock);
+    Unpin(cache);
     for (int i = 0; i < cache->count; ++i)
         if (cache->slots[i].file == file)
             ResetSlot(cache, i);
@@ -354,6 +453,8 @@ int mer_cache_renumber(mer_cache *cache, std::FILE *file, std::uint32_t block,
                        std::uint32_t new_block) {
     if (cache == nullptr || block == MER_NO_BLOCK || new_block == MER_NO_BLOCK)
         return 0;
+    std::lock_guard<std::mutex> guard(cache->lock);
+    Unpin(cache);
     const int index = FindSlot(cache, file, block);
     if (index < 0)
         return 0;
@@ -374,6 +475,7 @@ int mer_cache_renumber(mer_cache *cache, std::FILE *file, std::uint32_t block,
 int mer_cache_write_head(mer_cache *cache) {
     if (cache == nullptr)
         return 1;
+    std::lock_guard<std::mutex> guard(cache->lock);
     CacheSlot &slot = cache->slots[cache->head];
     if (slot.block == MER_NO_BLOCK)
         return 1;
@@ -381,8 +483,13 @@ int mer_cache_write_head(mer_cache *cache) {
 }
 
 mer_cache_stats mer_cache_get_stats(const mer_cache *cache) {
-    return cache != nullptr ? cache->stats : mer_cache_stats{};
+    if (cache == nullptr)
+        return mer_cache_stats{};
+    std::lock_guard<std::mutex> guard(cache->lock);
+    return cache->stats;
 }
+
+std::uint64_t mer_cache_thread_epoch() { return Pins().epoch; }
 
 int mer_cache_slot_count(const mer_cache *cache) { return cache != nullptr ? cache->count : 0; }
 

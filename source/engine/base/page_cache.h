@@ -1,5 +1,9 @@
 // The engine's page cache: 1024-byte blocks of engine files, shared by lexicons, clams and
 // unidicts. Blocks are identified by (file, block number); several files share one cache.
+// Concurrency: any number of threads may call on one cache at once; one lock per cache, held
+// for the length of each call, guards it, and a buffer handed out stays valid until the same
+// thread's next call on that cache (other threads cannot take its slot meanwhile). Writing into
+// a buffer is the business of the file's owner, who keeps other threads off that file.
 #pragma once
 
 #include <cstdint>
@@ -40,8 +44,9 @@ int mer_cache_free(mer_cache *cache);
 // The 1024-byte buffer of block `block` of `file`, or null. `flags`: MER_CACHE_READ reads the
 // block when it is not cached (a block that is neither cached nor read is given zero-filled),
 // MER_CACHE_WRITE marks it dirty, the low four bits are the priority class; a request with
-// neither MER_CACHE_READ nor MER_CACHE_WRITE fails. The buffer stays valid until the next call
-// on the cache.
+// neither MER_CACHE_READ nor MER_CACHE_WRITE fails. The buffer stays valid until the calling
+// thread's next call on the cache. When other threads hold every slot, a block that is only
+// read comes from the file into a buffer of the calling thread's own (and a write fails).
 std::uint8_t *mer_cache_get_block(mer_cache *cache, std::uint32_t block, std::FILE *file,
                                   std::uint32_t flags);
 
@@ -65,6 +70,11 @@ int mer_cache_write_head(mer_cache *cache);
 
 // Counters since creation.
 mer_cache_stats mer_cache_get_stats(const mer_cache *cache);
+
+// A number that changes whenever a buffer the calling thread got from any cache may have
+// become invalid (at each of its calls that hand out or drop buffers): a reader that keeps a
+// buffer between steps checks it instead of asking the cache again.
+std::uint64_t mer_cache_thread_epoch();
 
 // Number of slots of the cache.
 int mer_cache_slot_count(const mer_cache *cache);

@@ -7,11 +7,12 @@
 namespace quorlex {
 
 struct mer_lex;
+struct mer_lex_cursor;
 struct mer_phon_sim;
 
-int mer_it_lookup(mer_lex *lex, const std::uint8_t *word, std::uint32_t flags);
+int mer_it_lookup(mer_lex_cursor *cur, const std::uint8_t *word, std::uint32_t flags);
 void mer_it_visit(const std::uint8_t *word, std::uint32_t kind, const std::uint8_t group[2],
-                  mer_lex *lex, mer_phon_sim *sim);
+                  mer_lex_cursor *cur, mer_phon_sim *sim);
 
 // Italian pronoun endings: 78 entries, reversed and sorted; flag 1 for a combined pair.
 struct mer_it_ending {

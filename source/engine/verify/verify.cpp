@@ -95,9 +95,9 @@ int literal_run_match(const mer_searchpath_item *item, const char *part, std::ui
     char run[MER_LEX_KEY_MAX + 2];
     bool have = false;
     if (item->kind == kKindMainLexicon) {
-        const auto *lex = static_cast<const mer_lex *>(item->handle);
-        if (lex->has_entry && mer_lex_has_run(lex))
-            have = run_text(lex->key, std::min<std::size_t>(lex->key_len, MER_LEX_KEY_MAX + 1), run,
+        const mer_lex_cursor *cur = mer_lex_last_find(static_cast<const mer_lex *>(item->handle));
+        if (cur && cur->has_entry && mer_lex_has_run(cur))
+            have = run_text(cur->key, std::min<std::size_t>(cur->key_len, MER_LEX_KEY_MAX + 1), run,
                             sizeof run);
     } else if (item->kind == kKindClam) {
         const auto *clam = static_cast<const mer_clam *>(item->handle);
