@@ -196,8 +196,9 @@ void run_together_candidates(mer_correct_ctx *ctx, std::uint32_t language) {
 // Method 1: near words of the core lexicons, then the re-scoring of the later ranks.
 void near_word_candidates(mer_correct_ctx *ctx) {
     mer_searchpath_item *item;
-    mer_searchpath_rewind(ctx->path);
-    while (ctx->path && (item = mer_searchpath_next(ctx->path)) != nullptr) {
+    mer_searchpath_walk walk;
+    mer_searchpath_walk_start(ctx->path, &walk);
+    while ((item = mer_searchpath_walk_next(&walk)) != nullptr) {
         if (!(item->flags & 8) || !item->near_visit)
             continue;
         if (!select_item(ctx, item))
@@ -221,8 +222,9 @@ void near_word_candidates(mer_correct_ctx *ctx) {
 void visit_candidates(mer_correct_ctx *ctx) {
     bool word_ready = false;
     mer_searchpath_item *item;
-    mer_searchpath_rewind(ctx->path);
-    while (ctx->path && (item = mer_searchpath_next(ctx->path)) != nullptr) {
+    mer_searchpath_walk walk;
+    mer_searchpath_walk_start(ctx->path, &walk);
+    while ((item = mer_searchpath_walk_next(&walk)) != nullptr) {
         if (!(item->flags & 16))
             continue;
         if (item->record_visit) {
@@ -410,8 +412,9 @@ void run(mer_correct_ctx *ctx) {
     normalize_core(ctx, ctx->language);
     mer_searchpath_item *first = nullptr;
     if (ctx->path) {
-        mer_searchpath_rewind(ctx->path);
-        first = mer_searchpath_next(ctx->path);
+        mer_searchpath_walk walk;
+        mer_searchpath_walk_start(ctx->path, &walk);
+        first = mer_searchpath_walk_next(&walk);
     }
     const std::uint32_t first_language = first ? first->language : 0;
     if (ctx->default_item)

@@ -207,9 +207,23 @@ void mer_searchpath_rewind(mer_searchpath *path) {
 }
 
 mer_searchpath_item *mer_searchpath_next(mer_searchpath *path) {
-    if (!path || path->cursor >= path->end)
+    if (!path)
         return nullptr;
-    mer_searchpath_item *item = path->cursor++;
+    mer_searchpath_walk walk = {path->cursor, path->end};
+    mer_searchpath_item *item = mer_searchpath_walk_next(&walk);
+    path->cursor = walk.next;
+    return item;
+}
+
+void mer_searchpath_walk_start(const mer_searchpath *path, mer_searchpath_walk *walk) {
+    walk->next = path ? path->items : nullptr;
+    walk->end = path ? path->end : nullptr;
+}
+
+mer_searchpath_item *mer_searchpath_walk_next(mer_searchpath_walk *walk) {
+    if (walk->next >= walk->end)
+        return nullptr;
+    mer_searchpath_item *item = walk->next++;
     if (item->kind == kKindUnidict) {
         std::uint32_t language = 0;
         mer_unidict_current_language(static_cast<mer_unidict *>(item->handle), &language);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/base/handle_lock.h"
 #include "engine/base/languages.h"
 #include "engine/base/strings.h"
 #include "engine/lexicon/lexicon.h"
@@ -101,6 +102,7 @@ int literal_run_match(const mer_searchpath_item *item, const char *part, std::ui
                             sizeof run);
     } else if (item->kind == kKindClam) {
         const auto *clam = static_cast<const mer_clam *>(item->handle);
+        const HandleLock guard(clam); // where its last lookup stopped, not moved meanwhile
         if (clam->has_current)
             have = run_text(clam->current_key,
                             std::min<std::size_t>(clam->current_len, MER_CLAM_KEY_MAX), run,
@@ -120,6 +122,7 @@ int unidict_run_match(const mer_searchpath_item *item, const char *part, std::ui
     const auto *u = static_cast<const mer_unidict *>(item->handle);
     if (language < 1 || language > 39)
         return 0;
+    const HandleLock guard(u);
     for (int i = 0; i < u->clam_count && i < MER_UNIDICT_MAX_CLAMS; ++i) {
         const mer_clam *clam = u->clams[i];
         if (clam && clam->language == language && clam->has_current) {
@@ -182,8 +185,9 @@ int mer_searchpath_lookup(mer_verify_ctx *ctx, const char *part) {
             has_retry = capitals_retry(part, ctx->language, retry) ? 1 : 0;
         return has_retry ? retry : nullptr;
     };
-    mer_searchpath_rewind(path);
-    while (mer_searchpath_item *item = mer_searchpath_next(path)) {
+    mer_searchpath_walk walk;
+    mer_searchpath_walk_start(path, &walk);
+    while (mer_searchpath_item *item = mer_searchpath_walk_next(&walk)) {
         if (!(item->flags & (MER_ITEM_VERIFY | MER_ITEM_VERIFY_VARIANT)))
             continue;
         if (!item->find && !item->record_find)
@@ -241,8 +245,9 @@ int mer_verify_at(mer_verify_ctx *ctx, std::uint32_t offset) {
         return 1;
     }
     if ((ctx->flags & MER_VERIFY_COMPOUNDS) && ctx->path) {
-        mer_searchpath_rewind(ctx->path);
-        while (mer_searchpath_item *item = mer_searchpath_next(ctx->path)) {
+        mer_searchpath_walk walk;
+        mer_searchpath_walk_start(ctx->path, &walk);
+        while (mer_searchpath_item *item = mer_searchpath_walk_next(&walk)) {
             if (!(item->flags & MER_ITEM_COMPOUND) || !item->compound)
                 continue;
             ctx->result |= MER_RESULT_COMPOUND;

@@ -90,7 +90,14 @@ struct mer_searchpath {
     std::uint64_t capacity;
     mer_searchpath_item *items;
     mer_searchpath_item *end;    // first unused item
-    mer_searchpath_item *cursor; // next item of the current iteration
+    mer_searchpath_item *cursor; // next item of the path's own iteration (rewind/next)
+};
+
+// A walk over the items of a path that its caller owns, so that threads may walk one path at
+// once. Reaching a unidict item refreshes the item's language from its unidict.
+struct mer_searchpath_walk {
+    mer_searchpath_item *next;
+    mer_searchpath_item *end;
 };
 
 // Verify routines and analysis callbacks: 1 when the context's word is accepted.
@@ -116,8 +123,12 @@ struct mer_verify_ctx {
 mer_searchpath *mer_searchpath_create(std::uint64_t count);
 int mer_searchpath_add(void *handle, std::uint32_t rank, std::uint32_t flags, mer_searchpath *path);
 void mer_searchpath_free(mer_searchpath *path);
+// The path's own iteration, for a single caller.
 void mer_searchpath_rewind(mer_searchpath *path);
 mer_searchpath_item *mer_searchpath_next(mer_searchpath *path);
+// A walk of the caller's own from the first item (a null path gives an empty walk).
+void mer_searchpath_walk_start(const mer_searchpath *path, mer_searchpath_walk *walk);
+mer_searchpath_item *mer_searchpath_walk_next(mer_searchpath_walk *walk);
 // Number of items in use.
 std::size_t mer_searchpath_count(const mer_searchpath *path);
 

@@ -7,6 +7,7 @@
 
 #include "engine/base/byte_reader.h"
 #include "engine/base/file.h"
+#include "engine/base/handle_lock.h"
 #include "engine/base/status.h"
 #include "engine/text/chartables.h"
 #include "engine/text/wordform.h"
@@ -1056,6 +1057,7 @@ int mer_clamclose(mer_clam *clam) {
 }
 
 int mer_clam_add(const char *word, mer_clam *clam) {
+    const HandleLock guard(clam);
     if (clam == nullptr || word == nullptr || !Writable(clam))
         return 0;
     clam->last_error = MER_OK;
@@ -1086,6 +1088,7 @@ int mer_clam_add(const char *word, mer_clam *clam) {
 }
 
 int mer_clam_delete(const char *word, mer_clam *clam) {
+    const HandleLock guard(clam);
     if (clam == nullptr || word == nullptr || !Writable(clam))
         return 0;
     clam->last_error = MER_OK;
@@ -1106,6 +1109,7 @@ int mer_clam_delete(const char *word, mer_clam *clam) {
 }
 
 int mer_clam_find(const char *word, mer_clam *clam, std::uint32_t *value, std::uint32_t *variant) {
+    const HandleLock guard(clam);
     const bool retry = variant != nullptr && *variant != 0;
     if (variant != nullptr)
         *variant = 0;
@@ -1157,6 +1161,7 @@ int mer_clam_find(const char *word, mer_clam *clam, std::uint32_t *value, std::u
 }
 
 int mer_clam_getentry(mer_clam *clam, char *out, std::size_t capacity) {
+    const HandleLock guard(clam);
     if (clam == nullptr || out == nullptr || capacity == 0 || !clam->has_current) {
         if (out != nullptr && capacity > 0)
             out[0] = 0;
@@ -1169,11 +1174,13 @@ int mer_clam_getentry(mer_clam *clam, char *out, std::size_t capacity) {
 }
 
 void mer_clam_rewind(mer_clam *clam) {
+    const HandleLock guard(clam);
     if (clam != nullptr)
         ResetHandle(clam);
 }
 
 int mer_clam_next(char *out, std::size_t capacity, mer_clam *clam) {
+    const HandleLock guard(clam);
     if (out != nullptr && capacity > 0)
         out[0] = 0;
     if (clam == nullptr || out == nullptr || capacity == 0)
@@ -1215,16 +1222,19 @@ int mer_clam_next(char *out, std::size_t capacity, mer_clam *clam) {
 }
 
 std::uint32_t mer_clam_error(const mer_clam *clam) {
+    const HandleLock guard(clam);
     if (clam == nullptr)
         return MER_OK;
     return clam->last_error;
 }
 
 int mer_clam_damaged(const mer_clam *clam) {
+    const HandleLock guard(clam);
     return clam != nullptr && (clam->flags & MER_CLAM_DAMAGED) ? 1 : 0;
 }
 
 int mer_clam_find_pair(const char *misspelling, mer_clam *clam, char *out, std::size_t capacity) {
+    const HandleLock guard(clam);
     if (out != nullptr && capacity > 0)
         out[0] = 0;
     if (clam == nullptr || misspelling == nullptr || out == nullptr || capacity == 0 ||
@@ -1278,6 +1288,7 @@ int mer_clam_find_pair(const char *misspelling, mer_clam *clam, char *out, std::
 
 int mer_clam_visit(const char *word, std::uint32_t kind, mer_clam *clam, mer_score_fn callback,
                    void *context) {
+    const HandleLock guard(clam);
     if (clam == nullptr || word == nullptr || word[0] == 0 || callback == nullptr ||
         (clam->flags & (MER_CLAM_UTF8 | MER_CLAM_DAMAGED)) || clam->phon->p == 0)
         return 0;

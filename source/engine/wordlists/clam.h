@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <mutex>
 
 #include "engine/base/page_cache.h"
 #include "engine/lexicon/phonetic.h"
@@ -68,6 +69,8 @@ struct mer_clam {
     // 0, or the status of the last failure (3 for an unreadable or damaged structure).
     std::uint32_t last_error;
     std::uint32_t accent_retry;
+    // Held by every call on the clam, lookups and changes alike (engine/base/handle_lock.h).
+    mutable std::recursive_mutex lock;
 };
 
 // Opens or creates (MER_CLAM_CREATE) a clam whose root is block `start`. With a null path the

@@ -6,6 +6,7 @@
 
 #include "engine/base/byte_reader.h"
 #include "engine/base/file.h"
+#include "engine/base/handle_lock.h"
 #include "engine/base/status.h"
 #include "engine/text/wordform.h"
 
@@ -292,6 +293,7 @@ void mer_hspclose(mer_hsp *hsp) {
 
 int mer_hsp_find_exact(const std::uint8_t *word, std::size_t length, mer_hsp *hsp,
                        std::uint32_t *number) {
+    const HandleLock guard(hsp);
     if (hsp == nullptr || word == nullptr || length == 0 || length > MER_HSP_MAX_DEPTH)
         return 0;
     Bases bases;
@@ -312,6 +314,7 @@ int mer_hsp_find_exact(const std::uint8_t *word, std::size_t length, mer_hsp *hs
 }
 
 int mer_hsp_find(const char *word, mer_hsp *hsp, std::uint32_t *attribute, std::uint32_t *variant) {
+    const HandleLock guard(hsp);
     if (variant != nullptr)
         *variant = 0;
     if (hsp == nullptr || word == nullptr || word[0] == 0)
@@ -338,6 +341,7 @@ int mer_hsp_find(const char *word, mer_hsp *hsp, std::uint32_t *attribute, std::
 
 std::uint32_t mer_hsp_compound_parts(const char *word, mer_hsp *hsp, std::uint32_t *numbers,
                                      std::size_t capacity, std::size_t *count) {
+    const HandleLock guard(hsp);
     if (count != nullptr)
         *count = 0;
     if (hsp == nullptr || word == nullptr)
@@ -377,6 +381,7 @@ std::uint32_t mer_hsp_compound_parts(const char *word, mer_hsp *hsp, std::uint32
 
 int mer_hsp_visit(const char *word, std::uint32_t, mer_hsp *hsp, mer_score_fn callback,
                   void *context) {
+    const HandleLock guard(hsp);
     if (hsp == nullptr || word == nullptr || hsp->fca == nullptr || hsp->fca_lookup == nullptr)
         return 0;
     return hsp->fca_lookup(hsp->fca, hsp, callback, reinterpret_cast<const std::uint8_t *>(word),
@@ -384,6 +389,7 @@ int mer_hsp_visit(const char *word, std::uint32_t, mer_hsp *hsp, mer_score_fn ca
 }
 
 int mer_hsp_walk(mer_hsp *hsp, mer_hsp_visitor &visitor) {
+    const HandleLock guard(hsp);
     if (hsp == nullptr)
         return 0;
     Bases bases;

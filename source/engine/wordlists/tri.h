@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 
 #include "engine/base/page_cache.h"
 #include "engine/base/paged_reader.h"
@@ -50,6 +51,8 @@ struct mer_hsp {
     std::uint8_t node_flags[224];
     mer_fca *fca;
     mer_fca_lookup_fn fca_lookup;
+    // Held by every lookup: they share the reader above (engine/base/handle_lock.h).
+    mutable std::recursive_mutex lock;
 };
 
 // Opens a TRI lexicon at a start byte offset. Status 2 cannot open, 1 no memory, 3 a header

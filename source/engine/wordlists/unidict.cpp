@@ -6,6 +6,7 @@
 
 #include "engine/base/byte_reader.h"
 #include "engine/base/file.h"
+#include "engine/base/handle_lock.h"
 #include "engine/base/status.h"
 #include "engine/base/utf8.h"
 #include "engine/text/codepage.h"
@@ -254,6 +255,7 @@ const char *mer_u_unidict_clamopen(const std::uint16_t *phon_path, std::uint32_t
 
 const char *mer_unidict_clamopen_with_phon(mer_phon *phon, std::uint32_t flags, mer_unidict *u,
                                            std::uint32_t *status) {
+    const HandleLock guard(u);
     std::uint32_t ignored = 0;
     if (status == nullptr)
         status = &ignored;
@@ -327,6 +329,7 @@ const char *mer_unidict_clamopen_with_phon(mer_phon *phon, std::uint32_t flags, 
 }
 
 const char *unidict_clam8open(std::uint32_t flags, mer_unidict *u, std::uint32_t *status) {
+    const HandleLock guard(u);
     std::uint32_t ignored = 0;
     if (status == nullptr)
         status = &ignored;
@@ -372,6 +375,7 @@ const char *unidict_clam8open(std::uint32_t flags, mer_unidict *u, std::uint32_t
 }
 
 int mer_unidict_select(mer_unidict *u, std::uint32_t language) {
+    const HandleLock guard(u);
     if (u == nullptr)
         return 0;
     if (language == 0) {
@@ -389,10 +393,12 @@ int mer_unidict_select(mer_unidict *u, std::uint32_t language) {
 }
 
 int mer_unidict_uclamselected(const mer_unidict *u) {
+    const HandleLock guard(u);
     return u != nullptr && u->utf8 != nullptr && u->current == MER_UNIDICT_UTF8 ? 1 : 0;
 }
 
 int mer_unidict_has_current(const mer_unidict *u) {
+    const HandleLock guard(u);
     if (u == nullptr)
         return 0;
     if (u->current == MER_UNIDICT_UTF8)
@@ -401,17 +407,20 @@ int mer_unidict_has_current(const mer_unidict *u) {
 }
 
 int mer_unidict_current_language(const mer_unidict *u, std::uint32_t *language) {
+    const HandleLock guard(u);
     if (language != nullptr)
         *language = u != nullptr ? u->current_language : 0;
     return mer_unidict_uclamselected(u);
 }
 
 int mer_unidict_found_language(const mer_unidict *u) {
+    const HandleLock guard(u);
     return u != nullptr ? u->found_language : -1;
 }
 
 int mer_unidict_find(mer_word *word, mer_unidict *u, std::uint32_t *value, std::uint32_t *variant,
                      std::uint32_t language) {
+    const HandleLock guard(u);
     if (u == nullptr || word == nullptr)
         return 0;
     u->found_language = -1;
@@ -440,6 +449,7 @@ int mer_unidict_find(mer_word *word, mer_unidict *u, std::uint32_t *value, std::
 }
 
 int mer_unidict_getentry(mer_unidict *u, mer_word *word) {
+    const HandleLock guard(u);
     if (u == nullptr || word == nullptr || u->found_language < 0)
         return 0;
     if (u->found_language == 0) {
@@ -474,9 +484,13 @@ int mer_unidict_getentry(mer_unidict *u, mer_word *word) {
     return 0;
 }
 
-void mer_unidict_rewind(mer_unidict *u) { mer_clam_rewind(Selected(u)); }
+void mer_unidict_rewind(mer_unidict *u) {
+    const HandleLock guard(u);
+    mer_clam_rewind(Selected(u));
+}
 
 int mer_unidict_next(mer_unidict *u, std::uint16_t *out, std::size_t capacity) {
+    const HandleLock guard(u);
     if (out != nullptr && capacity > 0)
         out[0] = 0;
     mer_clam *clam = Selected(u);
@@ -497,14 +511,17 @@ int mer_unidict_next(mer_unidict *u, std::uint16_t *out, std::size_t capacity) {
 }
 
 int mer_unidict_add(mer_unidict *u, mer_word *word) {
+    const HandleLock guard(u);
     return ChangeSelected(u, word, mer_clam_add);
 }
 
 int mer_unidict_delete(mer_unidict *u, mer_word *word) {
+    const HandleLock guard(u);
     return ChangeSelected(u, word, mer_clam_delete);
 }
 
 int mer_unidict_visit(mer_unidict *u, const mer_word *word, mer_score_fn callback, void *context) {
+    const HandleLock guard(u);
     mer_clam *clam = SelectedLanguageClam(u);
     if (clam == nullptr || word == nullptr || !word->has_native)
         return 0;
@@ -531,6 +548,7 @@ void WordVisitCallback(const std::uint8_t *text, std::uint32_t value, std::uint3
 
 int mer_unidict_visit_word(mer_unidict *u, mer_word *word, std::uint32_t kind,
                            mer_word_score_fn callback, void *context) {
+    const HandleLock guard(u);
     if (u == nullptr || word == nullptr || callback == nullptr)
         return 0;
     int visited = 0;

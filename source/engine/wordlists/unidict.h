@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 
 #include "engine/base/page_cache.h"
 #include "engine/lexicon/phonetic.h"
@@ -38,6 +39,8 @@ struct mer_unidict {
     std::uint32_t current_start;
     std::uint32_t current_language;
     int found_language; // language of the clam that answered the last find: -1 none, 0 UTF-8
+    // Held by every call on the unidict, lookups and changes alike (engine/base/handle_lock.h).
+    mutable std::recursive_mutex lock;
 };
 
 // Score callback of the second candidate visit: (candidate, value, score, context, threshold).
