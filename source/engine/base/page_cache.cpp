@@ -64,14 +64,13 @@ std::unordered_map<std::uint64_t, mer_cache *> &Registry() {
 }
 std::atomic<std::uint64_t> g_next_cache_id{1};
 
-// The slot each cache has pinned for this thread, and the thread's call count.
+// The slot each cache has pinned for this thread.
 struct ThreadPins {
     struct Pin {
         std::uint64_t cache_id;
         int slot; // -1: nothing pinned
     };
     std::vector<Pin> pins;
-    std::uint64_t epoch = 0;
     std::uint8_t spare[MER_BLOCK_SIZE];
 
     Pin &For(const mer_cache *cache) {
@@ -100,11 +99,9 @@ ThreadPins &Pins() {
     return pins;
 }
 
-// A call that may change what the thread's buffers hold: its pin and epoch move on.
+// A call that may change what the thread's buffer holds lets go of the thread's pin.
 void Unpin(mer_cache *cache) {
-    ThreadPins &t = Pins();
-    ++t.epoch;
-    ThreadPins::Pin &pin = t.For(cache);
+    ThreadPins::Pin &pin = Pins().For(cache);
     if (pin.slot >= 0) {
         --cache->slots[pin.slot].pins;
         pin.slot = -1;
@@ -354,7 +351,6 @@ int mer_cache_free(mer_cache *cache) {
         std::lock_guard<std::mutex> registry(RegistryLock());
         Registry().erase(cache->id);
     }
-    ++Pins().epoch;
     int ok = 1;
     for (int i = 0; i < cache->count; ++i) {
         if (!WriteSlot(cache, cache->slots[i]))
@@ -488,8 +484,6 @@ mer_cache_stats mer_cache_get_stats(const mer_cache *cache) {
     std::lock_guard<std::mutex> guard(cache->lock);
     return cache->stats;
 }
-
-std::uint64_t mer_cache_thread_epoch() { return Pins().epoch; }
 
 int mer_cache_slot_count(const mer_cache *cache) { return cache != nullptr ? cache->count : 0; }
 

@@ -71,11 +71,6 @@ int mer_cache_write_head(mer_cache *cache);
 // Counters since creation.
 mer_cache_stats mer_cache_get_stats(const mer_cache *cache);
 
-// A number that changes whenever a buffer the calling thread got from any cache may have
-// become invalid (at each of its calls that hand out or drop buffers): a reader that keeps a
-// buffer between steps checks it instead of asking the cache again.
-std::uint64_t mer_cache_thread_epoch();
-
 // Number of slots of the cache.
 int mer_cache_slot_count(const mer_cache *cache);
 

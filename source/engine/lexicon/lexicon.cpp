@@ -51,7 +51,6 @@ mer_lex_block_index kSectionSearch = {0, 0, {}, nullptr, nullptr};
 
 constexpr std::size_t kHeadSize = 272;
 constexpr std::size_t kBlock = 1024;
-constexpr std::uint32_t kReadFlags = MER_CACHE_READ | 2; // read, priority class 2
 
 // Length of a stored key up to its attribute units.
 std::size_t key_part(const std::uint8_t *k, std::size_t len) {
@@ -98,6 +97,7 @@ void free_lex(mer_lex *lex) {
     mer_free(lex->block_key_len);
     mer_free(lex->block_key_prefix);
     mer_free(lex->strings);
+    mer_free(lex->blocks);
     if (mer_lex_index_slot *table = lex->block_index.load()) {
         for (std::uint32_t b = 0; b < lex->nb; ++b)
             if (mer_lex_block_index *ix = table[b].load())
@@ -146,17 +146,9 @@ int compare_prefixed(std::uint64_t a_prefix, const std::uint8_t *a, std::size_t 
     return len < 8 ? 0 : compare_cut(a + 8, len - 8, key + 8);
 }
 
-// The bytes of data block `block`: the cursor keeps the buffer the cache gave it for as long as
-// the cache keeps it for this thread, so the steps through one block ask the cache once.
-const std::uint8_t *fetch(mer_lex_cursor *cur, std::uint32_t block) {
-    const std::uint64_t epoch = mer_cache_thread_epoch();
-    if (cur->data && cur->data_block == block && cur->data_epoch == epoch)
-        return cur->data;
-    cur->data = mer_cache_get_block(cur->lex->cache, cur->lex->first_block + block, cur->lex->file,
-                                    kReadFlags);
-    cur->data_block = block;
-    cur->data_epoch = mer_cache_thread_epoch();
-    return cur->data;
+// The bytes of data block `block` (below nb), read at open.
+const std::uint8_t *fetch(const mer_lex_cursor *cur, std::uint32_t block) {
+    return cur->lex->blocks + std::size_t(block) * kBlock;
 }
 
 // Reads the attribute string and word class of the current key.
@@ -523,6 +515,13 @@ mer_lex *mer_lex_open_file(std::FILE *file, std::uint32_t start_block, mer_cache
     // The data blocks must all be in the file.
     const std::uint64_t size = mer_fsize(file);
     if (size == ~std::uint64_t(0) || size < (std::uint64_t(lex->first_block) + lex->nb) * kBlock)
+        return fail(lex, ERR_IO);
+    // The data blocks are read once, here: lookups then read memory that no thread changes.
+    lex->blocks = static_cast<std::uint8_t *>(mer_alloc(std::size_t(lex->nb) * kBlock));
+    if (!lex->blocks)
+        return fail(lex, ERR_ALLOC);
+    if (mer_fseek(file, std::uint64_t(lex->first_block) * kBlock) != 0 ||
+        !mer_fread_exact(lex->blocks, std::size_t(lex->nb) * kBlock, file))
         return fail(lex, ERR_IO);
     if (lex->flags & MER_LEX_MORPHOLOGY) {
         lex->morph = mer_morph_load(lex, lex->first_block + lex->nb, &st);

@@ -1,5 +1,5 @@
-// The main lexicon (handle kind 3): a compressed, sorted list of words in 1024-byte blocks read
-// on demand through the shared page cache. Every word is stored under its phonetic key, so that
+// The main lexicon (handle kind 3): a compressed, sorted list of words in 1024-byte blocks, read
+// into memory at open. Every word is stored under its phonetic key, so that
 // words of one phonetic group lie together; the lookup core decodes entries, finds words (with
 // the accent-tolerant retry), walks entries in key order and visits a group for correction.
 #pragma once
@@ -78,9 +78,10 @@ struct mer_lex {
     std::uint64_t *block_key_prefix; // nb first eight bytes of those, big-endian, zero-padded
     std::uint8_t *strings;           // string block, NUL-terminated at ns
     std::uint32_t first_block;       // D
+    std::uint8_t *blocks;            // the nb data blocks, read at open
     char name[MER_LEX_NAME_MAX];
     const mer_phon *phon; // not owned
-    mer_cache *cache;     // not owned
+    mer_cache *cache;     // not owned; the open asks for one, lookups read the blocks above
 
     mer_morph *morph;           // optional morphology table
     const mer_lex_hooks *hooks; // the language's lookup and visit, null for the plain ones
@@ -99,7 +100,6 @@ struct mer_lex_cursor {
     const mer_lex *lex;
     std::uint32_t mode; // lookup mode
 
-    // The block itself is fetched through the cache when the cursor moves to another one.
     std::uint32_t cur_block; // index of the current block, nb when none
     std::uint8_t cur_mask;   // section mask of the current block
     std::uint16_t pos;       // position of the next code in the block
@@ -116,12 +116,6 @@ struct mer_lex_cursor {
     std::uint16_t run_at;     // index of the current key's literal run code 4, 0 when none
     std::uint16_t unit_at;    // index of the current key's first 255, MER_LEX_KEY_MAX + 2 when none
     std::uint16_t kept;       // bytes the current key kept from the previous one
-
-    // The buffer the cache gave for data block data_block, valid while the thread's cache epoch
-    // is data_epoch.
-    const std::uint8_t *data;
-    std::uint32_t data_block;
-    std::uint64_t data_epoch;
 };
 
 // Sets a cursor up on a lexicon, standing on no entry, with the accent-tolerant retry allowed.
