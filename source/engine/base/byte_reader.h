@@ -3,6 +3,7 @@
 // uses. It keeps a position inside a const byte span; every read checks the remaining length
 // first and fails (returns false, leaving the position and the output untouched) instead of
 // reading past the end. Nothing here allocates or throws.
+// Concurrency: A reader belongs to one caller; the bytes it reads may be shared read-only by many.
 
 #include <cstddef>
 #include <cstdint>

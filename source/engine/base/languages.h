@@ -1,6 +1,7 @@
 #pragma once
 // The engine's 39 languages: numbers 1 to 39 (0 is unknown), each with a three-letter code,
 // an upper-case name, a display name and an engine code page (1 to 10).
+// Concurrency: Fixed tables: any threads at once.
 
 #include <cstdint>
 

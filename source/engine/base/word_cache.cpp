@@ -1,7 +1,9 @@
 #include "engine/base/word_cache.h"
 
 #include <cstring>
+#include <new>
 
+#include "engine/base/handle_lock.h"
 #include "engine/base/memory.h"
 
 namespace quorlex {
@@ -30,12 +32,12 @@ const uint8_t *entryWord(const mer_wordcache *c, size_t start) {
 } // namespace
 
 mer_wordcache *mer_wordcache_create(size_t capacity, size_t markers, uint32_t language) {
-    auto *c = static_cast<mer_wordcache *>(mer_alloc(sizeof(mer_wordcache)));
+    auto *c = new (std::nothrow) mer_wordcache();
     if (!c)
         return nullptr;
     c->buffer = static_cast<uint8_t *>(mer_alloc(capacity));
     if (!c->buffer) {
-        mer_free(c);
+        delete c;
         return nullptr;
     }
     c->kind = MER_KIND_WORDCACHE;
@@ -53,10 +55,11 @@ void mer_wordcache_free(mer_wordcache *cache) {
     if (!cache)
         return;
     mer_free(cache->buffer);
-    mer_free(cache);
+    delete cache;
 }
 
 int mer_wordcache_find(const char *word, mer_wordcache *cache) {
+    const HandleLock guard(cache);
     const auto *w = reinterpret_cast<const uint8_t *>(word);
     size_t lo = 0, hi = cache->used;
     while (lo < hi) {
@@ -79,6 +82,7 @@ int mer_wordcache_find(const char *word, mer_wordcache *cache) {
 }
 
 int mer_wordcache_add(const char *word, mer_wordcache *cache) {
+    const HandleLock guard(cache);
     size_t len = std::strlen(word);
     size_t entry = cache->markers + len + 1;
     while (cache->used + entry > cache->capacity) {
@@ -106,6 +110,7 @@ int mer_wordcache_add(const char *word, mer_wordcache *cache) {
 }
 
 void mer_wordcache_delete(mer_wordcache *cache) {
+    const HandleLock guard(cache);
     if (cache->cursor >= cache->used)
         return;
     size_t start = cache->cursor;
@@ -117,13 +122,23 @@ void mer_wordcache_delete(mer_wordcache *cache) {
         cache->count -= 1;
 }
 
-void mer_wordcache_setgrow(size_t step, mer_wordcache *cache) { cache->grow = step; }
+void mer_wordcache_setgrow(size_t step, mer_wordcache *cache) {
+    const HandleLock guard(cache);
+    cache->grow = step;
+}
 
-void mer_wordcache_rewind(mer_wordcache *cache) { cache->cursor = 0; }
+void mer_wordcache_rewind(mer_wordcache *cache) {
+    const HandleLock guard(cache);
+    cache->cursor = 0;
+}
 
-int mer_wordcache_atend(const mer_wordcache *cache) { return cache->cursor >= cache->used ? 1 : 0; }
+int mer_wordcache_atend(const mer_wordcache *cache) {
+    const HandleLock guard(cache);
+    return cache->cursor >= cache->used ? 1 : 0;
+}
 
 void mer_wordcache_get(char *out, const mer_wordcache *cache) {
+    const HandleLock guard(cache);
     out[0] = 0;
     if (cache->cursor >= cache->used)
         return;
@@ -135,6 +150,7 @@ void mer_wordcache_get(char *out, const mer_wordcache *cache) {
 }
 
 void mer_wordcache_next(mer_wordcache *cache) {
+    const HandleLock guard(cache);
     if (cache->cursor < cache->used)
         cache->cursor = entryEnd(cache, cache->cursor);
 }

@@ -6,6 +6,8 @@
 // A mark describes a break after the byte of the same index: 0 is no break; the low four bits
 // are the break's grade (4 plain, 5 promoted, 6 demoted), the high four bits the spelling
 // change that splitting the word there makes (see mer_hyph_split).
+// Concurrency: A hyphenation handle is read-only after its open: any threads may hyphenate with it
+// at once.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,8 @@
 #pragma once
 // The hyphenation handle as the pattern-file reader builds it. Only the hyphenation sources
 // look inside it; everyone else holds a mer_hyph pointer.
+// Concurrency: Reading a pattern file belongs to one caller; the handle it makes is read-only
+// afterwards.
 
 #include "engine/hyphenation/hyph_trie.h"
 #include "engine/hyphenation/hyphenation.h"

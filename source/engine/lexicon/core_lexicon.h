@@ -1,5 +1,6 @@
 // The core lexicon (handle kind 2): a small table-driven word list loaded whole at open. Its
 // words are stored by length in nibble-coded entries (see mer_corelex_entry_walk).
+// Concurrency: A core lexicon is read-only after its open: any threads may search it at once.
 #pragma once
 
 #include <cstddef>

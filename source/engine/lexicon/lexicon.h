@@ -1,7 +1,9 @@
 // The main lexicon (handle kind 3): a compressed, sorted list of words in 1024-byte blocks, read
-// into memory at open. Every word is stored under its phonetic key, so that
-// words of one phonetic group lie together; the lookup core decodes entries, finds words (with
-// the accent-tolerant retry), walks entries in key order and visits a group for correction.
+// into memory at open. Every word is stored under its phonetic key, so that words of one
+// phonetic group lie together; the lookup core decodes entries, finds words (with the
+// accent-tolerant retry), walks entries in key order and visits a group for correction.
+// Concurrency: A main lexicon is read-only after its open: any threads may look words up in it at
+// once, each with its own cursor.
 #pragma once
 
 #include <atomic>

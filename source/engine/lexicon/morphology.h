@@ -1,6 +1,8 @@
 // The morphology table of a main lexicon: suffixes that inflected forms add to a stem, allowed
 // per word class, and the endings that may follow them. It lets a lexicon that stores stems
 // recognise inflected forms, and lets correction propose them.
+// Concurrency: A morphology table is read-only after its load: any threads at once, each with its
+// own cursor.
 #pragma once
 
 #include <cstddef>

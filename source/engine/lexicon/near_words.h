@@ -1,6 +1,7 @@
 // The near-word visit of a dictionary: every entry that differs from a word by one letter left
 // out, added, changed, or two letters swapped, handed to a callback with its kind of nearness.
 // Core lexicons, clams and TRI lexicons offer it; correction receives the words.
+// Concurrency: Types only; a visit runs on its caller's thread with the caller's context.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 // The Italian hooks of the main lexicon: the lookup and the candidate visitor that know verbs
 // with enclitic pronouns, and the table of those pronoun endings.
+// Concurrency: The ending table is prepared once, under a once-flag; the hooks run on any threads,
+// each with its own cursor.
 #pragma once
 
 #include <cstdint>

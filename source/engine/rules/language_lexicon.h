@@ -1,6 +1,8 @@
 // A main lexicon opened with its language's own lookup and candidate visit installed (the
 // Spanish and Italian enclitic verbs, the Portuguese and Brazilian enclitic pronouns), so that
 // the lexicon itself knows no language. These are the opens callers use.
+// Concurrency: Opening and closing belong to one thread; the lexicon opened is read-only and shared
+// (engine/lexicon/lexicon.h).
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 // The compound lookup of a main lexicon: the compound decomposition run over the lexicon's
 // words, with its morphology table's stem lookup when it has one.
+// Concurrency: Any threads at once on one lexicon: each lookup walks a cursor of its own.
 #pragma once
 
 #include <cstdint>

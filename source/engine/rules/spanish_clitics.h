@@ -1,6 +1,7 @@
 // Spanish verbs with enclitic pronouns (dámelo, comérselo, diciéndolo): the checked lookup of
 // a Spanish main lexicon, which finds the verb and the written accent that the pronouns make
 // necessary, and its candidate visitor for correction.
+// Concurrency: Any threads at once, each with its own cursor.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 #pragma once
 // Letter-level helpers of correction and word analysis: the case pattern of a word, the
 // near-equal comparisons that count base-equal letters as equal, and the French capitals rule.
+// Concurrency: Functions over the caller's words: any threads at once.
 
 #include <cstdint>
 

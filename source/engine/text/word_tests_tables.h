@@ -1,5 +1,6 @@
 #pragma once
 // The suffixes that may follow a number in a word of each language (word_tests_tables.cpp).
+// Concurrency: Fixed tables: any threads at once.
 
 #include <cstdint>
 

@@ -1,6 +1,7 @@
 #pragma once
 // Word-form classification: brings an 8-bit word to the form under which dictionaries store
 // it (lower case, full stops removed) and reports in form flags how it was written.
+// Concurrency: Functions over the caller's words: any threads at once.
 
 #include <cstddef>
 #include <cstdint>

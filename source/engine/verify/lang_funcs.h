@@ -1,6 +1,7 @@
 // Per-language word analysis of verification: the verify routine and the two analysis
 // callbacks of each language (hyphen split, possessive, elision, French pronoun endings,
 // Catalan elision and enclitics, the German "SS" retry, the Russian yo retry).
+// Concurrency: Any threads at once, each with its own verification context.
 #pragma once
 
 #include <cstdint>

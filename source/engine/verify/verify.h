@@ -3,6 +3,9 @@
 // consults; verification asks them in order whether a word is correct in one engine language,
 // compares the form in which the word was written with the stored form (the form check), and
 // when the plain lookup fails tries compounds, numbers and the language's own analysis.
+// Concurrency: A verification context belongs to one thread; any number may verify at once over one
+// search path, which is read-only once built except that a walk refreshes a unidict item's
+// language.
 #pragma once
 
 #include <cstddef>

@@ -3,6 +3,8 @@
 // hyphenation marks (bytes 4, 5, 6 between letters) and pairs of a misspelling and its
 // correction (misspelling, byte 8, correction). A UTF-8 clam (flag MER_CLAM_UTF8, only inside
 // a unidict) stores UTF-8 words.
+// Concurrency: Any threads at once: every call on one clam (lookup or change) takes the clam's own
+// lock.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,7 @@
 // TRI lexicons: a word list stored as a compressed trie that the engine walks in place through
 // the paged reader. Its spelling correction comes from the companion FCA lexicon.
+// Concurrency: Any threads at once: the lookups of one TRI lexicon share its reader and take its
+// own lock.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,7 @@
 // Unidicts: one file that holds several clams, one per engine language and one UTF-8 clam for
 // words of no engine language, sharing one stream, block count and page cache. The open
 // functions report failures as texts (null on success).
+// Concurrency: Any threads at once: every call on one unidict takes its own lock, then its clams'.
 #pragma once
 
 #include <cstddef>
