@@ -29,7 +29,6 @@ using namespace quorlex;
 namespace {
 
 const char *kWordList = "/usr/share/dict/american-english";
-constexpr std::uint32_t kSpellingFlags = 93;
 
 struct Shared {
     std::string dir;
@@ -91,7 +90,7 @@ Shared *g_shared = nullptr;
 void BM_SharedChecks(benchmark::State &state) {
     mer_verify_ctx ctx;
     std::memset(&ctx, 0, sizeof ctx);
-    mer_verify_init(g_shared->path, kSpellingFlags, MER_ENGLISH, &ctx);
+    mer_verify_init(g_shared->path, MER_VERIFY_SPELLING, MER_ENGLISH, &ctx);
     const auto &words = g_shared->words;
     // Each thread starts elsewhere in the list.
     std::size_t i = static_cast<std::size_t>(state.thread_index()) * words.size() /

@@ -47,8 +47,6 @@ using namespace quorlex;
 
 namespace {
 
-// The verification flags of a spelling check: variants, compounds, both analyses, numbers.
-constexpr std::uint32_t kVerifyFlags = 93;
 constexpr std::size_t kMisspellings = 20000;
 constexpr std::size_t kBlock = 1000;
 constexpr std::size_t kCorrectBlock = 100;
@@ -174,7 +172,7 @@ std::string Hyphenate(const std::u16string &w, mer_hyph *hyph) {
     static const char kHex[] = "0123456789abcdef";
     for (std::size_t i = 0; i < std::strlen(native); ++i) {
         out.push_back(kHex[marks[i] >> 4]);
-        out.push_back(kHex[marks[i] & 15]);
+        out.push_back(kHex[marks[i] & MER_HYPH_GRADE_MASK]);
     }
     return out;
 }
@@ -299,7 +297,7 @@ int main(int argc, char **argv) {
     }
     mer_verify_ctx vctx;
     std::memset(&vctx, 0, sizeof vctx);
-    mer_verify_init(english.path, kVerifyFlags, MER_ENGLISH, &vctx);
+    mer_verify_init(english.path, MER_VERIFY_SPELLING, MER_ENGLISH, &vctx);
     mer_correct_ctx cctx;
     std::memset(&cctx, 0, sizeof cctx);
     if (mer_correct_init(english.path, MER_CORRECT_ALL, MER_ENGLISH, &cctx) == 0) {

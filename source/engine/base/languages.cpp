@@ -69,4 +69,10 @@ uint32_t mer_lang_codepage(uint32_t number) {
     return mer_lang_valid(number) ? mer_lang_table[number - 1].codepage : 0;
 }
 
+int mer_lang_has(uint32_t language, uint32_t property) {
+    if (!mer_lang_valid(language))
+        return 0;
+    return (mer_lang_properties[language - 1] & property) == property ? 1 : 0;
+}
+
 } // namespace quorlex

@@ -18,11 +18,14 @@ namespace quorlex {
 
 struct mer_hyph;
 
+constexpr uint8_t MER_KIND_HYPHENATION = 5;
+
 // Grades of a mark (low four bits).
 constexpr uint8_t MER_HYPH_PLAIN = 4;
 constexpr uint8_t MER_HYPH_PROMOTED = 5;
 constexpr uint8_t MER_HYPH_DEMOTED = 6;
 constexpr uint8_t MER_HYPH_HELD = 7; // only while mer_hyph_rules runs
+constexpr uint8_t MER_HYPH_GRADE_MASK = 0x0F;
 
 // Mark bytes a caller must provide to mer_hyphenate, and the size of each part that
 // mer_hyph_split writes.

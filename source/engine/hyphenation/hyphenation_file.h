@@ -39,8 +39,8 @@ struct mer_hyph_record_ref {
 };
 
 struct mer_hyph {
-    uint8_t kind = 5;     // engine dictionary head: hyphenation patterns
-    uint8_t language = 0; // engine language, without the variant flag
+    uint8_t kind = MER_KIND_HYPHENATION; // engine dictionary head: hyphenation patterns
+    uint8_t language = 0;                // engine language, without the variant flag
 
     mer_hyph_table primary;
     mer_hyph_table secondary;

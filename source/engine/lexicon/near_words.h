@@ -8,8 +8,8 @@
 
 namespace quorlex {
 
-// enter gets (entry text, stored value, nearness kind: 0 base-equal letters, 1 transposition,
-// 2 a letter left out, 3 a letter added, 4 substituted, 5 first letter substituted, context).
+// enter gets (entry text, stored value, nearness kind: one of MER_NEAR_SAME to
+// MER_NEAR_SUBSTITUTED_FIRST of engine/text/word_compare.h, context).
 typedef void (*mer_near_enter_fn)(const char *text, std::uint32_t value, std::uint32_t kind,
                                   void *context);
 // The visit: (word, dictionary handle, enter, context).

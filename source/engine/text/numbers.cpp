@@ -273,9 +273,9 @@ int checkParsed(uint32_t language, const Parsed &p) {
     const std::vector<Group> &groups = groupsOf(language);
     const std::string &r = p.rest, &l = p.suffix;
     switch (language) {
-    case 37:
-    case 38:
-    case 39:
+    case MER_SLOVENIAN:
+    case MER_THAI:
+    case MER_VIETNAMESE:
         return r.empty();
     case MER_ENGLISH:
     case MER_BRITISH:

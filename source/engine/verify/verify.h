@@ -27,8 +27,12 @@ constexpr std::uint32_t MER_ITEM_COMPOUND = 4;       // its compound lookup is t
 constexpr std::uint32_t MER_ITEM_NEAR_WORDS = 8;     // correction's core-lexicon near words
 constexpr std::uint32_t MER_ITEM_CANDIDATES = 16;    // correction's candidate visits
 constexpr std::uint32_t MER_ITEM_EXCLUDE = 32;       // a match marks the word as excluded
-constexpr std::uint32_t MER_SEARCH_FRONT = 63;
-constexpr std::uint32_t MER_SEARCH_DEFAULT = 31;
+// Item flag sets: a dictionary that takes part in everything, and one in front of the others
+// whose matches also exclude the word (a user's excluded words).
+constexpr std::uint32_t MER_SEARCH_DEFAULT = MER_ITEM_VERIFY | MER_ITEM_VERIFY_VARIANT |
+                                             MER_ITEM_COMPOUND | MER_ITEM_NEAR_WORDS |
+                                             MER_ITEM_CANDIDATES;                 // 31
+constexpr std::uint32_t MER_SEARCH_FRONT = MER_SEARCH_DEFAULT | MER_ITEM_EXCLUDE; // 63
 
 // Verification flags.
 constexpr std::uint32_t MER_VERIFY_VARIANTS = 1;   // accent-tolerant and variant retries
@@ -38,6 +42,12 @@ constexpr std::uint32_t MER_VERIFY_ANALYSIS1 = 8;  // the language's analysis ca
 constexpr std::uint32_t MER_VERIFY_ANALYSIS2 = 16; // the language's analysis callback 2
 constexpr std::uint32_t MER_VERIFY_NOCASE = 32;    // case-insensitive verification
 constexpr std::uint32_t MER_VERIFY_NUMBERS = 64;   // numbers and ordinals
+// Verification flag sets: the spelling service's checks (variants, compounds, both analyses,
+// numbers), and the same case-insensitively (the wider run-together split of correction).
+constexpr std::uint32_t MER_VERIFY_SPELLING = MER_VERIFY_VARIANTS | MER_VERIFY_COMPOUNDS |
+                                              MER_VERIFY_ANALYSIS1 | MER_VERIFY_ANALYSIS2 |
+                                              MER_VERIFY_NUMBERS;                             // 93
+constexpr std::uint32_t MER_VERIFY_SPELLING_NOCASE = MER_VERIFY_SPELLING | MER_VERIFY_NOCASE; // 125
 
 // Result bits of a verification.
 constexpr std::uint32_t MER_RESULT_VARIANT = 1;  // accent-tolerant or German "SS" retry

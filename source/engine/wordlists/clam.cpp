@@ -8,6 +8,7 @@
 #include "engine/base/byte_reader.h"
 #include "engine/base/file.h"
 #include "engine/base/handle_lock.h"
+#include "engine/base/languages.h"
 #include "engine/base/status.h"
 #include "engine/text/chartables.h"
 #include "engine/text/wordform.h"
@@ -601,7 +602,7 @@ mer_clam *OpenWithStream(mer_clam_file *holder, bool own_stream, std::uint32_t f
         *status = ERR_ALLOC;
         return nullptr;
     }
-    clam->kind = 4;
+    clam->kind = MER_KIND_CLAM;
     clam->flags = static_cast<std::uint16_t>(flags & 0xFFFF & ~MER_CLAM_DAMAGED);
     if (own_stream) {
         clam->own_holder = *holder;
@@ -682,7 +683,7 @@ mer_clam *OpenWithStream(mer_clam_file *holder, bool own_stream, std::uint32_t f
         return fail(ERR_IO);
     std::uint8_t version = buffer[0];
     std::uint8_t language = buffer[1];
-    if (!utf8 && !(language >= 1 && language <= 39)) {
+    if (!utf8 && !mer_lang_valid(language)) {
         // The older layout: version 5 with the language in byte 0.
         language = buffer[0];
         version = 5;

@@ -18,6 +18,8 @@
 namespace quorlex {
 
 // Open flags.
+constexpr std::uint8_t MER_KIND_CLAM = 4;
+
 constexpr std::uint16_t MER_CLAM_CREATE = 16;
 constexpr std::uint16_t MER_CLAM_READONLY = 64;
 constexpr std::uint16_t MER_CLAM_DAMAGED = 128;

@@ -8,6 +8,7 @@
 
 #include "engine/base/byte_reader.h"
 #include "engine/base/file.h"
+#include "engine/base/languages.h"
 #include "engine/base/status.h"
 #include "engine/text/chartables.h"
 #include "engine/wordlists/tri.h"
@@ -73,7 +74,7 @@ mer_fca *Load(const std::uint8_t *bytes, std::size_t size, std::uint32_t *status
         *status = ERR_IO;
         return nullptr;
     }
-    if (language < 1 || language > 39) {
+    if (!mer_lang_valid(language)) {
         *status = ERR_LANGUAGE;
         return nullptr;
     }
@@ -98,7 +99,7 @@ mer_fca *Load(const std::uint8_t *bytes, std::size_t size, std::uint32_t *status
         return nullptr;
     }
     std::memcpy(data, bytes, total);
-    fca->kind = 9;
+    fca->kind = MER_KIND_FCA;
     fca->language = language;
     fca->total = total;
     fca->o1 = o1;

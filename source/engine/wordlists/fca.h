@@ -12,6 +12,8 @@
 
 namespace quorlex {
 
+constexpr std::uint8_t MER_KIND_FCA = 9;
+
 struct mer_hsp;
 
 // One cell of the alignment automaton: the next state, how far the word position advances and

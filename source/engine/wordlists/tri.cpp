@@ -7,6 +7,7 @@
 #include "engine/base/byte_reader.h"
 #include "engine/base/file.h"
 #include "engine/base/handle_lock.h"
+#include "engine/base/languages.h"
 #include "engine/base/status.h"
 #include "engine/text/wordform.h"
 
@@ -174,7 +175,7 @@ mer_hsp *OpenStream(std::FILE *stream, std::uint32_t start, mer_cache *cache, me
         *status = ERR_ALLOC;
         return nullptr;
     }
-    h->kind = 8;
+    h->kind = MER_KIND_TRI;
     h->stream = stream;
     h->fca = fca;
     h->fca_lookup = lookup;
@@ -210,7 +211,7 @@ mer_hsp *OpenStream(std::FILE *stream, std::uint32_t start, mer_cache *cache, me
     }
     ok = ok && r.u24le(b) && r.skip(1) && r.u16le(c) && r.u16le(nc) && r.u16le(d) && r.u8(nd) &&
          r.u8(skip8) && r.skip(2) && r.u8(language) && r.skip(1) && r.skip(4);
-    if (!ok || h->language_count > 64 || language > 39 || nc > 256 || nd > 224)
+    if (!ok || h->language_count > 64 || language > MER_LANG_COUNT || nc > 256 || nd > 224)
         return fail(ERR_IO);
     h->language = language;
     h->wide = h->version == 2 || (h->version == 3 && (h->options & MER_HSP_OPT_WIDE));

@@ -15,6 +15,8 @@
 
 namespace quorlex {
 
+constexpr std::uint8_t MER_KIND_TRI = 8;
+
 // Longest word the trie walks hold.
 constexpr int MER_HSP_MAX_DEPTH = 64;
 // Prefixes recorded by the compound part lookup.

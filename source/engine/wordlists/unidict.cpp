@@ -7,6 +7,7 @@
 #include "engine/base/byte_reader.h"
 #include "engine/base/file.h"
 #include "engine/base/handle_lock.h"
+#include "engine/base/languages.h"
 #include "engine/base/status.h"
 #include "engine/base/utf8.h"
 #include "engine/text/codepage.h"
@@ -72,7 +73,7 @@ mer_unidict *OpenStream(std::FILE *stream, std::uint32_t flags, bool read_only,
         *status = ERR_ALLOC;
         return nullptr;
     }
-    u->kind = MER_UNIDICT_KIND;
+    u->kind = MER_KIND_UNIDICT;
     u->holder.stream = stream;
     u->read_only = read_only;
     u->last_opened = -1;
@@ -93,7 +94,7 @@ mer_unidict *OpenStream(std::FILE *stream, std::uint32_t flags, bool read_only,
     if (flags & MER_CLAM_CREATE) {
         std::uint8_t zeros[MER_BLOCK_SIZE] = {};
         u->directory[0] = MER_UNIDICT_VERSION;
-        u->directory[1] = MER_UNIDICT_KIND;
+        u->directory[1] = MER_KIND_UNIDICT;
         if (mer_fseek(stream, 0) != 0 ||
             mer_fwrite(u->directory, MER_BLOCK_SIZE, stream) != MER_BLOCK_SIZE ||
             mer_fwrite(zeros, MER_BLOCK_SIZE, stream) != MER_BLOCK_SIZE ||
@@ -425,7 +426,7 @@ int mer_unidict_find(mer_word *word, mer_unidict *u, std::uint32_t *value, std::
         return 0;
     u->found_language = -1;
     mer_clam *clam = SelectedLanguageClam(u);
-    if (clam != nullptr && language >= 1 && language <= 39 && word->has_native &&
+    if (clam != nullptr && mer_lang_valid(language) && word->has_native &&
         clam->language == language) {
         if (mer_clam_find(word->native, clam, value, variant)) {
             u->found_language = static_cast<int>(language);

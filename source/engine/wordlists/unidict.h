@@ -16,7 +16,7 @@
 namespace quorlex {
 
 constexpr std::uint8_t MER_UNIDICT_VERSION = 6;
-constexpr std::uint8_t MER_UNIDICT_KIND = 10;
+constexpr std::uint8_t MER_KIND_UNIDICT = 10;
 constexpr int MER_UNIDICT_SLOTS = 59;
 constexpr int MER_UNIDICT_MAX_CLAMS = 256;
 // Selection value of the UTF-8 clam, and of no selection.

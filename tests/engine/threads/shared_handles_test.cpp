@@ -35,7 +35,6 @@ using test::TempDir;
 const char *kWords = "/usr/share/dict/american-english";
 const char *kPatterns = "/usr/share/hyphen/hyph_en_US.dic";
 constexpr int kThreads = 8;
-constexpr std::uint32_t kSpellingFlags = 93;
 
 bool RunStep(const std::string &step, const std::string &data) {
     const std::string cmd = "'" + std::string(QUORLEX_SOURCE_DIR) + "/scripts/demo-data.d/" + step +
@@ -87,7 +86,7 @@ std::vector<std::string> Answers(const Shared &d, const std::vector<std::string>
                                  std::size_t first) {
     mer_verify_ctx vctx;
     std::memset(&vctx, 0, sizeof vctx);
-    mer_verify_init(d.path, kSpellingFlags, MER_ENGLISH, &vctx);
+    mer_verify_init(d.path, MER_VERIFY_SPELLING, MER_ENGLISH, &vctx);
     mer_correct_ctx cctx;
     std::memset(&cctx, 0, sizeof cctx);
     mer_correct_init(d.path, MER_CORRECT_ALL, MER_ENGLISH, &cctx);
@@ -107,7 +106,7 @@ std::vector<std::string> Answers(const Shared &d, const std::vector<std::string>
         std::uint8_t marks[MER_HYPH_MARKS] = {0};
         mer_hyphenate(w.c_str(), marks, d.hyph);
         for (std::size_t j = 0; j < w.size(); ++j)
-            a += static_cast<char>('0' + (marks[j] & 15));
+            a += static_cast<char>('0' + (marks[j] & MER_HYPH_GRADE_MASK));
         out.push_back(a);
     }
     mer_correct_free(&cctx);
