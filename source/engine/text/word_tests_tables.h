@@ -18,6 +18,6 @@ struct SuffixEntry {
 };
 
 // The entries of a language in the order they are tried; null when it has none.
-const SuffixEntry *suffixEntries(uint32_t language);
+const SuffixEntry *suffix_entries(uint32_t language);
 
 } // namespace quorlex::wordtests
