@@ -414,6 +414,13 @@ std::uint8_t *mer_cache_get_block(mer_cache *cache, std::uint32_t block, std::FI
     return pin_slot(cache, index);
 }
 
+void mer_cache_release(mer_cache *cache) {
+    if (cache == nullptr)
+        return;
+    std::lock_guard<std::mutex> guard(cache->lock);
+    unpin(cache);
+}
+
 int mer_cache_flush(mer_cache *cache, std::FILE *file) {
     if (cache == nullptr)
         return 1;

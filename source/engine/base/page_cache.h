@@ -50,6 +50,12 @@ int mer_cache_free(mer_cache *cache);
 std::uint8_t *mer_cache_get_block(mer_cache *cache, std::uint32_t block, std::FILE *file,
                                   std::uint32_t flags);
 
+// Lets go of the block the calling thread got last from the cache: its buffer is no longer the
+// thread's to use, and its slot may go to other threads' blocks. The owners of files that keep
+// no buffer between their calls (clams, unidicts, the paged reader) call it when a call ends,
+// so that only threads inside such a call hold slots.
+void mer_cache_release(mer_cache *cache);
+
 // With a file: writes back every dirty block of the file and drops all of its slots. With a
 // null file: writes back every dirty block and keeps them. 1 when every write succeeded.
 int mer_cache_flush(mer_cache *cache, std::FILE *file);

@@ -24,6 +24,7 @@ bool load_block(mer_paged_reader *r, std::uint64_t block) {
         if (data == nullptr)
             return false;
         std::memcpy(copy, data, MER_BLOCK_SIZE);
+        mer_cache_release(r->cache); // the reader keeps its copy, not the cache's buffer
     } else if (r->copy_block[k] != static_cast<std::int64_t>(block)) {
         r->copy_block[k] = -1;
         std::memset(copy, 0, MER_BLOCK_SIZE);

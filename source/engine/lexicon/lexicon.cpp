@@ -963,6 +963,9 @@ void mer_lex_cursor_init(mer_lex_cursor *cur, const mer_lex *lex) {
 int mer_lex_find(const std::uint8_t *word, void *handle, std::uint32_t *attribute,
                  std::uint32_t *variant) {
     const auto *lex = static_cast<const mer_lex *>(handle);
+    // Verification reads where this find stopped; a find that looks nothing up stops nowhere.
+    mer_lex_cursor &cur = t_last_find;
+    mer_lex_cursor_init(&cur, lex);
     std::uint32_t dummy_a = 0, dummy_v = 0;
     if (!attribute)
         attribute = &dummy_a;
@@ -978,8 +981,6 @@ int mer_lex_find(const std::uint8_t *word, void *handle, std::uint32_t *attribut
                                                   sizeof normal, lex->language);
     if (!form)
         return 0;
-    mer_lex_cursor &cur = t_last_find;
-    mer_lex_cursor_init(&cur, lex);
     const int r =
         mer_lex_checked_lookup(&cur, reinterpret_cast<const std::uint8_t *>(normal), form, mode);
     if (!r)

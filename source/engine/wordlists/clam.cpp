@@ -1058,7 +1058,7 @@ int mer_clamclose(mer_clam *clam) {
 }
 
 int mer_clam_add(const char *word, mer_clam *clam) {
-    const HandleLock guard(clam);
+    const HandleLock guard(clam, clam ? clam->cache : nullptr);
     if (clam == nullptr || word == nullptr || !writable(clam))
         return 0;
     clam->last_error = MER_OK;
@@ -1089,7 +1089,7 @@ int mer_clam_add(const char *word, mer_clam *clam) {
 }
 
 int mer_clam_delete(const char *word, mer_clam *clam) {
-    const HandleLock guard(clam);
+    const HandleLock guard(clam, clam ? clam->cache : nullptr);
     if (clam == nullptr || word == nullptr || !writable(clam))
         return 0;
     clam->last_error = MER_OK;
@@ -1110,7 +1110,7 @@ int mer_clam_delete(const char *word, mer_clam *clam) {
 }
 
 int mer_clam_find(const char *word, mer_clam *clam, std::uint32_t *value, std::uint32_t *variant) {
-    const HandleLock guard(clam);
+    const HandleLock guard(clam, clam ? clam->cache : nullptr);
     const bool retry = variant != nullptr && *variant != 0;
     if (variant != nullptr)
         *variant = 0;
@@ -1162,7 +1162,7 @@ int mer_clam_find(const char *word, mer_clam *clam, std::uint32_t *value, std::u
 }
 
 int mer_clam_getentry(mer_clam *clam, char *out, std::size_t capacity) {
-    const HandleLock guard(clam);
+    const HandleLock guard(clam, clam ? clam->cache : nullptr);
     if (clam == nullptr || out == nullptr || capacity == 0 || !clam->has_current) {
         if (out != nullptr && capacity > 0)
             out[0] = 0;
@@ -1175,13 +1175,13 @@ int mer_clam_getentry(mer_clam *clam, char *out, std::size_t capacity) {
 }
 
 void mer_clam_rewind(mer_clam *clam) {
-    const HandleLock guard(clam);
+    const HandleLock guard(clam, clam ? clam->cache : nullptr);
     if (clam != nullptr)
         reset_handle(clam);
 }
 
 int mer_clam_next(char *out, std::size_t capacity, mer_clam *clam) {
-    const HandleLock guard(clam);
+    const HandleLock guard(clam, clam ? clam->cache : nullptr);
     if (out != nullptr && capacity > 0)
         out[0] = 0;
     if (clam == nullptr || out == nullptr || capacity == 0)
@@ -1224,19 +1224,19 @@ int mer_clam_next(char *out, std::size_t capacity, mer_clam *clam) {
 }
 
 std::uint32_t mer_clam_error(const mer_clam *clam) {
-    const HandleLock guard(clam);
+    const HandleLock guard(clam, clam ? clam->cache : nullptr);
     if (clam == nullptr)
         return MER_OK;
     return clam->last_error;
 }
 
 int mer_clam_damaged(const mer_clam *clam) {
-    const HandleLock guard(clam);
+    const HandleLock guard(clam, clam ? clam->cache : nullptr);
     return clam != nullptr && (clam->flags & MER_CLAM_DAMAGED) ? 1 : 0;
 }
 
 int mer_clam_find_pair(const char *misspelling, mer_clam *clam, char *out, std::size_t capacity) {
-    const HandleLock guard(clam);
+    const HandleLock guard(clam, clam ? clam->cache : nullptr);
     if (out != nullptr && capacity > 0)
         out[0] = 0;
     if (clam == nullptr || misspelling == nullptr || out == nullptr || capacity == 0 ||
@@ -1290,7 +1290,7 @@ int mer_clam_find_pair(const char *misspelling, mer_clam *clam, char *out, std::
 
 int mer_clam_visit(const char *word, std::uint32_t kind, mer_clam *clam, mer_score_fn callback,
                    void *context) {
-    const HandleLock guard(clam);
+    const HandleLock guard(clam, clam ? clam->cache : nullptr);
     if (clam == nullptr || word == nullptr || word[0] == 0 || callback == nullptr ||
         (clam->flags & (MER_CLAM_UTF8 | MER_CLAM_DAMAGED)) || clam->phon->p == 0)
         return 0;

@@ -396,7 +396,7 @@ int open_language_clam(mer_phon *phon, std::uint32_t flags, mer_unidict *u, std:
 
 const char *mer_unidict_clamopen_with_phon(mer_phon *phon, std::uint32_t flags, mer_unidict *u,
                                            std::uint32_t *status) {
-    const HandleLock guard(u);
+    const HandleLock guard(u, u ? u->cache : nullptr);
     std::uint32_t ignored = 0;
     if (status == nullptr)
         status = &ignored;
@@ -406,7 +406,7 @@ const char *mer_unidict_clamopen_with_phon(mer_phon *phon, std::uint32_t flags, 
 }
 
 const char *unidict_clam8open(std::uint32_t flags, mer_unidict *u, std::uint32_t *status) {
-    const HandleLock guard(u);
+    const HandleLock guard(u, u ? u->cache : nullptr);
     std::uint32_t ignored = 0;
     if (status == nullptr)
         status = &ignored;
@@ -416,7 +416,7 @@ const char *unidict_clam8open(std::uint32_t flags, mer_unidict *u, std::uint32_t
 }
 
 int mer_unidict_select(mer_unidict *u, std::uint32_t language) {
-    const HandleLock guard(u);
+    const HandleLock guard(u, u ? u->cache : nullptr);
     if (u == nullptr)
         return 0;
     if (language == 0) {
@@ -434,12 +434,12 @@ int mer_unidict_select(mer_unidict *u, std::uint32_t language) {
 }
 
 int mer_unidict_uclamselected(const mer_unidict *u) {
-    const HandleLock guard(u);
+    const HandleLock guard(u, u ? u->cache : nullptr);
     return u != nullptr && u->utf8 != nullptr && u->current == MER_UNIDICT_UTF8 ? 1 : 0;
 }
 
 int mer_unidict_has_current(const mer_unidict *u) {
-    const HandleLock guard(u);
+    const HandleLock guard(u, u ? u->cache : nullptr);
     if (u == nullptr)
         return 0;
     if (u->current == MER_UNIDICT_UTF8)
@@ -448,20 +448,20 @@ int mer_unidict_has_current(const mer_unidict *u) {
 }
 
 int mer_unidict_current_language(const mer_unidict *u, std::uint32_t *language) {
-    const HandleLock guard(u);
+    const HandleLock guard(u, u ? u->cache : nullptr);
     if (language != nullptr)
         *language = u != nullptr ? u->current_language : 0;
     return mer_unidict_uclamselected(u);
 }
 
 int mer_unidict_found_language(const mer_unidict *u) {
-    const HandleLock guard(u);
+    const HandleLock guard(u, u ? u->cache : nullptr);
     return u != nullptr ? u->found_language : -1;
 }
 
 int mer_unidict_find(mer_word *word, mer_unidict *u, std::uint32_t *value, std::uint32_t *variant,
                      std::uint32_t language) {
-    const HandleLock guard(u);
+    const HandleLock guard(u, u ? u->cache : nullptr);
     if (u == nullptr || word == nullptr)
         return 0;
     u->found_language = -1;
@@ -490,7 +490,7 @@ int mer_unidict_find(mer_word *word, mer_unidict *u, std::uint32_t *value, std::
 }
 
 int mer_unidict_getentry(mer_unidict *u, mer_word *word) {
-    const HandleLock guard(u);
+    const HandleLock guard(u, u ? u->cache : nullptr);
     if (u == nullptr || word == nullptr || u->found_language < 0)
         return 0;
     if (u->found_language == 0) {
@@ -526,12 +526,12 @@ int mer_unidict_getentry(mer_unidict *u, mer_word *word) {
 }
 
 void mer_unidict_rewind(mer_unidict *u) {
-    const HandleLock guard(u);
+    const HandleLock guard(u, u ? u->cache : nullptr);
     mer_clam_rewind(selected_clam(u));
 }
 
 int mer_unidict_next(mer_unidict *u, std::uint16_t *out, std::size_t capacity) {
-    const HandleLock guard(u);
+    const HandleLock guard(u, u ? u->cache : nullptr);
     if (out != nullptr && capacity > 0)
         out[0] = 0;
     mer_clam *clam = selected_clam(u);
@@ -552,17 +552,17 @@ int mer_unidict_next(mer_unidict *u, std::uint16_t *out, std::size_t capacity) {
 }
 
 int mer_unidict_add(mer_unidict *u, mer_word *word) {
-    const HandleLock guard(u);
+    const HandleLock guard(u, u ? u->cache : nullptr);
     return change_selected(u, word, mer_clam_add);
 }
 
 int mer_unidict_delete(mer_unidict *u, mer_word *word) {
-    const HandleLock guard(u);
+    const HandleLock guard(u, u ? u->cache : nullptr);
     return change_selected(u, word, mer_clam_delete);
 }
 
 int mer_unidict_visit(mer_unidict *u, const mer_word *word, mer_score_fn callback, void *context) {
-    const HandleLock guard(u);
+    const HandleLock guard(u, u ? u->cache : nullptr);
     mer_clam *clam = selected_language_clam(u);
     if (clam == nullptr || word == nullptr || !word->has_native)
         return 0;
@@ -589,7 +589,7 @@ void word_visit_callback(const std::uint8_t *text, std::uint32_t value, std::uin
 
 int mer_unidict_visit_word(mer_unidict *u, mer_word *word, std::uint32_t kind,
                            mer_word_score_fn callback, void *context) {
-    const HandleLock guard(u);
+    const HandleLock guard(u, u ? u->cache : nullptr);
     if (u == nullptr || word == nullptr || callback == nullptr)
         return 0;
     int visited = 0;

@@ -180,17 +180,18 @@ TEST(SharedHandles, ClamChangesWhileOthersLookUp) {
     for (const auto &w : kept)
         ASSERT_EQ(mer_clam_add(w.c_str(), clam), 1);
 
-    std::atomic<int> misses{0};
+    std::atomic<int> misses{0}, refused{0};
     std::vector<std::thread> threads;
     threads.emplace_back([&] {
-        // The writer: words come and go, many of them, so that the clam's blocks split.
+        // The writer: words come and go, many of them, so that the clam's blocks split. No
+        // change may fail for want of a slot that a reader holds.
         for (int round = 0; round < 3; ++round)
             for (int i = 0; i < 300; ++i) {
                 const std::string w = "added" + std::to_string(i);
-                if (round % 2 == 0)
-                    mer_clam_add(w.c_str(), clam);
-                else
-                    mer_clam_delete(w.c_str(), clam);
+                const int done = round % 2 == 0 ? mer_clam_add(w.c_str(), clam)
+                                                : mer_clam_delete(w.c_str(), clam);
+                if (done != 1)
+                    ++refused;
             }
     });
     for (int t = 0; t < kThreads - 1; ++t)
@@ -208,6 +209,7 @@ TEST(SharedHandles, ClamChangesWhileOthersLookUp) {
     for (auto &th : threads)
         th.join();
     EXPECT_EQ(misses.load(), 0);
+    EXPECT_EQ(refused.load(), 0);
     EXPECT_EQ(mer_clamclose(clam), 1);
     mer_lexclose(lex);
     mer_cache_free(cache);
