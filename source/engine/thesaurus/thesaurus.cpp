@@ -169,12 +169,18 @@ std::uint32_t read_tables(mer_thes *t) {
     return MER_OK;
 }
 
-// The entry number of the entry the lexicon stands on.
-std::uint32_t current_number(const mer_lex *lex) {
-    if (!lex->has_entry || lex->cur_block >= lex->nb ||
-        lex->ordinal >= (1u << MER_THES_ORDINAL_BITS))
+// A cursor on the thesaurus's lexicon in the thesaurus's lookup mode.
+void start_cursor(mer_lex_cursor *cur, const mer_thes *t) {
+    mer_lex_cursor_init(cur, t->lex);
+    cur->mode = MER_THES_LOOKUP_MODE;
+}
+
+// The entry number of the entry the cursor stands on.
+std::uint32_t current_number(const mer_lex_cursor *cur) {
+    if (!cur->has_entry || cur->cur_block >= cur->lex->nb ||
+        cur->ordinal >= (1u << MER_THES_ORDINAL_BITS))
         return MER_THES_NO_HEADWORD;
-    return lex->cur_block << MER_THES_ORDINAL_BITS | lex->ordinal;
+    return cur->cur_block << MER_THES_ORDINAL_BITS | cur->ordinal;
 }
 
 std::uint64_t area_position(const mer_thes *t, std::uint32_t area) {
@@ -221,10 +227,12 @@ std::uint32_t find_headword(mer_thes *t, const char *word, std::uint32_t *form, 
                             plain_word || !std::strcmp(exact, lowered) ? nullptr : lowered,
                             plain_word || sep ? nullptr : normal};
     std::uint32_t found = MER_THES_NO_HEADWORD;
+    mer_lex_cursor cur;
+    start_cursor(&cur, t);
     for (const char *text : tries) {
-        if (!text || !mer_lex_lookup(t->lex, reinterpret_cast<const std::uint8_t *>(text), *form))
+        if (!text || !mer_lex_lookup(&cur, reinterpret_cast<const std::uint8_t *>(text), *form))
             continue;
-        const std::uint32_t number = current_number(t->lex);
+        const std::uint32_t number = current_number(&cur);
         if (number == MER_THES_NO_HEADWORD)
             continue;
         const std::uint32_t before = t->count;
@@ -438,7 +446,7 @@ mer_thes *mer_thes_open_stream(std::FILE *file, std::uint32_t start_block, mer_c
         *status = ERR_TYPE;
         return nullptr;
     }
-    mer_lex *lex = mer_lex_open_stream(file, start_block, cache, phon, status);
+    mer_lex *lex = mer_lex_open_file(file, start_block, cache, phon, nullptr, status);
     if (!lex)
         return nullptr;
     if (!(lex->flags & MER_LEX_THESAURUS) || (lex->flags & MER_LEX_MORPHOLOGY)) {
@@ -461,7 +469,6 @@ mer_thes *mer_thes_open_stream(std::FILE *file, std::uint32_t start_block, mer_c
     t->phon = phon;
     t->cache = cache;
     t->language = lex->language;
-    lex->mode = MER_THES_LOOKUP_MODE;
     const std::uint64_t size = mer_fsize(lex->file);
     const std::uint64_t data = mer_block_offset(std::uint64_t(lex->first_block) + lex->nb);
     if (size == ~std::uint64_t(0) || size < data)
@@ -553,10 +560,12 @@ int mer_thes_check(const char *word, std::uint32_t flags, void *context) {
     auto *t = static_cast<mer_thes *>(context);
     if (!t || !word || !*word)
         return 0;
-    if (!mer_lex_checked_lookup(t->lex, reinterpret_cast<const std::uint8_t *>(word), flags,
+    mer_lex_cursor cur;
+    start_cursor(&cur, t);
+    if (!mer_lex_checked_lookup(&cur, reinterpret_cast<const std::uint8_t *>(word), flags,
                                 MER_THES_LOOKUP_MODE))
         return 0;
-    return t->lex->attrs[0] == 1 || t->lex->attrs[0] == 2;
+    return cur.attrs[0] == 1 || cur.attrs[0] == 2;
 }
 
 std::uint32_t mer_thes_lookup(const char *word, mer_thes *t) {
