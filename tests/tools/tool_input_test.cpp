@@ -70,6 +70,11 @@ TEST(ToolInput, BadInputFailsWithOneReadableLine) {
     WriteBytes(dir.file("words.txt"), "apple\npear\n");
     WriteBytes(dir.file("rules-bad.txt"), "version 2\nlanguage English\nletters abc\xe4\xf6\xfc\n");
     WriteBytes(dir.file("rules-no-letters.txt"), "version 2\nlanguage English\n");
+    WriteBytes(dir.file("dic-binary-charset.dic"), "\x01\x02\xff\xfe\n1a\n");
+    WriteBytes(dir.file("dic-bad-utf8.dic"), "UTF-8\na1b\nc\xff"
+                                             "1d\n");
+    WriteBytes(dir.file("dic-no-patterns.dic"), "UTF-8\nLEFTHYPHENMIN 2\n");
+    WriteBytes(dir.file("dic-long.dic"), "UTF-8\n" + std::string(1 << 20, 'a') + "1b\n");
     std::filesystem::create_directory(dir.file("data"));
     const std::string missing = dir.file("no-such-folder/out");
     const std::string under_file = dir.file("words.txt") + "/out";
@@ -122,6 +127,24 @@ TEST(ToolInput, BadInputFailsWithOneReadableLine) {
          q(dir.file("rules-no-letters.txt")) + " " + q(dir.file("n.phn")), dir.file("n.phn"),
          "no letters line in"},
         {"mkphon: a missing output folder", "mkphon", q(rules) + " " + q(missing), missing,
+         "No such file or directory"},
+        {"mkhyp: an empty file", "mkhyp",
+         "--lang eng " + q(dir.file("empty.txt")) + " " + q(dir.file("e.hyp")), dir.file("e.hyp"),
+         "no charset line"},
+        {"mkhyp: a binary charset line", "mkhyp",
+         "--lang eng " + q(dir.file("dic-binary-charset.dic")) + " " + q(dir.file("c.hyp")),
+         dir.file("c.hyp"), "dic-binary-charset.dic:1: control byte \\x01"},
+        {"mkhyp: a pattern that is not UTF-8", "mkhyp",
+         "--lang eng " + q(dir.file("dic-bad-utf8.dic")) + " " + q(dir.file("u.hyp")),
+         dir.file("u.hyp"), "dic-bad-utf8.dic:3: not UTF-8"},
+        {"mkhyp: no patterns", "mkhyp",
+         "--lang eng " + q(dir.file("dic-no-patterns.dic")) + " " + q(dir.file("n.hyp")),
+         dir.file("n.hyp"), "no patterns in"},
+        {"mkhyp: one line of 1 MB", "mkhyp",
+         "--lang eng " + q(dir.file("dic-long.dic")) + " " + q(dir.file("l.hyp")),
+         dir.file("l.hyp"), "dic-long.dic:2: a line of 1048578 bytes"},
+        {"mkhyp: a missing output folder", "mkhyp",
+         "--lang eng /usr/share/hyphen/hyph_en_US.dic " + q(missing), missing,
          "No such file or directory"},
     };
     for (const auto &c : cases) {

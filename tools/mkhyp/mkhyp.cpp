@@ -8,13 +8,16 @@
 //     --version V       file version 6, 7 or 8 (default 8)
 //     --block-size N    block size of a version-8 file (default: the smallest power of two
 //                       from 1024 on that holds the largest bucket)
-//     --level N         pattern level of a NEXTLEVEL file (default: the last)
+//     --level N         take only this level of a NEXTLEVEL file (0 the compound level, 1
+//                       the ordinary patterns; default: both, compiled into one)
 //     --records FILE    record table: lines "text<TAB>d1,d2,..." (UTF-8)
 //     --suffixes FILE   string list: one suffix a line (UTF-8)
 
 #include "pattern_compiler.h"
 
 #include "engine/base/languages.h"
+
+#include "tool_support.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -69,6 +72,11 @@ int main(int argc, char **argv) {
                 options.language = mer_lang_valid(static_cast<uint32_t>(n)) ? n : 0;
             else
                 options.language = mer_lang_id(v.c_str());
+            if (options.language == 0) {
+                std::cerr << "mkhyp: unknown language \"" << tools::Printable(v)
+                          << "\" (a number 1-39, a three-letter code such as eng, or a name)\n";
+                return 2;
+            }
         } else if (a == "--variant") {
             options.variant = true;
         } else if (a == "--version" && value(v)) {
@@ -105,25 +113,17 @@ int main(int argc, char **argv) {
         std::cerr << "mkhyp: " << error << "\n";
         return 1;
     }
-    // Written to a temporary name and renamed, so that a failed write leaves no half file.
-    const std::string temp = output + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char *>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::remove(temp.c_str());
-            std::cerr << "mkhyp: cannot write " << output << "\n";
-            return 1;
-        }
-    }
-    if (std::rename(temp.c_str(), output.c_str()) != 0) {
-        std::remove(temp.c_str());
-        std::cerr << "mkhyp: cannot write " << output << "\n";
+    // Written whole or not at all.
+    if (!tools::WriteFileWhole(output, bytes, error)) {
+        std::cerr << "mkhyp: " << error << "\n";
         return 1;
     }
     for (const auto &c : report.counts)
         std::cout << c.first << ": " << c.second << "\n";
+    const std::size_t shown = 20;
+    for (std::size_t i = 0; i < report.notes.size() && i < shown; ++i)
+        std::cout << tools::Printable(input, 200) << ": " << report.notes[i] << "\n";
+    if (report.notes.size() > shown)
+        std::cout << "(and " << report.notes.size() - shown << " more notes)\n";
     return 0;
 }
