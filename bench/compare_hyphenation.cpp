@@ -21,13 +21,14 @@
 #include <fstream>
 #include <iostream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 #include <unicode/locid.h>
 #include <unicode/ucnv.h>
 #include <unicode/unistr.h>
+
+#include "bench_support.h"
 
 #include "engine/base/languages.h"
 #include "engine/base/utf8.h"
@@ -63,38 +64,6 @@ struct Options {
 Options g_options;
 
 using Clock = std::chrono::steady_clock;
-
-double ResidentBytes() {
-    std::ifstream in("/proc/self/statm");
-    double size = 0, resident = 0;
-    in >> size >> resident;
-    return resident * static_cast<double>(sysconf(_SC_PAGESIZE));
-}
-
-// The growth of the resident set while `load` runs, in a child process; negative on failure.
-template <typename Load> double LoadMemory(Load load) {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return -1;
-    std::fflush(stdout);
-    const pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
-        const double before = ResidentBytes();
-        double grown = load() ? ResidentBytes() - before : -1;
-        if (write(fds[1], &grown, sizeof grown) != sizeof grown)
-            _exit(1);
-        _exit(0);
-    }
-    close(fds[1]);
-    double grown = -1;
-    if (child < 0 || read(fds[0], &grown, sizeof grown) != sizeof grown)
-        grown = -1;
-    close(fds[0]);
-    if (child > 0)
-        waitpid(child, nullptr, 0);
-    return grown;
-}
 
 // One word in the forms both take, and its breaks (after character i) by each.
 struct Word {
@@ -322,13 +291,13 @@ int main(int argc, char **argv) {
         prepared.push_back({&lang, hyp});
     }
     for (Prepared &p : prepared) {
-        p.engine_memory = LoadMemory([&] {
+        p.engine_memory = bench::LoadMemory([&] {
             std::uint32_t s = 0;
             return mer_hyphopen(p.hyp.c_str(), 0, &s) != nullptr;
         });
 #if QUORLEX_WITH_LIBHYPHEN
         p.reference_memory =
-            LoadMemory([&] { return hnj_hyphen_load(p.lang->patterns) != nullptr; });
+            bench::LoadMemory([&] { return hnj_hyphen_load(p.lang->patterns) != nullptr; });
 #endif
     }
     for (const Prepared &p : prepared) {

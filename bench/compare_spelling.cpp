@@ -39,7 +39,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -49,11 +48,11 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <unordered_set>
 #include <vector>
 
+#include "bench_support.h"
 #include "data_folder.h"
 
 #include "engine/base/languages.h"
@@ -284,43 +283,13 @@ std::vector<std::unique_ptr<Checker>> MakeCheckers(const std::string &data, bool
     return out;
 }
 
-// Resident set size of this process in bytes.
-double ResidentBytes() {
-    std::ifstream in("/proc/self/statm");
-    double size = 0, resident = 0;
-    in >> size >> resident;
-    return resident * static_cast<double>(sysconf(_SC_PAGESIZE));
-}
-
-// The growth of the resident set when checker `index` loads, measured in a child process so that
-// nothing loaded before disturbs it; a negative value when the load failed.
-double LoadMemory(const std::string &data, std::size_t index, bool hyphenation) {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return -1;
-    std::fflush(stdout);
-    const pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
+// The growth of the resident set when checker `index` loads (with the engine's hyphenation
+// file when asked), measured in a child process.
+double CheckerMemory(const std::string &data, std::size_t index, bool hyphenation) {
+    return bench::LoadMemory([&] {
         auto checkers = MakeCheckers(data, hyphenation);
-        double grown = -1;
-        if (index < checkers.size()) {
-            const double before = ResidentBytes();
-            if (checkers[index]->Load())
-                grown = ResidentBytes() - before;
-        }
-        if (write(fds[1], &grown, sizeof grown) != sizeof grown)
-            _exit(1);
-        _exit(0);
-    }
-    close(fds[1]);
-    double grown = -1;
-    if (child < 0 || read(fds[0], &grown, sizeof grown) != sizeof grown)
-        grown = -1;
-    close(fds[0]);
-    if (child > 0)
-        waitpid(child, nullptr, 0);
-    return grown;
+        return index < checkers.size() && checkers[index]->Load();
+    });
 }
 
 // The demo data, built by the demo's own steps into a temporary folder.
@@ -334,15 +303,7 @@ struct DemoData {
         folder = tmpl;
         made = true;
         const std::string steps = std::string(QUORLEX_SOURCE_DIR) + "/scripts/demo-data.d";
-        std::vector<std::string> names;
-        if (DIR *d = opendir(steps.c_str())) {
-            while (dirent *e = readdir(d))
-                if (e->d_name[0] != '.')
-                    names.push_back(e->d_name);
-            closedir(d);
-        }
-        std::sort(names.begin(), names.end());
-        for (const auto &n : names) {
+        for (const auto &n : bench::SortedNames(steps)) {
             const std::string step = steps + "/" + n;
             if (access(step.c_str(), X_OK) != 0)
                 continue;
@@ -395,15 +356,7 @@ void SplitWords(const std::string &text, std::vector<std::string> &out) {
 std::vector<std::string> ProseWords() {
     std::vector<std::string> words;
     std::set<std::string> seen;
-    std::vector<std::string> names;
-    if (DIR *d = opendir(kLicences)) {
-        while (dirent *e = readdir(d))
-            if (e->d_name[0] != '.')
-                names.push_back(e->d_name);
-        closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    for (const auto &n : names) {
+    for (const auto &n : bench::SortedNames(kLicences)) {
         const std::string path = std::string(kLicences) + "/" + n;
         char real[4096];
         struct stat st;
@@ -429,20 +382,7 @@ std::vector<std::string> Misspellings(const std::vector<std::string> &words,
                 return static_cast<unsigned char>(c) < 0x80 && c != '\'';
             }))
             continue;
-        const std::size_t i = rng() % (w.size() - 1);
-        switch (rng() % 4) {
-        case 0:
-            w.erase(i, 1);
-            break;
-        case 1:
-            w.insert(w.begin() + static_cast<long>(i), static_cast<char>('a' + rng() % 26));
-            break;
-        case 2:
-            w[i] = static_cast<char>('a' + rng() % 26);
-            break;
-        default:
-            std::swap(w[i], w[i + 1]);
-        }
+        bench::OneEdit(w, rng);
         if (!known.count(w))
             out.push_back(w);
     }
@@ -579,9 +519,9 @@ int main(int argc, char **argv) {
         for (std::size_t i = 0; i < checkers.size(); ++i) {
             Results r;
             r.name = checkers[i]->Name();
-            r.memory = LoadMemory(g_options.data, i, false);
+            r.memory = CheckerMemory(g_options.data, i, false);
             if (i == 0)
-                r.memory_with_hyph = LoadMemory(g_options.data, i, true);
+                r.memory_with_hyph = CheckerMemory(g_options.data, i, true);
             results.push_back(r);
         }
     }
