@@ -23,10 +23,10 @@ inline double ResidentBytes() {
     return resident * static_cast<double>(sysconf(_SC_PAGESIZE));
 }
 
-// The growth of the resident set while `load` runs (it returns false when the load fails), in a
-// child process so that nothing this process loaded and freed before is reused uncounted; call
-// it before loading anything. Negative when the load fails.
-template <typename Load> double LoadMemory(Load load) {
+// The growth of the resident set while `load` runs on what `prepare` made (it returns false
+// when the load fails), in a child process so that nothing this process loaded and freed before
+// is reused uncounted; call it before loading anything. Negative when the load fails.
+template <typename Prepare, typename Load> double LoadMemory(Prepare prepare, Load load) {
     int fds[2];
     if (pipe(fds) != 0)
         return -1;
@@ -34,8 +34,9 @@ template <typename Load> double LoadMemory(Load load) {
     const pid_t child = fork();
     if (child == 0) {
         close(fds[0]);
+        auto prepared = prepare();
         const double before = ResidentBytes();
-        const double grown = load() ? ResidentBytes() - before : -1;
+        const double grown = load(prepared) ? ResidentBytes() - before : -1;
         if (write(fds[1], &grown, sizeof grown) != sizeof grown)
             _exit(1);
         _exit(0);
@@ -48,6 +49,11 @@ template <typename Load> double LoadMemory(Load load) {
     if (child > 0)
         waitpid(child, nullptr, 0);
     return grown;
+}
+
+// The same for a load that needs nothing prepared.
+template <typename Load> double LoadMemory(Load load) {
+    return LoadMemory([] { return 0; }, [&](int) { return load(); });
 }
 
 // The names in a folder that do not start with a dot, sorted.

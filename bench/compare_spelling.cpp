@@ -286,10 +286,10 @@ std::vector<std::unique_ptr<Checker>> MakeCheckers(const std::string &data, bool
 // The growth of the resident set when checker `index` loads (with the engine's hyphenation
 // file when asked), measured in a child process.
 double CheckerMemory(const std::string &data, std::size_t index, bool hyphenation) {
-    return bench::LoadMemory([&] {
-        auto checkers = MakeCheckers(data, hyphenation);
-        return index < checkers.size() && checkers[index]->Load();
-    });
+    return bench::LoadMemory([&] { return MakeCheckers(data, hyphenation); },
+                             [&](std::vector<std::unique_ptr<Checker>> &checkers) {
+                                 return index < checkers.size() && checkers[index]->Load();
+                             });
 }
 
 // The demo data, built by the demo's own steps into a temporary folder.

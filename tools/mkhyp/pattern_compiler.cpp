@@ -730,7 +730,7 @@ bool CompilePatterns(const std::string &input, const Options &options, std::vect
     // free: one for every letter, or every pair of letters, that can stand next to the edge.
     {
         const int engine_edge = mer_hyph_min_segment(static_cast<int>(options.language)) == 4;
-        const bool room = top_used < TOP_ODD && !two_levels;
+        const bool room = top_used < TOP_ODD && !two_levels && options.minimum_patterns;
         const std::vector<uint8_t> letters = conv.letters();
         const std::string boundary(1, char(BOUNDARY));
         for (int side = 0; side < 2; ++side) {

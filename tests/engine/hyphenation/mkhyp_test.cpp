@@ -242,6 +242,13 @@ TEST(Mkhyp, MinimumFragmentLengths) {
          4,
          {{"aaabaa", "..|.."}}, // three letters after the break: kept
          "minimums: right edge beyond what the patterns carry (kept for hosts): 1"},
+        {"asked to record them in the header only",
+         "UTF-8\nRIGHTHYPHENMIN 3\n1b\n",
+         "--minimums-in-header-only ",
+         0,
+         3,
+         {{"aaaba", "..|."}},
+         "minimums: right edge beyond what the patterns carry (kept for hosts): 1"},
         {"version 7 has no room in its header",
          "UTF-8\nRIGHTHYPHENMIN 3\n1b\n",
          "--version 7 ",
