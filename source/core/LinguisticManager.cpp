@@ -11,6 +11,7 @@
 #include "LM_exception.h"
 #include "LanguageLocaleTable.h"
 #include "LibraryFolders.h"
+#include "core/ErrorCodes.h"
 #include "core/FileSystem.h"
 #include "core/LetOnlyLMExceptions.h"
 #include "core/LibraryTermination.h"
@@ -22,6 +23,7 @@
 #include "userdict/DictionaryManager.h"
 #include "userdict/LegacyMigration.h"
 #include "userdict/UnicodeBackstore.h"
+#include "userdict/UserDictionaryErrors.h"
 #include "userdict/UserDictionary.h"
 
 #include <memory>
@@ -35,9 +37,8 @@ constexpr int kVersionInfo = 6;
 const char kVersionInfoFull[] = "12.0";
 const char kUserDictionaryExtension[] = "txt";
 
-constexpr short kErrorNotAvailable = -201;
-constexpr short kErrorNotCreated = -104;
-constexpr short kErrorInternal = -1;
+// After the library's termination there is no user-dictionary manager to hand over to.
+constexpr short kErrorTerminated = -1;
 const char kMessageGetDefaultProvider[] = "GetDefaultProvider";
 const char kMessageCreateLinguisticService[] = "CreateLinguisticService";
 const char kMessageFindUserDictionarySet[] = "FindUserDictionarySetForLanguage";
@@ -64,7 +65,7 @@ ProviderManager &Registry() { return *ProviderManager::GetInstance(); }
 DictionaryManager &Dictionaries() {
     DictionaryManager *manager = DictionaryManager::GetInstance();
     if (!manager)
-        throw LM_exception(kErrorInternal, kMessageNoDictionaryManager);
+        throw LM_exception(kErrorTerminated, kMessageNoDictionaryManager);
     return *manager;
 }
 
