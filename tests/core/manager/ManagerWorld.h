@@ -86,6 +86,7 @@ struct ManagerWorld {
     WorldProvider *userDictionaryOnly = nullptr;
     WorldProvider *thrower = nullptr;
     FakeProvider *scriptwell = nullptr;
+    bool plugInsHanded = false;
     bool extendedHanded = false;
 
     static ManagerWorld &Get() {
@@ -142,9 +143,10 @@ private:
                 if (!extendedHanded)
                     providers.push_back(scriptwell);
                 extendedHanded = true;
-            } else if (base.GetPath() == shared) {
+            } else if (base.GetPath() == shared && !plugInsHanded) {
                 providers.push_back(userDictionaryOnly);
                 providers.push_back(thrower);
+                plugInsHanded = true;
             }
         };
         SetProviderLoadSeams(seams);
@@ -155,12 +157,19 @@ class ManagerEnvironment : public ::testing::Environment {
 public:
     void SetUp() override { ManagerWorld::Get(); }
     void TearDown() override {
+        ManagerWorld &world = ManagerWorld::Get();
+        // The registry takes the built-in fake when it loads (made to load here when no test
+        // did), the plug-ins when it loaded from the world's root; the rest stay the world's.
+        ProviderManager::GetInstance()->GetProviders();
         DictionaryManager::Terminate();
         ProviderManager::Terminate();
         ResetProviderLoadSeams();
-        // The extended plug-in stays the world's when no manager loaded it.
-        if (!ManagerWorld::Get().extendedHanded)
-            delete ManagerWorld::Get().scriptwell;
+        if (!world.plugInsHanded) {
+            delete world.userDictionaryOnly;
+            delete world.thrower;
+        }
+        if (!world.extendedHanded)
+            delete world.scriptwell;
         ManagerWorld::Destroy();
         std::error_code ignored;
         std::filesystem::remove_all(TempFolderPathIn("/tmp/"), ignored);

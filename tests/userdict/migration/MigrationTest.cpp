@@ -73,6 +73,8 @@ class MigrationEnvironment : public ::testing::Environment {
 public:
     void SetUp() override { MigrationWorld::Get(); }
     void TearDown() override {
+        // The registry takes the fake when it loads; made to load here when no test did.
+        ProviderManager::GetInstance()->GetProviders();
         DictionaryManager::Terminate();
         ProviderManager::Terminate();
         ResetProviderLoadSeams();
