@@ -16,6 +16,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace quorlex;
 
@@ -67,9 +68,15 @@ int main() {
             return 1;
         }
         std::cout << "\nThe operating system's spell checker, languages:";
-        for (unsigned short language : os->GetLanguageList(0))
+        std::vector<std::string> locales;
+        for (unsigned short language : os->GetLanguageList(0)) {
             std::cout << " " << LanguageIdToLocale(language);
+            locales.push_back(LanguageIdToLocale(language));
+        }
         std::cout << "\n";
+        // The built-in provider names the languages in a full installation; without its
+        // dictionaries the registry knows none, and the user-dictionary folders need them.
+        ProviderManager::GetInstance()->RegisterLanguageNames(locales);
         CheckSentence(os, 2, "The comittee recieved the pakage, which was definately late.");
         CheckSentence(os, 3, "Die Strasse vor dem Haus ist seit Jarhen eine Bausstelle.");
     } catch (const LM_exception &e) {

@@ -10,6 +10,7 @@
 #include "plugins/osx/OSXLinguisticServiceLangaugeTable.h"
 #include "plugins/osx/OSXProviderErrors.h"
 #include "plugins/osx/SpellCheckFramework.h"
+#include "userdict/DictionaryManager.h"
 
 namespace quorlex {
 
@@ -142,10 +143,12 @@ SpellingService *OSXBuildinLinguisticServiceProvider::CreateSpellingService(unsi
                                                                             unsigned short) {
     if (!OSXLinguisticServiceLangaugeTable::GetInstance()->HasLanguage(language))
         throw LM_exception(kOSXErrorLanguageNotOffered);
-    // Until the user-dictionary manager is part of the library, the service is given a
-    // dictionary service of its own.
-    boost::shared_ptr<DictionaryService> dictionaries =
-        CreateDictionaryService(GetDictionarySet(kSpellingService, language), nullptr);
+    // The calling thread's dictionary service of the language, made on first use.
+    DictionaryManager *manager = DictionaryManager::GetInstance();
+    if (!manager)
+        throw LM_exception(kOSXErrorInternal, "The dictionary manager has been terminated");
+    const boost::shared_ptr<DictionaryService> dictionaries =
+        manager->GetDictionaryService(this, language);
     if (!FrameworkAvailable())
         return nullptr;
     return new OSXBuildinSpellingService(this, dictionaries);

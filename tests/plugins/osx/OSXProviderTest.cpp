@@ -11,13 +11,13 @@
 #include "LanguageLocaleTable.h"
 #include "SpellingService.h"
 #include "core/ProviderManager.h"
-#include "platform/PrivateFrameworks.h"
 #include "plugins/osx/OSXBuildinDictionaryService.h"
 #include "plugins/osx/OSXBuildinLinguisticServiceProvider.h"
 #include "plugins/osx/OSXBuildinSpellingService.h"
 #include "plugins/osx/OSXLinguisticServiceLangaugeTable.h"
+#include "plugins/osx/OSXTestSupport.h"
 #include "plugins/osx/SpellCheckFramework.h"
-#include "plugins/osx/fixtures/ScriptedCounters.h"
+#include "userdict/UserDictionarySet.h"
 
 #include <gtest/gtest.h>
 
@@ -65,11 +65,12 @@ int Initializations() {
 int LastStart() { return ScriptedCounter(QUORLEX_OSX_FRAMEWORKS, "ScriptedLastStart"); }
 int Overlaps() { return ScriptedCounter(QUORLEX_OSX_FRAMEWORKS, "ScriptedOverlaps"); }
 
+::testing::Environment *const g_environment =
+    ::testing::AddGlobalTestEnvironment(new OSXTestEnvironment(QUORLEX_OSX_FRAMEWORKS));
+
 class OSXProviderTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        platform::SetPrivateFrameworksFolderForTesting(QUORLEX_OSX_FRAMEWORKS);
-    }
+    void SetUp() override { RegisterProviderLanguages(); }
     OSXBuildinLinguisticServiceProvider *Provider() {
         return OSXBuildinLinguisticServiceProvider::GetInstance();
     }
@@ -242,6 +243,23 @@ TEST_F(OSXProviderTest, DictionaryServiceTakesTheProviderSetOnlyWithANeutralSet)
     both->Reload();
 }
 
+TEST_F(OSXProviderTest, ServiceMakesTheThreadsDictionaryServiceOfItsLanguage) {
+    OSXBuildinLinguisticServiceProvider *provider = Provider();
+    std::unique_ptr<SpellingService> service = Service(11);
+    ASSERT_NE(service, nullptr);
+    DictionaryManager *manager = DictionaryManager::GetInstance();
+    auto dictionaries = boost::dynamic_pointer_cast<OSXBuildinDictionaryService>(
+        manager->FindCachedDictionaryService(provider, 11));
+    ASSERT_TRUE(dictionaries);
+    EXPECT_EQ(dictionaries->GetLanguage(), 11);
+    EXPECT_EQ(dictionaries->GetUserSet(), manager->GetUserDictionarySet(11));
+    EXPECT_EQ(dictionaries->GetNeutralSet(), manager->GetUserDictionarySet(1));
+    EXPECT_EQ(dictionaries->GetProviderSet(), provider->GetDictionarySet(0, 11));
+    // A second service of the language on this thread shares it.
+    std::unique_ptr<SpellingService> second = Service(11);
+    EXPECT_EQ(manager->FindCachedDictionaryService(provider, 11), dictionaries);
+}
+
 TEST_F(OSXProviderTest, ChecksWordsInTheServicesLanguageFromIndexZero) {
     struct Case {
         unsigned short language;
@@ -277,8 +295,6 @@ TEST_F(OSXProviderTest, ChecksWordsInTheServicesLanguageFromIndexZero) {
 }
 
 TEST_F(OSXProviderTest, ServiceByLocaleUsesTheRegisteredNumber) {
-    ProviderManager::GetInstance()->RegisterLanguage("sv_SE");
-    ProviderManager::GetInstance()->RegisterLanguage("pt_BR");
     for (unsigned short mode : {0, 1, 2}) {
         std::unique_ptr<SpellingService> swedish(Provider()->CreateSpellingService("sv_SE", mode));
         ASSERT_NE(swedish, nullptr);

@@ -4,10 +4,9 @@
 
 #include "IProvider.h"
 #include "core/ProviderManager.h"
-#include "platform/PrivateFrameworks.h"
 #include "plugins/osx/OSXBuildinLinguisticServiceProvider.h"
+#include "plugins/osx/OSXTestSupport.h"
 #include "plugins/osx/SpellCheckFramework.h"
-#include "plugins/osx/fixtures/ScriptedCounters.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +22,13 @@ bool Listed(const std::list<IProvider *> &providers, IProvider *provider) {
     return std::find(providers.begin(), providers.end(), provider) != providers.end();
 }
 
+::testing::Environment *const g_environment =
+    ::testing::AddGlobalTestEnvironment(new OSXTestEnvironment(QUORLEX_OSX_FRAMEWORKS));
+
 TEST(OSXProviderNotReadyTest, IsListedButNeverSpellsAndTheFailureIsFinal) {
-    platform::SetPrivateFrameworksFolderForTesting(QUORLEX_OSX_FRAMEWORKS);
     for (int registry = 0; registry < 2; ++registry) {
         SCOPED_TRACE(registry);
+        RegisterProviderLanguages();
         const std::list<IProvider *> providers = ProviderManager::GetInstance()->GetProviders();
         OSXBuildinLinguisticServiceProvider *provider =
             OSXBuildinLinguisticServiceProvider::GetInstance();

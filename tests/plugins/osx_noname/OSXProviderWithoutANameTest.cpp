@@ -4,10 +4,9 @@
 
 #include "IProvider.h"
 #include "core/ProviderManager.h"
-#include "platform/PrivateFrameworks.h"
 #include "plugins/osx/OSXBuildinLinguisticServiceProvider.h"
+#include "plugins/osx/OSXTestSupport.h"
 #include "plugins/osx/SpellCheckFramework.h"
-#include "plugins/osx/fixtures/ScriptedCounters.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +18,11 @@ namespace {
 
 #ifdef QUORLEX_OSX_FRAMEWORKS
 
+::testing::Environment *const g_environment =
+    ::testing::AddGlobalTestEnvironment(new OSXTestEnvironment(QUORLEX_OSX_FRAMEWORKS));
+
 TEST(OSXProviderWithoutANameTest, IsListedButNeverSpellsAndLoadsTheFrameworkOnce) {
-    platform::SetPrivateFrameworksFolderForTesting(QUORLEX_OSX_FRAMEWORKS);
+    RegisterProviderLanguages();
     const std::list<IProvider *> providers = ProviderManager::GetInstance()->GetProviders();
     auto os = std::find_if(providers.begin(), providers.end(), [](IProvider *provider) {
         return provider->GetName().compare(LM_UniString("Mac OS X")) == 0;

@@ -8,7 +8,6 @@
 #include "TextConversion.h"
 #include "core/ProviderLoadSeams.h"
 #include "core/ProviderManager.h"
-#include "platform/PrivateFrameworks.h"
 #include "plugins/osx/OSXBuildinLinguisticServiceProvider.h"
 #include "support/FakeProvider.h"
 
@@ -16,6 +15,7 @@
 
 #ifdef QUORLEX_ORTHOVANE_FRAMEWORKS
 #include "OrthovaneSupport.h"
+#include "plugins/osx/OSXTestSupport.h"
 #endif
 
 #include <algorithm>
@@ -27,11 +27,12 @@ namespace {
 
 #ifdef QUORLEX_ORTHOVANE_FRAMEWORKS
 
+::testing::Environment *const g_environment =
+    ::testing::AddGlobalTestEnvironment(new OSXTestEnvironment(QUORLEX_ORTHOVANE_FRAMEWORKS));
+
 class OrthovaneProviderTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        platform::SetPrivateFrameworksFolderForTesting(QUORLEX_ORTHOVANE_FRAMEWORKS);
-    }
+    void SetUp() override { RegisterProviderLanguages(); }
     std::unique_ptr<SpellingService> Service(unsigned short language) {
         std::unique_ptr<SpellingService> service(
             OSXBuildinLinguisticServiceProvider::GetInstance()->CreateSpellingService(language, 2));
