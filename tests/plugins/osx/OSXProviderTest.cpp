@@ -42,15 +42,6 @@ std::u16string CodeText(OrthovaneStringRef code) {
                           std::size_t(code->length));
 }
 
-LM_UniString Word(const std::u16string &text) {
-    return LM_UniString(reinterpret_cast<const unsigned short *>(text.c_str()),
-                        (unsigned long)text.size());
-}
-
-std::u16string Text(const LM_UniString &word) {
-    return std::u16string(reinterpret_cast<const char16_t *>(word.data()), word.length());
-}
-
 std::vector<std::u16string> Texts(ISpellCheckedWord *list) {
     std::vector<std::u16string> texts;
     if (list)
@@ -68,18 +59,7 @@ int Overlaps() { return ScriptedCounter(QUORLEX_OSX_FRAMEWORKS, "ScriptedOverlap
 ::testing::Environment *const g_environment =
     ::testing::AddGlobalTestEnvironment(new OSXTestEnvironment(QUORLEX_OSX_FRAMEWORKS));
 
-class OSXProviderTest : public ::testing::Test {
-protected:
-    void SetUp() override { RegisterProviderLanguages(); }
-    OSXBuildinLinguisticServiceProvider *Provider() {
-        return OSXBuildinLinguisticServiceProvider::GetInstance();
-    }
-    std::unique_ptr<SpellingService> Service(unsigned short language) {
-        std::unique_ptr<SpellingService> service(Provider()->CreateSpellingService(language, 2));
-        EXPECT_NE(service, nullptr);
-        return service;
-    }
-};
+class OSXProviderTest : public OSXServiceTest {};
 
 TEST_F(OSXProviderTest, TableGivesTheCheckersCodesOfTenLanguages) {
     struct Case {

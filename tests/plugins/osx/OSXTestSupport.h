@@ -5,10 +5,13 @@
 // of the provider's languages in the registry, and the test-only counters of the scripted
 // framework (fixtures/ScriptedOrthovane.cpp).
 
+#include "LM_UniString.h"
 #include "LanguageLocaleTable.h"
+#include "SpellingService.h"
 #include "core/ProviderManager.h"
 #include "platform/Bundle.h"
 #include "platform/PrivateFrameworks.h"
+#include "plugins/osx/OSXBuildinLinguisticServiceProvider.h"
 #include "support/TestSupport.h"
 #include "userdict/DictionaryManager.h"
 
@@ -47,6 +50,30 @@ inline void RegisterProviderLanguages() {
     for (LanguageIndex language : {2, 3, 4, 5, 6, 7, 8, 11, 12, 13})
         ProviderManager::GetInstance()->RegisterLanguage(LanguageIdToLocale(language));
 }
+
+inline LM_UniString Word(const std::u16string &text) {
+    return LM_UniString(reinterpret_cast<const unsigned short *>(text.c_str()),
+                        (unsigned long)text.size());
+}
+
+inline std::u16string Text(const LM_UniString &word) {
+    return std::u16string(reinterpret_cast<const char16_t *>(word.data()), word.length());
+}
+
+// Tests of the provider's services: the registry knows the provider's languages.
+class OSXServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override { RegisterProviderLanguages(); }
+    static OSXBuildinLinguisticServiceProvider *Provider() {
+        return OSXBuildinLinguisticServiceProvider::GetInstance();
+    }
+    // A spelling service of the language (a failure is reported, the null returned).
+    static std::unique_ptr<SpellingService> Service(unsigned short language) {
+        std::unique_ptr<SpellingService> service(Provider()->CreateSpellingService(language, 2));
+        EXPECT_NE(service, nullptr) << "no service in " << LanguageIdToLocale(language);
+        return service;
+    }
+};
 
 // A counter of the scripted framework in the folder, reached through a second bundle object
 // for the framework's folder, which gets the module the library loaded (or loads it); -1 when

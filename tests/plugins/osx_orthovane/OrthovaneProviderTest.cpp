@@ -30,16 +30,7 @@ namespace {
 ::testing::Environment *const g_environment =
     ::testing::AddGlobalTestEnvironment(new OSXTestEnvironment(QUORLEX_ORTHOVANE_FRAMEWORKS));
 
-class OrthovaneProviderTest : public ::testing::Test {
-protected:
-    void SetUp() override { RegisterProviderLanguages(); }
-    std::unique_ptr<SpellingService> Service(unsigned short language) {
-        std::unique_ptr<SpellingService> service(
-            OSXBuildinLinguisticServiceProvider::GetInstance()->CreateSpellingService(language, 2));
-        EXPECT_NE(service, nullptr) << "no service in " << LanguageIdToLocale(language);
-        return service;
-    }
-};
+class OrthovaneProviderTest : public OSXServiceTest {};
 
 TEST_F(OrthovaneProviderTest, AcceptsAndRefusesWordsAsDebiansDictionariesDo) {
     struct Case {

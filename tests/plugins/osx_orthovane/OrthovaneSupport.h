@@ -1,8 +1,6 @@
 #pragma once
-// Shared by the tests of the real framework: UTF-16 texts, and Hunspell over Debian's
+// Shared by the tests of the real framework: UTF-8 forms of texts, and Hunspell over Debian's
 // dictionaries called directly, which decides what the framework must answer.
-
-#include "LM_UniString.h"
 
 #include <hunspell.hxx>
 #include <unicode/unistr.h>
@@ -13,15 +11,6 @@
 #include <vector>
 
 namespace quorlex::test {
-
-inline LM_UniString Word(const std::u16string &text) {
-    return LM_UniString(reinterpret_cast<const unsigned short *>(text.c_str()),
-                        (unsigned long)text.size());
-}
-
-inline std::u16string Text(const LM_UniString &word) {
-    return std::u16string(reinterpret_cast<const char16_t *>(word.data()), word.length());
-}
 
 inline std::string Utf8(const std::u16string &text) {
     std::string out;
