@@ -11,7 +11,9 @@
 
 #include "ISpellCheckedWord.h"
 #include "LM_UniString.h"
+#include "LanguageLocaleTable.h"
 #include "SpellingService.h"
+#include "core/ProviderManager.h"
 #include "platform/Bundle.h"
 #include "platform/PrivateFrameworks.h"
 #include "plugins/osx/OSXBuildinLinguisticServiceProvider.h"
@@ -37,7 +39,7 @@ using namespace quorlex;
 constexpr unsigned short kEnglish = 2; // en_US, "en" for the framework
 const char kWordList[] = "/usr/share/dict/american-english";
 constexpr std::size_t kWords = 5000;
-constexpr std::size_t kSuggestionWords = 40;
+constexpr std::size_t kSuggestionWords = 20;
 
 struct Words {
     std::vector<std::string> utf8;
@@ -160,6 +162,8 @@ void BM_HunspellSpell(benchmark::State &state) {
 }
 BENCHMARK(BM_HunspellSpell)->Arg(0)->Arg(1)->ArgName("misspelled");
 
+// One iteration asks for the suggestions of every word of a fixed set of misspellings; the
+// items are suggestion lists.
 void BM_ProviderSuggestions(benchmark::State &state) {
     const Words &words = Misspelled();
     SpellingService *service = Service();
@@ -167,27 +171,32 @@ void BM_ProviderSuggestions(benchmark::State &state) {
         state.SkipWithError("no spelling service");
         return;
     }
-    std::size_t i = 0, total = 0;
-    for (auto _ : state) {
-        std::unique_ptr<ISpellCheckedWord> list(service->GetSuggestions(words.utf16[i]));
-        total += list ? list->size() : 0;
-        i = (i + 1) % kSuggestionWords;
-    }
-    state.SetItemsProcessed(state.iterations());
-    state.counters["suggestions"] = benchmark::Counter(double(total) / double(state.iterations()));
+    std::size_t total = 0;
+    for (auto _ : state)
+        for (std::size_t i = 0; i < kSuggestionWords; ++i) {
+            std::unique_ptr<ISpellCheckedWord> list(service->GetSuggestions(words.utf16[i]));
+            total += list ? list->size() : 0;
+        }
+    const double lists = double(state.iterations()) * double(kSuggestionWords);
+    state.SetItemsProcessed(std::int64_t(lists));
+    state.counters["ms_per_list"] =
+        benchmark::Counter(lists * 1e-3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["suggestions"] = benchmark::Counter(double(total) / lists);
 }
 BENCHMARK(BM_ProviderSuggestions)->Unit(benchmark::kMillisecond);
 
 void BM_HunspellSuggest(benchmark::State &state) {
     const Words &words = Misspelled();
     Hunspell &hunspell = Direct();
-    std::size_t i = 0, total = 0;
-    for (auto _ : state) {
-        total += hunspell.suggest(words.utf8[i]).size();
-        i = (i + 1) % kSuggestionWords;
-    }
-    state.SetItemsProcessed(state.iterations());
-    state.counters["suggestions"] = benchmark::Counter(double(total) / double(state.iterations()));
+    std::size_t total = 0;
+    for (auto _ : state)
+        for (std::size_t i = 0; i < kSuggestionWords; ++i)
+            total += hunspell.suggest(words.utf8[i]).size();
+    const double lists = double(state.iterations()) * double(kSuggestionWords);
+    state.SetItemsProcessed(std::int64_t(lists));
+    state.counters["ms_per_list"] =
+        benchmark::Counter(lists * 1e-3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["suggestions"] = benchmark::Counter(double(total) / lists);
 }
 BENCHMARK(BM_HunspellSuggest)->Unit(benchmark::kMillisecond);
 
@@ -202,6 +211,8 @@ int main(int argc, char **argv) {
     setenv("XDG_DATA_HOME", folder, 1);
     setenv("HOME", folder, 1);
     platform::SetPrivateFrameworksFolderForTesting(QUORLEX_ORTHOVANE_FRAMEWORKS);
+    // The built-in provider names the languages in a full installation.
+    ProviderManager::GetInstance()->RegisterLanguage(LanguageIdToLocale(kEnglish));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -161,6 +161,12 @@ OrthovaneArray *GuessesForWord(OrthovaneStringRef word) {
 OrthovaneBoolean SetLanguage(OrthovaneStringRef language) {
     Framework &framework = State();
     const std::u16string code = Text(language);
+    {
+        // The language that is current already: nothing to look up.
+        std::lock_guard<std::mutex> languageLocker(framework.languageLock);
+        if (framework.dictionary && framework.language == code)
+            return 1;
+    }
     // Opened outside the language lock: a first open takes a while.
     HunspellDictionary *dictionary = framework.dictionaries.Find(code);
     std::lock_guard<std::mutex> languageLocker(framework.languageLock);
