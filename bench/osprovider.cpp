@@ -179,8 +179,6 @@ void BM_ProviderSuggestions(benchmark::State &state) {
         }
     const double lists = double(state.iterations()) * double(kSuggestionWords);
     state.SetItemsProcessed(std::int64_t(lists));
-    state.counters["ms_per_list"] =
-        benchmark::Counter(lists * 1e-3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["suggestions"] = benchmark::Counter(double(total) / lists);
 }
 BENCHMARK(BM_ProviderSuggestions)->Unit(benchmark::kMillisecond);
@@ -194,8 +192,6 @@ void BM_HunspellSuggest(benchmark::State &state) {
             total += hunspell.suggest(words.utf8[i]).size();
     const double lists = double(state.iterations()) * double(kSuggestionWords);
     state.SetItemsProcessed(std::int64_t(lists));
-    state.counters["ms_per_list"] =
-        benchmark::Counter(lists * 1e-3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["suggestions"] = benchmark::Counter(double(total) / lists);
 }
 BENCHMARK(BM_HunspellSuggest)->Unit(benchmark::kMillisecond);
