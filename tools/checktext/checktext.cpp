@@ -31,15 +31,13 @@
 #include "engine/lexicon/core_lexicon.h"
 #include "engine/lexicon/lexicon.h"
 #include "engine/lexicon/phonetic.h"
+#include "engine/rules/language_lexicon.h"
 #include "engine/text/codepage.h"
 #include "engine/verify/verify.h"
 
 using namespace quorlex;
 
 namespace {
-
-// The verification flags of a spelling check: variants, compounds, both analyses, numbers.
-constexpr std::uint32_t kVerifyFlags = 93;
 
 std::vector<std::string> FolderFiles(const std::string &folder) {
     std::vector<std::string> out;
@@ -221,7 +219,7 @@ int main(int argc, char **argv) {
         mer_searchpath_add(l, 0, MER_SEARCH_DEFAULT, path);
     mer_verify_ctx vctx;
     std::memset(&vctx, 0, sizeof vctx);
-    mer_verify_init(path, kVerifyFlags, language, &vctx);
+    mer_verify_init(path, MER_VERIFY_SPELLING, language, &vctx);
     mer_correct_ctx cctx;
     std::memset(&cctx, 0, sizeof cctx);
     if (mer_correct_init(path, MER_CORRECT_ALL, language, &cctx) == 0) {
@@ -274,7 +272,7 @@ int main(int argc, char **argv) {
             std::u16string shown;
             for (std::size_t i = 0; i < w.size(); ++i) {
                 shown.push_back(w[i]);
-                if (i + 1 < w.size() && (marks[i] & 15))
+                if (i + 1 < w.size() && (marks[i] & MER_HYPH_GRADE_MASK))
                     shown.push_back(u'-');
             }
             std::cout << "  " << ToUtf8(reinterpret_cast<const std::uint16_t *>(w.c_str())) << ": "

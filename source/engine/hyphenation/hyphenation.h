@@ -6,6 +6,8 @@
 // A mark describes a break after the byte of the same index: 0 is no break; the low four bits
 // are the break's grade (4 plain, 5 promoted, 6 demoted), the high four bits the spelling
 // change that splitting the word there makes (see mer_hyph_split).
+// Concurrency: A hyphenation handle is read-only after its open: any threads may hyphenate with it
+// at once.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,11 +18,14 @@ namespace quorlex {
 
 struct mer_hyph;
 
+constexpr uint8_t MER_KIND_HYPHENATION = 5;
+
 // Grades of a mark (low four bits).
 constexpr uint8_t MER_HYPH_PLAIN = 4;
 constexpr uint8_t MER_HYPH_PROMOTED = 5;
 constexpr uint8_t MER_HYPH_DEMOTED = 6;
 constexpr uint8_t MER_HYPH_HELD = 7; // only while mer_hyph_rules runs
+constexpr uint8_t MER_HYPH_GRADE_MASK = 0x0F;
 
 // Mark bytes a caller must provide to mer_hyphenate, and the size of each part that
 // mer_hyph_split writes.

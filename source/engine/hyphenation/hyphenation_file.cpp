@@ -72,7 +72,7 @@ void read_table_index(PatternStream &in, mer_hyph_table &table, int width) {
     ByteReader offsets(raw.data(), raw.size());
     for (uint32_t i = 0; i < table.count; ++i) {
         uint64_t v = 0;
-        if (!offsets.uintLE(width, v))
+        if (!offsets.uint_le(width, v))
             fail(ERR_IO);
         table.offsets[i] = static_cast<uint32_t>(v);
     }
@@ -233,7 +233,7 @@ mer_hyph *read_patterns(FILE *stream, uint32_t start_block, uint32_t *status) {
         uint64_t sizes[9];
         ByteReader sr(sizes_raw.data(), sizes_raw.size());
         for (uint64_t &v : sizes)
-            if (!sr.uintLE(width, v))
+            if (!sr.uint_le(width, v))
                 fail(ERR_IO);
         h->primary.count = static_cast<uint32_t>(sizes[0]);
         h->primary.text_size = static_cast<uint32_t>(sizes[1]);

@@ -1,6 +1,8 @@
 #pragma once
 // The hyphenation handle as the pattern-file reader builds it. Only the hyphenation sources
 // look inside it; everyone else holds a mer_hyph pointer.
+// Concurrency: Reading a pattern file belongs to one caller; the handle it makes is read-only
+// afterwards.
 
 #include "engine/hyphenation/hyph_trie.h"
 #include "engine/hyphenation/hyphenation.h"
@@ -37,8 +39,8 @@ struct mer_hyph_record_ref {
 };
 
 struct mer_hyph {
-    uint8_t kind = 5;     // engine dictionary head: hyphenation patterns
-    uint8_t language = 0; // engine language, without the variant flag
+    uint8_t kind = MER_KIND_HYPHENATION; // engine dictionary head: hyphenation patterns
+    uint8_t language = 0;                // engine language, without the variant flag
 
     mer_hyph_table primary;
     mer_hyph_table secondary;
