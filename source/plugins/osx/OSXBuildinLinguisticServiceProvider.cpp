@@ -1,6 +1,7 @@
 #include "plugins/osx/OSXBuildinLinguisticServiceProvider.h"
 
 #include "LM_exception.h"
+#include "core/ErrorCodes.h"
 #include "core/ProviderManager.h"
 #include "platform/Bundle.h"
 #include "plugins/osx/OSXBuildinDictionary.h"
@@ -69,9 +70,9 @@ CFUUIDBytes OSXBuildinLinguisticServiceProvider::GetClassID() { return kClassID;
 IDictionarySet *OSXBuildinLinguisticServiceProvider::GetDictionarySet(unsigned short serviceType,
                                                                       unsigned short language) {
     if (serviceType != kSpellingService)
-        throw LM_exception(kOSXErrorServiceNotOffered);
+        throw LM_exception(kErrorServiceNotOffered);
     if (!OSXLinguisticServiceLangaugeTable::GetInstance()->HasLanguage(language))
-        throw LM_exception(kOSXErrorLanguageNotOffered);
+        throw LM_exception(kErrorNotAvailable);
     std::lock_guard<std::mutex> setsLocker(dictionarySetsLock);
     IDictionarySet *&set = dictionarySets[language];
     if (!set) {
@@ -142,7 +143,7 @@ bool OSXBuildinLinguisticServiceProvider::IsFrameworkChecked() {
 SpellingService *OSXBuildinLinguisticServiceProvider::CreateSpellingService(unsigned short language,
                                                                             unsigned short) {
     if (!OSXLinguisticServiceLangaugeTable::GetInstance()->HasLanguage(language))
-        throw LM_exception(kOSXErrorLanguageNotOffered);
+        throw LM_exception(kErrorNotAvailable);
     // The calling thread's dictionary service of the language, made on first use.
     DictionaryManager *manager = DictionaryManager::GetInstance();
     if (!manager)
@@ -160,23 +161,23 @@ OSXBuildinLinguisticServiceProvider::CreateSpellingService(std::string const &lo
     // The registry loaded this provider, so its maps are in place: the look-up loads nothing.
     const LanguageIndex language = ProviderManager::GetInstance()->GetLanguageIndex(locale);
     if (language == kLanguageUnknown)
-        throw LM_exception(kOSXErrorLanguageNotOffered);
+        throw LM_exception(kErrorNotAvailable);
     return CreateSpellingService(language, kLocaleServiceMode);
 }
 
 HyphenService *OSXBuildinLinguisticServiceProvider::CreateHyphenationService(unsigned short,
                                                                              unsigned short) {
-    throw LM_exception(kOSXErrorServiceNotOffered);
+    throw LM_exception(kErrorServiceNotOffered);
 }
 
 HyphenService *OSXBuildinLinguisticServiceProvider::CreateHyphenationService(std::string const &,
                                                                              unsigned short) {
-    throw LM_exception(kOSXErrorServiceNotOffered);
+    throw LM_exception(kErrorServiceNotOffered);
 }
 
 ThesaurusService *OSXBuildinLinguisticServiceProvider::CreateThesaurusService(unsigned short,
                                                                               unsigned short) {
-    throw LM_exception(kOSXErrorServiceNotOffered);
+    throw LM_exception(kErrorServiceNotOffered);
 }
 
 boost::shared_ptr<DictionaryService>

@@ -1,5 +1,6 @@
 #pragma once
-// The LM_exception codes that the operating system's provider and its services throw.
+// The LM_exception codes that the operating system's provider and its services throw beside
+// those of core/ErrorCodes.h (a language outside the table, a service other than spelling).
 // Concurrency: constants only.
 
 namespace quorlex {
@@ -12,9 +13,5 @@ constexpr short kOSXErrorOutOfMemory = -2;
 constexpr short kOSXErrorCannotDeactivate = -6;
 // The spell-checker framework cannot be found.
 constexpr short kOSXErrorFrameworkMissing = -102;
-// A language or locale that the provider does not offer.
-constexpr short kOSXErrorLanguageNotOffered = -201;
-// A service other than spelling.
-constexpr short kOSXErrorServiceNotOffered = -202;
 
 } // namespace quorlex

@@ -10,11 +10,13 @@
 #include "LM_exception.h"
 #include "LanguageLocaleTable.h"
 #include "SpellingService.h"
+#include "core/ErrorCodes.h"
 #include "core/ProviderManager.h"
 #include "plugins/osx/OSXBuildinDictionaryService.h"
 #include "plugins/osx/OSXBuildinLinguisticServiceProvider.h"
 #include "plugins/osx/OSXBuildinSpellingService.h"
 #include "plugins/osx/OSXLinguisticServiceLangaugeTable.h"
+#include "plugins/osx/OSXProviderErrors.h"
 #include "plugins/osx/OSXTestSupport.h"
 #include "plugins/osx/SpellCheckFramework.h"
 #include "userdict/UserDictionarySet.h"
@@ -133,19 +135,23 @@ TEST_F(OSXProviderTest, RefusesOtherServicesAndLanguages) {
         short code;
     };
     const std::vector<Case> cases = {
-        {"hyphenation by number", [&] { provider->CreateHyphenationService(2, 2); }, -202},
-        {"hyphenation by locale", [&] { provider->CreateHyphenationService("en_US", 2); }, -202},
-        {"thesaurus", [&] { provider->CreateThesaurusService(2, 2); }, -202},
-        {"hyphenation set", [&] { provider->GetDictionarySet(1, 2); }, -202},
-        {"set of da_DK", [&] { provider->GetDictionarySet(0, 9); }, -201},
-        {"spelling in da_DK", [&] { provider->CreateSpellingService(9, 2); }, -201},
-        {"spelling in lang_neutral", [&] { provider->CreateSpellingService(1, 2); }, -201},
-        {"an unregistered locale", [&] { provider->CreateSpellingService("xx_XX", 2); }, -201},
+        {"hyphenation by number", [&] { provider->CreateHyphenationService(2, 2); },
+         kErrorServiceNotOffered},
+        {"hyphenation by locale", [&] { provider->CreateHyphenationService("en_US", 2); },
+         kErrorServiceNotOffered},
+        {"thesaurus", [&] { provider->CreateThesaurusService(2, 2); }, kErrorServiceNotOffered},
+        {"hyphenation set", [&] { provider->GetDictionarySet(1, 2); }, kErrorServiceNotOffered},
+        {"set of da_DK", [&] { provider->GetDictionarySet(0, 9); }, kErrorNotAvailable},
+        {"spelling in da_DK", [&] { provider->CreateSpellingService(9, 2); }, kErrorNotAvailable},
+        {"spelling in lang_neutral", [&] { provider->CreateSpellingService(1, 2); },
+         kErrorNotAvailable},
+        {"an unregistered locale", [&] { provider->CreateSpellingService("xx_XX", 2); },
+         kErrorNotAvailable},
         {"a set list with da_DK",
          [&] {
              provider->GetDictionarySetList(0, {2, 9});
          },
-         -201},
+         kErrorNotAvailable},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -180,7 +186,7 @@ TEST_F(OSXProviderTest, KeepsOneReadOnlySystemDictionaryPerLanguage) {
         dictionary->Deactivate();
         ADD_FAILURE() << "the system dictionary was switched off";
     } catch (const LM_exception &e) {
-        EXPECT_EQ(e.ErrorCode(), -6);
+        EXPECT_EQ(e.ErrorCode(), kOSXErrorCannotDeactivate);
     }
     EXPECT_TRUE(dictionary->IsActive());
 
