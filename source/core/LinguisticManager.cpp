@@ -23,8 +23,8 @@
 #include "userdict/DictionaryManager.h"
 #include "userdict/LegacyMigration.h"
 #include "userdict/UnicodeBackstore.h"
-#include "userdict/UserDictionaryErrors.h"
 #include "userdict/UserDictionary.h"
+#include "userdict/UserDictionaryErrors.h"
 
 #include <memory>
 #include <set>
@@ -199,13 +199,9 @@ void LinguisticManager::SetLumivaneInfo(const char *usageKey, const LM_FileSpec 
                                         LM_UniString productLocale, const char *productA,
                                         const char *productB,
                                         LM_SerializationState serializationState) {
-    LetOnlyLMExceptions([&] {
-        std::shared_ptr<UsageLogger> logger = UsageLogger::GetInstance();
-        logger->Initialize(usageKey, libraryFolder.GetPath(), productA, productB,
-                           serializationState);
-        if (logger->IsEnabled())
-            logger->LogProductInfo(productName, productVersion, productLocale);
-    });
+    // The first form is the second with the notice-shown state the host did not give.
+    SetLumivaneInfo(usageKey, libraryFolder, kNoticeStateUnknown, productName, productVersion,
+                    productLocale, productA, productB, serializationState);
 }
 
 void LinguisticManager::SetLumivaneInfo(const char *usageKey, const LM_FileSpec &libraryFolder,

@@ -9,22 +9,12 @@ namespace {
 typedef std::map<std::string, std::string> NameMap;
 
 // Made once and never destroyed, so that a migration running while the process exits still
-// finds them.
-const NameMap &CodeToLocale() {
+// finds them: the code of each entry to its locale (forward) or the other way round.
+template <bool forward> const NameMap &Map() {
     static const NameMap *map = [] {
         NameMap *made = new NameMap();
         for (const LegacyLanguageCode &entry : kLegacyLanguageCodes)
-            made->emplace(entry.code, entry.locale);
-        return made;
-    }();
-    return *map;
-}
-
-const NameMap &LocaleToCode() {
-    static const NameMap *map = [] {
-        NameMap *made = new NameMap();
-        for (const LegacyLanguageCode &entry : kLegacyLanguageCodes)
-            made->emplace(entry.locale, entry.code);
+            made->emplace(forward ? entry.code : entry.locale, forward ? entry.locale : entry.code);
         return made;
     }();
     return *map;
@@ -38,9 +28,9 @@ std::string Lookup(const NameMap &map, const std::string &key) {
 } // namespace
 
 std::string LegacyFolderLocale(const std::string &folderName) {
-    return Lookup(CodeToLocale(), folderName);
+    return Lookup(Map<true>(), folderName);
 }
 
-std::string LegacyFolderCode(const std::string &locale) { return Lookup(LocaleToCode(), locale); }
+std::string LegacyFolderCode(const std::string &locale) { return Lookup(Map<false>(), locale); }
 
 } // namespace quorlex

@@ -11,6 +11,7 @@
 // program and register ManagerEnvironment there; nothing loads the providers before a test
 // asks for them.
 
+#include "FakeBuiltInSeams.h"
 #include "IServiceFactory.h"
 #include "LanguageLocaleTable.h"
 #include "core/ProviderLoadSeams.h"
@@ -125,18 +126,10 @@ private:
         scriptwell = new FakeProvider("Scriptwell");
         scriptwell->AddService(0).AddLanguageNumber(0, kItalian);
 
-        ProviderLoadSeams seams = DefaultProviderLoadSeams();
         FakeProvider *builtIn = meridian;
-        seams.getMeridianProvider = [builtIn]() -> IServiceFactory * { return builtIn; };
-        seams.getMeridianLanguageTables = [](std::map<unsigned short, std::string> &names,
-                                             std::map<std::string, unsigned short> &numbers,
-                                             LanguageAliasTable &aliases) {
-            aliases.clear();
-            for (unsigned short number : {kEnglish, kGerman, kFrench, kItalian, kSwedish, kDutch}) {
-                names[number] = LanguageIdToLocale(number);
-                numbers[LanguageIdToLocale(number)] = number;
-            }
-        };
+        ProviderLoadSeams seams =
+            FakeBuiltInSeams([builtIn]() -> IServiceFactory * { return builtIn; },
+                             {kEnglish, kGerman, kFrench, kItalian, kSwedish, kDutch});
         seams.loadPlugIns = [this](std::list<IProvider *> &providers, const FileURL &base,
                                    bool extended) {
             if (extended) {

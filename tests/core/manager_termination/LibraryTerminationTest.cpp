@@ -58,19 +58,10 @@ public:
     TerminationWorld() {
         setenv("XDG_DATA_HOME", root.file("user").c_str(), 1);
         fs::create_directories(root.file("shared"));
-        ProviderLoadSeams seams = DefaultProviderLoadSeams();
         SeenAtDeletion *watched = &seen;
-        seams.getMeridianProvider = [watched]() -> IServiceFactory * {
-            return new WatchingProvider(*watched);
-        };
-        seams.getMeridianLanguageTables = [](std::map<unsigned short, std::string> &names,
-                                             std::map<std::string, unsigned short> &numbers,
-                                             LanguageAliasTable &aliases) {
-            aliases.clear();
-            names = {{kEnglish, "en_US"}};
-            numbers = {{"en_US", kEnglish}};
-        };
-        SetProviderLoadSeams(seams);
+        SetProviderLoadSeams(FakeBuiltInSeams(
+            [watched]() -> IServiceFactory * { return new WatchingProvider(*watched); },
+            {kEnglish}));
     }
     ~TerminationWorld() { ResetProviderLoadSeams(); }
 

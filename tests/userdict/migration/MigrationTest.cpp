@@ -8,6 +8,7 @@
 #include "core/ProviderLoadSeams.h"
 #include "core/ProviderManager.h"
 #include "core/TempFiles.h"
+#include "core/manager/FakeBuiltInSeams.h"
 #include "support/FakeProvider.h"
 #include "support/TestSupport.h"
 #include "userdict/DictionaryManager.h"
@@ -52,18 +53,8 @@ private:
 
         FakeProvider *meridian = new FakeProvider("Meridian");
         meridian->AddService(0).AddLanguageNumber(0, 2).AddLanguageNumber(0, 3);
-        ProviderLoadSeams seams = DefaultProviderLoadSeams();
-        seams.getMeridianProvider = [meridian]() -> IServiceFactory * { return meridian; };
-        seams.getMeridianLanguageTables = [](std::map<unsigned short, std::string> &names,
-                                             std::map<std::string, unsigned short> &numbers,
-                                             LanguageAliasTable &aliases) {
-            aliases.clear();
-            for (unsigned short number : {2, 3}) {
-                names[number] = LanguageIdToLocale(number);
-                numbers[LanguageIdToLocale(number)] = number;
-            }
-        };
-        SetProviderLoadSeams(seams);
+        SetProviderLoadSeams(
+            FakeBuiltInSeams([meridian]() -> IServiceFactory * { return meridian; }, {2, 3}));
         ProviderManager::GetInstance()->SetRootFolder(FileURL(shared));
         fs::create_directories(dictionaries);
     }
