@@ -381,6 +381,19 @@ TEST(ManagerUserDictionaries, EnableAllLanguageDictionaries) {
     manager->DeleteUserDictionary(all);
 }
 
+TEST(ManagerMigration, MigrateUDReportsAUserDictionaryFolderThatCannotBeMade) {
+    TempDir dir;
+    WriteBytes(dir.file("file"), "");
+    auto manager = MakeManager();
+    // The user's data folder lies below a plain file.
+    setenv("XDG_DATA_HOME", dir.file("file/below").c_str(), 1);
+    short status = 0;
+    const bool migrated = manager->MigrateUD(true, status);
+    setenv("XDG_DATA_HOME", ManagerWorld::Get().user.c_str(), 1);
+    EXPECT_FALSE(migrated);
+    EXPECT_EQ(status, kMigrationFolderNotMade);
+}
+
 TEST(ManagerMigration, MigrateUDFindsTheFolderMadeByAnEarlierManager) {
     ManagerWorld &world = ManagerWorld::Get();
     const std::string data = world.shared + "/Providers/Meridian/11.00";
@@ -518,11 +531,15 @@ TEST(ManagerConstruction, EmptyRootIsTheFileSystemRoot) {
         manager.GetProviderList();
         EXPECT_EQ(ProviderManager::GetInstance()->GetRootFolder().GetPath(), "/");
     }
-    // The default root is the system data folder's.
+    // The default root is the system data folder's; without one the constructor fails.
     LinguisticManager byDefault;
     byDefault.GetProviderList();
     EXPECT_EQ(ProviderManager::GetInstance()->GetRootFolder().GetPath(),
               ManagerWorld::Get().shared);
+    setenv("XDG_DATA_DIRS", "not/absolute", 1);
+    EXPECT_EQ(ThrownBy([] { LinguisticManager none; }),
+              (Thrown{-1, "Can't find system application support folder!"}));
+    setenv("XDG_DATA_DIRS", ManagerWorld::Get().system.c_str(), 1);
 }
 
 } // namespace
