@@ -1,0 +1,13 @@
+#include "SharedDictionaryPump.h"
+
+#include "userdict/SharedDictionaryCenter.h"
+
+namespace quorlex {
+
+int GetSharedDictionaryChangeDescriptor() {
+    return SharedDictionaryCenter::Get().GetWaitDescriptor();
+}
+
+int PumpSharedDictionaryChanges() { return SharedDictionaryCenter::Get().Pump(); }
+
+} // namespace quorlex
