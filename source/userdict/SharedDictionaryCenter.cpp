@@ -1,6 +1,7 @@
 #include "userdict/SharedDictionaryCenter.h"
 
 #include "LM_exception.h"
+#include "platform/PrivateRuntimeFolder.h"
 #include "platform/SocketChangeTransport.h"
 #include "userdict/NotificationHandler.h"
 #include "userdict/SharedDictionaryNotification.h"
@@ -42,14 +43,15 @@ SharedDictionaryCenter &SharedDictionaryCenter::Get() {
 SharedDictionaryCenter::SharedDictionaryCenter() = default;
 
 std::shared_ptr<platform::ChangeTransport> SharedDictionaryCenter::Transport(bool receive) {
+    const std::string base = platform::GetRuntimeBaseFolder();
     std::lock_guard<std::mutex> guard(transportLock);
     if (injected)
         return transport;
-    const bool forked = transport && transportPid != CurrentPid();
+    const bool forked = transport && (transportPid != CurrentPid() || transportBase != base);
     if (transport && !forked && (receiving || !receive))
         return transport;
-    // A child made by fork keeps none of its parent's transport: its mailbox would take the
-    // parent's notifications.
+    // A child made by fork keeps none of its parent's transport (its mailbox would take the
+    // parent's notifications), nor does a process whose runtime folder moved.
     const bool wantMailbox = receive || receiving;
     auto opened = std::make_shared<platform::SocketChangeTransport>();
     if (opened->Open(std::string(), wantMailbox) != 0)
@@ -57,6 +59,7 @@ std::shared_ptr<platform::ChangeTransport> SharedDictionaryCenter::Transport(boo
     transport = opened;
     receiving = wantMailbox;
     transportPid = CurrentPid();
+    transportBase = base;
     return transport;
 }
 

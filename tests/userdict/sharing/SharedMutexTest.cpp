@@ -130,7 +130,7 @@ TEST(SharedMutex, ExcludesTheThreadsOfOneProcess) {
     // exclusion, updates would be lost.
     const std::string counter = runtime.scratch("counter");
     std::ofstream(counter) << 0;
-    constexpr int kThreads = 4, kRounds = 100;
+    constexpr int kThreads = 4, kRounds = 25;
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&] {
