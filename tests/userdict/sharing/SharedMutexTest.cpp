@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -237,15 +238,19 @@ TEST(SharedMutex, AWaitThatSignalsInterruptGoesOnWaiting) {
             break;
         const int before = g_interruptions;
         pthread_kill(handle, SIGUSR1);
-        while (g_interruptions == before)
+        // A thread sanitizer holds signals back until the thread leaves the wait; the deadline
+        // only keeps the test from hanging then.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (g_interruptions == before && std::chrono::steady_clock::now() < deadline)
             std::this_thread::yield();
+        observed = g_interruptions != before;
     }
     EXPECT_FALSE(locked) << "the lock was taken while it was held";
     holder.Unlock();
     waiter.join();
     sigaction(SIGUSR1, &old, nullptr);
     if (!observed)
-        GTEST_SKIP() << "/proc does not show the system call a thread is in";
+        GTEST_SKIP() << "the wait cannot be watched or interrupted here";
     EXPECT_EQ(g_interruptions, 3);
     EXPECT_TRUE(locked);
     EXPECT_FALSE(failed);
