@@ -37,6 +37,9 @@ public:
     virtual bool Receive(TransportMessage &message) = 0;
     // True, once, when messages to this peer were lost since the last call.
     virtual bool TakeLostMessages() = 0;
+    // False once the transport can no longer receive (its mailbox was removed by someone
+    // else); a new one must then be made, and everything sent meanwhile counts as lost.
+    virtual bool IsIntact() const { return true; }
 };
 
 } // namespace quorlex::platform

@@ -159,9 +159,20 @@ int SocketChangeTransport::Open(const std::string &folder_, bool receive,
         Close();
         return error;
     }
+    struct stat bound;
+    if (::fstatat(folderFd, MailboxName(key).c_str(), &bound, AT_SYMLINK_NOFOLLOW) == 0)
+        mailboxInode = bound.st_ino;
     // A mark left by an earlier mailbox of this name cannot concern this one.
     ::unlinkat(folderFd, LossMarkName(key).c_str(), 0);
     return 0;
+}
+
+bool SocketChangeTransport::IsIntact() const {
+    if (mailbox < 0)
+        return true;
+    struct stat now;
+    return ::fstatat(folderFd, MailboxName(key).c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISSOCK(now.st_mode) && now.st_ino == mailboxInode;
 }
 
 int SocketChangeTransport::Broadcast(const std::string &bytes) {

@@ -42,6 +42,9 @@ public:
     int GetWaitDescriptor() const override { return mailbox; }
     bool Receive(TransportMessage &message) override;
     bool TakeLostMessages() override;
+    // False when the mailbox's name no longer leads to this transport's socket (the runtime
+    // folder was removed, for example at the end of the user's last session).
+    bool IsIntact() const override;
 
     // The file names of a peer's mailbox and loss mark in the folder.
     static std::string MailboxName(const std::string &peerKey);
@@ -55,6 +58,7 @@ private:
     int owner = 0;
     int folderFd = -1;
     int mailbox = -1;
+    unsigned long mailboxInode = 0;
     std::string key;
 };
 

@@ -48,7 +48,8 @@ std::shared_ptr<platform::ChangeTransport> SharedDictionaryCenter::Transport(boo
     if (injected)
         return transport;
     const bool forked = transport && (transportPid != CurrentPid() || transportBase != base);
-    if (transport && !forked && (receiving || !receive))
+    const bool broken = transport && !forked && receiving && !transport->IsIntact();
+    if (transport && !forked && !broken && (receiving || !receive))
         return transport;
     // A child made by fork keeps none of its parent's transport (its mailbox would take the
     // parent's notifications), nor does a process whose runtime folder moved.
@@ -56,6 +57,8 @@ std::shared_ptr<platform::ChangeTransport> SharedDictionaryCenter::Transport(boo
     auto opened = std::make_shared<platform::SocketChangeTransport>();
     if (opened->Open(std::string(), wantMailbox) != 0)
         return forked ? nullptr : transport;
+    if (broken)
+        lostByRemaking = true;
     transport = opened;
     receiving = wantMailbox;
     transportPid = CurrentPid();
@@ -137,9 +140,14 @@ int SharedDictionaryCenter::Pump() {
         }
         ++handled;
     }
+    bool remade = false;
+    {
+        std::lock_guard<std::mutex> guard(transportLock);
+        std::swap(remade, lostByRemaking);
+    }
     // The loss is looked at only once the mailbox is empty, so the notifications that did
     // arrive are handled before everything is read again.
-    if (drained && current->TakeLostMessages()) {
+    if (remade || (drained && current->TakeLostMessages())) {
         for (NotificationHandler *handler : observers) {
             try {
                 handler->HandleLostChanges();

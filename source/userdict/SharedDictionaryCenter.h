@@ -8,8 +8,9 @@
 // It speaks through a transport (platform/ChangeTransport.h): by default the user's mailboxes
 // (platform/SocketChangeTransport.h), made on first use; tests give it an in-memory one. The
 // mailbox of this process is bound once something listens (an observer or the host's wait
-// descriptor) and stays until the process ends; a child made by fork, or a process whose
-// runtime folder changed, makes a new one.
+// descriptor) and stays until the process ends; a child made by fork, a process whose
+// runtime folder changed, or one whose mailbox was removed by someone else makes a new one
+// (and, for the last, reports the loss of what the old one missed).
 //
 // Concurrency: every operation may run on any thread. Posting never waits for a pump. One
 // pump runs at a time (a pump that finds another running returns at once), and it holds the
@@ -67,12 +68,13 @@ private:
     // can be made.
     std::shared_ptr<platform::ChangeTransport> Transport(bool receive);
 
-    std::mutex transportLock; // guards the five fields below
+    std::mutex transportLock; // guards the six fields below
     std::shared_ptr<platform::ChangeTransport> transport;
-    bool injected = false;     // the transport was given by a test
-    bool receiving = false;    // the transport has a mailbox
-    int transportPid = 0;      // the process that made the transport
-    std::string transportBase; // the runtime folder it was made in
+    bool injected = false;       // the transport was given by a test
+    bool receiving = false;      // the transport has a mailbox
+    int transportPid = 0;        // the process that made the transport
+    std::string transportBase;   // the runtime folder it was made in
+    bool lostByRemaking = false; // a mailbox was made anew: what the old one missed is lost
 
     std::mutex dispatchLock; // guards observers; held while a pump hands notifications on
     std::vector<NotificationHandler *> observers;

@@ -2,6 +2,7 @@
 
 #include "LM_exception.h"
 #include "platform/PrivateRuntimeFolder.h"
+#include "platform/ProcessIdentity.h"
 #include "userdict/SharingErrors.h"
 
 #include <cerrno>
@@ -66,7 +67,18 @@ uint64_t SharedMutex::GetChangeNumber() const {
 }
 
 uint64_t SharedMutex::TakeNextChangeNumber() {
-    const uint64_t next = GetChangeNumber() + 1;
+    const uint64_t current = GetChangeNumber();
+    uint64_t next = current + 1;
+    if (current == 0 || !IsSameChangeEpoch(current, next)) {
+        // A new count: a random epoch, so that numbers of an earlier count are never taken
+        // for later ones.
+        const std::string token = platform::RandomToken(sizeof(uint32_t));
+        uint32_t epoch = token.empty() ? static_cast<uint32_t>(current >> 32) + 1
+                                       : static_cast<uint32_t>(std::stoul(token, nullptr, 16));
+        if (epoch == 0)
+            epoch = 1;
+        next = (static_cast<uint64_t>(epoch) << 32) | 1;
+    }
     lock.WriteCounter(next);
     return next;
 }

@@ -7,7 +7,10 @@
 //
 // The lock also keeps the file's change number: the holder that rewrites the file takes the
 // next number, and the change that it announces carries it, so that other processes can tell
-// in which order changes were written and whether one went missing.
+// in which order changes were written and whether one went missing. The high 32 bits of a
+// number are a random epoch drawn when the count starts (a new lock file, or one that was
+// removed with the runtime folder), the low 32 bits count the changes of the epoch; numbers
+// of different epochs are not comparable.
 //
 // A SharedMutex lives for one operation on the file: made, locked through a MutexLocker, and
 // destroyed; the lock file stays for the next one.
@@ -25,6 +28,14 @@ namespace quorlex {
 
 // A lock name holds at most this many bytes of the end of the path.
 constexpr std::string::size_type kSharedMutexNameLength = 30;
+
+// Whether two change numbers belong to one count, so that their order means something.
+inline bool IsSameChangeEpoch(uint64_t a, uint64_t b) { return (a >> 32) == (b >> 32); }
+// Whether next is the change right after previous; after 0 (no change yet) that is the first
+// change of any count.
+inline bool IsNextChangeNumber(uint64_t previous, uint64_t next) {
+    return previous == 0 ? (next & 0xFFFFFFFFu) == 1 : next == previous + 1;
+}
 
 class SharedMutex : public SimpleMutex {
 public:

@@ -19,7 +19,7 @@
 
 using namespace quorlex;
 using quorlex::test::Units;
-using quorlex::test::Word;
+using quorlex::test::UnitsOf;
 
 namespace {
 
@@ -47,7 +47,7 @@ TEST(SharedDictionaryNotification, CarriesEveryValueUnchanged) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
         const SharedDictionaryNotification sent =
-            MakeSharedDictionaryNotification(c.action, Word(c.word), c.path, "peer-1", c.change);
+            MakeSharedDictionaryNotification(c.action, Units(c.word), c.path, "peer-1", c.change);
         SharedDictionaryNotification got;
         ASSERT_TRUE(
             DecodeSharedDictionaryNotification(EncodeSharedDictionaryNotification(sent), got));
@@ -55,7 +55,7 @@ TEST(SharedDictionaryNotification, CarriesEveryValueUnchanged) {
         EXPECT_EQ(got.object, "Vemo");
         EXPECT_EQ(got.pid, std::to_string(::getpid()));
         EXPECT_EQ(got.action, c.action);
-        EXPECT_EQ(Units(got.word), c.word);
+        EXPECT_EQ(UnitsOf(got.word), c.word);
         EXPECT_EQ(got.dict, c.path);
         EXPECT_EQ(got.peer, "peer-1");
         EXPECT_EQ(got.change, c.change);
@@ -137,8 +137,8 @@ class RecordingHandler : public NotificationHandler {
 public:
     void Handle(const SharedDictionaryChange &change, const FileURL &file,
                 uint64_t number) override {
-        seen.push_back(change.action + ":" + test::Utf8Of(change.word) + "@" + file.GetPath() +
-                       "#" + std::to_string(number));
+        seen.push_back(change.action + ":" + test::Utf8(change.word) + "@" + file.GetPath() + "#" +
+                       std::to_string(number));
         if (fail)
             throw LM_exception(-400, "failing replay");
     }
@@ -172,7 +172,7 @@ protected:
     void SendAsOther(const std::string &action, const std::u16string &word, uint64_t change,
                      const std::string &peer = "other-2-def") {
         other->Broadcast(EncodeSharedDictionaryNotification(
-            MakeSharedDictionaryNotification(action, Word(word), kPath, peer, change)));
+            MakeSharedDictionaryNotification(action, Units(word), kPath, peer, change)));
     }
 
     std::unique_ptr<platform::LoopbackNetwork> network;
@@ -181,14 +181,14 @@ protected:
 };
 
 TEST_F(CenterOverLoopback, PostsTheChangeWithItsNumberAndKey) {
-    PostSharedDictionaryChange(FileURL(kPath), SharedDictionaryChange("addword", Word(u"cat")), 5);
+    PostSharedDictionaryChange(FileURL(kPath), SharedDictionaryChange("addword", Units(u"cat")), 5);
     platform::TransportMessage message;
     ASSERT_TRUE(other->Receive(message));
     SharedDictionaryNotification n;
     ASSERT_TRUE(DecodeSharedDictionaryNotification(message.bytes, n));
     EXPECT_EQ(n.pid, std::to_string(::getpid()));
     EXPECT_EQ(n.action, "addword");
-    EXPECT_EQ(Units(n.word), u"cat");
+    EXPECT_EQ(UnitsOf(n.word), u"cat");
     EXPECT_EQ(n.dict, kPath);
     EXPECT_EQ(n.peer, "self-1-abc");
     EXPECT_EQ(n.change, 5u);
@@ -217,10 +217,10 @@ TEST_F(CenterOverLoopback, HandsOtherProcessesChangesOnInOrderWhenPumped) {
 
 TEST_F(CenterOverLoopback, IgnoresItsOwnNotificationsAndInvalidOnes) {
     network->SetEchoToSender(true);
-    PostSharedDictionaryChange(FileURL(kPath), SharedDictionaryChange("addword", Word(u"own")));
+    PostSharedDictionaryChange(FileURL(kPath), SharedDictionaryChange("addword", Units(u"own")));
     other->Broadcast("not a notification");
     SharedDictionaryNotification foreign =
-        MakeSharedDictionaryNotification("addword", Word(u"x"), kPath, "other-2-def", 1);
+        MakeSharedDictionaryNotification("addword", Units(u"x"), kPath, "other-2-def", 1);
     foreign.name = "Some Other Notification";
     other->Broadcast(EncodeSharedDictionaryNotification(foreign));
     SendAsOther("addword", u"dog", 2);
@@ -261,7 +261,7 @@ TEST(SharedDictionaryCenter, ReportsAMissingCenterWhenNoTransportCanBeMade) {
     ASSERT_EQ(::mkdir(runtime.library().c_str(), 0777), 0);
     ASSERT_EQ(::chmod(runtime.library().c_str(), 0777), 0);
     try {
-        PostSharedDictionaryChange(FileURL(kPath), SharedDictionaryChange("clear", Word(u"")));
+        PostSharedDictionaryChange(FileURL(kPath), SharedDictionaryChange("clear", Units(u"")));
         FAIL() << "posted through a folder that others may enter";
     } catch (const LM_exception &e) {
         EXPECT_EQ(e.ErrorCode(), -1);

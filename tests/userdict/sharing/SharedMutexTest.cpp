@@ -151,19 +151,39 @@ TEST(SharedMutex, ExcludesTheThreadsOfOneProcess) {
     EXPECT_EQ(value, kThreads * kRounds);
 }
 
-TEST(SharedMutex, KeepsTheFilesChangeNumberAcrossLocks) {
+TEST(SharedMutex, KeepsTheFilesChangeNumberAcrossLocksAndStartsANewCountWithANewEpoch) {
     PrivateRuntime runtime;
     const FileURL file("/tmp/some/added.txt");
+    uint64_t first = 0;
     {
         SharedMutex mutex(file);
         MutexLocker locker(&mutex);
         EXPECT_EQ(mutex.GetChangeNumber(), 0u);
-        EXPECT_EQ(mutex.TakeNextChangeNumber(), 1u);
-        EXPECT_EQ(mutex.TakeNextChangeNumber(), 2u);
+        first = mutex.TakeNextChangeNumber();
+        EXPECT_EQ(first & 0xFFFFFFFFu, 1u) << "the count starts at one";
+        EXPECT_TRUE(IsNextChangeNumber(0, first));
+        EXPECT_EQ(mutex.TakeNextChangeNumber(), first + 1);
     }
+    {
+        SharedMutex mutex(file);
+        MutexLocker locker(&mutex);
+        EXPECT_EQ(mutex.GetChangeNumber(), first + 1);
+        EXPECT_TRUE(IsNextChangeNumber(first + 1, first + 2));
+        EXPECT_FALSE(IsNextChangeNumber(first, first + 2));
+    }
+    // The lock file goes (as the runtime folder does when the user's last session ends): the
+    // next count has another epoch, so no number of it is taken for an old one.
+    std::string folder;
+    ASSERT_EQ(platform::GetPrivateRuntimeFolder("locks", folder), 0);
+    ASSERT_EQ(
+        ::unlink((folder + "/" + platform::LockFileName(SharedMutex::NameOfPath(file.GetPath())))
+                     .c_str()),
+        0);
     SharedMutex mutex(file);
     MutexLocker locker(&mutex);
-    EXPECT_EQ(mutex.GetChangeNumber(), 2u);
+    const uint64_t again = mutex.TakeNextChangeNumber();
+    EXPECT_EQ(again & 0xFFFFFFFFu, 1u);
+    EXPECT_FALSE(IsSameChangeEpoch(again, first)) << "a 1 in 2^32 chance";
 }
 
 TEST(SharedMutex, FailsCleanlyWithoutAPrivateFolder) {

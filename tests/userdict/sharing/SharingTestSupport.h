@@ -2,8 +2,8 @@
 // Helpers of the sharing tests: a private runtime folder of the test's own, and words.
 
 #include "LM_UniString.h"
-#include "TextConversion.h"
 #include "support/TestSupport.h"
+#include "userdict/UserDictTestSupport.h"
 
 #include <sys/stat.h>
 
@@ -47,16 +47,9 @@ private:
     std::string oldValue;
 };
 
-inline LM_UniString Word(const std::u16string &units) {
-    return LM_UniString(reinterpret_cast<const unsigned short *>(units.data()), units.size());
-}
-
-inline std::u16string Units(const LM_UniString &word) {
+// The units of a word, to compare with u"" literals.
+inline std::u16string UnitsOf(const LM_UniString &word) {
     return std::u16string(reinterpret_cast<const char16_t *>(word.c_str()), word.length());
-}
-
-inline std::string Utf8Of(const LM_UniString &word) {
-    return word.length() ? UniCharsToUTF8String(word.c_str()) : std::string();
 }
 
 inline mode_t ModeOf(const std::string &path) {

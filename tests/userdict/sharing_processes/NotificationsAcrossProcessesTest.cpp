@@ -23,7 +23,7 @@ const std::string kFile = "/home/ren\xC3\xA9/UserDictionaries/Medical/en_US/adde
 class Recorder : public NotificationHandler {
 public:
     void Handle(const SharedDictionaryChange &change, const FileURL &file, uint64_t) override {
-        seen.push_back(change.action + ":" + test::Utf8Of(change.word) + "@" + file.GetPath());
+        seen.push_back(change.action + ":" + test::Utf8(change.word) + "@" + file.GetPath());
     }
     void HandleLostChanges() override { seen.push_back("lost"); }
     std::vector<std::string> seen;
