@@ -2,6 +2,7 @@
 
 #include "LM_exception.h"
 #include "UserDictionaryService.h"
+#include "userdict/IStitch.h"
 #include "userdict/SharedDictionaryChange.h"
 #include "userdict/SharedMutex.h"
 #include "userdict/StitchBackstore.h"
@@ -50,6 +51,14 @@ bool DistributedStore::FollowOwnChange(uint64_t before) {
     const uint64_t number = stitch->GetLastChangeNumber();
     if (number == before)
         return true; // nothing was written
+    if (copiesKnown && !IsNextChangeNumber(copiesChange, number)) {
+        // Other processes wrote between: their announcements wait in this process's mailbox
+        // (they went out before the lock was free), so this thread takes them first, in order.
+        if (IStitch *hub = IStitch::GetInstance())
+            hub->CatchUp();
+        if (IsSameChangeEpoch(copiesChange, number) && copiesChange >= number)
+            return false; // a rebuild while catching up read the own change too
+    }
     const bool inStep = copiesKnown && IsNextChangeNumber(copiesChange, number);
     copiesChange = number;
     copiesKnown = true;

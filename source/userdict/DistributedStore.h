@@ -9,7 +9,9 @@
 // which its copies hold the file's changes. A replayed change with the next number is repeated
 // to the copies as it is, one they hold already is passed over, and after a gap, or for a bulk
 // change, the copies are rebuilt from the file (ReloadCopies). An own change written while
-// other processes' changes are still on their way rebuilds them the same way.
+// other processes' changes are still on their way first lets the calling thread take those
+// changes from the mailbox (IStitch::CatchUp), and rebuilds the copies only when that does
+// not bring them up to the own change.
 //
 // Concurrency: a store belongs to the thread of its dictionary; the hub replays on that thread
 // (IStitch.h).

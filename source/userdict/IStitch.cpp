@@ -312,6 +312,11 @@ int IStitch::ReplayPending(bool rethrow) {
     return run;
 }
 
+void IStitch::CatchUp() {
+    SharedDictionaryCenter::Get().Pump();
+    ReplayPending(false);
+}
+
 void IStitch::OnStitchNotification(const SharedDictionaryChange &change, const FileURL &file,
                                    uint64_t number) {
     QueueChange(change, file, number);

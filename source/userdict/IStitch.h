@@ -83,6 +83,9 @@ public:
     // replays run. A failing replay is dropped, or with rethrow its exception is thrown once
     // the others ran.
     int ReplayPending(bool rethrow = false);
+    // Takes what waits in the mailbox and replays what waits for the calling thread: a store
+    // that wrote a change while other processes' changes were on their way catches up so.
+    void CatchUp();
     // QueueChange, then ReplayPending with rethrow: the calling thread's stores of the path
     // have the change when it returns.
     void OnStitchNotification(const SharedDictionaryChange &change, const FileURL &file,

@@ -204,15 +204,18 @@ TEST_F(HubOverLoopback, ChangeNumbersKeepTheCopiesInStepWithTheFile) {
     other->Broadcast(last);
     PumpSharedDictionaryChanges();
     EXPECT_TRUE(copy.calls.empty());
-    // An own change written while another process's change is still on its way rebuilds the
-    // copies at once, and the late announcement is then passed over.
+    // An own change written while another process's change is still on its way takes that
+    // change first, so both reach the copies in the order they were written...
     AddAsOther("d");
     list->AddWord("e");
-    EXPECT_EQ(copy.calls, (std::vector<std::string>{"Clear 0", "AddWordList 0 a,b,c,d,e"}));
+    EXPECT_EQ(copy.calls, (std::vector<std::string>{"AddWord 0 d", "AddWord 0 e"}));
     copy.calls.clear();
-    PumpSharedDictionaryChanges();
-    EXPECT_TRUE(copy.calls.empty());
-    EXPECT_EQ(WordsOf(list), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+    EXPECT_EQ(PumpSharedDictionaryChanges(), 0);
+    // ... and when that change was never announced, the copies are rebuilt from the file.
+    AddAsOther("f", false);
+    list->AddWord("g");
+    EXPECT_EQ(copy.calls, (std::vector<std::string>{"Clear 0", "AddWordList 0 a,b,c,d,e,f,g"}));
+    EXPECT_EQ(WordsOf(list), (std::vector<std::string>{"a", "b", "c", "d", "e", "f", "g"}));
 }
 
 TEST_F(HubOverLoopback, LostAnnouncementsRebuildEveryStoreOfTheProcess) {
