@@ -3,6 +3,7 @@
 #include "LM_exception.h"
 #include "userdict/SharedDictionaryChange.h"
 #include "userdict/SharingSeams.h"
+#include "userdict/UnicodeBackstore.h"
 #include "userdict/UserDictionaryErrors.h"
 #include "userdict/WordListEntry.h"
 
@@ -96,7 +97,15 @@ void StitchBackstore::GetWords(std::set<LM_UniString> &out) { ReadWords(out); }
 
 bool StitchBackstore::ReadWords(std::set<LM_UniString> &out) {
     try {
-        Read([&] { below->GetWords(out); });
+        if (auto *file = dynamic_cast<UnicodeBackstore *>(below)) {
+            // Under the lock the file's store takes the file as it is at the change number;
+            // turning its entries into words needs no lock. A file that changed meanwhile is
+            // read again then, and newer words only lead the copies ahead of the number.
+            Read([&] { file->Load(); });
+            file->GetWords(out);
+        } else {
+            Read([&] { below->GetWords(out); });
+        }
         return true;
     } catch (...) {
         return false;
