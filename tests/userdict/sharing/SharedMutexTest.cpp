@@ -201,24 +201,6 @@ TEST(SharedMutex, FailsCleanlyWithoutAPrivateFolder) {
 std::atomic<int> g_interruptions{0};
 void CountInterruption(int) { g_interruptions.fetch_add(1); }
 
-constexpr long kRunning = -2;
-
-// The system call that a thread of this process waits in, from /proc: kRunning while it runs,
-// -1 when /proc does not tell.
-long CurrentSystemCall(pid_t thread) {
-    std::ifstream in("/proc/self/task/" + std::to_string(thread) + "/syscall");
-    std::string first;
-    if (!(in >> first))
-        return -1;
-    if (first == "running")
-        return kRunning;
-    try {
-        return std::stol(first);
-    } catch (const std::exception &) {
-        return -1;
-    }
-}
-
 TEST(SharedMutex, AWaitThatSignalsInterruptGoesOnWaiting) {
     PrivateRuntime runtime;
     const FileURL file("/tmp/some/added.txt");
@@ -251,7 +233,7 @@ TEST(SharedMutex, AWaitThatSignalsInterruptGoesOnWaiting) {
     for (int round = 0; round < 3 && observed; ++round) {
         // Interrupt the waiter only while it is inside the wait.
         long call;
-        while ((call = CurrentSystemCall(waiterId)) != SYS_flock && call != -1 && !locked)
+        while ((call = test::CurrentSystemCall(waiterId)) != SYS_flock && call != -1 && !locked)
             std::this_thread::yield();
         observed = call == SYS_flock;
         if (!observed)

@@ -6,8 +6,11 @@
 #include "userdict/UserDictTestSupport.h"
 
 #include <sys/stat.h>
+#include <sys/types.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <stdexcept>
 #include <string>
 
 namespace quorlex::test {
@@ -50,6 +53,25 @@ private:
 // The units of a word, to compare with u"" literals.
 inline std::u16string UnitsOf(const LM_UniString &word) {
     return std::u16string(reinterpret_cast<const char16_t *>(word.c_str()), word.length());
+}
+
+// What CurrentSystemCall answers for a thread that runs.
+constexpr long kRunning = -2;
+
+// The system call that a thread of this process waits in, from /proc: kRunning while it runs,
+// -1 when /proc does not tell.
+inline long CurrentSystemCall(pid_t thread) {
+    std::ifstream in("/proc/self/task/" + std::to_string(thread) + "/syscall");
+    std::string first;
+    if (!(in >> first))
+        return -1;
+    if (first == "running")
+        return kRunning;
+    try {
+        return std::stol(first);
+    } catch (const std::exception &) {
+        return -1;
+    }
 }
 
 inline mode_t ModeOf(const std::string &path) {

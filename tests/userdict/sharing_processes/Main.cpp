@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "userdict/sharing_processes/SharingPeer.h"
+#include "userdict/sharing_processes/SharingWorld.h"
 
 #include <cstring>
 
@@ -10,5 +11,6 @@ int main(int argc, char **argv) {
     if (argc > 1 && std::strcmp(argv[1], quorlex::test::kSharingPeerSwitch) == 0)
         return quorlex::test::RunSharingPeer();
     ::testing::InitGoogleTest(&argc, argv);
+    quorlex::test::RegisterSharingEnvironment();
     return RUN_ALL_TESTS();
 }

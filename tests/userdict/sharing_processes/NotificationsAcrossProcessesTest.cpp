@@ -44,9 +44,9 @@ TEST(NotificationsAcrossProcesses, WhatOneProcessPostsTheOtherIsHandedWhenItPump
                                SharedDictionaryChange("addword", LM_UniString("teh\x01the")));
     PostSharedDictionaryChange(FileURL(kFile), SharedDictionaryChange("removeword", "cat"));
     PostSharedDictionaryChange(FileURL(kFile), SharedDictionaryChange("clear", ""));
-    EXPECT_EQ(peer.Ask("pump"), "pumped 4 addword:cat@" + kFile + "#0|addword:teh\x01the@" + kFile +
-                                    "#0|removeword:cat@" + kFile + "#0|clear:@" + kFile + "#0");
-    EXPECT_EQ(peer.Ask("pump"), "pumped 0 ");
+    EXPECT_EQ(peer.Ask("hear"), "heard 4 addword:cat@" + kFile + "#0,addword:teh\x01the@" + kFile +
+                                    "#0,removeword:cat@" + kFile + "#0,clear:@" + kFile + "#0");
+    EXPECT_EQ(peer.Ask("hear"), "heard 0 ");
 
     // The peer to this process; this process never hears its own posts.
     ASSERT_EQ(peer.Ask("post reload " + kFile), "posted");
@@ -68,14 +68,14 @@ TEST(NotificationsAcrossProcesses, ABurstBeyondTheMailboxIsReportedAsALoss) {
     for (int i = 0; i < kBurst; ++i)
         PostSharedDictionaryChange(FileURL(kFile),
                                    SharedDictionaryChange("addword", std::to_string(i)));
-    const std::string answer = peer.Ask("pump");
+    const std::string answer = peer.Ask("hear");
     // Either everything arrived, or what arrived comes first and the loss last.
-    ASSERT_EQ(answer.rfind("pumped ", 0), 0u);
-    if (answer != "pumped " + std::to_string(kBurst)) {
-        EXPECT_EQ(answer.substr(answer.size() - 5), "|lost");
+    ASSERT_EQ(answer.rfind("heard ", 0), 0u);
+    if (answer.rfind("heard " + std::to_string(kBurst) + " ", 0) != 0) {
+        EXPECT_EQ(answer.substr(answer.size() - 5), ",lost");
         EXPECT_NE(answer.find("addword:0@"), std::string::npos);
     }
-    EXPECT_EQ(peer.Ask("pump"), "pumped 0 ");
+    EXPECT_EQ(peer.Ask("hear"), "heard 0 ");
 }
 
 } // namespace
