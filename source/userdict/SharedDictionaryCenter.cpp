@@ -74,11 +74,6 @@ void SharedDictionaryCenter::UseTransport(std::shared_ptr<platform::ChangeTransp
     transportPid = CurrentPid();
 }
 
-std::string SharedDictionaryCenter::GetPeerKey() {
-    std::shared_ptr<platform::ChangeTransport> current = Transport(false);
-    return current ? current->GetPeerKey() : std::string();
-}
-
 void SharedDictionaryCenter::Post(const FileURL &file, const SharedDictionaryChange &change,
                                   uint64_t number) {
     std::shared_ptr<platform::ChangeTransport> current = Transport(false);

@@ -55,8 +55,6 @@ public:
     // The descriptor that is readable while notifications wait; -1 when there is no transport.
     // Opens the mailbox when it is not open yet.
     int GetWaitDescriptor();
-    // This process's key on the transport, empty when there is none.
-    std::string GetPeerKey();
 
     // Tests: speak through the transport from now on; null goes back to the user's mailboxes.
     void UseTransport(std::shared_ptr<platform::ChangeTransport> transport);
