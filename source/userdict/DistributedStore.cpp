@@ -6,27 +6,10 @@
 #include "userdict/SharedDictionaryChange.h"
 #include "userdict/SharedMutex.h"
 #include "userdict/StitchBackstore.h"
+#include "userdict/SuspendedNotifications.h"
 #include "userdict/UserDictionaryErrors.h"
 
 namespace quorlex {
-
-namespace {
-
-// Turns a store's notifications back on when the scope ends, also when a step throws.
-class SuspendedNotifications {
-public:
-    explicit SuspendedNotifications(Backstore *store) : store(store) {
-        store->SuspendNotifications();
-    }
-    ~SuspendedNotifications() { store->ResumeNotifications(); }
-    SuspendedNotifications(const SuspendedNotifications &) = delete;
-    SuspendedNotifications &operator=(const SuspendedNotifications &) = delete;
-
-private:
-    Backstore *store;
-};
-
-} // namespace
 
 DistributedStore::DistributedStore(std::vector<UserDictionaryService *> *listeners_,
                                    Backstore *below_, unsigned short language, unsigned kind_,

@@ -7,6 +7,7 @@
 #include "userdict/SharingSeams.h"
 #include "userdict/StitchBackstore.h"
 #include "userdict/StitchNotificationHandler.h"
+#include "userdict/SuspendedNotifications.h"
 #include "userdict/UnicodeBackstore.h"
 #include "userdict/WordListFile.h"
 
@@ -42,20 +43,6 @@ std::shared_ptr<ReplayQueue> CallingThreadQueue(bool make) {
         t_queue.queue = std::make_shared<ReplayQueue>();
     return t_queue.queue;
 }
-
-// Turns a store's notifications back on when the scope ends, also when a replay step throws.
-class SuspendedNotifications {
-public:
-    explicit SuspendedNotifications(Backstore *store) : store(store) {
-        store->SuspendNotifications();
-    }
-    ~SuspendedNotifications() { store->ResumeNotifications(); }
-    SuspendedNotifications(const SuspendedNotifications &) = delete;
-    SuspendedNotifications &operator=(const SuspendedNotifications &) = delete;
-
-private:
-    Backstore *store;
-};
 
 Backstore *MakeSharedStack(std::vector<UserDictionaryService *> *listeners, const FileURL &file,
                            unsigned short language, unsigned kind, bool readOnly) {

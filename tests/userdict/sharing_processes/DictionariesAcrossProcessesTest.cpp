@@ -30,13 +30,6 @@ using quorlex::test::WordSetCopy;
 
 namespace {
 
-std::string Joined(const std::vector<std::string> &words) {
-    std::string joined;
-    for (const std::string &word : words)
-        joined += (joined.empty() ? "" : ",") + word;
-    return joined;
-}
-
 // A named user dictionary of this process with an engine-side copy attached, as a provider's
 // spelling service holds it.
 class LocalDictionary {
@@ -53,10 +46,8 @@ public:
             DictionaryManager::GetInstance()->DetachUserDictionaryService(&copy, dictionary);
     }
     IWordList *Added() { return dictionary->GetAddedWords(); }
-    std::string Words() { return Joined(test::WordsOf(Added())); }
-    std::string Copy() const {
-        return Joined(std::vector<std::string>(copy.words[0].begin(), copy.words[0].end()));
-    }
+    std::string Words() { return test::JoinedWords(test::WordsOf(Added())); }
+    std::string Copy() const { return test::JoinedWords(copy.words[0]); }
     std::string File() const { return std::string(dictionary->GetPath()) + "/added.txt"; }
 
     IDictionary *dictionary = nullptr;

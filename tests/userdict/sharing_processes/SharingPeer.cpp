@@ -46,22 +46,6 @@ std::string Utf8Of(const LM_UniString &word) {
     return word.length() ? UniCharsToUTF8String(word.c_str()) : std::string();
 }
 
-template <class Words> std::string Joined(const Words &words) {
-    std::string joined;
-    for (const auto &word : words)
-        joined += (joined.empty() ? "" : ",") + word;
-    return joined;
-}
-
-std::vector<std::string> Split(const std::string &list) {
-    std::vector<std::string> words;
-    std::istringstream in(list);
-    std::string word;
-    while (std::getline(in, word, ','))
-        words.push_back(word);
-    return words;
-}
-
 bool Readable(int fd) {
     pollfd p = {fd, POLLIN, 0};
     return fd >= 0 && ::poll(&p, 1, 0) == 1 && (p.revents & POLLIN);
@@ -161,7 +145,7 @@ private:
         }
         if (command == "hear") {
             const int handled = SharedDictionaryCenter::Get().Pump();
-            const std::string seen = Joined(recorder.seen);
+            const std::string seen = JoinedWords(recorder.seen);
             recorder.seen.clear();
             return "heard " + std::to_string(handled) + " " + seen;
         }
@@ -209,7 +193,7 @@ private:
             std::string joined;
             in >> joined;
             std::vector<LM_UniString> words;
-            for (const std::string &word : Split(joined))
+            for (const std::string &word : SplitWords(joined))
                 words.push_back(LM_UniString(word));
             list->AddWords(words);
             return "ok";
@@ -219,10 +203,10 @@ private:
             std::vector<std::string> words;
             for (auto word = list->Begin(); word != list->End(); ++word)
                 words.push_back(Utf8Of(*word));
-            return "words " + Joined(words);
+            return "words " + JoinedWords(words);
         }
         if (command == "copy")
-            return "copy " + Joined(Named(in).copy->words[0]);
+            return "copy " + JoinedWords(Named(in).copy->words[0]);
         if (command == "pump")
             return "pumped " + std::to_string(PumpSharedDictionaryChanges());
         if (command == "settle") {
@@ -259,7 +243,7 @@ private:
             PumpSharedDictionaryChanges();
         }
         std::set<std::string> sorted(kept.begin(), kept.end());
-        return "stressed " + Joined(sorted);
+        return "stressed " + JoinedWords(sorted);
     }
 
     Recorder recorder;

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -52,20 +53,35 @@ void EnterSharingWorld(bool peer) {
         ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     }
     // The registry of the user-dictionary tests sets its own data folder; the shared one wins.
-    UserDictWorld::Get();
+    UserDictEnvironment().SetUp();
     ::setenv("XDG_DATA_HOME", home.c_str(), 1);
 }
 
 void LeaveSharingWorld() {
-    DictionaryManager::Terminate();
-    ProviderManager::Terminate();
-    ResetProviderLoadSeams();
-    ResetDictionaryServiceSeams();
-    UserDictWorld::Destroy();
+    UserDictEnvironment().TearDown();
     std::error_code ignored;
-    std::filesystem::remove_all(TempFolderPathIn("/tmp/"), ignored);
     if (!g_folder.empty())
         std::filesystem::remove_all(g_folder, ignored);
+}
+
+std::string JoinedWords(const std::vector<std::string> &words) {
+    std::string joined;
+    for (const std::string &word : words)
+        joined += (joined.empty() ? "" : ",") + word;
+    return joined;
+}
+
+std::string JoinedWords(const std::set<std::string> &words) {
+    return JoinedWords(std::vector<std::string>(words.begin(), words.end()));
+}
+
+std::vector<std::string> SplitWords(const std::string &list) {
+    std::vector<std::string> words;
+    std::istringstream in(list);
+    std::string word;
+    while (std::getline(in, word, ','))
+        words.push_back(word);
+    return words;
 }
 
 namespace {

@@ -11,6 +11,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace quorlex::test {
 
@@ -24,6 +25,11 @@ void EnterSharingWorld(bool peer);
 void LeaveSharingWorld();
 // Makes the test process enter the world before the first test and leave it after the last.
 void RegisterSharingEnvironment();
+
+// Word lists as the peer's answers write them: joined by commas.
+std::string JoinedWords(const std::vector<std::string> &words);
+std::string JoinedWords(const std::set<std::string> &words);
+std::vector<std::string> SplitWords(const std::string &list);
 
 // An engine-side copy that only keeps the words it was given, per list kind.
 class WordSetCopy : public UserDictionaryService {

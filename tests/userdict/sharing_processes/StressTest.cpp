@@ -27,22 +27,6 @@ namespace {
 constexpr int kWriters = 8;
 constexpr int kWordsPerWriter = 200;
 
-std::set<std::string> Split(const std::string &list) {
-    std::set<std::string> words;
-    std::istringstream in(list);
-    std::string word;
-    while (std::getline(in, word, ','))
-        words.insert(word);
-    return words;
-}
-
-std::string Joined(const std::set<std::string> &words) {
-    std::string joined;
-    for (const std::string &word : words)
-        joined += (joined.empty() ? "" : ",") + word;
-    return joined;
-}
-
 TEST(SharingStress, ManyWritersLoseNoWord) {
     const std::u16string name = u"Stress";
     IDictionary *mine = DictionaryManager::GetInstance()->CreateUserDictionary(
@@ -67,7 +51,7 @@ TEST(SharingStress, ManyWritersLoseNoWord) {
         PumpSharedDictionaryChanges();
         const std::string answer = writer->Answer();
         ASSERT_EQ(answer.rfind("stressed ", 0), 0u) << answer;
-        for (const std::string &word : Split(answer.substr(9)))
+        for (const std::string &word : test::SplitWords(answer.substr(9)))
             expected.insert(word);
     }
     const auto elapsed = std::chrono::steady_clock::now() - start;
@@ -80,7 +64,7 @@ TEST(SharingStress, ManyWritersLoseNoWord) {
     for (const std::string &word : expected)
         bytes += word + "\n";
     EXPECT_EQ(test::ReadBytes(file), bytes) << "the file";
-    const std::string joined = Joined(expected);
+    const std::string joined = test::JoinedWords(expected);
     for (int i = 0; i < kWriters; ++i) {
         SCOPED_TRACE("writer " + std::to_string(i));
         EXPECT_EQ(writers[i]->Ask("settle"), "settled");
