@@ -1,6 +1,13 @@
 #include "userdict/DistributedStore.h"
 
+#include "LM_exception.h"
 #include "UserDictionaryService.h"
+#include "userdict/IStitch.h"
+#include "userdict/SharedDictionaryChange.h"
+#include "userdict/SharedMutex.h"
+#include "userdict/StitchBackstore.h"
+#include "userdict/SuspendedNotifications.h"
+#include "userdict/UserDictionaryErrors.h"
 
 namespace quorlex {
 
@@ -8,7 +15,7 @@ DistributedStore::DistributedStore(std::vector<UserDictionaryService *> *listene
                                    Backstore *below_, unsigned short language, unsigned kind_,
                                    bool readOnly)
     : Backstore(below_->GetFileURL(), language, readOnly), listeners(listeners_), below(below_),
-      kind(kind_) {}
+      stitch(dynamic_cast<StitchBackstore *>(below_)), kind(kind_) {}
 
 DistributedStore::~DistributedStore() { delete below; }
 
@@ -21,6 +28,35 @@ template <class Tell> void DistributedStore::TellListeners(Tell tell) {
         tell(copy);
 }
 
+bool DistributedStore::FollowOwnChange(uint64_t before) {
+    if (!stitch)
+        return true;
+    const uint64_t number = stitch->GetLastChangeNumber();
+    if (number == before)
+        return true; // nothing was written
+    if (copiesKnown && !IsNextChangeNumber(copiesChange, number)) {
+        // Other processes wrote between: their announcements wait in this process's mailbox
+        // (they went out before the lock was free), so this thread takes them first, in order.
+        if (IStitch *hub = IStitch::GetInstance())
+            hub->CatchUp();
+        if (IsSameChangeEpoch(copiesChange, number) && copiesChange >= number)
+            return false; // a rebuild while catching up read the own change too
+    }
+    const bool inStep = copiesKnown && IsNextChangeNumber(copiesChange, number);
+    copiesChange = number;
+    copiesKnown = true;
+    if (inStep)
+        return true;
+    try {
+        ReloadCopies();
+        return false;
+    } catch (...) {
+        // The copies then take the own change alone, and the next change rebuilds them.
+        copiesKnown = false;
+        return true;
+    }
+}
+
 LM_UniString DistributedStore::First() { return below->First(); }
 
 bool DistributedStore::AtEnd() { return below->AtEnd(); }
@@ -28,51 +64,131 @@ bool DistributedStore::AtEnd() { return below->AtEnd(); }
 LM_UniString DistributedStore::Next() { return below->Next(); }
 
 unsigned DistributedStore::AddWord(const LM_UniString &word) {
-    if (IsNotifying())
+    if (IsNotifying()) {
+        const uint64_t before = LastChange();
         below->AddWord(word);
+        if (!FollowOwnChange(before))
+            return 0;
+    }
     TellListeners([&](UserDictionaryService *copy) { copy->AddWord(word, kind); });
     return 0;
 }
 
 unsigned DistributedStore::RemoveWord(const LM_UniString &word) {
-    if (IsNotifying())
+    if (IsNotifying()) {
+        const uint64_t before = LastChange();
         below->RemoveWord(word);
+        if (!FollowOwnChange(before))
+            return 0;
+    }
     TellListeners([&](UserDictionaryService *copy) { copy->RemoveWord(word, kind); });
     return 0;
 }
 
 unsigned DistributedStore::Clear() {
-    if (IsNotifying())
+    if (IsNotifying()) {
+        const uint64_t before = LastChange();
         below->Clear();
+        if (!FollowOwnChange(before))
+            return 0;
+    }
     TellListeners([&](UserDictionaryService *copy) { copy->Clear(kind); });
     return 0;
 }
 
 unsigned DistributedStore::AddWordPair(const LM_UniString &misspelling,
                                        const LM_UniString &correction) {
-    if (IsNotifying())
+    if (IsNotifying()) {
+        const uint64_t before = LastChange();
         below->AddWordPair(misspelling, correction);
+        if (!FollowOwnChange(before))
+            return 0;
+    }
     TellListeners([&](UserDictionaryService *copy) { copy->AddWordPair(misspelling, correction); });
     return 0;
 }
 
 unsigned DistributedStore::AddWords(const std::set<LM_UniString> &words) {
+    const uint64_t before = LastChange();
     below->AddWords(words);
+    if (!FollowOwnChange(before))
+        return 0;
     TellListeners([&](UserDictionaryService *copy) { copy->AddWordList(words, kind); });
     return 0;
 }
 
 unsigned DistributedStore::AddWordsAndGetWords(const std::vector<LM_UniString> &words,
                                                std::set<LM_UniString> &out) {
+    const uint64_t before = LastChange();
     below->AddWordsAndGetWords(words, out);
+    if (!FollowOwnChange(before))
+        return 0;
     TellListeners([&](UserDictionaryService *copy) { copy->AddWords(words, kind); });
     return 0;
 }
 
-void DistributedStore::GetWords(std::set<LM_UniString> &out) { below->GetWords(out); }
+void DistributedStore::GetWords(std::set<LM_UniString> &out) {
+    below->GetWords(out);
+    // The first read is what the copies are first given (through the word list).
+    if (stitch && !copiesKnown) {
+        copiesChange = stitch->GetLastChangeNumber();
+        copiesKnown = true;
+    }
+}
 
 bool DistributedStore::DeleteFile() { return false; }
 
+uint64_t DistributedStore::LastChange() const { return stitch ? stitch->GetLastChangeNumber() : 0; }
+
 bool DistributedStore::IsFileReadOnly() { return false; }
+
+void DistributedStore::ReloadCopies() {
+    std::set<LM_UniString> words;
+    if (stitch) {
+        if (!stitch->ReadWords(words))
+            throw LM_exception(kErrorCannotOpenFile, kMessageCannotOpenFile);
+        copiesChange = stitch->GetLastChangeNumber();
+        copiesKnown = true;
+    } else {
+        below->GetWords(words);
+    }
+    TellListeners([&](UserDictionaryService *copy) {
+        copy->Clear(kind);
+        copy->AddWordList(words, kind);
+    });
+}
+
+void DistributedStore::ReplayChange(const SharedDictionaryChange &change, uint64_t number) {
+    if (!IsKnownChangeAction(change.action))
+        return;
+    const bool add = change.action == kChangeAddWord;
+    const bool remove = change.action == kChangeRemoveWord;
+    const bool reload = change.action == kChangeReload;
+    if (stitch && number != 0) {
+        if (copiesKnown && IsSameChangeEpoch(number, copiesChange) && number <= copiesChange)
+            return; // the copies hold it already
+        if (reload || !copiesKnown || !IsNextChangeNumber(copiesChange, number)) {
+            ReloadCopies();
+            return;
+        }
+        copiesChange = number;
+    } else if (reload) {
+        ReloadCopies();
+        return;
+    }
+    SuspendedNotifications suspended(this);
+    try {
+        if (add)
+            AddWord(change.word);
+        else if (remove)
+            RemoveWord(change.word);
+        else
+            Clear();
+    } catch (...) {
+        // Some copies may lack the change: the next numbered change rebuilds them.
+        copiesKnown = false;
+        throw;
+    }
+}
 
 } // namespace quorlex

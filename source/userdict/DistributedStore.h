@@ -5,16 +5,27 @@
 // change its notify switch is off: the change then reaches only the copies, since the other
 // process wrote the file already.
 //
-// Concurrency: a store belongs to the thread of its dictionary; the hub's replay reaches it
-// under the hub's process-map lock (IStitch.h).
+// Over a shared file (a StitchBackstore below), the store keeps the file's change number up to
+// which its copies hold the file's changes. A replayed change with the next number is repeated
+// to the copies as it is, one they hold already is passed over, and after a gap, or for a bulk
+// change, the copies are rebuilt from the file (ReloadCopies). An own change written while
+// other processes' changes are still on their way first lets the calling thread take those
+// changes from the mailbox (IStitch::CatchUp), and rebuilds the copies only when that does
+// not bring them up to the own change.
+//
+// Concurrency: a store belongs to the thread of its dictionary; the hub replays on that thread
+// (IStitch.h).
 
 #include "meridian/Backstore.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace quorlex {
 
+class StitchBackstore;
 class UserDictionaryService;
+struct SharedDictionaryChange;
 
 // The kind of a word list that a copy is told about: the added words or the excluded words.
 constexpr unsigned kAddedWordList = 0;
@@ -43,15 +54,31 @@ public:
     unsigned AddWordPair(const LM_UniString &misspelling, const LM_UniString &correction) override;
     virtual bool IsFileReadOnly();
 
+    // Replays another process's change of the file, written under the change number (0: not
+    // known), on the copies; an action other than the four of the notification does nothing.
+    void ReplayChange(const SharedDictionaryChange &change, uint64_t number);
+    // Reads the file again and gives every copy the words anew: each copy is cleared, then
+    // handed every word. A failed read leaves the copies as they are and throws.
+    void ReloadCopies();
+
     Backstore *GetStoreBelow() const { return below; }
     unsigned GetKind() const { return kind; }
 
 private:
     template <class Tell> void TellListeners(Tell tell);
+    // After an own change of a shared file (the stitch store's number was before): takes its
+    // number, and rebuilds the copies when changes of other processes came between; false
+    // when it did.
+    bool FollowOwnChange(uint64_t before);
+    uint64_t LastChange() const;
 
     std::vector<UserDictionaryService *> *listeners;
     Backstore *below;
+    StitchBackstore *stitch; // below, when the file is shared
     unsigned kind;
+    // The change number up to which the copies hold the file's changes, once known.
+    uint64_t copiesChange = 0;
+    bool copiesKnown = false;
 };
 
 } // namespace quorlex

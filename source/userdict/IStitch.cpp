@@ -2,8 +2,12 @@
 
 #include "userdict/CustomWordList.h"
 #include "userdict/DistributedStore.h"
+#include "userdict/ReplayQueue.h"
+#include "userdict/SharedDictionaryCenter.h"
 #include "userdict/SharingSeams.h"
 #include "userdict/StitchBackstore.h"
+#include "userdict/StitchNotificationHandler.h"
+#include "userdict/SuspendedNotifications.h"
 #include "userdict/UnicodeBackstore.h"
 #include "userdict/WordListFile.h"
 
@@ -11,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 
 namespace quorlex {
 
@@ -19,24 +24,31 @@ namespace {
 std::once_flag g_hubOnce;
 std::atomic<IStitch *> g_hub{nullptr};
 std::atomic<bool> g_hubDeleted{false};
+// The retired hub stays reachable: a thread may still be inside one of its calls.
+std::atomic<IStitch *> g_retiredHub{nullptr};
 
-// Turns a store's notifications back on when the scope ends, also when a replay step throws.
-class SuspendedNotifications {
-public:
-    explicit SuspendedNotifications(Backstore *store) : store(store) {
-        store->SuspendNotifications();
-    }
-    ~SuspendedNotifications() { store->ResumeNotifications(); }
-    SuspendedNotifications(const SuspendedNotifications &) = delete;
-    SuspendedNotifications &operator=(const SuspendedNotifications &) = delete;
-
-private:
-    Backstore *store;
+// The calling thread's queue. The flag, which needs no destruction, tells once the queue is
+// gone while the thread ends (its remaining stores go unowned then).
+thread_local bool t_queueGone = false;
+struct ThreadQueue {
+    std::shared_ptr<ReplayQueue> queue;
+    ~ThreadQueue() { t_queueGone = true; }
 };
+thread_local ThreadQueue t_queue;
+
+std::shared_ptr<ReplayQueue> CallingThreadQueue(bool make) {
+    if (t_queueGone)
+        return nullptr;
+    if (!t_queue.queue && make)
+        t_queue.queue = std::make_shared<ReplayQueue>();
+    return t_queue.queue;
+}
 
 Backstore *MakeSharedStack(std::vector<UserDictionaryService *> *listeners, const FileURL &file,
                            unsigned short language, unsigned kind, bool readOnly) {
-    // A read-only list creates no file, so the read-only switch also reaches the file's store.
+    // A read-only list creates no file, so the read-only switch also reaches the file's store;
+    // and it sits on the top, so that the word list refuses edits instead of passing them to
+    // the copies alone.
     Backstore *bottom = new UnicodeBackstore(file, language, readOnly);
     Backstore *middle = nullptr;
     try {
@@ -46,7 +58,7 @@ Backstore *MakeSharedStack(std::vector<UserDictionaryService *> *listeners, cons
         throw;
     }
     try {
-        return new DistributedStore(listeners, middle, language, kind, false);
+        return new DistributedStore(listeners, middle, language, kind, readOnly);
     } catch (...) {
         delete middle;
         throw;
@@ -75,20 +87,42 @@ IStitch *IStitch::CreateInstance() {
 void IStitch::DeleteInstance() {
     if (g_hubDeleted.exchange(true, std::memory_order_acq_rel))
         return;
-    // A hub still being made by another thread is finished before it is deleted.
+    // A hub still being made by another thread is finished before it is retired.
     std::call_once(g_hubOnce, [] {});
     IStitch *hub = g_hub.exchange(nullptr, std::memory_order_acq_rel);
     if (!hub)
         return;
+    // Waits for a pump that is handing a change to the hub.
     CurrentSharingSeams().stopReceiving(hub);
-    delete hub;
+    hub->Retire();
+    g_retiredHub.store(hub, std::memory_order_release);
 }
 
 IStitch::IStitch() = default;
 
 IStitch::~IStitch() = default;
 
-void IStitch::InstallNotificationHandler() { CurrentSharingSeams().startReceiving(this); }
+void IStitch::InstallNotificationHandler() {
+    if (!handler)
+        handler.reset(new StitchNotificationHandler(this));
+    CurrentSharingSeams().startReceiving(this);
+}
+
+NotificationHandler *IStitch::GetNotificationHandler() const { return handler.get(); }
+
+void IStitch::Retire() {
+    {
+        std::lock_guard<std::mutex> guard(processMapLock);
+        for (auto &path : processMap)
+            for (Registration &registration : path.second)
+                if (registration.owner)
+                    registration.owner->Clear();
+        processMap.clear();
+        retired = true;
+    }
+    std::lock_guard<std::mutex> guard(attachMapLock);
+    attachMap.clear();
+}
 
 Backstore *IStitch::CreateAddedWordsStore(std::vector<UserDictionaryService *> *listeners,
                                           const FileURL &folder, unsigned short language,
@@ -108,8 +142,11 @@ Backstore *IStitch::CreateExcludedWordsStore(std::vector<UserDictionaryService *
 void IStitch::RegisterStore(const FileURL &file, Backstore *store) {
     if (file.IsEmpty() || !store)
         return;
+    std::shared_ptr<ReplayQueue> owner = CallingThreadQueue(true);
     std::lock_guard<std::mutex> guard(processMapLock);
-    processMap[file.GetPath()].push_back(store);
+    if (retired)
+        return;
+    processMap[file.GetPath()].push_back(Registration{store, owner});
 }
 
 void IStitch::UnregisterStore(const FileURL &file, Backstore *store) {
@@ -117,10 +154,14 @@ void IStitch::UnregisterStore(const FileURL &file, Backstore *store) {
     auto path = processMap.find(file.GetPath());
     if (path == processMap.end())
         return;
-    std::vector<Backstore *> &stores = path->second;
-    auto found = std::find(stores.begin(), stores.end(), store);
-    if (found != stores.end())
-        stores.erase(found);
+    std::vector<Registration> &stores = path->second;
+    auto found = std::find_if(stores.begin(), stores.end(),
+                              [store](const Registration &r) { return r.store == store; });
+    if (found == stores.end())
+        return;
+    if (found->owner)
+        found->owner->Forget(store);
+    stores.erase(found);
     if (stores.empty())
         processMap.erase(path);
 }
@@ -139,34 +180,151 @@ void IStitch::DetachWordList(Backstore *store) {
     attachMap.erase(store);
 }
 
-void IStitch::OnStitchNotification(const SharedDictionaryChange &change, const FileURL &file) {
+void IStitch::QueueChange(const SharedDictionaryChange &change, const FileURL &file,
+                          uint64_t number) {
+    if (!IsKnownChangeAction(change.action))
+        return;
+    PendingReplay replay;
+    replay.action = change.action;
+    replay.word.assign(change.word.c_str(), change.word.c_str() + change.word.length());
+    replay.number = number;
     std::lock_guard<std::mutex> guard(processMapLock);
     auto path = processMap.find(file.GetPath());
     if (path == processMap.end())
         return;
-    for (Backstore *store : path->second) {
+    for (const Registration &registration : path->second) {
+        // The word list re-reads the file at its next use, whether or not its thread pumps.
+        MarkStale(registration.store);
+        if (!registration.owner)
+            continue;
+        replay.store = registration.store;
+        registration.owner->Add(replay);
+    }
+}
+
+void IStitch::QueueRebuildOfAll() {
+    std::lock_guard<std::mutex> guard(processMapLock);
+    for (const auto &path : processMap) {
+        for (const Registration &registration : path.second) {
+            MarkStale(registration.store);
+            if (registration.owner)
+                registration.owner->AddRebuildOfAll();
+        }
+    }
+}
+
+void IStitch::MarkStale(Backstore *store) {
+    std::lock_guard<std::mutex> guard(attachMapLock);
+    auto attached = attachMap.find(store);
+    if (attached != attachMap.end())
+        attached->second->MarkStale();
+}
+
+bool IStitch::IsRegisteredTo(Backstore *store, const std::shared_ptr<ReplayQueue> &queue) {
+    std::lock_guard<std::mutex> guard(processMapLock);
+    const FileURL file = store->GetFileURL();
+    auto path = processMap.find(file.GetPath());
+    if (path == processMap.end())
+        return false;
+    return std::any_of(path->second.begin(), path->second.end(),
+                       [&](const Registration &r) { return r.store == store && r.owner == queue; });
+}
+
+void IStitch::Replay(Backstore *store, const SharedDictionaryChange &change, uint64_t number) {
+    if (auto *top = dynamic_cast<DistributedStore *>(store)) {
+        top->ReplayChange(change, number);
+    } else {
         SuspendedNotifications suspended(store);
-        std::lock_guard<std::mutex> attachGuard(attachMapLock);
-        auto attached = attachMap.find(store);
-        CustomWordList *list = attached == attachMap.end() ? nullptr : attached->second;
-        bool known = true;
         if (change.action == kChangeAddWord)
             store->AddWord(change.word);
         else if (change.action == kChangeRemoveWord)
             store->RemoveWord(change.word);
         else if (change.action == kChangeClear)
             store->Clear();
-        else
-            known = change.action == kChangeReload;
-        if (known && list)
-            list->MarkStale();
     }
+    if (IsKnownChangeAction(change.action))
+        MarkStale(store);
+}
+
+void IStitch::Rebuild(Backstore *store) {
+    if (auto *top = dynamic_cast<DistributedStore *>(store))
+        top->ReloadCopies();
+    MarkStale(store);
+}
+
+int IStitch::ReplayPending(bool rethrow) {
+    std::shared_ptr<ReplayQueue> queue = CallingThreadQueue(false);
+    if (!queue)
+        return 0;
+    std::vector<PendingReplay> replays;
+    bool rebuildAll = false;
+    queue->Take(replays, rebuildAll);
+    std::exception_ptr failure;
+    int run = 0;
+    if (rebuildAll) {
+        std::vector<Backstore *> own;
+        {
+            std::lock_guard<std::mutex> guard(processMapLock);
+            for (const auto &path : processMap)
+                for (const Registration &registration : path.second)
+                    if (registration.owner == queue)
+                        own.push_back(registration.store);
+        }
+        for (Backstore *store : own) {
+            try {
+                Rebuild(store);
+                ++run;
+            } catch (...) {
+                if (!failure)
+                    failure = std::current_exception();
+            }
+        }
+    }
+    for (const PendingReplay &replay : replays) {
+        // Only this thread removes its stores, so one that is registered now stays while it
+        // is replayed.
+        if (!IsRegisteredTo(replay.store, queue))
+            continue;
+        try {
+            Replay(replay.store, SharedDictionaryChange(replay.action, replay.Word()),
+                   replay.number);
+            ++run;
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (failure && rethrow)
+        std::rethrow_exception(failure);
+    return run;
+}
+
+void IStitch::CatchUp() {
+    SharedDictionaryCenter::Get().Pump();
+    ReplayPending(false);
+}
+
+void IStitch::OnStitchNotification(const SharedDictionaryChange &change, const FileURL &file,
+                                   uint64_t number) {
+    QueueChange(change, file, number);
+    ReplayPending(true);
+}
+
+int IStitch::GetWaitDescriptor() {
+    std::shared_ptr<ReplayQueue> queue = CallingThreadQueue(true);
+    if (!queue)
+        return -1;
+    return queue->GetWaitDescriptor(SharedDictionaryCenter::Get().GetWaitDescriptor());
 }
 
 std::vector<Backstore *> IStitch::GetRegisteredStores(const FileURL &file) {
     std::lock_guard<std::mutex> guard(processMapLock);
+    std::vector<Backstore *> stores;
     auto path = processMap.find(file.GetPath());
-    return path == processMap.end() ? std::vector<Backstore *>() : path->second;
+    if (path != processMap.end())
+        for (const Registration &registration : path->second)
+            stores.push_back(registration.store);
+    return stores;
 }
 
 CustomWordList *IStitch::FindWordList(Backstore *store) {

@@ -1,22 +1,31 @@
 #pragma once
 // IStitch: the process-wide hub of the shared word lists. It makes the store stacks of the
 // lists in the user-dictionary folder, keeps every word list's store registered under its
-// file's path (stores of all threads), and replays the changes that other processes announce
-// on this process's stores of that path, without announcing or writing them again.
+// file's path (stores of all threads, each with the thread that owns it), and replays the
+// changes that other processes announce on this process's stores of that path, without
+// announcing or writing them again.
 //
-// The hub is made on first use and deleted once, at library termination; from then on
-// GetInstance answers null and callers do nothing.
+// Replays run on the thread that owns the store: a change that arrives while some thread pumps
+// marks every word list of the path stale at once (an atomic flag) and is queued for each
+// owning thread (ReplayQueue.h), which replays it on its store and engine-side copies when it
+// pumps itself (SharedDictionaryPump.h). No replay ever touches another thread's store.
+//
+// The hub is made on first use and retired once, at library termination: it stops receiving,
+// drops every registration and queued replay, and from then on GetInstance answers null and
+// callers do nothing; the object itself stays, so a thread that is still inside a hub call
+// finishes on a live object.
 //
 // Concurrency: every operation may run on any thread. The process-map lock guards the stores by
 // path, the attach-map lock the word list of each store; the process-map lock is always taken
-// first, and attaching or detaching takes the two one after the other, never both. A replay
-// holds the process-map lock throughout and calls into the registered stores and the copies
-// attached to them; nothing it calls enters the hub again.
+// first, attaching or detaching takes the two one after the other, never both, and neither is
+// held while a store is replayed, a file is locked, or a copy is called.
 
 #include "FileURL.h"
 #include "userdict/SharedDictionaryChange.h"
 
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -25,6 +34,8 @@ namespace quorlex {
 
 class Backstore;
 class CustomWordList;
+class NotificationHandler;
+class ReplayQueue;
 class UserDictionaryService;
 
 class IStitch {
@@ -33,35 +44,54 @@ public:
     static IStitch *GetInstance();
     // A new hub that receives other processes' changes.
     static IStitch *CreateInstance();
-    // Stops receiving, deletes the hub and forgets it for good.
+    // Stops receiving and retires the hub for good.
     static void DeleteInstance();
 
     virtual ~IStitch();
 
     void InstallNotificationHandler();
+    NotificationHandler *GetNotificationHandler() const;
 
     // A shared stack over folder + "added.txt" (kind 0), or over folder + "excluded.txt" for
     // language 1 and folder + "exceptions.txt" for every other language (kind 1): a
     // DistributedStore over a StitchBackstore over a UnicodeBackstore, owned by the caller.
+    // A read-only stack refuses every edit through its word list (-400).
     Backstore *CreateAddedWordsStore(std::vector<UserDictionaryService *> *listeners,
                                      const FileURL &folder, unsigned short language, bool readOnly);
     Backstore *CreateExcludedWordsStore(std::vector<UserDictionaryService *> *listeners,
                                         const FileURL &folder, unsigned short language,
                                         bool readOnly);
 
-    // Adds the store to the path's stores (a store without a file is not registered).
+    // Adds the store to the path's stores, owned by the calling thread (a store without a file
+    // is not registered).
     void RegisterStore(const FileURL &file, Backstore *store);
-    // Removes that store, and only it, from the path's stores; nothing when it is not there.
+    // Removes that store, and only it, from the path's stores, with its queued replays;
+    // nothing when it is not there.
     void UnregisterStore(const FileURL &file, Backstore *store);
     // Records the list of the store, then registers the store under its file.
     void AttachWordList(Backstore *store, CustomWordList *list);
     // Unregisters the store, then forgets its list. No replay reaches the store afterwards.
     void DetachWordList(Backstore *store);
 
-    // Replays another process's change of the file on every registered store of its path, with
-    // the store's notifications suspended, and marks each store's word list stale. An unknown
-    // action changes nothing. A failing store ends the replay with its exception.
-    void OnStitchNotification(const SharedDictionaryChange &change, const FileURL &file);
+    // Another process's change of the file, written under the change number (0: not known):
+    // marks the word list of every registered store of the path stale and queues the change
+    // for each store's thread.
+    void QueueChange(const SharedDictionaryChange &change, const FileURL &file, uint64_t number);
+    // Other processes' changes were lost: every registered store is to be rebuilt.
+    void QueueRebuildOfAll();
+    // Replays, on the calling thread's stores, what waits for them, in order; returns the
+    // replays run. A failing replay is dropped, or with rethrow its exception is thrown once
+    // the others ran.
+    int ReplayPending(bool rethrow = false);
+    // Takes what waits in the mailbox and replays what waits for the calling thread: a store
+    // that wrote a change while other processes' changes were on their way catches up so.
+    void CatchUp();
+    // QueueChange, then ReplayPending with rethrow: the calling thread's stores of the path
+    // have the change when it returns.
+    void OnStitchNotification(const SharedDictionaryChange &change, const FileURL &file,
+                              uint64_t number = 0);
+    // The calling thread's wait descriptor (SharedDictionaryPump.h); -1 without a mailbox.
+    int GetWaitDescriptor();
 
     // The registered stores of the path, in registration order.
     std::vector<Backstore *> GetRegisteredStores(const FileURL &file);
@@ -73,10 +103,25 @@ private:
     IStitch(const IStitch &) = delete;
     IStitch &operator=(const IStitch &) = delete;
 
-    std::mutex processMapLock; // guards processMap
-    std::map<std::string, std::vector<Backstore *>> processMap;
+    struct Registration {
+        Backstore *store;
+        std::shared_ptr<ReplayQueue> owner; // the owning thread's queue; null during its end
+    };
+
+    // Drops every registration and queued replay, and refuses new ones.
+    void Retire();
+    // Whether the store is still registered to the queue.
+    bool IsRegisteredTo(Backstore *store, const std::shared_ptr<ReplayQueue> &queue);
+    void MarkStale(Backstore *store);
+    void Replay(Backstore *store, const SharedDictionaryChange &change, uint64_t number);
+    void Rebuild(Backstore *store);
+
+    std::mutex processMapLock; // guards processMap and retired
+    std::map<std::string, std::vector<Registration>> processMap;
+    bool retired = false;
     std::mutex attachMapLock; // guards attachMap
     std::map<Backstore *, CustomWordList *> attachMap;
+    std::unique_ptr<NotificationHandler> handler;
 };
 
 } // namespace quorlex

@@ -7,6 +7,11 @@ const char *const kChangeRemoveWord = "removeword";
 const char *const kChangeClear = "clear";
 const char *const kChangeReload = "reload";
 
+bool IsKnownChangeAction(const std::string &action) {
+    return action == kChangeAddWord || action == kChangeRemoveWord || action == kChangeClear ||
+           action == kChangeReload;
+}
+
 SharedDictionaryChange::SharedDictionaryChange(const char *action_, const unsigned short *word_)
     : action(action_ ? action_ : ""), word(word_ ? LM_UniString(word_) : LM_UniString()) {}
 

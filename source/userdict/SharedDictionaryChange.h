@@ -16,6 +16,9 @@ extern const char *const kChangeRemoveWord; // "removeword": a word was removed
 extern const char *const kChangeClear;      // "clear": the list was emptied
 extern const char *const kChangeReload;     // "reload": the list changed in bulk; re-read it
 
+// Whether the action is one of the four; any other changes nothing.
+bool IsKnownChangeAction(const std::string &action);
+
 struct SharedDictionaryChange {
     SharedDictionaryChange(const char *action, const unsigned short *word);
     SharedDictionaryChange(const std::string &action, const LM_UniString &word);

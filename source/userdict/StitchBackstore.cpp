@@ -3,6 +3,7 @@
 #include "LM_exception.h"
 #include "userdict/SharedDictionaryChange.h"
 #include "userdict/SharingSeams.h"
+#include "userdict/UnicodeBackstore.h"
 #include "userdict/UserDictionaryErrors.h"
 #include "userdict/WordListEntry.h"
 
@@ -13,12 +14,24 @@ StitchBackstore::StitchBackstore(const FileURL &file, Backstore *below_, bool re
 
 StitchBackstore::~StitchBackstore() { delete below; }
 
-void StitchBackstore::Post(const char *action, const LM_UniString &word) {
-    CurrentSharingSeams().postChange(file, SharedDictionaryChange(action, word));
+void StitchBackstore::Change(const char *action, const LM_UniString &word,
+                             const std::function<void()> &write) {
+    const SharingSeams seams = CurrentSharingSeams();
+    seams.runLocked(file, [&](FileChangeNumber &numbers) {
+        // The number is taken before the write: a write that fails, or a process that dies
+        // before it announces, leaves a gap that tells the others to read the file again.
+        const uint64_t number = numbers.TakeNext();
+        write();
+        lastChange = number;
+        seams.postChange(file, SharedDictionaryChange(action, word), number);
+    });
 }
 
-template <class Step> void StitchBackstore::Locked(Step step) {
-    CurrentSharingSeams().runLocked(file, std::function<void()>(step));
+void StitchBackstore::Read(const std::function<void()> &read) {
+    CurrentSharingSeams().runLocked(file, [&](FileChangeNumber &numbers) {
+        read();
+        lastChange = numbers.Get();
+    });
 }
 
 LM_UniString StitchBackstore::First() { return LM_UniString(); }
@@ -30,8 +43,7 @@ LM_UniString StitchBackstore::Next() { return LM_UniString(); }
 unsigned StitchBackstore::AddWord(const LM_UniString &word) {
     if (Skips())
         return 0;
-    Post(kChangeAddWord, word);
-    Locked([&] { below->AddWord(word); });
+    Change(kChangeAddWord, word, [&] { below->AddWord(word); });
     return 0;
 }
 
@@ -40,16 +52,15 @@ unsigned StitchBackstore::AddWordPair(const LM_UniString &misspelling,
     if (Skips())
         return 0;
     const unsigned short mark[] = {kPairMark, 0};
-    Post(kChangeAddWord, misspelling + LM_UniString(mark) + correction);
-    Locked([&] { below->AddWordPair(misspelling, correction); });
+    Change(kChangeAddWord, misspelling + LM_UniString(mark) + correction,
+           [&] { below->AddWordPair(misspelling, correction); });
     return 0;
 }
 
 unsigned StitchBackstore::RemoveWord(const LM_UniString &word) {
     if (Skips())
         return 0;
-    Post(kChangeRemoveWord, word);
-    Locked([&] { below->RemoveWord(word); });
+    Change(kChangeRemoveWord, word, [&] { below->RemoveWord(word); });
     return 0;
 }
 
@@ -57,8 +68,7 @@ unsigned StitchBackstore::Clear() {
     if (Skips())
         return 0;
     try {
-        Post(kChangeClear, LM_UniString());
-        Locked([&] { below->Clear(); });
+        Change(kChangeClear, LM_UniString(), [&] { below->Clear(); });
     } catch (const LM_exception &e) {
         // The list must not report an emptied file that was not written.
         if (e.ErrorCode() == kErrorIO)
@@ -71,8 +81,7 @@ unsigned StitchBackstore::Clear() {
 unsigned StitchBackstore::AddWords(const std::set<LM_UniString> &words) {
     if (Skips())
         return 0;
-    Locked([&] { below->AddWords(words); });
-    Post(kChangeReload, LM_UniString());
+    Change(kChangeReload, LM_UniString(), [&] { below->AddWords(words); });
     return 0;
 }
 
@@ -80,21 +89,32 @@ unsigned StitchBackstore::AddWordsAndGetWords(const std::vector<LM_UniString> &w
                                               std::set<LM_UniString> &out) {
     if (Skips())
         return 0;
-    Locked([&] { below->AddWordsAndGetWords(words, out); });
-    Post(kChangeReload, LM_UniString());
+    Change(kChangeReload, LM_UniString(), [&] { below->AddWordsAndGetWords(words, out); });
     return 0;
 }
 
-void StitchBackstore::GetWords(std::set<LM_UniString> &out) {
+void StitchBackstore::GetWords(std::set<LM_UniString> &out) { ReadWords(out); }
+
+bool StitchBackstore::ReadWords(std::set<LM_UniString> &out) {
     try {
-        Locked([&] { below->GetWords(out); });
+        if (auto *file = dynamic_cast<UnicodeBackstore *>(below)) {
+            // Under the lock the file's store takes the file as it is at the change number;
+            // turning its entries into words needs no lock. A file that changed meanwhile is
+            // read again then, and newer words only lead the copies ahead of the number.
+            Read([&] { file->Load(); });
+            file->GetWords(out);
+        } else {
+            Read([&] { below->GetWords(out); });
+        }
+        return true;
     } catch (...) {
+        return false;
     }
 }
 
 bool StitchBackstore::DeleteFile() {
     bool deleted = false;
-    Locked([&] { deleted = below->DeleteFile(); });
+    Read([&] { deleted = below->DeleteFile(); });
     return deleted;
 }
 

@@ -1,15 +1,22 @@
 #pragma once
 // StitchBackstore: the middle store of a shared word list (a list in the user-dictionary
-// folder, which every process of the user may use). It announces each change to the other
-// processes and applies it to the file's store below while the file's machine-wide lock is
-// held (SharingSeams.h): a single-word change is announced first and then written, a bulk
-// change is written first and then announced as "reload". It holds no words itself.
+// folder, which every process of the user may use). Each change runs under the file's
+// machine-wide lock (SharingSeams.h): the store takes the file's next change number, lets the
+// file's store below apply the change and rewrite the file, and only when that succeeded
+// announces the change with its number to the other processes, still under the lock, so that
+// the announcements of a file go out in the order of its writes. A failed write is announced
+// to no one. Bulk changes are announced as "reload". It holds no words itself.
 //
 // Concurrency: a store belongs to the thread of its dictionary.
 
 #include "meridian/Backstore.h"
 
+#include <cstdint>
+#include <functional>
+
 namespace quorlex {
+
+class FileChangeNumber;
 
 class StitchBackstore : public Backstore {
 public:
@@ -28,20 +35,28 @@ public:
     // A failed read is dropped; out keeps what was read so far.
     void GetWords(std::set<LM_UniString> &out) override;
     unsigned RemoveWord(const LM_UniString &word) override;
-    // Failures to announce or lock are dropped; a failed write (-4) passes on.
+    // Failures to lock or announce are dropped; a failed write (-4) passes on.
     unsigned Clear() override;
     bool DeleteFile() override;
     unsigned AddWordPair(const LM_UniString &misspelling, const LM_UniString &correction) override;
+
+    // Reads every word under the lock like GetWords, but tells whether the read succeeded.
+    bool ReadWords(std::set<LM_UniString> &out);
+    // The file's change number as this store last saw it under the lock: the number of its
+    // last own change, or the number the file had at its last read (0 before either).
+    uint64_t GetLastChangeNumber() const { return lastChange; }
 
     Backstore *GetStoreBelow() const { return below; }
 
 private:
     // A read-only store and one whose notify switch is off change nothing.
     bool Skips() const { return IsReadOnly() || !IsNotifying(); }
-    void Post(const char *action, const LM_UniString &word);
-    template <class Step> void Locked(Step step);
+    // Under the lock: takes the next change number, runs the write, then announces it.
+    void Change(const char *action, const LM_UniString &word, const std::function<void()> &write);
+    void Read(const std::function<void()> &read);
 
     Backstore *below;
+    uint64_t lastChange = 0;
 };
 
 } // namespace quorlex

@@ -25,15 +25,17 @@ class SharedStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SharingSeams seams = DefaultSharingSeams();
-        seams.postChange = [this](const FileURL &file, const SharedDictionaryChange &change) {
+        seams.postChange = [this](const FileURL &file, const SharedDictionaryChange &change,
+                                  uint64_t number) {
             events.push_back("post " + change.action + " " + Utf8(change.word) + " " +
-                             file.GetLastPathComponent());
+                             file.GetLastPathComponent() + " #" + std::to_string(number));
             if (failPosting)
                 throw LM_exception(-1, "Cannot get notification center");
         };
-        seams.runLocked = [this](const FileURL &file, const std::function<void()> &step) {
+        seams.runLocked = [this](const FileURL &file,
+                                 const std::function<void(FileChangeNumber &)> &step) {
             events.push_back("lock [" + ReadBytes(file.GetPath()) + "]");
-            step();
+            step(counter);
             events.push_back("unlock [" + ReadBytes(file.GetPath()) + "]");
         };
         SetSharingSeams(seams);
@@ -48,6 +50,12 @@ protected:
         return lists.back().get();
     }
 
+    // The file's change number, as its lock would keep it.
+    struct Counter : FileChangeNumber {
+        uint64_t Get() const override { return number; }
+        uint64_t TakeNext() override { return ++number; }
+        uint64_t number = 0;
+    } counter;
     TempDir dir;
     std::vector<std::string> events;
     bool failPosting = false;
@@ -91,7 +99,7 @@ TEST_F(SharedStoreTest, SharedStacksLiveInTheDictionarysFolder) {
     }
 }
 
-TEST_F(SharedStoreTest, SingleChangesAnnounceThenWriteAndBulkChangesWriteThenAnnounce) {
+TEST_F(SharedStoreTest, ChangesAreAnnouncedWithTheirNumberAfterTheWriteUnderTheLock) {
     RecordingUserDictionaryService copy;
     listeners.push_back(&copy);
     CustomWordList *list = SharedList();
@@ -101,25 +109,26 @@ TEST_F(SharedStoreTest, SingleChangesAnnounceThenWriteAndBulkChangesWriteThenAnn
         std::vector<std::string> events;
         std::vector<std::string> copyCalls;
     };
+    // Each change: lock, write, announce, unlock; then the list re-reads under the lock.
     const std::vector<Case> cases = {
         {"a word",
          [&] { list->AddWord("cat"); },
-         {"post addword cat added.txt", "lock []", "unlock [cat\n]", "lock [cat\n]",
+         {"lock []", "post addword cat added.txt #1", "unlock [cat\n]", "lock [cat\n]",
           "unlock [cat\n]"},
          {"AddWord 0 cat"}},
         {"a removal",
          [&] { list->RemoveWord("cat"); },
-         {"post removeword cat added.txt", "lock [cat\n]", "unlock []", "lock []", "unlock []"},
+         {"lock [cat\n]", "post removeword cat added.txt #2", "unlock []", "lock []", "unlock []"},
          {"RemoveWord 0 cat"}},
         {"many words",
          [&] {
              list->AddWords({LM_UniString("b"), LM_UniString("a")});
          },
-         {"lock []", "unlock [a\nb\n]", "post reload  added.txt"},
+         {"lock []", "post reload  added.txt #3", "unlock [a\nb\n]"},
          {"AddWords 0 b,a"}},
         {"clearing",
          [&] { list->Clear(); },
-         {"post clear  added.txt", "lock [a\nb\n]", "unlock []"},
+         {"lock [a\nb\n]", "post clear  added.txt #4", "unlock []"},
          {"Clear 0"}},
     };
     for (const Case &c : cases) {
@@ -132,15 +141,14 @@ TEST_F(SharedStoreTest, SingleChangesAnnounceThenWriteAndBulkChangesWriteThenAnn
     }
 }
 
-TEST_F(SharedStoreTest, AFailedAnnouncementWritesNothingAndTellsNoCopy) {
+TEST_F(SharedStoreTest, AFailedAnnouncementIsReportedAfterTheWrite) {
     RecordingUserDictionaryService copy;
     listeners.push_back(&copy);
     CustomWordList *list = SharedList();
     failPosting = true;
     EXPECT_EQ(ErrorOf([&] { list->AddWord("cat"); }), -1);
-    EXPECT_EQ(ReadBytes(Added()), "");
+    EXPECT_EQ(ReadBytes(Added()), "cat\n");
     EXPECT_TRUE(copy.calls.empty());
-    EXPECT_TRUE(WordsOf(list).empty());
 }
 
 TEST_F(SharedStoreTest, AFailedWriteTellsNoCopy) {
@@ -151,9 +159,12 @@ TEST_F(SharedStoreTest, AFailedWriteTellsNoCopy) {
     std::unique_ptr<CustomWordList> list(
         new CustomWordList(Hub()->CreateAddedWordsStore(&listeners, FileURL(folder), 2, false)));
     std::filesystem::remove_all(folder);
+    events.clear();
     EXPECT_EQ(ErrorOf([&] { list->AddWord("cat"); }), kErrorIO);
     EXPECT_EQ(ErrorOf([&] { list->Clear(); }), kErrorIO);
     EXPECT_TRUE(copy.calls.empty());
+    for (const std::string &event : events)
+        EXPECT_NE(event.rfind("post", 0), 0u) << "a failed write is announced to no one";
 }
 
 TEST_F(SharedStoreTest, AReadOnlyStitchStorePostsAndWritesNothing) {
@@ -174,7 +185,7 @@ TEST_F(SharedStoreTest, APairIsAnnouncedAsOneWordAndReachesTheCopiesAsAPair) {
     Backstore *store = lists.back()->GetStore();
     events.clear();
     store->AddWordPair("teh", "the");
-    EXPECT_EQ(events.front(), "post addword teh\x01the added.txt");
+    EXPECT_EQ(events.at(1), "post addword teh\x01the added.txt #1");
     EXPECT_EQ(copy.calls, std::vector<std::string>{"AddWordPair teh the"});
     EXPECT_EQ(ReadBytes(Added()), "teh\x01the\n");
 }
@@ -206,15 +217,16 @@ TEST_F(SharedStoreTest, ReplaysAnotherProcesssChangeOnEveryStoreOfTheFile) {
     struct Case {
         const char *action;
         std::u16string word;
-        std::string copyCall;
+        std::vector<std::string> copyCalls;
         bool stale;
     };
+    // A reload reads the file again and gives the copies its words anew.
     const std::vector<Case> cases = {
-        {"addword", u"teh\x0001the", "AddWord 0 teh\x01the", true},
-        {"removeword", u"cat", "RemoveWord 0 cat", true},
-        {"clear", u"", "Clear 0", true},
-        {"reload", u"", "", true},
-        {"rename", u"cat", "", false},
+        {"addword", u"teh\x0001the", {"AddWord 0 teh\x01the"}, true},
+        {"removeword", u"cat", {"RemoveWord 0 cat"}, true},
+        {"clear", u"", {"Clear 0"}, true},
+        {"reload", u"", {"Clear 0", "AddWordList 0 cat"}, true},
+        {"rename", u"cat", {}, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.action);
@@ -222,8 +234,7 @@ TEST_F(SharedStoreTest, ReplaysAnotherProcesssChangeOnEveryStoreOfTheFile) {
         firstCopy.calls.clear();
         Hub()->OnStitchNotification(SharedDictionaryChange(c.action, Units(c.word)),
                                     FileURL(Added()));
-        EXPECT_EQ(firstCopy.calls, c.copyCall.empty() ? std::vector<std::string>{}
-                                                      : std::vector<std::string>{c.copyCall});
+        EXPECT_EQ(firstCopy.calls, c.copyCalls);
         EXPECT_EQ(first->IsStale(), c.stale);
     }
     EXPECT_FALSE(watch.Replaced());

@@ -1,0 +1,7 @@
+#include "platform/ChangeTransport.h"
+
+namespace quorlex::platform {
+
+ChangeTransport::~ChangeTransport() = default;
+
+} // namespace quorlex::platform

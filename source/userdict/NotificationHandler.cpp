@@ -1,0 +1,7 @@
+#include "userdict/NotificationHandler.h"
+
+namespace quorlex {
+
+NotificationHandler::~NotificationHandler() = default;
+
+} // namespace quorlex

@@ -1,0 +1,170 @@
+#include "userdict/SharedDictionaryCenter.h"
+
+#include "LM_exception.h"
+#include "platform/PrivateRuntimeFolder.h"
+#include "platform/SocketChangeTransport.h"
+#include "userdict/NotificationHandler.h"
+#include "userdict/SharedDictionaryNotification.h"
+#include "userdict/SharingErrors.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace quorlex {
+
+namespace {
+
+// A pump hands on at most this many notifications; the rest keep the descriptor readable.
+constexpr int kMaxNotificationsPerPump = 4096;
+
+[[noreturn]] void NoCenter() { throw LM_exception(kErrorSharing, kMessageNoNotificationCenter); }
+
+int CurrentPid() { return static_cast<int>(::getpid()); }
+
+// Whether the notification came from this very process: its key, and (when the kernel told)
+// its process number.
+bool IsOwn(const SharedDictionaryNotification &n, const platform::TransportMessage &message,
+           const std::string &ownKey) {
+    if (n.peer != ownKey)
+        return false;
+    return !message.credentialsChecked || message.senderPid == CurrentPid();
+}
+
+} // namespace
+
+SharedDictionaryCenter &SharedDictionaryCenter::Get() {
+    // Never destroyed: stores and the hub may still post or remove their observer while the
+    // process ends.
+    static SharedDictionaryCenter *center = new SharedDictionaryCenter();
+    return *center;
+}
+
+SharedDictionaryCenter::SharedDictionaryCenter() = default;
+
+std::shared_ptr<platform::ChangeTransport> SharedDictionaryCenter::Transport(bool receive) {
+    const std::string base = platform::GetRuntimeBaseFolder();
+    std::lock_guard<std::mutex> guard(transportLock);
+    if (injected)
+        return transport;
+    const bool forked = transport && (transportPid != CurrentPid() || transportBase != base);
+    const bool broken = transport && !forked && receiving && !transport->IsIntact();
+    if (transport && !forked && !broken && (receiving || !receive))
+        return transport;
+    // A child made by fork keeps none of its parent's transport (its mailbox would take the
+    // parent's notifications), nor does a process whose runtime folder moved.
+    const bool wantMailbox = receive || receiving;
+    auto opened = std::make_shared<platform::SocketChangeTransport>();
+    if (opened->Open(std::string(), wantMailbox) != 0)
+        return forked ? nullptr : transport;
+    if (broken)
+        lostByRemaking = true;
+    transport = opened;
+    receiving = wantMailbox;
+    transportPid = CurrentPid();
+    transportBase = base;
+    return transport;
+}
+
+void SharedDictionaryCenter::UseTransport(std::shared_ptr<platform::ChangeTransport> given) {
+    std::lock_guard<std::mutex> guard(transportLock);
+    injected = given != nullptr;
+    transport = std::move(given);
+    receiving = injected;
+    transportPid = CurrentPid();
+}
+
+void SharedDictionaryCenter::Post(const FileURL &file, const SharedDictionaryChange &change,
+                                  uint64_t number) {
+    std::shared_ptr<platform::ChangeTransport> current = Transport(false);
+    if (!current)
+        NoCenter();
+    const SharedDictionaryNotification n = MakeSharedDictionaryNotification(
+        change.action, change.word, file.GetPath(), current->GetPeerKey(), number);
+    if (current->Broadcast(EncodeSharedDictionaryNotification(n)) != 0)
+        NoCenter();
+}
+
+void SharedDictionaryCenter::AddObserver(NotificationHandler *handler) {
+    if (!handler)
+        return;
+    Transport(true);
+    std::lock_guard<std::mutex> guard(dispatchLock);
+    if (std::find(observers.begin(), observers.end(), handler) == observers.end())
+        observers.push_back(handler);
+}
+
+void SharedDictionaryCenter::RemoveObserver(NotificationHandler *handler) {
+    std::lock_guard<std::mutex> guard(dispatchLock);
+    observers.erase(std::remove(observers.begin(), observers.end(), handler), observers.end());
+}
+
+int SharedDictionaryCenter::GetWaitDescriptor() {
+    std::shared_ptr<platform::ChangeTransport> current = Transport(true);
+    return current ? current->GetWaitDescriptor() : -1;
+}
+
+int SharedDictionaryCenter::Pump() {
+    std::unique_lock<std::mutex> dispatch(dispatchLock, std::try_to_lock);
+    if (!dispatch.owns_lock())
+        return 0;
+    std::shared_ptr<platform::ChangeTransport> current = Transport(false);
+    if (!current)
+        return 0;
+    const std::string ownKey = current->GetPeerKey();
+    int handled = 0;
+    bool drained = false;
+    for (int taken = 0; taken < kMaxNotificationsPerPump; ++taken) {
+        platform::TransportMessage message;
+        if (!current->Receive(message)) {
+            drained = true;
+            break;
+        }
+        SharedDictionaryNotification n;
+        if (!DecodeSharedDictionaryNotification(message.bytes, n) ||
+            n.name != kSharedDictionaryNotificationName || IsOwn(n, message, ownKey))
+            continue;
+        const SharedDictionaryChange change(n.action, n.word);
+        const FileURL file(n.dict);
+        for (NotificationHandler *handler : observers) {
+            try {
+                handler->Handle(change, file, n.change);
+            } catch (...) {
+                // One failing replay must not keep the others from theirs.
+            }
+        }
+        ++handled;
+    }
+    bool remade = false;
+    {
+        std::lock_guard<std::mutex> guard(transportLock);
+        std::swap(remade, lostByRemaking);
+    }
+    // The loss is looked at only once the mailbox is empty, so the notifications that did
+    // arrive are handled before everything is read again.
+    if (remade || (drained && current->TakeLostMessages())) {
+        for (NotificationHandler *handler : observers) {
+            try {
+                handler->HandleLostChanges();
+            } catch (...) {
+            }
+        }
+        ++handled;
+    }
+    return handled;
+}
+
+void PostSharedDictionaryChange(const FileURL &file, const SharedDictionaryChange &change,
+                                uint64_t number) {
+    SharedDictionaryCenter::Get().Post(file, change, number);
+}
+
+void AddSharedDictionaryObserver(NotificationHandler *handler) {
+    SharedDictionaryCenter::Get().AddObserver(handler);
+}
+
+void RemoveSharedDictionaryObserver(NotificationHandler *handler) {
+    SharedDictionaryCenter::Get().RemoveObserver(handler);
+}
+
+} // namespace quorlex

@@ -1,0 +1,16 @@
+#pragma once
+// The error code and messages of the locks and the change notification that share user
+// dictionaries between processes.
+//
+// Concurrency: constants only.
+
+namespace quorlex {
+
+constexpr short kErrorSharing = -1; // a lock or the change notification failed
+
+extern const char *const kMessageCannotCreateLock;     // "Unable to create semaphore"
+extern const char *const kMessageCannotWaitLock;       // "Wait on SimpleMutex"
+extern const char *const kMessageCannotReleaseLock;    // "Release on SimpleMutex"
+extern const char *const kMessageNoNotificationCenter; // "Cannot get notification center"
+
+} // namespace quorlex
