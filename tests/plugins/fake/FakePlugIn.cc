@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 #define FAKE_EXPORT __attribute__((visibility("default")))
@@ -14,6 +15,9 @@ namespace {
 // Never destroyed: the objects the host keeps for good stay reachable through it until the
 // process ends.
 Script &g_script = *new Script;
+// The provider object may be called from any thread at once (the contract's rule): its calls
+// take this lock around everything they record. The other objects are used by one thread.
+std::mutex g_providerLock;
 
 std::u16string TextOf(const UniChar *text, long length = -1) {
     if (!text)
@@ -388,6 +392,7 @@ bool IsOption(const char *name) {
 class Provider : public Object<IQVPProvider, Kind::Provider> {
 public:
     HRESULT QueryInterface(CFUUIDBytes iid, void **out) override {
+        std::lock_guard<std::mutex> providerLocker(g_providerLock);
         *out = nullptr;
         IUnknown *made = nullptr;
         if (iid == IID_IQVPWordBasedSpellChecker) {
@@ -414,6 +419,7 @@ public:
         return S_OK;
     }
     HRESULT GetPropertyValue(const char *name, unsigned *value) override {
+        std::lock_guard<std::mutex> providerLocker(g_providerLock);
         if (HRESULT r = Enter(Call::GetPropertyValue))
             return r;
         if (!IsOption(name))
@@ -422,6 +428,7 @@ public:
         return S_OK;
     }
     HRESULT SetPropertyValue(const char *name, unsigned value) override {
+        std::lock_guard<std::mutex> providerLocker(g_providerLock);
         if (HRESULT r = Enter(Call::SetPropertyValue))
             return r;
         if (!IsOption(name))
