@@ -8,17 +8,13 @@
 #include "plugin-api/PlugInFailures.h"
 #include "plugins/PlugInUserDictionary.h"
 #include "plugins/PlugInUserDictionaryAccess.h"
+#include "userdict/UserDictionary.h"
 
 #include <memory>
 
 namespace quorlex {
 
 namespace {
-
-// The provider whose dictionary services leave out the product-name list.
-const char kUserDictionaryOnlyName[] = "User Dictionary Only";
-// The read-only list of product names in the "lang_neutral" set.
-const char kProductNamesDictionaryName[] = "Tavro Products";
 
 bool NameIs(const LM_UniString &name, const char *fixed) {
     return name.compare(LM_UniString(fixed)) == 0;
@@ -79,12 +75,12 @@ void PlugInDictionaryService::Load() {
     added.clear();
     excluded.clear();
     const bool userDictionaryOnly =
-        provider && NameIs(provider->GetName(), kUserDictionaryOnlyName);
+        provider && NameIs(provider->GetName(), ProviderManager::kUserDictionaryOnlyName);
     try {
         if (neutralUserDictionaries) {
             for (auto it = neutralUserDictionaries->Begin(); it != neutralUserDictionaries->End();
                  ++it) {
-                if (userDictionaryOnly && NameIs((*it)->GetName(), kProductNamesDictionaryName))
+                if (userDictionaryOnly && NameIs((*it)->GetName(), kProductsDictionaryName))
                     continue;
                 Handle(*it);
             }

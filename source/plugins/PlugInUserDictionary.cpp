@@ -42,9 +42,9 @@ PlugInUserDictionary::~PlugInUserDictionary() {
 }
 
 IQVPUserDictionary *PlugInUserDictionary::ObjectOf(unsigned kind) const {
-    if (kind == kWordListAdded)
+    if (kind == kAddedWordList)
         return added.get();
-    if (kind == kWordListExcluded)
+    if (kind == kExcludedWordList)
         return excluded.get();
     throw LM_exception(kPlugInUserDictionaryFailed, kWrongWordList);
 }

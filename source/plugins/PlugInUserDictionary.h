@@ -5,16 +5,13 @@
 
 #include "UserDictionaryService.h"
 #include "plugin-api/PlugInInterfaces.h"
+#include "userdict/DistributedStore.h"
 
 #include <boost/intrusive_ptr.hpp>
 
 #include <string>
 
 namespace quorlex {
-
-// The word lists of a user dictionary (WordListKind).
-constexpr unsigned kWordListAdded = 0;
-constexpr unsigned kWordListExcluded = 1;
 
 // The most words one AddWords call hands over: its count is a signed 16-bit value.
 constexpr std::size_t kMaxWordsPerAddWords = 32767;
