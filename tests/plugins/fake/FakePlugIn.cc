@@ -40,7 +40,10 @@ UniChar *PlugInString(const std::u16string &text) {
 
 // Counts the call; the scripted failure's result when there is one, else S_OK.
 HRESULT Enter(Call call) {
-    ++g_script.calls[static_cast<int>(call)];
+    const unsigned count = ++g_script.calls[static_cast<int>(call)];
+    auto limit = g_script.succeedTimes.find(call);
+    if (limit != g_script.succeedTimes.end() && count > limit->second)
+        return E_FAIL;
     auto failure = g_script.failures.find(call);
     return failure == g_script.failures.end() ? S_OK : failure->second;
 }
@@ -96,11 +99,9 @@ public:
         return Serve(iid, IID_IQVPUserDictionary, out);
     }
     HRESULT Initialize(const char *locale, const char *path) override {
-        if (HRESULT r = Enter(Call::DictionaryInitialize))
-            return r;
         Record().locale = locale ? locale : "";
         Record().path = path ? path : "";
-        return S_OK;
+        return Enter(Call::DictionaryInitialize);
     }
     HRESULT AddWord(UniChar *word) override {
         if (HRESULT r = Enter(Call::AddWord))

@@ -87,6 +87,8 @@ struct Script {
     // ----- Set by the test -----
     // Calls that fail, with the result they return.
     std::map<Call, HRESULT> failures;
+    // Calls that succeed this many times and then fail with E_FAIL.
+    std::map<Call, unsigned> succeedTimes;
     // The factory function returns null; the class factory serves no IID_IClassFactory.
     bool factoryDeclines = false;
     bool factoryWithoutClassFactory = false;
