@@ -1,20 +1,8 @@
 #include "plugins/PlugInHyphenWord2.h"
 
+#include "plugins/PlugInText.h"
+
 namespace quorlex {
-
-namespace {
-
-// The text of a plug-in string up to its 0 unit.
-LM_UniString TextOfPlugInString(const UniChar *text) {
-    if (!text)
-        return LM_UniString();
-    unsigned long length = 0;
-    while (text[length] != 0)
-        ++length;
-    return length == 0 ? LM_UniString() : LM_UniString(text, length);
-}
-
-} // namespace
 
 PlugInHyphenWord2::PlugInHyphenWord2(LM_UniString const &word_,
                                      boost::intrusive_ptr<IQVPHyphenation> const &hyphenator_,

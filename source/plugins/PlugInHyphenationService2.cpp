@@ -9,7 +9,6 @@
 #include "core/ProviderManager.h"
 #include "plugin-api/PlugInFailures.h"
 #include "plugins/PlugInHyphenWord2.h"
-#include "plugins/PlugInUserDictionaryAccess.h"
 
 #include <algorithm>
 #include <vector>
@@ -18,17 +17,8 @@ namespace quorlex {
 
 namespace {
 
-const char kNeutralLocale[] = "lang_neutral";
 // Break points are read from the plug-in's enumerator this many at a time.
 constexpr unsigned kPointsPerNext = 3;
-
-std::vector<IQVPUserDictionary *> PointersOf(const PlugInUserDictionaryList &list) {
-    std::vector<IQVPUserDictionary *> pointers;
-    pointers.reserve(list.size());
-    for (const auto &object : list)
-        pointers.push_back(object.get());
-    return pointers;
-}
 
 // Deletes a hyphenation-point enumerator through its virtual destructor.
 struct EnumeratorDelete {
@@ -39,88 +29,55 @@ struct EnumeratorDelete {
 
 PlugInHyphenationService2::PlugInHyphenationService2(
     IProvider *provider_, boost::intrusive_ptr<IQVPHyphenation> const &hyphenator_,
-    std::string const &locale, boost::shared_ptr<DictionaryService> const &dictionaries_,
+    std::string const &locale, boost::shared_ptr<DictionaryService> const &dictionaries,
     unsigned short mode)
-    : HyphenService(provider_, nullptr), hyphenator(hyphenator_), dictionaries(dictionaries_),
+    : HyphenService(provider_, nullptr), hyphenator(hyphenator_),
+      userDictionaries(this, dictionaries),
       language(ProviderManager::GetInstance()->GetLanguageIndex(locale)) {
     dictionaryUse = mode;
     CheckPlugInResult(hyphenator->InitHyphenation(locale.c_str()), kPlugInInitHyphenation);
-    if (!dictionaries)
+    if (!userDictionaries.HasDictionaries())
         return;
-    try {
-        dictionaries->Reload();
-        dictionaries->AddListener(this);
-        PlugInDictionaryService *lists = UserDictionaries();
-        if (IsForeign()) {
-            IServiceFactory *factory = dynamic_cast<IServiceFactory *>(dictionaries->GetProvider());
-            HyphenManager *manager = HyphenManager::GetInstance();
-            if (factory && manager)
-                addedWords.reset(
-                    manager->CreateHyphenationService(factory, locale, kDictUseMainAndUser));
-            if (auto *service = dynamic_cast<PlugInHyphenationService2 *>(addedWords.get())) {
-                service->SetDictionaryUsage(kDictUseUserOnly);
-                if (lists)
-                    service->SetUserDictionaries(lists->GetAddedDictionaries(),
-                                                 PlugInUserDictionaryList());
-                service->subordinate = true;
-            }
-        } else {
-            CheckPlugInResult(hyphenator->SetDictionaryUsage(mode), kPlugInInitDictionaryUsage);
+    // A failure from here on takes the service off the listeners again (the binding's
+    // destructor) and deletes the subordinate service.
+    userDictionaries.Listen();
+    PlugInDictionaryService *lists = userDictionaries.Lists();
+    if (IsForeign()) {
+        IServiceFactory *factory = userDictionaries.DictionariesProvider();
+        HyphenManager *manager = HyphenManager::GetInstance();
+        if (factory && manager)
+            addedWords.reset(
+                manager->CreateHyphenationService(factory, locale, kDictUseMainAndUser));
+        if (auto *service = dynamic_cast<PlugInHyphenationService2 *>(addedWords.get())) {
+            service->SetDictionaryUsage(kDictUseUserOnly);
             if (lists)
-                SetUserDictionaries(lists->GetAddedDictionaries(),
-                                    lists->GetExcludedDictionaries());
+                service->SetUserDictionaries(lists->GetAddedDictionaries(),
+                                             PlugInUserDictionaryList());
+            service->subordinate = true;
         }
-        neutralDictionaries =
-            FindUserDictionaryService(dictionaries->GetProvider(), kNeutralLocale);
-        if (neutralDictionaries)
-            neutralDictionaries->AddListener(this);
-    } catch (...) {
-        StopListening();
-        addedWords.reset();
-        throw;
+    } else {
+        CheckPlugInResult(hyphenator->SetDictionaryUsage(mode), kPlugInInitDictionaryUsage);
+        if (lists)
+            SetUserDictionaries(lists->GetAddedDictionaries(), lists->GetExcludedDictionaries());
     }
+    userDictionaries.ListenToEveryLanguage();
 }
 
-PlugInHyphenationService2::~PlugInHyphenationService2() {
-    addedWords.reset();
-    StopListening();
-}
-
-void PlugInHyphenationService2::StopListening() {
-    if (dictionaries)
-        dictionaries->RemoveListener(this);
-    if (neutralDictionaries)
-        neutralDictionaries->RemoveListener(this);
-}
-
-PlugInDictionaryService *PlugInHyphenationService2::UserDictionaries() const {
-    return dynamic_cast<PlugInDictionaryService *>(dictionaries.get());
-}
-
-bool PlugInHyphenationService2::IsForeign() const {
-    return dictionaries && dictionaries->GetProvider() != provider;
-}
+PlugInHyphenationService2::~PlugInHyphenationService2() = default;
 
 void PlugInHyphenationService2::OnDictionaryChanged(DictionaryService *source,
                                                     unsigned const &event) {
-    if (event != 0 || !dictionaries)
-        return;
-    if (source != dictionaries.get())
-        dictionaries->Reload();
-    RefreshUserDictionaries();
+    if (userDictionaries.Changed(source, event))
+        RefreshUserDictionaries();
 }
 
 void PlugInHyphenationService2::SetUserDictionaries(PlugInUserDictionaryList const &added,
                                                     PlugInUserDictionaryList const &excluded) {
-    std::vector<IQVPUserDictionary *> addedArray = PointersOf(added);
-    std::vector<IQVPUserDictionary *> excludedArray = PointersOf(excluded);
-    hyphenator->ReInitialiseSearchPath(addedArray.data(), static_cast<unsigned>(addedArray.size()),
-                                       excludedArray.data(),
-                                       static_cast<unsigned>(excludedArray.size()));
+    HandSearchPath(*hyphenator, added, excluded);
 }
 
 void PlugInHyphenationService2::RefreshUserDictionaries() {
-    PlugInDictionaryService *lists = UserDictionaries();
+    PlugInDictionaryService *lists = userDictionaries.Lists();
     if (!lists)
         return;
     if (IsForeign()) {

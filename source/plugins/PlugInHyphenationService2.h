@@ -11,6 +11,7 @@
 #include "HyphenService.h"
 #include "plugin-api/PlugInInterfaces.h"
 #include "plugins/PlugInDictionaryService.h"
+#include "plugins/PlugInUserDictionaryBinding.h"
 
 #include <boost/intrusive_ptr.hpp>
 #include <boost/shared_ptr.hpp>
@@ -45,17 +46,14 @@ public:
     virtual void RefreshUserDictionaries();
 
     bool IsSubordinate() const { return subordinate; }
-    bool IsForeign() const;
+    bool IsForeign() const { return userDictionaries.IsForeign(); }
     unsigned short GetLanguage() const { return language; }
     HyphenService *GetAddedWordsService() const { return addedWords.get(); }
 
 private:
-    void StopListening();
-    PlugInDictionaryService *UserDictionaries() const;
-
     boost::intrusive_ptr<IQVPHyphenation> hyphenator;
-    boost::shared_ptr<DictionaryService> dictionaries;
-    boost::shared_ptr<DictionaryService> neutralDictionaries;
+    // Destroyed after the subordinate service: it stops listening.
+    PlugInUserDictionaryBinding userDictionaries;
     unsigned short language;
     bool subordinate = false;
     std::unique_ptr<HyphenService> addedWords;

@@ -194,17 +194,12 @@ IQVPProvider *PlugInProvider::GetPlugInInterface() {
         }
         if (result < 0 || !typeLib)
             throw LM_exception(kPlugInTypeNotFound.code, kPlugInTypeNotFound.text);
-        struct TypeLibRelease {
-            ITypeLib *object;
-            ~TypeLibRelease() { object->Release(); }
-        } typeLibRelease{typeLib};
+        // The holders give back the references LoadTypeLib and GetTypeInfo gave.
+        const boost::intrusive_ptr<ITypeLib> library(typeLib, false);
         ITypeInfo *typeInfo = nullptr;
-        if (typeLib->GetTypeInfo(0, &typeInfo) >= 0 && typeInfo) {
-            struct TypeInfoRelease {
-                ITypeInfo *object;
-                ~TypeInfoRelease() { object->Release(); }
-            } typeInfoRelease{typeInfo};
-            if (typeInfo->CreateInstance(nullptr, interfaceId, &made) < 0)
+        if (library->GetTypeInfo(0, &typeInfo) >= 0 && typeInfo) {
+            const boost::intrusive_ptr<ITypeInfo> info(typeInfo, false);
+            if (info->CreateInstance(nullptr, interfaceId, &made) < 0)
                 made = nullptr;
         }
     }

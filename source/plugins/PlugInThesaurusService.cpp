@@ -2,6 +2,7 @@
 
 #include "core/ProviderManager.h"
 #include "plugin-api/PlugInFailures.h"
+#include "plugins/PlugInText.h"
 #include "plugins/PlugInThesaurusWord.h"
 
 #include <algorithm>
@@ -14,15 +15,6 @@ namespace {
 // Meanings are read from the plug-in's enumerator this many at a time.
 constexpr unsigned kEntriesPerNext = 2;
 
-LM_UniString TextUpToZero(const UniChar *text) {
-    if (!text)
-        return LM_UniString();
-    unsigned long length = 0;
-    while (text[length] != 0)
-        ++length;
-    return length == 0 ? LM_UniString() : LM_UniString(text, length);
-}
-
 // Copies one delivered record and frees everything it points to, each block once.
 PlugInThesaurusMeaning TakeEntry(QVPThesaurusEntry &entry) {
     PlugInThesaurusMeaning meaning;
@@ -33,7 +25,7 @@ PlugInThesaurusMeaning TakeEntry(QVPThesaurusEntry &entry) {
             if (group.strings) {
                 copy.words.reserve(group.stringCount);
                 for (std::uint32_t s = 0; s < group.stringCount; ++s) {
-                    copy.words.push_back(TextUpToZero(group.strings[s]));
+                    copy.words.push_back(TextOfPlugInString(group.strings[s]));
                     SysFreeString(group.strings[s]);
                 }
                 delete[] group.strings;
@@ -42,9 +34,9 @@ PlugInThesaurusMeaning TakeEntry(QVPThesaurusEntry &entry) {
         }
         delete[] entry.groups;
     }
-    meaning.first = TextUpToZero(entry.first);
-    meaning.second = TextUpToZero(entry.second);
-    meaning.third = TextUpToZero(entry.third);
+    meaning.first = TextOfPlugInString(entry.first);
+    meaning.second = TextOfPlugInString(entry.second);
+    meaning.third = TextOfPlugInString(entry.third);
     SysFreeString(entry.first);
     SysFreeString(entry.second);
     SysFreeString(entry.third);

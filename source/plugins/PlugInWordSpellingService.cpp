@@ -7,7 +7,7 @@
 #include "core/SpellCheckedWord.h"
 #include "core/SpellingManager.h"
 #include "plugin-api/PlugInFailures.h"
-#include "plugins/PlugInUserDictionaryAccess.h"
+#include "plugins/PlugInText.h"
 
 #include <algorithm>
 #include <vector>
@@ -16,28 +16,8 @@ namespace quorlex {
 
 namespace {
 
-const char kNeutralLocale[] = "lang_neutral";
 // Suggestions are read from the plug-in's enumerator this many at a time.
 constexpr unsigned kSuggestionsPerNext = 3;
-
-// The pointers of a list, in order, for ReInitialiseSearchPath.
-std::vector<IQVPUserDictionary *> PointersOf(const PlugInUserDictionaryList &list) {
-    std::vector<IQVPUserDictionary *> pointers;
-    pointers.reserve(list.size());
-    for (const auto &object : list)
-        pointers.push_back(object.get());
-    return pointers;
-}
-
-// The text of a string up to its 0 unit.
-LM_UniString TextUpToZero(const UniChar *text) {
-    if (!text)
-        return LM_UniString();
-    unsigned long length = 0;
-    while (text[length] != 0)
-        ++length;
-    return length == 0 ? LM_UniString() : LM_UniString(text, length);
-}
 
 } // namespace
 
@@ -47,59 +27,36 @@ void PlugInWordSpellingService::ServiceDelete::operator()(SpellingService *servi
 
 PlugInWordSpellingService::PlugInWordSpellingService(
     IProvider *provider_, boost::intrusive_ptr<IQVPWordBasedSpellChecker> const &checker_,
-    std::string const &locale, boost::shared_ptr<DictionaryService> const &dictionaries_,
+    std::string const &locale, boost::shared_ptr<DictionaryService> const &dictionaries,
     unsigned short mode)
-    : SpellingService(provider_, 0), checker(checker_), dictionaries(dictionaries_) {
+    : SpellingService(provider_, 0), checker(checker_), userDictionaries(this, dictionaries) {
     dictionaryUse = mode;
     CheckPlugInResult(checker->Initialize(locale.c_str()), kPlugInInitSpellChecker);
-    if (!dictionaries)
+    if (!userDictionaries.HasDictionaries())
         return;
-    // From here on the service is a listener: a failure takes it off the lists again before
-    // it leaves the constructor.
-    try {
-        dictionaries->Reload();
-        dictionaries->AddListener(this);
-        PlugInDictionaryService *lists = UserDictionaries();
-        if (IsForeign()) {
-            if (lists) {
-                addedWords = MakeSubordinate(locale, lists->GetAddedDictionaries());
-                excludedWords = MakeSubordinate(locale, lists->GetExcludedDictionaries());
-            }
-        } else {
-            CheckPlugInResult(checker->SetDictionaryUsage(mode), kPlugInInitDictionaryUsage);
-            if (lists)
-                SetUserDictionaries(lists->GetAddedDictionaries(),
-                                    lists->GetExcludedDictionaries());
+    // A failure from here on takes the service off the listeners again (the binding's
+    // destructor) and deletes the subordinate services made so far.
+    userDictionaries.Listen();
+    PlugInDictionaryService *lists = userDictionaries.Lists();
+    if (IsForeign()) {
+        if (lists) {
+            addedWords = MakeSubordinate(locale, lists->GetAddedDictionaries());
+            excludedWords = MakeSubordinate(locale, lists->GetExcludedDictionaries());
         }
-        neutralDictionaries =
-            FindUserDictionaryService(dictionaries->GetProvider(), kNeutralLocale);
-        if (neutralDictionaries)
-            neutralDictionaries->AddListener(this);
-    } catch (...) {
-        StopListening();
-        addedWords.reset();
-        excludedWords.reset();
-        throw;
+    } else {
+        CheckPlugInResult(checker->SetDictionaryUsage(mode), kPlugInInitDictionaryUsage);
+        if (lists)
+            SetUserDictionaries(lists->GetAddedDictionaries(), lists->GetExcludedDictionaries());
     }
+    userDictionaries.ListenToEveryLanguage();
 }
 
-PlugInWordSpellingService::~PlugInWordSpellingService() {
-    StopListening();
-    addedWords.reset();
-    excludedWords.reset();
-}
-
-void PlugInWordSpellingService::StopListening() {
-    if (dictionaries)
-        dictionaries->RemoveListener(this);
-    if (neutralDictionaries)
-        neutralDictionaries->RemoveListener(this);
-}
+PlugInWordSpellingService::~PlugInWordSpellingService() = default;
 
 PlugInWordSpellingService::OwnedService
 PlugInWordSpellingService::MakeSubordinate(std::string const &locale,
                                            PlugInUserDictionaryList const &list) {
-    IServiceFactory *factory = dynamic_cast<IServiceFactory *>(dictionaries->GetProvider());
+    IServiceFactory *factory = userDictionaries.DictionariesProvider();
     SpellingManager *manager = SpellingManager::GetInstance();
     if (!factory || !manager)
         return OwnedService();
@@ -112,38 +69,23 @@ PlugInWordSpellingService::MakeSubordinate(std::string const &locale,
     return service;
 }
 
-PlugInDictionaryService *PlugInWordSpellingService::UserDictionaries() const {
-    return dynamic_cast<PlugInDictionaryService *>(dictionaries.get());
-}
-
-bool PlugInWordSpellingService::IsForeign() const {
-    return dictionaries && dictionaries->GetProvider() != provider;
-}
-
 bool PlugInWordSpellingService::UsesUserDictionaries() const {
     return dictionaryUse == kDictUseUserOnly || dictionaryUse == kDictUseMainAndUser;
 }
 
 void PlugInWordSpellingService::OnDictionaryChanged(DictionaryService *source,
                                                     unsigned const &event) {
-    if (event != 0 || !dictionaries)
-        return;
-    if (source != dictionaries.get())
-        dictionaries->Reload();
-    RefreshUserDictionaries();
+    if (userDictionaries.Changed(source, event))
+        RefreshUserDictionaries();
 }
 
 void PlugInWordSpellingService::SetUserDictionaries(PlugInUserDictionaryList const &added,
                                                     PlugInUserDictionaryList const &excluded) {
-    std::vector<IQVPUserDictionary *> addedArray = PointersOf(added);
-    std::vector<IQVPUserDictionary *> excludedArray = PointersOf(excluded);
-    checker->ReInitialiseSearchPath(addedArray.data(), static_cast<unsigned>(addedArray.size()),
-                                    excludedArray.data(),
-                                    static_cast<unsigned>(excludedArray.size()));
+    HandSearchPath(*checker, added, excluded);
 }
 
 void PlugInWordSpellingService::RefreshUserDictionaries() {
-    PlugInDictionaryService *lists = UserDictionaries();
+    PlugInDictionaryService *lists = userDictionaries.Lists();
     if (!lists)
         return;
     if (IsForeign()) {
@@ -210,7 +152,7 @@ ISpellCheckedWord *PlugInWordSpellingService::GetSuggestions(LM_UniString const 
                 fetched = std::min(fetched, kSuggestionsPerNext);
                 for (unsigned i = 0; i < fetched; ++i) {
                     if (strings[i])
-                        result->AddSuggestion(TextUpToZero(strings[i]));
+                        result->AddSuggestion(TextOfPlugInString(strings[i]));
                 }
                 // fetched 0 ends the reading too, so an enumerator that never says "end" cannot
                 // hold the service.

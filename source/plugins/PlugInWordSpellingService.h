@@ -17,6 +17,7 @@
 #include "SpellingService.h"
 #include "plugin-api/PlugInInterfaces.h"
 #include "plugins/PlugInDictionaryService.h"
+#include "plugins/PlugInUserDictionaryBinding.h"
 
 #include <boost/intrusive_ptr.hpp>
 #include <boost/shared_ptr.hpp>
@@ -66,7 +67,7 @@ public:
                                      PlugInUserDictionaryList const &excluded);
 
     bool IsSubordinate() const { return subordinate; }
-    bool IsForeign() const;
+    bool IsForeign() const { return userDictionaries.IsForeign(); }
     SpellingService *GetAddedWordsService() const { return addedWords.get(); }
     SpellingService *GetExcludedWordsService() const { return excludedWords.get(); }
 
@@ -78,14 +79,11 @@ private:
 
     // A subordinate service of the dictionaries' provider that knows only the words of list.
     OwnedService MakeSubordinate(std::string const &locale, PlugInUserDictionaryList const &list);
-    void StopListening();
-    PlugInDictionaryService *UserDictionaries() const;
     bool UsesUserDictionaries() const;
 
     boost::intrusive_ptr<IQVPWordBasedSpellChecker> checker;
-    boost::shared_ptr<DictionaryService> dictionaries;
-    // The "lang_neutral" dictionary service of the dictionaries' provider, listened to as well.
-    boost::shared_ptr<DictionaryService> neutralDictionaries;
+    // Destroyed after the subordinate services: it stops listening.
+    PlugInUserDictionaryBinding userDictionaries;
     OwnedService addedWords;
     OwnedService excludedWords;
     bool subordinate = false;

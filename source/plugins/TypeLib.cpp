@@ -22,22 +22,7 @@ TypeLib::TypeLib(std::shared_ptr<PlugIn> plugIn_) : plugIn(std::move(plugIn_)) {
 TypeLib::~TypeLib() = default;
 
 HRESULT TypeLib::QueryInterface(CFUUIDBytes iid, void **out) {
-    if (iid == IID_IUnknown) {
-        *out = static_cast<ITypeLib *>(this);
-        AddRef();
-        return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-}
-
-unsigned TypeLib::AddRef() { return refCount.fetch_add(1, std::memory_order_relaxed) + 1; }
-
-unsigned TypeLib::Release() {
-    const std::uint32_t count = refCount.fetch_sub(1, std::memory_order_acq_rel) - 1;
-    if (count == 0)
-        delete this;
-    return count;
+    return ServeInterface(iid, IID_IUnknown, out);
 }
 
 unsigned TypeLib::GetTypeInfoCount() { return static_cast<unsigned>(factories.size()); }

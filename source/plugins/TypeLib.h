@@ -2,22 +2,22 @@
 // TypeLib: the library's own ITypeLib over one plug-in bundle, listing the (type, factory)
 // pairs that its "CFPlugInTypes" declares, in the file's order (pair 0 is the first factory of
 // the first type); LoadTypeLib opens a bundle folder by its path and hands out its TypeLib.
-// The reference count changes atomically; otherwise an object is used by one thread at a time
-// (the one holding its plug-in provider's lock).
+// The reference count changes atomically (with the counting every COM-style object of the library
+// shares, the compiled-in plug-in's included); otherwise an object is used by one thread at a
+// time (the one holding its plug-in provider's lock).
 
+#include "VemoUDPlugin/PlugInObject.h"
 #include "platform/PlugIn.h"
 #include "platform/Uuid.h"
 #include "plugin-api/PlugInInterfaces.h"
 
-#include <atomic>
-#include <cstdint>
 #include <memory>
 #include <vector>
 
 // What GetTypeInfoType reports for every pair: a class that makes instances.
 constexpr unsigned kTypeKindCoClass = 5;
 
-class TypeLib : public ITypeLib {
+class TypeLib : public QVUDPlugin::PlugInObject<ITypeLib> {
 public:
     // The pairs of the plug-in's bundle; the object shares the plug-in while it lives.
     explicit TypeLib(std::shared_ptr<quorlex::platform::PlugIn> plugIn);
@@ -25,9 +25,6 @@ public:
     // Serves IID_IUnknown only: a TypeLib is no ITypeInfo, so that identifier is refused with
     // E_NOINTERFACE like any other.
     HRESULT QueryInterface(CFUUIDBytes iid, void **out) override;
-    unsigned AddRef() override;
-    // Deletes the object when the count reaches 0 (and returns 0).
-    unsigned Release() override;
     // The number of pairs.
     unsigned GetTypeInfoCount() override;
     // A new TypeInfo of pair index with one reference in *out; E_NOINTERFACE with *out unchanged
@@ -38,14 +35,9 @@ public:
     // A new TypeInfo of the first pair of the type; E_NOINTERFACE when the bundle declares no
     // such type.
     HRESULT GetTypeInfoOfGuid(CFUUIDBytes type, ITypeInfo **out) override;
-    // Declared after the interface's operations, so its entries follow them in the table.
-    virtual ~TypeLib();
+    ~TypeLib() override;
 
 private:
-    TypeLib(const TypeLib &) = delete;
-    TypeLib &operator=(const TypeLib &) = delete;
-
-    std::atomic<std::uint32_t> refCount{0};
     std::shared_ptr<quorlex::platform::PlugIn> plugIn;
     std::vector<quorlex::platform::Uuid> factories; // one per pair
     std::vector<quorlex::platform::Uuid> types;     // the pair's type, parallel to factories
