@@ -3,14 +3,15 @@
 #include "plugin-api/PlugInIdentifiers.h"
 #include "plugins/PlugInManager.h"
 #include "plugins/PlugInProvider.h"
+#include "plugins/osx/OSXBuildinLinguisticServiceProvider.h"
+#include "plugins/osx/SpellCheckFramework.h"
 
 #include <memory>
 #include <mutex>
 
 namespace quorlex {
 
-// The built-in provider and the operating system's provider are added by later work; until
-// then each of their steps finds nothing.
+// The built-in provider is added by later work; until then its step finds nothing.
 
 IServiceFactory *GetMeridianProviderInstance() { return nullptr; }
 
@@ -22,9 +23,11 @@ void GetMeridianLanguageTables(std::map<unsigned short, std::string> &names,
     aliases.clear();
 }
 
-bool SpellCheckFrameworkFound() { return false; }
+bool SpellCheckFrameworkFound() { return CreateSpellCheckFrameworkBundle() != nullptr; }
 
-IServiceFactory *GetOSProviderInstance() { return nullptr; }
+IServiceFactory *GetOSProviderInstance() {
+    return OSXBuildinLinguisticServiceProvider::GetInstance();
+}
 
 void LoadPlugIns(std::list<IProvider *> &providers, const FileURL &base, bool extended) {
     PlugInManager::GetInstance()->LoadPlugIns(providers, base, extended);
