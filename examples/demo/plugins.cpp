@@ -3,7 +3,7 @@
 // the same text with each provider that serves English. A word added to a user dictionary is
 // accepted at once by every provider, plug-ins included.
 //
-// Usage: demo_plugins <host plug-in folder> <shared data folder> <sample text>
+// Usage: plugins-demo <host plug-in folder> <shared data folder> <sample text>
 // Hosts will list providers through the library's manager; until that is there, this example
 // reaches the provider registry of the library itself.
 #include "IDictionary.h"
@@ -134,6 +134,12 @@ void CheckWith(IProvider *provider, const std::string &text) {
     } catch (const LM_exception &e) {
         std::cout << "  spelling: error " << e.ErrorCode() << " " << e.what() << "\n";
     }
+    const std::vector<unsigned short> &services = provider->GetServiceTypeList();
+    const std::vector<unsigned short> &hyphenated = provider->GetLanguageList(1);
+    if (std::find(services.begin(), services.end(), 1) == services.end() ||
+        std::find(hyphenated.begin(), hyphenated.end(), LocaleToLanguageId("en_US")) ==
+            hyphenated.end())
+        return;
     try {
         std::unique_ptr<IHyphenService, void (*)(IHyphenService *)> hyphenator(
             IHyphenService::createInstance(provider, "en_US"),
@@ -168,7 +174,7 @@ void CheckWith(IProvider *provider, const std::string &text) {
 
 int main(int argc, char **argv) {
     if (argc != 4) {
-        std::cerr << "usage: demo_plugins <host plug-in folder> <shared data folder> <text>\n";
+        std::cerr << "usage: plugins-demo <host plug-in folder> <shared data folder> <text>\n";
         return 2;
     }
     try {
@@ -189,7 +195,7 @@ int main(int argc, char **argv) {
                 CheckWith(provider, text);
         }
     } catch (const LM_exception &e) {
-        std::cerr << "demo_plugins: " << e.ErrorCode() << " " << e.what() << "\n";
+        std::cerr << "plugins-demo: " << e.ErrorCode() << " " << e.what() << "\n";
         return 1;
     }
     return 0;
