@@ -1,45 +1,21 @@
 #include "VemoUDPlugin/Server.h"
 
-#include <map>
-#include <mutex>
+#include "platform/FactoryInstances.h"
 
 namespace QVUDPlugin {
 
-namespace {
-
-struct InstanceCounts {
-    std::mutex countsLock;
-    std::map<CFUUIDRef, int> counts;
-};
-
-// Never destroyed: provider objects live until the process ends and may go away after the
-// static objects.
-InstanceCounts &Counts() {
-    static InstanceCounts *counts = new InstanceCounts;
-    return *counts;
-}
-
-} // namespace
-
 void AddInstanceForFactory(CFUUIDRef factory) {
-    InstanceCounts &c = Counts();
-    std::lock_guard<std::mutex> countsLocker(c.countsLock);
-    ++c.counts[factory];
+    if (factory)
+        quorlex::platform::AddInstanceForFactory(*factory);
 }
 
 void RemoveInstanceForFactory(CFUUIDRef factory) {
-    InstanceCounts &c = Counts();
-    std::lock_guard<std::mutex> countsLocker(c.countsLock);
-    auto it = c.counts.find(factory);
-    if (it != c.counts.end() && --it->second <= 0)
-        c.counts.erase(it);
+    if (factory)
+        quorlex::platform::RemoveInstanceForFactory(*factory);
 }
 
 int InstanceCountForFactory(CFUUIDRef factory) {
-    InstanceCounts &c = Counts();
-    std::lock_guard<std::mutex> countsLocker(c.countsLock);
-    auto it = c.counts.find(factory);
-    return it == c.counts.end() ? 0 : it->second;
+    return factory ? static_cast<int>(quorlex::platform::InstanceCountForFactory(*factory)) : 0;
 }
 
 } // namespace QVUDPlugin

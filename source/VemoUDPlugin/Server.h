@@ -1,8 +1,9 @@
 #pragma once
 // The plug-in's side of the bundle services: the record of the instances each factory has made
-// and not yet destroyed, which decides whether the plug-in's code may be unloaded. In the
-// library nothing unloads the compiled-in plug-in; a bundle loader reads the count through
-// InstanceCountForFactory. Safe from any thread.
+// and not yet destroyed (platform/FactoryInstances.h), which tells whether the plug-in's code is
+// in use. Nothing unloads plug-in code; a bundle loader reads the count through
+// InstanceCountForFactory. Built into the plug-in module, the record is the module's own. Safe
+// from any thread.
 
 #include "platform/CFUUID.h"
 

@@ -3,6 +3,7 @@
 #include "DictionaryService.h"
 #include "IServiceFactory.h"
 #include "core/ProviderLoadSeams.h"
+#include "plugins/PlugInDictionaryService.h"
 
 #include <mutex>
 
@@ -12,9 +13,9 @@ bool IsMeridianProvider(IProvider *provider) {
     return provider && provider == GetMeridianProviderInstance();
 }
 
-boost::shared_ptr<DictionaryService> CreatePlugInDictionaryService(IProvider *,
-                                                                   const std::string &) {
-    return boost::shared_ptr<DictionaryService>();
+boost::shared_ptr<DictionaryService> CreatePlugInDictionaryService(IProvider *provider,
+                                                                   const std::string &locale) {
+    return boost::shared_ptr<DictionaryService>(new PlugInDictionaryService(provider, locale));
 }
 
 namespace {

@@ -17,8 +17,8 @@ class IProvider;
 
 // True when the provider is the built-in Meridian provider's instance.
 bool IsMeridianProvider(IProvider *provider);
-// The plug-in dictionary service of a provider for a locale; empty while the library has no
-// plug-in adapters.
+// The plug-in dictionary service of a provider for a locale, one that holds nothing (the
+// "lang_neutral" service of a plug-in provider).
 boost::shared_ptr<DictionaryService> CreatePlugInDictionaryService(IProvider *provider,
                                                                    const std::string &locale);
 

@@ -1,14 +1,17 @@
 #include "core/ProviderLoadSeams.h"
 
+#include "plugin-api/PlugInIdentifiers.h"
+#include "plugins/PlugInManager.h"
+#include "plugins/PlugInProvider.h"
 #include "plugins/osx/OSXBuildinLinguisticServiceProvider.h"
 #include "plugins/osx/SpellCheckFramework.h"
 
+#include <memory>
 #include <mutex>
 
 namespace quorlex {
 
-// The built-in provider, the operating system's provider and the plug-in host are added by
-// later work; until then each step finds nothing.
+// The built-in provider is added by later work; until then its step finds nothing.
 
 IServiceFactory *GetMeridianProviderInstance() { return nullptr; }
 
@@ -26,12 +29,41 @@ IServiceFactory *GetOSProviderInstance() {
     return OSXBuildinLinguisticServiceProvider::GetInstance();
 }
 
-void LoadPlugIns(std::list<IProvider *> &, const FileURL &, bool) {}
+void LoadPlugIns(std::list<IProvider *> &providers, const FileURL &base, bool extended) {
+    PlugInManager::GetInstance()->LoadPlugIns(providers, base, extended);
+}
 
-IServiceFactory *CreateUserDictionaryPlugInProvider() { return nullptr; }
+IServiceFactory *CreateUserDictionaryPlugInProvider() {
+    const char kName[] = "VemoUDPlugin";
+    const char kEveryLanguage[] = "lang_neutral";
+    std::unique_ptr<PlugInProvider> provider(new PlugInProvider(FileURL()));
+    provider->SetClassID(CLSID_VemoUDPlugin);
+    provider->SetName(LM_UniString(kName));
+    for (unsigned short type :
+         {kServiceTypeSpelling, kServiceTypeHyphenation, kServiceTypeUserDictionary})
+        provider->AddService(type);
+    const struct {
+        unsigned short type;
+        unsigned short subKind;
+    } languages[] = {
+        {kServiceTypeSpelling, 0},
+        {kServiceTypeHyphenation, 0},
+        {kServiceTypeUserDictionary, kUserDictionaryForSpelling},
+        {kServiceTypeUserDictionary, kUserDictionaryForSpelling},
+        {kServiceTypeUserDictionary, kUserDictionaryForHyphenation},
+    };
+    for (const auto &language : languages)
+        provider->AddLanguage(kEveryLanguage, language.type, language.subKind);
+    return provider.release();
+}
 
-bool AddPlugInProviderLanguage(IProvider *, const std::string &, unsigned short, unsigned short) {
-    return false;
+bool AddPlugInProviderLanguage(IProvider *provider, const std::string &locale,
+                               unsigned short serviceType, unsigned short subKind) {
+    auto *plugIn = dynamic_cast<PlugInProvider *>(provider);
+    if (!plugIn)
+        return false;
+    plugIn->AddLanguage(locale, serviceType, subKind);
+    return true;
 }
 
 namespace {

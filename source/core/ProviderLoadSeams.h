@@ -30,7 +30,7 @@ bool SpellCheckFrameworkFound();
 // The operating system's spell-checker provider (its process-wide instance).
 IServiceFactory *GetOSProviderInstance();
 // Scans the plug-in folder below base ("ExtendedPlugins2" when extended, else "Plugins2")
-// and appends a provider per usable plug-in to providers.
+// and appends a provider per usable plug-in to providers (PlugInManager::LoadPlugIns).
 void LoadPlugIns(std::list<IProvider *> &providers, const FileURL &base, bool extended);
 // Builds the provider over the user-dictionary plug-in compiled into the library, or null: a
 // plug-in provider on an empty folder with the class identifier of that plug-in, the name

@@ -1,38 +1,9 @@
 #include "platform/CFUUID.h"
 
-#include <map>
-#include <memory>
-#include <mutex>
-
-namespace {
-
-struct BytesLess {
-    bool operator()(const CFUUIDBytes &a, const CFUUIDBytes &b) const {
-        return std::memcmp(&a, &b, sizeof(CFUUIDBytes)) < 0;
-    }
-};
-
-// The identifier objects of the process. Never destroyed: factories and plug-in objects may
-// still hold references while static objects are torn down at exit.
-struct UUIDTable {
-    std::mutex tableLock;
-    std::map<CFUUIDBytes, std::unique_ptr<CFUUIDObject>, BytesLess> objects;
-};
-
-UUIDTable &Table() {
-    static UUIDTable *table = new UUIDTable;
-    return *table;
-}
-
-} // namespace
+using quorlex::platform::Uuid;
 
 CFUUIDRef CFUUIDCreateFromUUIDBytes(CFAllocatorRef, CFUUIDBytes bytes) {
-    UUIDTable &table = Table();
-    std::lock_guard<std::mutex> tableLocker(table.tableLock);
-    std::unique_ptr<CFUUIDObject> &slot = table.objects[bytes];
-    if (!slot)
-        slot.reset(new CFUUIDObject{bytes});
-    return slot.get();
+    return &Uuid::Constant(bytes);
 }
 
 CFUUIDRef CFUUIDGetConstantUUIDWithBytes(CFAllocatorRef allocator, std::uint8_t byte0,
@@ -50,5 +21,5 @@ CFUUIDRef CFUUIDGetConstantUUIDWithBytes(CFAllocatorRef allocator, std::uint8_t 
 CFUUIDBytes CFUUIDGetUUIDBytes(CFUUIDRef uuid) {
     if (!uuid)
         return CFUUIDBytes{};
-    return uuid->bytes;
+    return uuid->Bytes();
 }

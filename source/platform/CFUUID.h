@@ -1,20 +1,19 @@
 #pragma once
-// UUID objects as the plug-in factory functions receive and keep them. Every distinct
-// identifier has exactly one object, made on first request and kept for the life of the
-// process, so a reference never dangles, two references to one identifier are the same pointer,
-// and retaining or releasing one is not needed. Safe to call from any thread.
+// UUID objects as the plug-in factory functions receive and keep them: an identifier object is
+// the process-wide Uuid::Constant of its bytes. Every distinct identifier has exactly one object,
+// made on first request and kept for the life of the process, so a reference never dangles, two
+// references to one identifier are the same pointer, and retaining or releasing one is not
+// needed. A factory function of a bundle (platform/PlugIn.h) receives the same object as the
+// address of its 16 bytes. Safe to call from any thread.
 
 #include "platform/CFUUIDBytes.h"
+#include "platform/Uuid.h"
 
 #include <cstdint>
 
 // The allocator argument that the factory calls take; the objects here ignore it.
 typedef const struct CFAllocatorObject *CFAllocatorRef;
-typedef const struct CFUUIDObject *CFUUIDRef;
-
-struct CFUUIDObject {
-    CFUUIDBytes bytes;
-};
+typedef const quorlex::platform::Uuid *CFUUIDRef;
 
 // The one object for the identifier made of the 16 bytes, in storage order. Never null.
 CFUUIDRef CFUUIDGetConstantUUIDWithBytes(CFAllocatorRef allocator, std::uint8_t byte0,

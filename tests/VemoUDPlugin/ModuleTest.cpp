@@ -58,7 +58,7 @@ TEST_F(Module, ExportsOnlyEntryPointsAndIdentifiers) {
         {"_ZN10QVUDPlugin12gObjectCountE", false},
         {"_ZN7quorlex20UniCharsToUTF8StringEPKt", false},
         {"_ZN7quorlex17CStringToUniCharsEPKcj", false},
-        {"_Z18CFUUIDGetUUIDBytesPK12CFUUIDObject", false},
+        {"_Z18CFUUIDGetUUIDBytesPKN7quorlex8platform4UuidE", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.symbol);

@@ -1,0 +1,150 @@
+#include "plugins/PlugInHyphenationService2.h"
+
+#include "IHyphenWord.h"
+#include "IServiceFactory.h"
+#include "LM_DictUseType.h"
+#include "LM_exception.h"
+#include "core/HyphenManager.h"
+#include "core/NonWordCharacterTable.h"
+#include "core/ProviderManager.h"
+#include "plugin-api/PlugInFailures.h"
+#include "plugins/PlugInHyphenWord2.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace quorlex {
+
+namespace {
+
+// Break points are read from the plug-in's enumerator this many at a time.
+constexpr unsigned kPointsPerNext = 3;
+
+// Deletes a hyphenation-point enumerator through its virtual destructor.
+struct EnumeratorDelete {
+    void operator()(IEnumHyphenationPoint *enumerator) const { delete enumerator; }
+};
+
+} // namespace
+
+PlugInHyphenationService2::PlugInHyphenationService2(
+    IProvider *provider_, boost::intrusive_ptr<IQVPHyphenation> const &hyphenator_,
+    std::string const &locale, boost::shared_ptr<DictionaryService> const &dictionaries,
+    unsigned short mode)
+    : HyphenService(provider_, nullptr), hyphenator(hyphenator_),
+      userDictionaries(this, dictionaries),
+      language(ProviderManager::GetInstance()->GetLanguageIndex(locale)) {
+    dictionaryUse = mode;
+    CheckPlugInResult(hyphenator->InitHyphenation(locale.c_str()), kPlugInInitHyphenation);
+    if (!userDictionaries.HasDictionaries())
+        return;
+    // A failure from here on takes the service off the listeners again (the binding's
+    // destructor) and deletes the subordinate service.
+    userDictionaries.Listen();
+    PlugInDictionaryService *lists = userDictionaries.Lists();
+    if (IsForeign()) {
+        IServiceFactory *factory = userDictionaries.DictionariesProvider();
+        HyphenManager *manager = HyphenManager::GetInstance();
+        if (factory && manager)
+            addedWords.reset(
+                manager->CreateHyphenationService(factory, locale, kDictUseMainAndUser));
+        if (auto *service = dynamic_cast<PlugInHyphenationService2 *>(addedWords.get())) {
+            service->SetDictionaryUsage(kDictUseUserOnly);
+            if (lists)
+                service->SetUserDictionaries(lists->GetAddedDictionaries(),
+                                             PlugInUserDictionaryList());
+            service->subordinate = true;
+        }
+    } else {
+        CheckPlugInResult(hyphenator->SetDictionaryUsage(mode), kPlugInInitDictionaryUsage);
+        if (lists)
+            SetUserDictionaries(lists->GetAddedDictionaries(), lists->GetExcludedDictionaries());
+    }
+    userDictionaries.ListenToEveryLanguage();
+}
+
+PlugInHyphenationService2::~PlugInHyphenationService2() = default;
+
+void PlugInHyphenationService2::OnDictionaryChanged(DictionaryService *source,
+                                                    unsigned const &event) {
+    if (userDictionaries.Changed(source, event))
+        RefreshUserDictionaries();
+}
+
+void PlugInHyphenationService2::SetUserDictionaries(PlugInUserDictionaryList const &added,
+                                                    PlugInUserDictionaryList const &excluded) {
+    HandSearchPath(*hyphenator, added, excluded);
+}
+
+void PlugInHyphenationService2::RefreshUserDictionaries() {
+    PlugInDictionaryService *lists = userDictionaries.Lists();
+    if (!lists)
+        return;
+    if (IsForeign()) {
+        if (auto *service = dynamic_cast<PlugInHyphenationService2 *>(addedWords.get()))
+            service->SetUserDictionaries(lists->GetAddedDictionaries(), PlugInUserDictionaryList());
+    } else if (!subordinate) {
+        SetUserDictionaries(lists->GetAddedDictionaries(), lists->GetExcludedDictionaries());
+    }
+}
+
+void PlugInHyphenationService2::SetDictionaryUsage(unsigned short usage) {
+    dictionaryUse = usage;
+    if (!IsForeign())
+        hyphenator->SetDictionaryUsage(usage);
+}
+
+void PlugInHyphenationService2::GetHyphenationPoints(LM_UniString const &word,
+                                                     std::vector<HyphenPoint> &out) {
+    out.clear();
+    const bool foreign = IsForeign();
+    const bool userWords =
+        foreign && (dictionaryUse == kDictUseUserOnly || dictionaryUse == kDictUseMainAndUser);
+    if (userWords && addedWords) {
+        IHyphenWord *fromUser = addedWords->Hyphenate(word);
+        if (fromUser && fromUser->GetPointCount() > 0) {
+            for (auto p = fromUser->begin(); p != fromUser->end(); ++p) {
+                // A mark before the first letter ends the user's points.
+                if (static_cast<std::uint32_t>(p->position) == kQVPPositionBeforeFirstUnit)
+                    break;
+                HyphenPoint point(static_cast<std::uint16_t>(p->position), p->kind, p->value);
+                point.flag = true;
+                out.push_back(point);
+            }
+            fromUser->Release();
+            return;
+        }
+        if (fromUser)
+            fromUser->Release();
+    }
+    if (foreign && dictionaryUse == kDictUseUserOnly)
+        return;
+    IEnumHyphenationPoint *given = nullptr;
+    if (hyphenator->GetHyphenationPoints(word.c_str(), static_cast<unsigned>(word.length()),
+                                         &given) < 0)
+        return;
+    const std::unique_ptr<IEnumHyphenationPoint, EnumeratorDelete> enumerator(given);
+    if (!enumerator)
+        return;
+    for (;;) {
+        QVHyphenationPoint records[kPointsPerNext] = {};
+        unsigned fetched = 0;
+        const HRESULT next = enumerator->Next(kPointsPerNext, records, &fetched);
+        fetched = std::min(fetched, kPointsPerNext);
+        for (unsigned i = 0; i < fetched; ++i)
+            out.emplace_back(static_cast<std::uint16_t>(records[i].position),
+                             static_cast<std::uint8_t>(records[i].kind),
+                             static_cast<std::uint8_t>(records[i].value));
+        if (next != S_OK || fetched == 0)
+            break;
+    }
+}
+
+IHyphenWord *PlugInHyphenationService2::Hyphenate(LM_UniString const &word) {
+    std::vector<HyphenPoint> points;
+    if (!IsNonWordText(word))
+        GetHyphenationPoints(word, points);
+    return new PlugInHyphenWord2(word, hyphenator, points);
+}
+
+} // namespace quorlex

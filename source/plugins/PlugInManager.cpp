@@ -1,0 +1,189 @@
+#include "plugins/PlugInManager.h"
+
+#include "LM_exception.h"
+#include "LibraryFolders.h"
+#include "core/FolderIterator.h"
+#include "core/ProviderManager.h"
+#include "platform/PlugIn.h"
+#include "plugin-api/PlugInFailures.h"
+#include "plugins/PlugInBundleProperties.h"
+#include "plugins/PlugInProvider.h"
+
+#include <atomic>
+#include <map>
+#include <string>
+
+namespace quorlex {
+
+const char *const kPlugInFolderName = "Plugins2";
+const char *const kExtendedPlugInFolderName = "ExtendedPlugins2";
+const char *const kUserDictionaryPlugInName = "Wordhoard";
+const char *const kRootOnlyPlugInNames[2] = {"Scriptwell", "Meridian"};
+
+namespace {
+
+constexpr short kNoBundleLocation = -2;
+
+std::atomic<PlugInManager *> g_instance{nullptr};
+std::mutex g_instanceLock; // guards the creation and deletion of g_instance
+
+bool NameIs(const LM_UniString &name, const char *fixed) {
+    return name.compare(LM_UniString(fixed)) == 0;
+}
+
+std::string Utf8(const LM_UniString &text) { return UniCharsToUTF8String(text.c_str()); }
+
+bool ClassIdTaken(const std::list<IProvider *> &providers, const CFUUIDBytes &classId) {
+    for (IProvider *listed : providers) {
+        if (listed && listed->GetClassID() == classId)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+PlugInManager::PlugInManager() = default;
+
+PlugInManager::~PlugInManager() = default;
+
+PlugInManager *PlugInManager::GetInstance() {
+    PlugInManager *instance = g_instance.load(std::memory_order_acquire);
+    if (instance)
+        return instance;
+    std::lock_guard<std::mutex> guard(g_instanceLock);
+    instance = g_instance.load(std::memory_order_relaxed);
+    if (!instance) {
+        instance = new PlugInManager();
+        g_instance.store(instance, std::memory_order_release);
+    }
+    return instance;
+}
+
+void PlugInManager::DeleteInstance() {
+    PlugInManager *instance = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(g_instanceLock);
+        instance = g_instance.exchange(nullptr);
+    }
+    delete instance;
+}
+
+void PlugInManager::Keep(std::unique_ptr<PlugInProvider> updatePlugIn) {
+    std::lock_guard<std::mutex> updatesLocker(updatesLock);
+    updates.push_back(std::move(updatePlugIn));
+}
+
+std::vector<PlugInProvider *> PlugInManager::GetUpdatePlugIns() {
+    std::lock_guard<std::mutex> updatesLocker(updatesLock);
+    std::vector<PlugInProvider *> kept;
+    for (const auto &update : updates)
+        kept.push_back(update.get());
+    return kept;
+}
+
+PlugInProvider *PlugInManager::CreatePlugInProvider(FileURL const &bundle) {
+    if (bundle.IsEmpty())
+        throw LM_exception(kNoBundleLocation);
+    const std::shared_ptr<platform::PlugIn> plugIn = platform::PlugIn::Create(bundle.GetPath());
+    if (!plugIn)
+        throw LM_exception(kPlugInCallFailed);
+    const platform::PropertyDictionary &info = plugIn->InfoDictionary();
+    std::unique_ptr<PlugInProvider> provider;
+    try {
+        std::string name;
+        const platform::TextRead read = platform::ReadBoundedText(info.Find(kPlugInNameKey), name);
+        if (read == platform::TextRead::Absent)
+            return nullptr;
+        if (read == platform::TextRead::NotConvertible)
+            name = kInvalidPlugInName;
+        provider.reset(new PlugInProvider(bundle));
+        provider->SetName(LM_UniString(name));
+        ReadPlugInProperties(info, *provider);
+    } catch (...) {
+        // The provider keeps what was read before the failure.
+    }
+    return provider.release();
+}
+
+void PlugInManager::LoadPlugIns(std::list<IProvider *> &providers, FileURL const &base,
+                                bool extended) {
+    if (base.IsEmpty())
+        return;
+    const FileURL folder =
+        GetProvidersFolder(base, extended ? kExtendedPlugInFolderName : kPlugInFolderName);
+    const bool isRoot = FileURL::ArePathNamesEquivalent(
+        base.GetPath(), ProviderManager::GetInstance()->GetRootFolder().GetPath());
+
+    std::list<IProvider *> scanned;
+    // Places a provider that was read: updates are kept by the manager, the others are listed
+    // (and owned by the list's owner from then on).
+    auto place = [&](std::unique_ptr<PlugInProvider> provider) {
+        PlugInProvider *placed = provider.get();
+        if (placed->IsUpdate()) {
+            Keep(std::move(provider));
+            scanned.push_back(placed);
+        } else {
+            providers.push_back(placed);
+            provider.release();
+            scanned.push_back(placed);
+        }
+    };
+
+    FolderIterator entries(folder);
+    for (std::string name = entries.First(false); !entries.AtEnd(); name = entries.Next()) {
+        if (name.empty() || name[0] == '.')
+            continue;
+        try {
+            const FileURL path(folder, name);
+            std::unique_ptr<PlugInProvider> p(CreatePlugInProvider(path));
+            if (!p)
+                continue;
+            const LM_UniString pName = p->GetName();
+            bool rejected = ClassIdTaken(providers, p->GetClassID());
+            if (!isRoot) {
+                for (const char *rootOnly : kRootOnlyPlugInNames)
+                    rejected = rejected || NameIs(pName, rootOnly);
+            }
+            if (rejected)
+                continue; // deleted here
+            place(std::move(p));
+            if (NameIs(pName, kUserDictionaryPlugInName)) {
+                std::unique_ptr<PlugInProvider> q(CreatePlugInProvider(path));
+                if (q) {
+                    q->SetName(LM_UniString(ProviderManager::kUserDictionaryOnlyName));
+                    q->SetUserDictionaryOnly(1);
+                    place(std::move(q));
+                }
+            }
+        } catch (...) {
+            // This entry is skipped; what it placed before the failure stays.
+        }
+    }
+    LinkUpdatePlugIns(scanned);
+}
+
+void PlugInManager::LinkUpdatePlugIns(std::list<IProvider *> &scanned) {
+    if (scanned.empty())
+        return;
+    std::map<std::string, PlugInProvider *> byName;
+    for (IProvider *provider : scanned) {
+        if (auto *plugIn = dynamic_cast<PlugInProvider *>(provider))
+            byName[Utf8(plugIn->GetName())] = plugIn;
+    }
+    for (IProvider *provider : scanned) {
+        auto *u = dynamic_cast<PlugInProvider *>(provider);
+        if (!u || !u->IsUpdate())
+            continue;
+        const auto base = byName.find(u->GetBaseName());
+        // No base in this scan (or only itself): dropped.
+        if (base == byName.end() || base->second == u)
+            continue;
+        PlugInProvider *b = base->second;
+        u->SetBasePlugIn(b);
+        b->AddUpdatePlugIn(u);
+        u->MergeUpdatePlugIn();
+    }
+}
+
+} // namespace quorlex

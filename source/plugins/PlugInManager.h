@@ -1,0 +1,69 @@
+#pragma once
+// PlugInManager: finds provider plug-ins in the plug-in folders, reads each bundle's properties
+// into a PlugInProvider, decides which plug-ins are listed, and links update plug-ins to the
+// plug-ins they extend.
+//
+// Concurrency: GetInstance and DeleteInstance may be called from any thread; LoadPlugIns runs
+// inside the registry's one-time loads, which it serialises. The update plug-ins the manager
+// keeps are guarded by updatesLock.
+
+#include "FileURL.h"
+
+#include <list>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace quorlex {
+
+class IProvider;
+class PlugInProvider;
+
+// The plug-in folders below a base folder: base + "Providers" + the name.
+extern const char *const kPlugInFolderName;         // "Plugins2"
+extern const char *const kExtendedPlugInFolderName; // "ExtendedPlugins2"
+// The plug-in that also yields the "User Dictionary Only" provider.
+extern const char *const kUserDictionaryPlugInName; // "Wordhoard"
+// Names that only a plug-in of the shared data root may take.
+extern const char *const kRootOnlyPlugInNames[2]; // "Scriptwell", "Meridian"
+
+class PlugInManager {
+public:
+    // The process's instance, made on first use (exactly once when threads race).
+    static PlugInManager *GetInstance();
+    // Deletes the instance (library termination, after the registry); the next GetInstance
+    // makes a new one.
+    static void DeleteInstance();
+
+    // Deletes the update plug-ins it keeps.
+    virtual ~PlugInManager();
+
+    // Scans the plug-in folder of base ("ExtendedPlugins2" when extended, else "Plugins2"),
+    // in byte order of the entry names, and appends the plug-ins it accepts to providers,
+    // which then own them. An empty base has no plug-in folder. A bundle whose handling fails
+    // is skipped; a folder that cannot be listed throws LM_exception(-1).
+    void LoadPlugIns(std::list<IProvider *> &providers, FileURL const &base, bool extended);
+    // A new provider from one bundle's properties; null when the bundle has no "QVPlugInName".
+    // LM_exception(-2) for an empty path, (-501) for a folder that is no plug-in bundle.
+    PlugInProvider *CreatePlugInProvider(FileURL const &bundle);
+    // Links the update plug-ins among scanned to the plug-ins of scanned they name as base;
+    // one without a base found is dropped (listed nowhere, never used).
+    void LinkUpdatePlugIns(std::list<IProvider *> &scanned);
+
+    // The update plug-ins kept (linked or dropped), in scan order (tests and diagnostics).
+    std::vector<PlugInProvider *> GetUpdatePlugIns();
+
+private:
+    PlugInManager();
+    PlugInManager(const PlugInManager &) = delete;
+    PlugInManager &operator=(const PlugInManager &) = delete;
+
+    // Update plug-ins are in no provider list: the manager keeps them, so that a linked one
+    // lives as long as its base.
+    void Keep(std::unique_ptr<PlugInProvider> updatePlugIn);
+
+    std::mutex updatesLock; // guards updates
+    std::vector<std::unique_ptr<PlugInProvider>> updates;
+};
+
+} // namespace quorlex

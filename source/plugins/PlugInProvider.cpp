@@ -1,0 +1,470 @@
+#include "plugins/PlugInProvider.h"
+
+#include "DictionaryService.h"
+#include "LM_exception.h"
+#include "LanguageLocaleTable.h"
+#include "TextConversion.h"
+#include "VemoUDPlugin/VemoUDPluginEntryPoints.h"
+#include "core/ProviderManager.h"
+#include "plugin-api/PlugInFailures.h"
+#include "plugins/PlugInDictionaryService.h"
+#include "plugins/PlugInDictionarySet.h"
+#include "plugins/PlugInHyphenationService2.h"
+#include "plugins/PlugInThesaurusService.h"
+#include "plugins/PlugInUserDictionaryAccess.h"
+#include "plugins/PlugInWordSpellingService.h"
+#include "plugins/TypeLib.h"
+
+#include <boost/intrusive_ptr.hpp>
+
+#include <algorithm>
+
+namespace quorlex {
+
+namespace {
+
+const char kProviderFailure[] = "PlugInProvider";
+const char kSpellingNotSupported[] = "Spelling service not supported by plug-in provider";
+const char kThesaurusNotSupported[] = "CreateThesaurusService";
+// An option that the provider does not know.
+constexpr short kUnknownCapability = -208;
+constexpr short kServiceNotOffered = -202;
+constexpr short kNoSuchLanguage = -201;
+
+const std::vector<unsigned short> kNoLanguages;
+
+bool Contains(const std::vector<unsigned short> &list, unsigned short value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+// Holds the plug-in's provider object with a counted reference for the length of a call.
+typedef boost::intrusive_ptr<IQVPProvider> HeldProvider;
+
+// The UTF-16 path of a bundle, freed when it goes.
+class UniCharPath {
+public:
+    explicit UniCharPath(const FileURL &folder)
+        : units(CStringToUniChars(folder.c_str(), kTextEncodingUTF8)) {}
+    ~UniCharPath() { DeleteUniChars(units); }
+    UniCharPath(const UniCharPath &) = delete;
+    UniCharPath &operator=(const UniCharPath &) = delete;
+    const UniChar *get() const { return units; }
+
+private:
+    unsigned short *units;
+};
+
+} // namespace
+
+PlugInProvider::PlugInProvider(FileURL const &bundle_)
+    : bundle(bundle_), classId(), interfaceId(IID_IQVPProvider) {}
+
+PlugInProvider::~PlugInProvider() = default;
+
+// ----- Filling --------------------------------------------------------------------------
+
+void PlugInProvider::SetName(LM_UniString const &name_) { name = name_; }
+
+void PlugInProvider::SetClassID(CFUUIDBytes classId_) { classId = classId_; }
+
+void PlugInProvider::AddService(unsigned short type) { serviceTypes.push_back(type); }
+
+void PlugInProvider::SetUpdate() { update = true; }
+
+void PlugInProvider::SetBlockBased() { blockBased = true; }
+
+void PlugInProvider::SetBaseName(std::string const &name_) { baseName = name_; }
+
+void PlugInProvider::SetBaseVersion(std::string const &version) { baseVersion = version; }
+
+void PlugInProvider::AddUpdateService(unsigned short type) { updateServiceTypes.push_back(type); }
+
+void PlugInProvider::AddCapability(unsigned short id, std::string const &name_) {
+    supportedCapabilities.insert(id);
+    capabilityNames.emplace(id, name_);
+}
+
+void PlugInProvider::SetBasePlugIn(PlugInProvider *base) { basePlugIn = base; }
+
+void PlugInProvider::AddUpdatePlugIn(IProvider *updatePlugIn) {
+    updatePlugIns.push_back(updatePlugIn);
+}
+
+unsigned short PlugInProvider::LanguageNumber(std::string const &locale) {
+    ProviderManager *registry = ProviderManager::GetInstance();
+    unsigned short number = registry->GetLanguageIndex(locale);
+    if (number == kLanguageUnknown)
+        number = registry->RegisterLanguage(locale);
+    return number;
+}
+
+void PlugInProvider::AddDictionarySet(unsigned short language) {
+    if (dictionarySets.count(language) == 0)
+        dictionarySets.emplace(language, std::make_unique<PlugInDictionarySet>(language));
+}
+
+void PlugInProvider::AddLanguage(std::string const &locale, unsigned short type,
+                                 unsigned short subKind) {
+    if (type >= kServiceTypeCount)
+        return;
+    const unsigned short number = LanguageNumber(locale);
+    // The registry ran out of numbers: the locale cannot be offered.
+    if (number == kLanguageUnknown)
+        return;
+    std::vector<unsigned short> &list = languages[type];
+    if (!Contains(list, number) &&
+        !(type == kServiceTypeUserDictionary && number == kLanguageNeutral))
+        list.push_back(number);
+    if (type == kServiceTypeUserDictionary && subKind <= kUserDictionaryForHyphenation)
+        declaredUserDictionaryLanguages[subKind].push_back(number);
+    localeNames.push_back(locale);
+    AddDictionarySet(number);
+}
+
+void PlugInProvider::AddUpdateLanguage(std::string const &locale, unsigned short type) {
+    if (type >= kServiceTypeCount)
+        return;
+    const unsigned short number = LanguageNumber(locale);
+    if (number == kLanguageUnknown)
+        return;
+    updateLanguages[type].push_back(number);
+    updateLocales[type].insert(locale);
+    if (updateDictionarySets.count(number) == 0)
+        updateDictionarySets.emplace(number, std::make_unique<PlugInDictionarySet>(number));
+}
+
+void PlugInProvider::MergeUpdatePlugIn() {
+    if (!update || !basePlugIn)
+        return;
+    std::vector<unsigned short> baseTypes;
+    basePlugIn->GetServiceTypes(baseTypes);
+    for (unsigned short type : baseTypes) {
+        if (type >= kServiceTypeCount)
+            continue;
+        std::vector<unsigned short> baseLanguages;
+        basePlugIn->GetLanguages(baseLanguages, type);
+        std::vector<unsigned short> &list = languages[type];
+        list.insert(list.end(), baseLanguages.begin(), baseLanguages.end());
+        for (unsigned short language : updateLanguages[type]) {
+            if (!Contains(baseLanguages, language) && !Contains(list, language))
+                list.push_back(language);
+        }
+        for (unsigned short language : baseLanguages)
+            AddDictionarySet(language);
+    }
+    serviceTypes.insert(serviceTypes.end(), baseTypes.begin(), baseTypes.end());
+    for (unsigned short type : updateServiceTypes) {
+        if (Contains(baseTypes, type) || Contains(serviceTypes, type))
+            continue;
+        serviceTypes.push_back(type);
+        // A service that only the update offers is offered for the update's languages.
+        if (type < kServiceTypeCount) {
+            std::vector<unsigned short> &list = languages[type];
+            for (unsigned short language : updateLanguages[type]) {
+                if (!Contains(list, language))
+                    list.push_back(language);
+            }
+        }
+    }
+    for (const auto &entry : updateDictionarySets)
+        AddDictionarySet(entry.first);
+}
+
+// ----- The plug-in ----------------------------------------------------------------------
+
+bool PlugInProvider::HasServiceType(unsigned short type) const {
+    return Contains(serviceTypes, type);
+}
+
+IQVPProvider *PlugInProvider::GetPlugInInterface() {
+    // Held for the whole creation: the plug-in's provider object is made once.
+    std::lock_guard<std::mutex> interfaceLocker(interfaceLock);
+    if (pluginInterface)
+        return pluginInterface;
+    void *made = nullptr;
+    if (classId == CLSID_VemoUDPlugin) {
+        if (VemoUDPluginGetClassObject(interfaceId, &made) < 0)
+            made = nullptr;
+    } else {
+        ITypeLib *typeLib = nullptr;
+        HRESULT result;
+        {
+            const UniCharPath path(bundle);
+            result = LoadTypeLib(path.get(), &typeLib);
+        }
+        if (result < 0 || !typeLib)
+            throw LM_exception(kPlugInTypeNotFound.code, kPlugInTypeNotFound.text);
+        // The holders give back the references LoadTypeLib and GetTypeInfo gave.
+        const boost::intrusive_ptr<ITypeLib> library(typeLib, false);
+        ITypeInfo *typeInfo = nullptr;
+        if (library->GetTypeInfo(0, &typeInfo) >= 0 && typeInfo) {
+            const boost::intrusive_ptr<ITypeInfo> info(typeInfo, false);
+            if (info->CreateInstance(nullptr, interfaceId, &made) < 0)
+                made = nullptr;
+        }
+    }
+    if (!made)
+        throw LM_exception(kPlugInIIDMismatch.code, kPlugInIIDMismatch.text);
+    pluginInterface = static_cast<IQVPProvider *>(made);
+    return pluginInterface;
+}
+
+bool PlugInProvider::IsServiceSupported(PlugInProvider *provider, unsigned short type,
+                                        std::string const &locale, unsigned short subKind) {
+    if (!provider)
+        return false;
+    const unsigned short number = ProviderManager::GetInstance()->GetLanguageIndex(locale);
+    const std::vector<unsigned short> &list = type == kServiceTypeUserDictionary
+                                                  ? provider->GetDeclaredLanguageList(subKind)
+                                                  : provider->GetLanguageList(type);
+    if (number != kLanguageUnknown && Contains(list, number))
+        return true;
+    // "lang_neutral" in the every-language list of the service serves every language.
+    const std::vector<unsigned short> *everyLanguage = &list;
+    if (type == kServiceTypeSpelling)
+        everyLanguage = &provider->GetDeclaredLanguageList(kUserDictionaryForSpelling);
+    else if (type == kServiceTypeHyphenation)
+        everyLanguage = &provider->GetDeclaredLanguageList(kUserDictionaryForHyphenation);
+    return Contains(*everyLanguage, kLanguageNeutral);
+}
+
+IServiceFactory *PlugInProvider::FindDictionaryServiceProvider(std::string const &locale,
+                                                               unsigned short subKind) {
+    if (IsServiceSupported(this, kServiceTypeUserDictionary, locale, subKind))
+        return this;
+    return ProviderManager::GetInstance()->GetUserDictionaryPlugInProvider();
+}
+
+void *PlugInProvider::QueryService(IQVPProvider *plugin, CFUUIDBytes iid) {
+    void *service = nullptr;
+    if (plugin->QueryInterface(iid, &service) < 0)
+        return nullptr;
+    return service;
+}
+
+// ----- Options --------------------------------------------------------------------------
+
+bool PlugInProvider::AreCapabilitiesSynchronised() {
+    std::lock_guard<std::mutex> capabilityLocker(capabilityLock);
+    return capabilitiesSynchronised;
+}
+
+void PlugInProvider::SynchroniseCapabilities() {
+    {
+        std::lock_guard<std::mutex> capabilityLocker(capabilityLock);
+        if (capabilitiesSynchronised)
+            return;
+    }
+    // Only a plug-in with a spelling, hyphenation or thesaurus service has options to read;
+    // the test is made again on the next call.
+    if (!HasServiceType(kServiceTypeSpelling) && !HasServiceType(kServiceTypeHyphenation) &&
+        !HasServiceType(kServiceTypeThesaurus))
+        return;
+    const HeldProvider plugin(GetPlugInInterface());
+    // Read without the lock; what was read is recorded under it, also when a later read fails.
+    std::set<unsigned short> enabled;
+    bool failed = false;
+    for (const auto &entry : capabilityNames) {
+        unsigned value = 0;
+        if (plugin->GetPropertyValue(entry.second.c_str(), &value) < 0) {
+            failed = true;
+            break;
+        }
+        if (value != 0)
+            enabled.insert(entry.first);
+    }
+    std::lock_guard<std::mutex> capabilityLocker(capabilityLock);
+    if (capabilitiesSynchronised)
+        return; // another thread was first; its answer stands
+    enabledCapabilities.insert(enabled.begin(), enabled.end());
+    if (failed)
+        throw LM_exception(kPlugInGettingCapabilities.code, kPlugInGettingCapabilities.text);
+    capabilitiesSynchronised = true;
+}
+
+std::set<unsigned short> const &PlugInProvider::GetCapabilitySet() {
+    SynchroniseCapabilities();
+    return supportedCapabilities;
+}
+
+bool PlugInProvider::IsCapabilityEnabled(unsigned short capabilityId) {
+    std::lock_guard<std::mutex> capabilityLocker(capabilityLock);
+    if (enabledCapabilities.count(capabilityId) != 0)
+        return true;
+    if (supportedCapabilities.count(capabilityId) != 0)
+        return false;
+    throw LM_exception(kUnknownCapability);
+}
+
+void PlugInProvider::SwitchCapability(unsigned short capabilityId, bool on) {
+    SynchroniseCapabilities();
+    if (IsCapabilityEnabled(capabilityId) == on)
+        return;
+    if (!HasServiceType(kServiceTypeSpelling))
+        return;
+    const auto named = capabilityNames.find(capabilityId);
+    if (named == capabilityNames.end())
+        return;
+    {
+        const HeldProvider plugin(GetPlugInInterface());
+        if (plugin->SetPropertyValue(named->second.c_str(), on ? 1 : 0) < 0)
+            throw LM_exception(kPlugInSettingCapability.code, kPlugInSettingCapability.text);
+    }
+    std::lock_guard<std::mutex> capabilityLocker(capabilityLock);
+    if (on)
+        enabledCapabilities.insert(capabilityId);
+    else
+        enabledCapabilities.erase(capabilityId);
+}
+
+void PlugInProvider::EnableCapability(unsigned short capabilityId) {
+    SwitchCapability(capabilityId, true);
+}
+
+void PlugInProvider::DisableCapability(unsigned short capabilityId) {
+    SwitchCapability(capabilityId, false);
+}
+
+// ----- IProvider ------------------------------------------------------------------------
+
+LM_UniString PlugInProvider::GetName() { return LM_UniString(name); }
+
+CFUUIDBytes PlugInProvider::GetClassID() { return classId; }
+
+IDictionarySet *PlugInProvider::GetDictionarySet(unsigned short serviceType,
+                                                 unsigned short language) {
+    if (!HasServiceType(serviceType))
+        throw LM_exception(kServiceNotOffered, kProviderFailure);
+    const auto found = dictionarySets.find(language);
+    if (found == dictionarySets.end())
+        throw LM_exception(kNoSuchLanguage, kProviderFailure);
+    return found->second.get();
+}
+
+void PlugInProvider::EnableCompoundWords(unsigned short) {}
+
+void PlugInProvider::DisableCompoundWords(unsigned short) {}
+
+bool PlugInProvider::IsDefaultProvider() {
+    return ProviderManager::GetInstance()->GetDefaultProvider("en_US", kServiceTypeSpelling) ==
+           this;
+}
+
+std::vector<unsigned short> const &PlugInProvider::GetServiceTypeList() { return serviceTypes; }
+
+std::vector<unsigned short> const &PlugInProvider::GetLanguageList(unsigned short serviceType) {
+    return serviceType < kServiceTypeCount ? languages[serviceType] : kNoLanguages;
+}
+
+std::vector<IDictionarySet *>
+PlugInProvider::GetDictionarySetList(unsigned short serviceType,
+                                     std::vector<unsigned short> const &languageList) {
+    if (!HasServiceType(serviceType))
+        throw LM_exception(kServiceNotOffered, kProviderFailure);
+    std::vector<IDictionarySet *> sets;
+    for (unsigned short language : languageList)
+        sets.push_back(GetDictionarySet(serviceType, language));
+    return sets;
+}
+
+bool PlugInProvider::IsBlockBased() { return blockBased; }
+
+void PlugInProvider::AppendUpdateProviders(std::list<IProvider *> &out) {
+    out.insert(out.end(), updatePlugIns.begin(), updatePlugIns.end());
+}
+
+// ----- Services -------------------------------------------------------------------------
+
+SpellingService *PlugInProvider::CreateSpellingService(unsigned short language,
+                                                       unsigned short mode) {
+    return CreateSpellingService(ProviderManager::GetInstance()->GetLanguageName(language), mode);
+}
+
+SpellingService *PlugInProvider::CreateSpellingService(std::string const &locale,
+                                                       unsigned short mode) {
+    if (!IsServiceSupported(this, kServiceTypeSpelling, locale, 0))
+        throw LM_exception(kNoSuchLanguage, kSpellingNotSupported);
+    IServiceFactory *udProvider = FindDictionaryServiceProvider(locale, kUserDictionaryForSpelling);
+    const boost::shared_ptr<DictionaryService> dictionaries =
+        FindUserDictionaryService(udProvider, locale);
+    void *checker = QueryService(GetPlugInInterface(), IID_IQVPWordBasedSpellChecker);
+    if (!checker)
+        throw LM_exception(kPlugInCreatingSpellingService.code,
+                           kPlugInCreatingSpellingService.text);
+    // The reference QueryInterface gave passes to the service.
+    const boost::intrusive_ptr<IQVPWordBasedSpellChecker> held(
+        static_cast<IQVPWordBasedSpellChecker *>(checker), false);
+    return new PlugInWordSpellingService(this, held, locale, dictionaries, mode);
+}
+
+HyphenService *PlugInProvider::CreateHyphenationService(unsigned short language,
+                                                        unsigned short mode) {
+    return CreateHyphenationService(ProviderManager::GetInstance()->GetLanguageName(language),
+                                    mode);
+}
+
+HyphenService *PlugInProvider::CreateHyphenationService(std::string const &locale,
+                                                        unsigned short mode) {
+    if (!IsServiceSupported(this, kServiceTypeHyphenation, locale, 0))
+        throw LM_exception(kNoSuchLanguage, kProviderFailure);
+    IServiceFactory *udProvider =
+        FindDictionaryServiceProvider(locale, kUserDictionaryForHyphenation);
+    const boost::shared_ptr<DictionaryService> dictionaries =
+        FindUserDictionaryService(udProvider, locale);
+    // An update plug-in hyphenates the languages it declared itself; the others its base does.
+    PlugInProvider *hyphenating = this;
+    if (update)
+        hyphenating = updateLocales[kServiceTypeHyphenation].count(locale) != 0 ? this : basePlugIn;
+    void *hyphenator = hyphenating
+                           ? QueryService(hyphenating->GetPlugInInterface(), IID_IQVPHyphenation)
+                           : nullptr;
+    if (!hyphenator)
+        throw LM_exception(kPlugInCreatingHyphenationService.code,
+                           kPlugInCreatingHyphenationService.text);
+    const boost::intrusive_ptr<IQVPHyphenation> held(static_cast<IQVPHyphenation *>(hyphenator),
+                                                     false);
+    return new PlugInHyphenationService2(this, held, locale, dictionaries, mode);
+}
+
+ThesaurusService *PlugInProvider::CreateThesaurusService(unsigned short language, unsigned short) {
+    const std::string locale = ProviderManager::GetInstance()->GetLanguageName(language);
+    if (!IsServiceSupported(this, kServiceTypeThesaurus, locale, 0))
+        throw LM_exception(kServiceNotOffered, kThesaurusNotSupported);
+    void *thesaurus = QueryService(GetPlugInInterface(), IID_IQVPThesaurus);
+    if (!thesaurus)
+        throw LM_exception(kPlugInCreatingThesaurusService.code,
+                           kPlugInCreatingThesaurusService.text);
+    const boost::intrusive_ptr<IQVPThesaurus> held(static_cast<IQVPThesaurus *>(thesaurus), false);
+    return new PlugInThesaurusService(this, held, locale);
+}
+
+boost::shared_ptr<DictionaryService>
+PlugInProvider::CreateDictionaryService(IDictionarySet *userDictionaries,
+                                        IDictionarySet *neutralUserDictionaries) {
+    if (!userDictionaries)
+        return boost::shared_ptr<DictionaryService>();
+    const std::string locale =
+        ProviderManager::GetInstance()->GetLanguageName(userDictionaries->GetLanguage());
+    if (!IsServiceSupported(this, kServiceTypeUserDictionary, locale, 0))
+        return boost::shared_ptr<DictionaryService>();
+    return boost::shared_ptr<DictionaryService>(new PlugInDictionaryService(
+        this, GetPlugInInterface(), userDictionaries, neutralUserDictionaries, locale));
+}
+
+void PlugInProvider::ExportUserDictionary(IDictionary *, LM_FileSpec &) {}
+
+IDictionary *PlugInProvider::OpenUserDictionary(LM_FileSpec const &, LM_UniString const &,
+                                                std::string const &) {
+    return nullptr;
+}
+
+void PlugInProvider::GetLanguageNames(std::vector<std::string> &out) { out = localeNames; }
+
+void PlugInProvider::SetUserDictionaryOnly(unsigned short) {}
+
+std::vector<unsigned short> const &PlugInProvider::GetDeclaredLanguageList(unsigned short subKind) {
+    return subKind <= kUserDictionaryForHyphenation ? declaredUserDictionaryLanguages[subKind]
+                                                    : kNoLanguages;
+}
+
+} // namespace quorlex

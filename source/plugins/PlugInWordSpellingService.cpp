@@ -1,0 +1,194 @@
+#include "plugins/PlugInWordSpellingService.h"
+
+#include "IServiceFactory.h"
+#include "LM_DictUseType.h"
+#include "LM_exception.h"
+#include "core/NonWordCharacterTable.h"
+#include "core/SpellCheckedWord.h"
+#include "core/SpellingManager.h"
+#include "plugin-api/PlugInFailures.h"
+#include "plugins/PlugInText.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace quorlex {
+
+namespace {
+
+// Suggestions are read from the plug-in's enumerator this many at a time.
+constexpr unsigned kSuggestionsPerNext = 3;
+
+} // namespace
+
+void PlugInWordSpellingService::ServiceDelete::operator()(SpellingService *service) const {
+    SpellingManager::DeleteService(service);
+}
+
+PlugInWordSpellingService::PlugInWordSpellingService(
+    IProvider *provider_, boost::intrusive_ptr<IQVPWordBasedSpellChecker> const &checker_,
+    std::string const &locale, boost::shared_ptr<DictionaryService> const &dictionaries,
+    unsigned short mode)
+    : SpellingService(provider_, 0), checker(checker_), userDictionaries(this, dictionaries) {
+    dictionaryUse = mode;
+    CheckPlugInResult(checker->Initialize(locale.c_str()), kPlugInInitSpellChecker);
+    if (!userDictionaries.HasDictionaries())
+        return;
+    // A failure from here on takes the service off the listeners again (the binding's
+    // destructor) and deletes the subordinate services made so far.
+    userDictionaries.Listen();
+    PlugInDictionaryService *lists = userDictionaries.Lists();
+    if (IsForeign()) {
+        if (lists) {
+            addedWords = MakeSubordinate(locale, lists->GetAddedDictionaries());
+            excludedWords = MakeSubordinate(locale, lists->GetExcludedDictionaries());
+        }
+    } else {
+        CheckPlugInResult(checker->SetDictionaryUsage(mode), kPlugInInitDictionaryUsage);
+        if (lists)
+            SetUserDictionaries(lists->GetAddedDictionaries(), lists->GetExcludedDictionaries());
+    }
+    userDictionaries.ListenToEveryLanguage();
+}
+
+PlugInWordSpellingService::~PlugInWordSpellingService() = default;
+
+PlugInWordSpellingService::OwnedService
+PlugInWordSpellingService::MakeSubordinate(std::string const &locale,
+                                           PlugInUserDictionaryList const &list) {
+    IServiceFactory *factory = userDictionaries.DictionariesProvider();
+    SpellingManager *manager = SpellingManager::GetInstance();
+    if (!factory || !manager)
+        return OwnedService();
+    OwnedService service(manager->CreateSpellingService(factory, locale, kDictUseMainAndUser));
+    if (auto *plugInService = dynamic_cast<PlugInWordSpellingService *>(service.get())) {
+        plugInService->SetDictionaryUsage(kDictUseUserOnly);
+        plugInService->SetUserDictionaries(list, PlugInUserDictionaryList());
+        plugInService->subordinate = true;
+    }
+    return service;
+}
+
+bool PlugInWordSpellingService::UsesUserDictionaries() const {
+    return dictionaryUse == kDictUseUserOnly || dictionaryUse == kDictUseMainAndUser;
+}
+
+void PlugInWordSpellingService::OnDictionaryChanged(DictionaryService *source,
+                                                    unsigned const &event) {
+    if (userDictionaries.Changed(source, event))
+        RefreshUserDictionaries();
+}
+
+void PlugInWordSpellingService::SetUserDictionaries(PlugInUserDictionaryList const &added,
+                                                    PlugInUserDictionaryList const &excluded) {
+    HandSearchPath(*checker, added, excluded);
+}
+
+void PlugInWordSpellingService::RefreshUserDictionaries() {
+    PlugInDictionaryService *lists = userDictionaries.Lists();
+    if (!lists)
+        return;
+    if (IsForeign()) {
+        if (auto *service = dynamic_cast<PlugInWordSpellingService *>(addedWords.get()))
+            service->SetUserDictionaries(lists->GetAddedDictionaries(), PlugInUserDictionaryList());
+        if (auto *service = dynamic_cast<PlugInWordSpellingService *>(excludedWords.get()))
+            service->SetUserDictionaries(lists->GetExcludedDictionaries(),
+                                         PlugInUserDictionaryList());
+    } else if (!subordinate) {
+        SetUserDictionaries(lists->GetAddedDictionaries(), lists->GetExcludedDictionaries());
+    }
+}
+
+bool PlugInWordSpellingService::IsWord(LM_UniString const &word) {
+    if (IsNonWordText(word)) {
+        status = kSpellingStatusCorrect;
+        return true;
+    }
+    const bool foreign = IsForeign();
+    const bool userWords = foreign && UsesUserDictionaries();
+    if (userWords && excludedWords && excludedWords->IsWord(word)) {
+        status = kSpellingStatusNotFound;
+        return false;
+    }
+    bool answered = false;
+    if (!(foreign && dictionaryUse == kDictUseUserOnly)) {
+        unsigned result = kSpellingStatusNotFound;
+        if (checker->IsWord(word.c_str(), static_cast<unsigned>(word.length()), &result) == S_OK) {
+            status = result;
+            if (result == kSpellingStatusCorrect)
+                return true;
+            answered = true;
+        }
+    }
+    if (userWords && addedWords && addedWords->IsWord(word)) {
+        status = kSpellingStatusCorrect;
+        return true;
+    }
+    // Nobody accepted the word: the plug-in's verdict stands when it gave one.
+    if (!answered)
+        status = kSpellingStatusNotFound;
+    return false;
+}
+
+ISpellCheckedWord *PlugInWordSpellingService::GetSuggestions(LM_UniString const &word) {
+    std::unique_ptr<SpellCheckedWord> result(new SpellCheckedWord(language));
+    // The word itself is in the list while proposals come in, so that none equal to it is
+    // added; it goes again at the end.
+    result->AddSuggestion(word);
+    const bool foreign = IsForeign();
+    const bool userWords = foreign && UsesUserDictionaries();
+    bool pluginFailed = false;
+    if (!(foreign && dictionaryUse == kDictUseUserOnly)) {
+        IEnumQVPString *proposals = nullptr;
+        if (checker->GetSuggestionList(word.c_str(), static_cast<unsigned>(word.length()),
+                                       &proposals) < 0) {
+            pluginFailed = true;
+        } else if (proposals) {
+            const boost::intrusive_ptr<IEnumQVPString> held(proposals);
+            for (;;) {
+                UniChar *strings[kSuggestionsPerNext] = {};
+                unsigned fetched = 0;
+                const HRESULT next = held->Next(kSuggestionsPerNext, strings, &fetched);
+                fetched = std::min(fetched, kSuggestionsPerNext);
+                for (unsigned i = 0; i < fetched; ++i) {
+                    if (strings[i])
+                        result->AddSuggestion(TextOfPlugInString(strings[i]));
+                }
+                // fetched 0 ends the reading too, so an enumerator that never says "end" cannot
+                // hold the service.
+                if (next != S_OK || fetched == 0)
+                    break;
+            }
+        }
+    }
+    // Without user words to fall back on, a failing plug-in gives no suggestion object.
+    if (pluginFailed && !userWords)
+        return nullptr;
+    bool userCorrections = false;
+    if (userWords && addedWords) {
+        ISpellCheckedWord *fromUser = addedWords->GetSuggestions(word);
+        if (fromUser) {
+            const std::vector<LM_UniString> corrections(fromUser->begin(), fromUser->end());
+            fromUser->Release();
+            for (auto it = corrections.rbegin(); it != corrections.rend(); ++it)
+                result->InsertSuggestionFirst(*it);
+            userCorrections = !corrections.empty();
+        }
+    }
+    if (pluginFailed && !userCorrections)
+        return nullptr;
+    result->RemoveSuggestion(word);
+    return result.release();
+}
+
+void PlugInWordSpellingService::SetCaseSensitive(bool) {}
+
+void PlugInWordSpellingService::SetDictionaryUsage(unsigned short usage) {
+    dictionaryUse = usage;
+    if (!IsForeign())
+        checker->SetDictionaryUsage(usage);
+}
+
+void PlugInWordSpellingService::SetContext(unsigned context) { checker->SetContext(context); }
+
+} // namespace quorlex

@@ -1,0 +1,475 @@
+// Plug-in providers: languages and their dictionary sets, update plug-ins merged with their
+// bases, the plug-in's provider object made once, options kept in step with it, and the service
+// checks that come before any plug-in service.
+#include <gtest/gtest.h>
+
+#include "HyphenService.h"
+#include "IDictionary.h"
+#include "IDictionarySet.h"
+#include "LanguageLocaleTable.h"
+#include "PlugInTestEnvironment.h"
+#include "PlugInTestSupport.h"
+#include "SpellingService.h"
+#include "ThesaurusService.h"
+#include "core/ProviderManager.h"
+#include "plugins/PlugInDictionary.h"
+#include "plugins/PlugInDictionarySet.h"
+#include "plugins/PlugInManager.h"
+#include "plugins/PlugInProvider.h"
+#include "support/ServiceTestSupport.h"
+
+#include <memory>
+#include <thread>
+
+using namespace plugin_test;
+using namespace quorlex;
+using fakeplugin::Call;
+using fakeplugin::Kind;
+using quorlex::test::Thrown;
+using quorlex::test::ThrownBy;
+
+// A plug-in provider object whose provider a test destroyed: kept here for the sanitizer's leak
+// check, which reads globals.
+IQVPProvider *g_plugInProviderKeptForGood = nullptr;
+
+namespace {
+
+const LanguageIndex kEnglish = LocaleToLanguageId("en_US");
+const LanguageIndex kGerman = LocaleToLanguageId("de_DE");
+const LanguageIndex kFrench = LocaleToLanguageId("fr_FR");
+
+typedef std::vector<unsigned short> Numbers;
+
+// A provider read from a fake bundle with the given lines after the type lines.
+class FakeBundleProvider : public ::testing::Test {
+protected:
+    std::unique_ptr<PlugInProvider>
+    Make(const std::string &name, const std::vector<std::string> &lines,
+         const std::string &typeId = "5A0E0F00-0000-4000-8000-000000000001") {
+        const std::string path = dir.file(name + ".bundle");
+        std::vector<std::string> all = FakeTypeLines(typeId);
+        all.insert(all.end(), lines.begin(), lines.end());
+        EXPECT_TRUE(MakeFakeBundle(path, all));
+        fakeplugin::Script *script = ScriptOf(path);
+        EXPECT_NE(script, nullptr);
+        if (script)
+            script->Reset();
+        scripts[name] = script;
+        return std::unique_ptr<PlugInProvider>(
+            PlugInManager::GetInstance()->CreatePlugInProvider(FileURL(path)));
+    }
+    // A spelling plug-in with three options.
+    std::unique_ptr<PlugInProvider> MakeSpeller(const std::string &name = "Speller") {
+        return Make(name, {"QVPlugInName = " + name, "QVPlugInVersion = 1",
+                           "QVPlugInServices:array = SpellingService, HyphenationService",
+                           "QVPlugInLanguages/SpellingService:array = en_US, de_DE",
+                           "QVPlugInLanguages/HyphenationService:array = en_US",
+                           "QVPlugInCapabilities:array = IgnoreNumbers, FindRepeatedWords, "
+                           "IgnoreRomanNumerals"});
+    }
+
+    quorlex::test::TempDir dir;
+    std::map<std::string, fakeplugin::Script *> scripts;
+};
+
+TEST(PlugInProviderLanguages, KeepsOneNumberPerServiceAndEveryLocaleGiven) {
+    PlugInProvider provider{FileURL()};
+    provider.AddService(kServiceTypeSpelling);
+    provider.AddService(kServiceTypeUserDictionary);
+    provider.AddLanguage("de_DE", kServiceTypeSpelling, 0);
+    provider.AddLanguage("de_DE", kServiceTypeSpelling, 0);
+    provider.AddLanguage("lang_neutral", kServiceTypeUserDictionary, kUserDictionaryForHyphenation);
+    provider.AddLanguage("en_US", kServiceTypeUserDictionary, kUserDictionaryForSpelling);
+    provider.AddLanguage("en_US", kServiceTypeUserDictionary, kUserDictionaryForSpelling);
+    // A type outside the four adds nothing.
+    provider.AddLanguage("fr_FR", 7, 0);
+
+    EXPECT_EQ(provider.GetLanguageList(kServiceTypeSpelling), Numbers{kGerman});
+    // "lang_neutral" never joins the user-dictionary list; the declared lists keep repeats.
+    EXPECT_EQ(provider.GetLanguageList(kServiceTypeUserDictionary), Numbers{kEnglish});
+    EXPECT_EQ(provider.GetDeclaredLanguageList(kUserDictionaryForSpelling),
+              (Numbers{kEnglish, kEnglish}));
+    EXPECT_EQ(provider.GetDeclaredLanguageList(kUserDictionaryForHyphenation),
+              Numbers{kLanguageNeutral});
+    EXPECT_TRUE(provider.GetDeclaredLanguageList(5).empty());
+    EXPECT_TRUE(provider.GetLanguageList(9).empty());
+    std::vector<std::string> names;
+    provider.GetLanguageNames(names);
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"de_DE", "de_DE", "lang_neutral", "en_US", "en_US"}));
+
+    // Every language has a placeholder set; a service that is not offered has none.
+    IDictionarySet *set = provider.GetDictionarySet(kServiceTypeSpelling, kGerman);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->GetLanguage(), kGerman);
+    ASSERT_EQ(set->Size(), 1u);
+    IDictionary *placeholder = *set->Begin();
+    EXPECT_EQ(Utf8(placeholder->GetName()), "<place holder>");
+    EXPECT_STREQ(placeholder->GetPath(), "");
+    EXPECT_TRUE(placeholder->IsReadOnly());
+    EXPECT_TRUE(placeholder->IsActive());
+    EXPECT_EQ(placeholder->GetAddedWords(), nullptr);
+    EXPECT_EQ(provider.GetDictionarySet(kServiceTypeUserDictionary, kLanguageNeutral)->Size(), 1u);
+    EXPECT_EQ(ThrownBy([&] { provider.GetDictionarySet(kServiceTypeThesaurus, kGerman); }),
+              (Thrown{-202, "PlugInProvider"}));
+    EXPECT_EQ(ThrownBy([&] { provider.GetDictionarySet(kServiceTypeSpelling, kFrench); }),
+              (Thrown{-201, "PlugInProvider"}));
+    EXPECT_EQ(ThrownBy([&] {
+                  provider.GetDictionarySetList(kServiceTypeSpelling, {kGerman, kFrench});
+              }),
+              (Thrown{-201, "PlugInProvider"}));
+    EXPECT_EQ(provider.GetDictionarySetList(kServiceTypeSpelling, {kGerman, kGerman}).size(), 2u);
+}
+
+TEST(PlugInProviderLanguages, GivesLocalesTheRegistryDidNotKnowNumbersOfTheirOwn) {
+    PlugInProvider provider{FileURL()};
+    provider.AddService(kServiceTypeSpelling);
+    provider.AddLanguage("xx_PLUGIN", kServiceTypeSpelling, 0);
+    const LanguageIndex number = ProviderManager::GetInstance()->GetLanguageIndex("xx_PLUGIN");
+    EXPECT_GE(number, kFirstRunTimeLanguage);
+    EXPECT_EQ(provider.GetLanguageList(kServiceTypeSpelling), Numbers{number});
+}
+
+TEST(PlugInProviderDictionarySets, OwnWhatIsInsertedIntoThem) {
+    PlugInDictionarySet set(kGerman);
+    // Inserted twice, removed once: removal takes every occurrence and deletes nothing.
+    auto *extra = new PlugInDictionary(kGerman);
+    set.Insert(set.End(), extra);
+    set.Insert(set.End(), extra);
+    EXPECT_EQ(set.Size(), 3u);
+    set.Remove(extra);
+    EXPECT_EQ(set.Size(), 1u);
+    set.Insert(set.End(), extra);
+    // The set's destructor deletes the placeholder and extra; the sanitizer build sees a leak
+    // or a double delete otherwise.
+}
+
+TEST_F(FakeBundleProvider, MergesAnUpdateWithItsBase) {
+    std::unique_ptr<PlugInProvider> base =
+        Make("Base", {"QVPlugInName = Base", "QVPlugInVersion = 1",
+                      "QVPlugInServices:array = SpellingService, HyphenationService",
+                      "QVPlugInLanguages/SpellingService:array = en_US, de_DE",
+                      "QVPlugInLanguages/HyphenationService:array = en_US",
+                      "QVPlugInCapabilities:array = IgnoreNumbers"});
+    std::unique_ptr<PlugInProvider> update =
+        Make("Update",
+             {"QVPlugInName = Update", "QVPlugInVersion = 1", "QVPlugInUpdate = yes",
+              "QVPlugInBaseName = Base", "QVPlugInBaseVersion = 7",
+              "QVPlugInServices:array = SpellingService, HyphenationService, ThesaurusService",
+              "QVPlugInLanguages/SpellingService:array = de_DE, fr_FR, fr_FR",
+              "QVPlugInLanguages/HyphenationService:array = de_DE",
+              "QVPlugInLanguages/ThesaurusService:array = fr_FR",
+              "QVPlugInCapabilities:array = IgnoreNumbers"},
+             "5A0E0F00-0000-4000-8000-000000000002");
+    ASSERT_TRUE(base && update);
+    ASSERT_TRUE(update->IsUpdate());
+    EXPECT_EQ(update->GetBaseName(), "Base");
+    EXPECT_EQ(update->GetBaseVersion(), "7");
+    // An update's own languages wait for the merge.
+    EXPECT_TRUE(update->GetLanguageList(kServiceTypeSpelling).empty());
+    EXPECT_TRUE(update->GetServiceTypeList().empty());
+
+    update->SetBasePlugIn(base.get());
+    base->AddUpdatePlugIn(update.get());
+    update->MergeUpdatePlugIn();
+    EXPECT_EQ(update->GetServiceTypeList(),
+              (Numbers{kServiceTypeSpelling, kServiceTypeHyphenation, kServiceTypeThesaurus}));
+    EXPECT_EQ(update->GetLanguageList(kServiceTypeSpelling), (Numbers{kEnglish, kGerman, kFrench}));
+    EXPECT_EQ(update->GetLanguageList(kServiceTypeHyphenation), (Numbers{kEnglish, kGerman}));
+    // A service only the update offers is offered for the update's languages.
+    EXPECT_EQ(update->GetLanguageList(kServiceTypeThesaurus), Numbers{kFrench});
+    EXPECT_EQ(update->GetDictionarySet(kServiceTypeThesaurus, kFrench)->GetLanguage(), kFrench);
+    std::list<IProvider *> updates;
+    base->AppendUpdateProviders(updates);
+    EXPECT_EQ(updates, std::list<IProvider *>{update.get()});
+
+    // The update hyphenates the languages it declared itself; its base the others.
+    auto hyphenate = [&](const std::string &locale) {
+        scripts["Base"]->Reset();
+        scripts["Update"]->Reset();
+        std::unique_ptr<HyphenService> service(
+            update->CreateHyphenationService(locale, kDictUseMainOnly));
+        return std::make_pair(scripts["Base"]->Calls(Call::QueryHyphenation),
+                              scripts["Update"]->Calls(Call::QueryHyphenation));
+    };
+    EXPECT_EQ(hyphenate("de_DE"), std::make_pair(0u, 1u));
+    EXPECT_EQ(hyphenate("en_US"), std::make_pair(1u, 0u));
+}
+
+TEST_F(FakeBundleProvider, MakesThePlugInsProviderObjectOnce) {
+    std::unique_ptr<PlugInProvider> provider = MakeSpeller();
+    ASSERT_TRUE(provider);
+    fakeplugin::Script *script = scripts["Speller"];
+    // A failure is not kept: the next need tries again.
+    script->failures[Call::CreateProvider] = E_FAIL;
+    EXPECT_EQ(ThrownBy([&] { provider->GetPlugInInterface(); }),
+              (Thrown{-501, "IID does not match"}));
+    script->failures.clear();
+
+    std::vector<IQVPProvider *> seen(8, nullptr);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        threads.emplace_back([&, i] { seen[i] = provider->GetPlugInInterface(); });
+    for (std::thread &t : threads)
+        t.join();
+    for (IQVPProvider *p : seen)
+        EXPECT_EQ(p, seen[0]);
+    EXPECT_NE(seen[0], nullptr);
+    EXPECT_EQ(script->Calls(Call::CreateProvider), 2u);
+    EXPECT_EQ(script->Live(Kind::Provider), 1);
+    EXPECT_EQ(provider->GetPlugInInterface(), seen[0]);
+    EXPECT_EQ(script->Calls(Call::CreateProvider), 2u);
+}
+
+TEST(PlugInProviderInterface, ABundleThatIsGoneIsATypeNotFound) {
+    PlugInProvider provider{FileURL("/nonexistent/Gone.bundle")};
+    provider.SetClassID(*reinterpret_cast<const CFUUIDBytes *>("0123456789abcdef"));
+    EXPECT_EQ(ThrownBy([&] { provider.GetPlugInInterface(); }), (Thrown{-501, "type not found"}));
+}
+
+TEST(PlugInProviderInterface, TheCompiledInPlugInIsReachedWithoutABundle) {
+    PlugInProvider provider{FileURL()};
+    provider.SetClassID(CLSID_VemoUDPlugin);
+    IQVPProvider *plugin = provider.GetPlugInInterface();
+    ASSERT_NE(plugin, nullptr);
+    void *same = nullptr;
+    EXPECT_EQ(plugin->QueryInterface(IID_IQVPProvider, &same), S_OK);
+    EXPECT_EQ(same, plugin);
+    plugin->Release();
+    // Kept for the rest of the process, as the contract says: a provider never gives it back,
+    // and once this one is gone only this pointer knows it.
+    EXPECT_EQ(provider.GetPlugInInterface(), plugin);
+    g_plugInProviderKeptForGood = plugin;
+}
+
+TEST_F(FakeBundleProvider, ReadsTheOptionsOnceAndSwitchesThemInThePlugIn) {
+    std::unique_ptr<PlugInProvider> provider = MakeSpeller();
+    ASSERT_TRUE(provider);
+    fakeplugin::Script *script = scripts["Speller"];
+    script->options["FindRepeatedWords"] = 1;
+
+    // Before the first read every supported option reads as off; an unknown one is an error.
+    EXPECT_FALSE(provider->IsCapabilityEnabled(kQVPCapabilityFindRepeatedWords));
+    EXPECT_EQ(
+        ThrownBy([&] { provider->IsCapabilityEnabled(kQVPCapabilityIgnoreSingleCharacterWords); }),
+        (Thrown{-208, ""}));
+    // A failing read keeps the provider unsynchronised; the next call reads again.
+    script->failures[Call::GetPropertyValue] = E_FAIL;
+    EXPECT_EQ(ThrownBy([&] { provider->GetCapabilitySet(); }),
+              (Thrown{-501, "getting capabilities"}));
+    EXPECT_FALSE(provider->AreCapabilitiesSynchronised());
+    script->failures.clear();
+    script->calls[static_cast<int>(Call::GetPropertyValue)] = 0;
+    const std::set<unsigned short> declared = {kQVPCapabilityIgnoreRomanNumerals,
+                                               kQVPCapabilityIgnoreNumbers,
+                                               kQVPCapabilityFindRepeatedWords};
+    EXPECT_EQ(provider->GetCapabilitySet(), declared);
+    EXPECT_EQ(provider->GetCapabilitySet(), declared);
+    EXPECT_EQ(script->Calls(Call::GetPropertyValue), 3u);
+    EXPECT_TRUE(provider->IsCapabilityEnabled(kQVPCapabilityFindRepeatedWords));
+    EXPECT_FALSE(provider->IsCapabilityEnabled(kQVPCapabilityIgnoreNumbers));
+
+    struct Case {
+        const char *name;
+        bool enable;
+        unsigned short id;
+        HRESULT failure;
+        Thrown thrown;
+        std::size_t switches; // SetPropertyValue calls that reached the plug-in
+        bool enabledAfter;
+    };
+    const std::vector<Case> cases = {
+        {"switch on", true, kQVPCapabilityIgnoreNumbers, S_OK, {0, "no exception"}, 1, true},
+        {"already on", true, kQVPCapabilityIgnoreNumbers, S_OK, {0, "no exception"}, 0, true},
+        {"refused",
+         false,
+         kQVPCapabilityIgnoreNumbers,
+         E_FAIL,
+         {-501, "setting capability"},
+         0,
+         true},
+        {"switch off", false, kQVPCapabilityIgnoreNumbers, S_OK, {0, "no exception"}, 1, false},
+        {"already off", false, kQVPCapabilityIgnoreNumbers, S_OK, {0, "no exception"}, 0, false},
+        {"unknown", true, kQVPCapabilityArabicStrictFinalYeh, S_OK, {-208, ""}, 0, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        script->optionSwitches.clear();
+        script->failures.clear();
+        if (c.failure != S_OK)
+            script->failures[Call::SetPropertyValue] = c.failure;
+        EXPECT_EQ(ThrownBy([&] {
+                      if (c.enable)
+                          provider->EnableCapability(c.id);
+                      else
+                          provider->DisableCapability(c.id);
+                  }),
+                  c.thrown);
+        EXPECT_EQ(script->optionSwitches.size(), c.switches);
+        if (c.id != kQVPCapabilityArabicStrictFinalYeh) {
+            EXPECT_EQ(provider->IsCapabilityEnabled(c.id), c.enabledAfter);
+        }
+    }
+}
+
+TEST_F(FakeBundleProvider, ProvidersWithoutSpellingLeaveTheOptionsAlone) {
+    // Only user dictionaries: the options are never read from the plug-in.
+    std::unique_ptr<PlugInProvider> dictionaries =
+        Make("Dictionaries", {"QVPlugInName = Dictionaries", "QVPlugInVersion = 1",
+                              "QVPlugInServices:array = UserDictionaryService",
+                              "QVPlugInLanguages/UserDictionaryService:array = lang_neutral",
+                              "QVPlugInCapabilities:array = IgnoreNumbers"});
+    ASSERT_TRUE(dictionaries);
+    EXPECT_EQ(dictionaries->GetCapabilitySet(),
+              std::set<unsigned short>{kQVPCapabilityIgnoreNumbers});
+    EXPECT_FALSE(dictionaries->AreCapabilitiesSynchronised());
+    EXPECT_EQ(scripts["Dictionaries"]->Calls(Call::GetPropertyValue), 0u);
+
+    // Hyphenation only: the options are read, but switching one reaches no plug-in.
+    std::unique_ptr<PlugInProvider> hyphenator =
+        Make("Hyphenator", {"QVPlugInName = Hyphenator", "QVPlugInVersion = 1",
+                            "QVPlugInServices:array = HyphenationService",
+                            "QVPlugInLanguages/HyphenationService:array = en_US",
+                            "QVPlugInCapabilities:array = IgnoreNumbers"});
+    ASSERT_TRUE(hyphenator);
+    hyphenator->EnableCapability(kQVPCapabilityIgnoreNumbers);
+    EXPECT_TRUE(hyphenator->AreCapabilitiesSynchronised());
+    EXPECT_EQ(scripts["Hyphenator"]->Calls(Call::SetPropertyValue), 0u);
+    EXPECT_FALSE(hyphenator->IsCapabilityEnabled(kQVPCapabilityIgnoreNumbers));
+}
+
+TEST_F(FakeBundleProvider, KeepsTheOptionsConsistentAcrossThreads) {
+    std::unique_ptr<PlugInProvider> provider = MakeSpeller();
+    ASSERT_TRUE(provider);
+    const unsigned short ids[] = {kQVPCapabilityIgnoreNumbers, kQVPCapabilityFindRepeatedWords,
+                                  kQVPCapabilityIgnoreRomanNumerals};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 50; ++round) {
+                const unsigned short id = ids[(t + round) % 3];
+                if ((t + round) % 2)
+                    provider->EnableCapability(id);
+                else
+                    provider->DisableCapability(id);
+                provider->IsCapabilityEnabled(id);
+                provider->GetCapabilitySet();
+            }
+        });
+    }
+    for (std::thread &t : threads)
+        t.join();
+    // After the storm, a switch still reaches the plug-in and is recorded.
+    provider->DisableCapability(kQVPCapabilityIgnoreNumbers);
+    provider->EnableCapability(kQVPCapabilityIgnoreNumbers);
+    EXPECT_TRUE(provider->IsCapabilityEnabled(kQVPCapabilityIgnoreNumbers));
+    EXPECT_EQ(scripts["Speller"]->options["IgnoreNumbers"], 1u);
+}
+
+TEST_F(FakeBundleProvider, DecidesWhichLanguagesAServiceServes) {
+    std::unique_ptr<PlugInProvider> everyLanguage =
+        Make("Every", {"QVPlugInName = Every", "QVPlugInVersion = 1",
+                       "QVPlugInServices:array = SpellingService, UserDictionaryService",
+                       "QVPlugInLanguages/SpellingService:array = de_DE",
+                       "QVPlugInLanguages/UserDictionarySpellingService:array = lang_neutral",
+                       "QVPlugInCapabilities:array ="});
+    std::unique_ptr<PlugInProvider> named =
+        Make("Named", {"QVPlugInName = Named", "QVPlugInVersion = 1",
+                       "QVPlugInServices:array = SpellingService",
+                       "QVPlugInLanguages/SpellingService:array = de_DE, lang_neutral",
+                       "QVPlugInCapabilities:array ="});
+    ASSERT_TRUE(everyLanguage && named);
+    struct Case {
+        PlugInProvider *provider;
+        unsigned short type;
+        const char *locale;
+        unsigned short subKind;
+        bool supported;
+    };
+    const std::vector<Case> cases = {
+        {everyLanguage.get(), kServiceTypeSpelling, "de_DE", 0, true},
+        {everyLanguage.get(), kServiceTypeSpelling, "fr_FR", 0, true},
+        {everyLanguage.get(), kServiceTypeUserDictionary, "fr_FR", kUserDictionaryForSpelling,
+         true},
+        {everyLanguage.get(), kServiceTypeUserDictionary, "fr_FR", kUserDictionaryForHyphenation,
+         false},
+        {named.get(), kServiceTypeSpelling, "de_DE", 0, true},
+        {named.get(), kServiceTypeSpelling, "lang_neutral", 0, true},
+        {named.get(), kServiceTypeSpelling, "fr_FR", 0, false},
+        {named.get(), kServiceTypeSpelling, "zz_NOWHERE", 0, false},
+        {named.get(), kServiceTypeHyphenation, "de_DE", 0, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " type " + std::to_string(c.type));
+        EXPECT_EQ(c.provider->IsServiceSupported(c.provider, c.type, c.locale, c.subKind),
+                  c.supported);
+    }
+    // Without user dictionaries of its own, a plug-in falls back on the compiled-in plug-in.
+    IServiceFactory *compiledIn = ProviderManager::GetInstance()->GetUserDictionaryPlugInProvider();
+    ASSERT_NE(compiledIn, nullptr);
+    EXPECT_EQ(Utf8(compiledIn->GetName()), "VemoUDPlugin");
+    EXPECT_EQ(named->FindDictionaryServiceProvider("de_DE", kUserDictionaryForSpelling),
+              compiledIn);
+    EXPECT_EQ(everyLanguage->FindDictionaryServiceProvider("fr_FR", kUserDictionaryForSpelling),
+              everyLanguage.get());
+    EXPECT_EQ(everyLanguage->FindDictionaryServiceProvider("fr_FR", kUserDictionaryForHyphenation),
+              compiledIn);
+}
+
+TEST_F(FakeBundleProvider, RefusesServicesBeforeAskingThePlugIn) {
+    std::unique_ptr<PlugInProvider> provider = MakeSpeller();
+    ASSERT_TRUE(provider);
+    fakeplugin::Script *script = scripts["Speller"];
+    struct Case {
+        const char *name;
+        std::function<void()> create;
+        Call failing;
+        Thrown thrown;
+    };
+    const std::vector<Case> cases = {
+        {"spelling of a language it lacks",
+         [&] { delete provider->CreateSpellingService("fr_FR", 2); },
+         Call::Count,
+         {-201, "Spelling service not supported by plug-in provider"}},
+        {"hyphenation of a language it lacks",
+         [&] { delete provider->CreateHyphenationService("de_DE", 2); },
+         Call::Count,
+         {-201, "PlugInProvider"}},
+        {"no thesaurus",
+         [&] { delete provider->CreateThesaurusService(kEnglish, 2); },
+         Call::Count,
+         {-202, "CreateThesaurusService"}},
+        {"no checker",
+         [&] { delete provider->CreateSpellingService("en_US", 0); },
+         Call::QuerySpellChecker,
+         {-501, "Creating spelling service"}},
+        {"checker refuses the language",
+         [&] { delete provider->CreateSpellingService("en_US", 0); },
+         Call::CheckerInitialize,
+         {-201, "InitNewSpellChecker"}},
+        {"no hyphenator",
+         [&] { delete provider->CreateHyphenationService("en_US", 0); },
+         Call::QueryHyphenation,
+         {-501, "Creating hyphenation service"}},
+        {"hyphenator refuses the language",
+         [&] { delete provider->CreateHyphenationService("en_US", 0); },
+         Call::InitHyphenation,
+         {-501, "PlugInHyphen"}},
+        {"an unknown language number",
+         [&] { delete provider->CreateSpellingService(9999, 0); },
+         Call::Count,
+         {-201, "Language Not Found"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        script->failures.clear();
+        if (c.failing != Call::Count)
+            script->failures[c.failing] = E_FAIL;
+        EXPECT_EQ(ThrownBy(c.create), c.thrown);
+        // Whatever the plug-in made on the way is given back.
+        EXPECT_EQ(script->Live(Kind::SpellChecker), 0);
+        EXPECT_EQ(script->Live(Kind::Hyphenator), 0);
+    }
+}
+
+} // namespace
