@@ -5,6 +5,7 @@
 #include "core/SpellingManager.h"
 #include "core/TempFiles.h"
 #include "core/ThesaurusManager.h"
+#include "plugins/PlugInManager.h"
 #include "userdict/DictionaryManager.h"
 
 #include <dirent.h>
@@ -18,19 +19,12 @@ namespace {
 
 const char kThreadsFolder[] = "/proc/self/task";
 
-// Constant-initialised and trivially destructible: valid whenever the termination runs.
-std::atomic<TerminationStep> g_plugInManagerTermination{nullptr};
-
 void RunStep(void (*step)()) {
-    if (!step)
-        return;
     try {
         step();
     } catch (...) {
     }
 }
-
-void TerminatePlugInManager() { RunStep(g_plugInManagerTermination.load()); }
 
 // Made before every other static of the library (the lowest priority open to programs), so
 // destroyed after them.
@@ -45,10 +39,6 @@ __attribute__((init_priority(101))) LibraryCleanup g_libraryCleanup;
 } // namespace
 
 void ArmLibraryTermination() { (void)g_libraryCleanup.armed.load(std::memory_order_relaxed); }
-
-TerminationStep SetPlugInManagerTermination(TerminationStep step) {
-    return g_plugInManagerTermination.exchange(step);
-}
 
 bool OtherThreadsRunning() {
     DIR *threads = opendir(kThreadsFolder);
@@ -72,7 +62,7 @@ void TerminateLibrary() {
         RunStep(&DictionaryManager::Terminate);
         // Deletes every listed provider.
         RunStep(&ProviderManager::Terminate);
-        TerminatePlugInManager();
+        RunStep(&PlugInManager::DeleteInstance);
     }
     RunStep(&DeleteStaleTempFolders);
 }

@@ -23,11 +23,6 @@ void ArmLibraryTermination();
 // The termination steps, as run at unload.
 void TerminateLibrary();
 
-// The steps above in their order, each given the chance to run; the plug-in manager's step
-// is a hook that the plug-in host fills (null: nothing to delete).
-typedef void (*TerminationStep)();
-TerminationStep SetPlugInManagerTermination(TerminationStep step);
-
 // Whether a thread other than the calling one runs in this process (true when the threads
 // cannot be counted).
 bool OtherThreadsRunning();
