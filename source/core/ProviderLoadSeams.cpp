@@ -1,20 +1,22 @@
 #include "core/ProviderLoadSeams.h"
 
+#include "meridian/MeridianProvider.h"
+
 #include <mutex>
 
 namespace quorlex {
 
-// The built-in provider, the operating system's provider and the plug-in host are added by
-// later work; until then each step finds nothing.
+// The operating system's provider and the plug-in host are added by later work; until then
+// their steps find nothing.
 
-IServiceFactory *GetMeridianProviderInstance() { return nullptr; }
+IServiceFactory *GetMeridianProviderInstance() { return MeridianProvider::GetInstance(); }
 
 void GetMeridianLanguageTables(std::map<unsigned short, std::string> &names,
                                std::map<std::string, unsigned short> &numbers,
                                LanguageAliasTable &aliases) {
-    names.clear();
-    numbers.clear();
-    aliases.clear();
+    names = MeridianProvider::InitLanguageTables();
+    numbers = MeridianProvider::GetLocaleToIdTable();
+    aliases = MeridianProvider::GetLanguageAliasTable();
 }
 
 bool SpellCheckFrameworkFound() { return false; }
