@@ -3,6 +3,7 @@
 // identifier in this form and the plug-in interfaces pass identifiers by value in it.
 
 #include <cstdint>
+#include <cstring>
 
 struct CFUUIDBytes {
     std::uint8_t byte0;
@@ -24,3 +25,9 @@ struct CFUUIDBytes {
 };
 
 static_assert(sizeof(CFUUIDBytes) == 16, "an identifier is exactly 16 bytes");
+
+// Two identifiers are equal when all 16 bytes are.
+inline bool operator==(const CFUUIDBytes &a, const CFUUIDBytes &b) {
+    return std::memcmp(&a, &b, sizeof(CFUUIDBytes)) == 0;
+}
+inline bool operator!=(const CFUUIDBytes &a, const CFUUIDBytes &b) { return !(a == b); }

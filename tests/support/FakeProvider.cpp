@@ -1,7 +1,10 @@
-#include "support/FakeProvider.h"
+#include "FakeProvider.h"
 
 #include "LM_exception.h"
+#include "core/HyphenWord.h"
 #include "core/ProviderManager.h"
+#include "core/SpellCheckedWord.h"
+#include "core/SpellingManager.h"
 
 #include <algorithm>
 #include <cstring>
@@ -125,20 +128,42 @@ FakeProvider &FakeProvider::SetHyphenationPoints(const std::string &word,
     return *this;
 }
 
+namespace {
+
+// A word's list of UTF-8 words, kept as UTF-16.
+void SetWordList(std::map<std::u16string, std::vector<std::u16string>> &lists,
+                 const std::string &word, const std::vector<std::string> &words) {
+    auto &list = lists[Units(word)];
+    list.clear();
+    for (const std::string &w : words)
+        list.push_back(Units(w));
+}
+
+} // namespace
+
 FakeProvider &FakeProvider::SetThesaurusSuggestions(const std::string &word,
                                                     const std::vector<std::string> &suggestions) {
     std::lock_guard<std::mutex> guard(stateLock);
-    auto &list = thesaurusSuggestions[Units(word)];
-    list.clear();
-    for (const std::string &suggestion : suggestions)
-        list.push_back(Units(suggestion));
+    SetWordList(thesaurusSuggestions, word, suggestions);
+    return *this;
+}
+
+FakeProvider &FakeProvider::SetSpellingSuggestions(const std::string &word,
+                                                   const std::vector<std::string> &suggestions) {
+    std::lock_guard<std::mutex> guard(stateLock);
+    SetWordList(spellingSuggestions, word, suggestions);
     return *this;
 }
 
 FakeProvider &FakeProvider::FailOn(FakeOp op, FakeFailure failure, short code) {
+    return FailTimes(op, 0, failure, code);
+}
+
+FakeProvider &FakeProvider::FailTimes(FakeOp op, unsigned times, FakeFailure failure, short code) {
     std::lock_guard<std::mutex> guard(stateLock);
     Failure &f = failures[static_cast<int>(op)];
     f.active = true;
+    f.remaining = times;
     f.kind = failure;
     f.code = code;
     return *this;
@@ -163,7 +188,10 @@ void FakeProvider::Enter(FakeOp op) const {
     Failure f;
     {
         std::lock_guard<std::mutex> guard(stateLock);
-        f = failures[static_cast<int>(op)];
+        Failure &current = failures[static_cast<int>(op)];
+        f = current;
+        if (current.active && current.remaining > 0 && --current.remaining == 0)
+            current = Failure();
     }
     if (!f.active)
         return;
@@ -201,6 +229,11 @@ bool FakeProvider::Offers(unsigned short type, unsigned short language) const {
            std::find(list.begin(), list.end(), 1) != list.end();
 }
 
+bool FakeProvider::HasService(unsigned short type) const {
+    std::lock_guard<std::mutex> guard(stateLock);
+    return std::find(serviceTypes.begin(), serviceTypes.end(), type) != serviceTypes.end();
+}
+
 bool FakeProvider::Accepts(const LM_UniString &word) const {
     std::lock_guard<std::mutex> guard(stateLock);
     return acceptedWords.count(Units(word)) != 0;
@@ -212,14 +245,40 @@ std::vector<HyphenPoint> FakeProvider::PointsFor(const LM_UniString &word) const
     return found == hyphenationPoints.end() ? std::vector<HyphenPoint>() : found->second;
 }
 
-std::vector<LM_UniString> FakeProvider::SuggestionsFor(const LM_UniString &word) const {
+namespace {
+
+std::vector<LM_UniString>
+ListFor(const std::map<std::u16string, std::vector<std::u16string>> &lists,
+        const LM_UniString &word) {
     std::vector<LM_UniString> out;
-    std::lock_guard<std::mutex> guard(stateLock);
-    auto found = thesaurusSuggestions.find(Units(word));
-    if (found != thesaurusSuggestions.end())
+    auto found = lists.find(Units(word));
+    if (found != lists.end())
         for (const std::u16string &units : found->second)
             out.push_back(ToUniString(units));
     return out;
+}
+
+} // namespace
+
+std::vector<LM_UniString> FakeProvider::SuggestionsFor(const LM_UniString &word) const {
+    std::lock_guard<std::mutex> guard(stateLock);
+    return ListFor(thesaurusSuggestions, word);
+}
+
+std::vector<LM_UniString> FakeProvider::SpellingSuggestionsFor(const LM_UniString &word) const {
+    std::lock_guard<std::mutex> guard(stateLock);
+    return ListFor(spellingSuggestions, word);
+}
+
+std::vector<FakeProvider::CapabilitySwitch> FakeProvider::GetCapabilitySwitches() const {
+    std::lock_guard<std::mutex> guard(stateLock);
+    return capabilitySwitches;
+}
+
+void FakeProvider::NoteCapabilitySwitch(const SpellingService *service, unsigned short capability,
+                                        bool enabled) {
+    std::lock_guard<std::mutex> guard(stateLock);
+    capabilitySwitches.push_back(CapabilitySwitch{service, capability, enabled});
 }
 
 LM_UniString FakeProvider::GetName() {
@@ -261,13 +320,21 @@ IDictionarySet *FakeProvider::GetDictionarySet(unsigned short serviceType,
 }
 
 void FakeProvider::EnableCapability(unsigned short capabilityId) {
-    std::lock_guard<std::mutex> guard(stateLock);
-    enabledCapabilities.insert(capabilityId);
+    {
+        std::lock_guard<std::mutex> guard(stateLock);
+        enabledCapabilities.insert(capabilityId);
+    }
+    if (SpellingManager *manager = SpellingManager::GetInstance())
+        manager->EnableCapability(capabilityId);
 }
 
 void FakeProvider::DisableCapability(unsigned short capabilityId) {
-    std::lock_guard<std::mutex> guard(stateLock);
-    enabledCapabilities.erase(capabilityId);
+    {
+        std::lock_guard<std::mutex> guard(stateLock);
+        enabledCapabilities.erase(capabilityId);
+    }
+    if (SpellingManager *manager = SpellingManager::GetInstance())
+        manager->DisableCapability(capabilityId);
 }
 
 bool FakeProvider::IsCapabilityEnabled(unsigned short capabilityId) {
@@ -327,6 +394,8 @@ void FakeProvider::AppendUpdateProviders(std::list<IProvider *> &out) {
 
 SpellingService *FakeProvider::CreateSpellingService(unsigned short language, unsigned short mode) {
     Enter(FakeOp::CreateSpellingService);
+    if (!HasService(0))
+        return nullptr;
     if (!Offers(0, language))
         throw LM_exception(-201, "FakeProvider");
     return new FakeSpellingService(this, language, mode);
@@ -340,6 +409,8 @@ SpellingService *FakeProvider::CreateSpellingService(std::string const &locale,
 HyphenService *FakeProvider::CreateHyphenationService(unsigned short language,
                                                       unsigned short mode) {
     Enter(FakeOp::CreateHyphenationService);
+    if (!HasService(1))
+        return nullptr;
     if (!Offers(1, language))
         throw LM_exception(-201, "FakeProvider");
     return new FakeHyphenService(this, mode);
@@ -352,6 +423,8 @@ HyphenService *FakeProvider::CreateHyphenationService(std::string const &locale,
 
 ThesaurusService *FakeProvider::CreateThesaurusService(unsigned short language, unsigned short) {
     Enter(FakeOp::CreateThesaurusService);
+    if (!HasService(2))
+        return nullptr;
     if (!Offers(2, language))
         throw LM_exception(-201, "FakeProvider");
     return new FakeThesaurusService(this);
@@ -405,7 +478,20 @@ bool FakeSpellingService::IsWord(LM_UniString const &word) {
     return accepted;
 }
 
-ISpellCheckedWord *FakeSpellingService::GetSuggestions(LM_UniString const &) { return nullptr; }
+ISpellCheckedWord *FakeSpellingService::GetSuggestions(LM_UniString const &word) {
+    auto *list = new SpellCheckedWord(language);
+    for (const LM_UniString &suggestion : fake->SpellingSuggestionsFor(word))
+        list->AddSuggestion(suggestion);
+    return list;
+}
+
+void FakeSpellingService::EnableCapability(unsigned short capabilityId) {
+    fake->NoteCapabilitySwitch(this, capabilityId, true);
+}
+
+void FakeSpellingService::DisableCapability(unsigned short capabilityId) {
+    fake->NoteCapabilitySwitch(this, capabilityId, false);
+}
 
 void FakeSpellingService::SetCaseSensitive(bool caseSensitive_) { caseSensitive = caseSensitive_; }
 
@@ -421,7 +507,12 @@ FakeHyphenService::FakeHyphenService(FakeProvider *provider_, unsigned short mod
     dictionaryUse = mode;
 }
 
-IHyphenWord *FakeHyphenService::Hyphenate(LM_UniString const &) { return nullptr; }
+IHyphenWord *FakeHyphenService::Hyphenate(LM_UniString const &word) {
+    const std::vector<HyphenPoint> points = fake->PointsFor(word);
+    if (points.empty())
+        return new HyphenWord(this);
+    return new HyphenWord(this, nullptr, nullptr, nullptr, points, word, true, 0);
+}
 
 void FakeHyphenService::GetHyphenationPoints(LM_UniString const &word,
                                              std::vector<HyphenPoint> &out) {

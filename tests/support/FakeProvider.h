@@ -1,9 +1,12 @@
 #pragma once
 // A provider for tests: a full service factory whose name, services, languages per service,
 // capabilities, locale names and update providers are set by the test, that counts the calls
-// made to it and fails on demand. Its services are small but real: a spelling service that
-// accepts a given word list, a hyphenation service with given points, a thesaurus with given
-// suggestions and a dictionary service that tells its listeners.
+// made to it and fails on demand (for good, or for a number of calls). Its services are small
+// but real: a spelling service that accepts a given word list, gives given suggestions and
+// records the capability switches that reach it, a hyphenation service with given points, a
+// thesaurus with given suggestions and a dictionary service that tells its listeners. Like
+// the built-in provider, it hands its capability switches on to the calling thread's
+// spelling services.
 
 #include "DictionaryService.h"
 #include "HyphenService.h"
@@ -76,10 +79,16 @@ public:
     // The thesaurus suggestions for a word (UTF-8).
     FakeProvider &SetThesaurusSuggestions(const std::string &word,
                                           const std::vector<std::string> &suggestions);
+    // The spelling suggestions for a word (UTF-8).
+    FakeProvider &SetSpellingSuggestions(const std::string &word,
+                                         const std::vector<std::string> &suggestions);
 
     // Makes an operation throw from now on, until ClearFailures.
     FakeProvider &FailOn(FakeOp op, FakeFailure failure = FakeFailure::LMException,
                          short code = -1);
+    // Makes the next `times` calls of an operation throw; later calls succeed again.
+    FakeProvider &FailTimes(FakeOp op, unsigned times,
+                            FakeFailure failure = FakeFailure::LMException, short code = -1);
     void ClearFailures();
     // How often an operation was called (failing calls included).
     unsigned Calls(FakeOp op) const;
@@ -128,15 +137,34 @@ public:
                                     std::string const &locale) override;
     void GetLanguageNames(std::vector<std::string> &out) override;
 
+    // Whether the provider has a service type at all: the factories give null for a type it
+    // lacks, and LM_exception(-201) for a language it does not offer for a type it has.
+    bool HasService(unsigned short type) const;
     // Whether the provider offers a language for a type (1 in its list matches every one).
     bool Offers(unsigned short type, unsigned short language) const;
     bool Accepts(const LM_UniString &word) const;
     std::vector<HyphenPoint> PointsFor(const LM_UniString &word) const;
     std::vector<LM_UniString> SuggestionsFor(const LM_UniString &word) const;
+    std::vector<LM_UniString> SpellingSuggestionsFor(const LM_UniString &word) const;
+
+    // One capability switch that reached one of the provider's spelling services.
+    struct CapabilitySwitch {
+        const SpellingService *service;
+        unsigned short capability;
+        bool enabled;
+        bool operator==(const CapabilitySwitch &o) const {
+            return service == o.service && capability == o.capability && enabled == o.enabled;
+        }
+    };
+    // The switches that reached the provider's spelling services, in order.
+    std::vector<CapabilitySwitch> GetCapabilitySwitches() const;
+    void NoteCapabilitySwitch(const SpellingService *service, unsigned short capability,
+                              bool enabled);
 
 private:
     struct Failure {
         bool active = false;
+        unsigned remaining = 0; // calls left to fail; 0 fails for good
         FakeFailure kind = FakeFailure::LMException;
         short code = -1;
     };
@@ -160,9 +188,11 @@ private:
     std::set<std::u16string> acceptedWords;
     std::map<std::u16string, std::vector<HyphenPoint>> hyphenationPoints;
     std::map<std::u16string, std::vector<std::u16string>> thesaurusSuggestions;
+    std::map<std::u16string, std::vector<std::u16string>> spellingSuggestions;
+    std::vector<CapabilitySwitch> capabilitySwitches;
     std::map<std::pair<unsigned short, unsigned short>, std::unique_ptr<IDictionarySet>>
         dictionarySets;
-    Failure failures[static_cast<int>(FakeOp::Count)];
+    mutable Failure failures[static_cast<int>(FakeOp::Count)]; // counted down by Enter
     mutable std::atomic<unsigned> calls[static_cast<int>(FakeOp::Count)];
     std::atomic<bool> *deletedFlag = nullptr;
     const std::vector<unsigned short> noLanguages;
@@ -189,10 +219,15 @@ class FakeSpellingService : public SpellingService {
 public:
     FakeSpellingService(FakeProvider *provider, unsigned short language, unsigned short mode);
     bool IsWord(LM_UniString const &word) override;
+    // A SpellCheckedWord with the provider's suggestions for the word.
     ISpellCheckedWord *GetSuggestions(LM_UniString const &word) override;
     void SetCaseSensitive(bool caseSensitive) override;
     void SetDictionaryUsage(unsigned short usage) override;
     void SetContext(unsigned context) override;
+    // Recorded with the provider; the service keeps no options (IsCapabilityEnabled stays
+    // the base's).
+    void EnableCapability(unsigned short capabilityId) override;
+    void DisableCapability(unsigned short capabilityId) override;
     unsigned short GetDictionaryUsage() const { return dictionaryUse; }
     bool IsCaseSensitive() const { return caseSensitive; }
     unsigned GetContext() const { return context; }
@@ -206,7 +241,7 @@ private:
 class FakeHyphenService : public HyphenService {
 public:
     FakeHyphenService(FakeProvider *provider, unsigned short mode);
-    // Result objects are made by the library's result classes; the fake has none.
+    // A HyphenWord with the word's points that cuts the UTF-16 text.
     IHyphenWord *Hyphenate(LM_UniString const &word) override;
     void GetHyphenationPoints(LM_UniString const &word, std::vector<HyphenPoint> &out) override;
     void SetDictionaryUsage(unsigned short usage) override;

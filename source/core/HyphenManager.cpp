@@ -1,0 +1,27 @@
+#include "core/HyphenManager.h"
+
+#include "IServiceFactory.h"
+
+namespace quorlex {
+
+namespace {
+
+TerminableSingleton<HyphenManager> g_hyphenManager;
+
+} // namespace
+
+HyphenManager *HyphenManager::GetInstance() { return g_hyphenManager.Get(); }
+
+void HyphenManager::Terminate() { g_hyphenManager.Terminate(); }
+
+HyphenManager::HyphenManager() = default;
+
+HyphenManager::~HyphenManager() = default;
+
+HyphenService *HyphenManager::CreateHyphenationService(IServiceFactory *provider,
+                                                       std::string const &locale,
+                                                       unsigned short mode) {
+    return provider ? provider->CreateHyphenationService(locale, mode) : nullptr;
+}
+
+} // namespace quorlex

@@ -1,0 +1,66 @@
+#pragma once
+// The hyphenation result of the engine-based services: a word, its points, and the means to
+// cut it at a point, either in its UTF-16 text or, through the provider's hyphenator, in its
+// engine text so that the spelling change of a break applies. Used by one thread at a time;
+// the hyphenator must outlive a result that cuts engine text.
+
+#include "HyphenPoint.h"
+#include "IHyphenWord.h"
+#include "LM_UniString.h"
+
+#include <vector>
+
+namespace quorlex {
+
+class HyphenService;
+class NativeHyphenator;
+class NativeWord;
+
+class HyphenWord : public IHyphenWord {
+public:
+    // No points and no text: the result for an empty word or a word without points.
+    explicit HyphenWord(HyphenService *owner);
+    // Cuts the engine text. Takes ownership of nativeWord; codes (one per engine character
+    // from codeOffset on) are copied. A code offset past the word's end gives no points.
+    HyphenWord(HyphenService *owner, NativeHyphenator *hyphenator, NativeWord *nativeWord,
+               const unsigned char *codes, std::vector<HyphenPoint> const &points,
+               unsigned codeOffset);
+    // The same, cutting the UTF-16 text when cutUtf16 is set.
+    HyphenWord(HyphenService *owner, NativeHyphenator *hyphenator, NativeWord *nativeWord,
+               const unsigned char *codes, std::vector<HyphenPoint> const &points,
+               LM_UniString const &text, bool cutUtf16, unsigned codeOffset);
+    ~HyphenWord() override;
+
+    iterator begin() const override;
+    iterator end() const override;
+    unsigned GetPointCount() const override;
+    void Release() override;
+    // False, with both strings left as they were, for an iterator that is not one of this
+    // result's points, a point outside the word (its UTF-16 text, or its engine text when
+    // the engine cuts), and a result without the text it would cut.
+    bool CutWord(iterator point, LM_UniString &prefix, LM_UniString &suffix) override;
+
+    HyphenService *GetOwner() const { return owner; }
+
+private:
+    HyphenWord(const HyphenWord &) = delete;
+    HyphenWord &operator=(const HyphenWord &) = delete;
+
+    void Build(const unsigned char *codes, std::vector<HyphenPoint> const &points);
+    bool CutUtf16(int position, LM_UniString &prefix, LM_UniString &suffix) const;
+    bool CutNative(int position, LM_UniString &prefix, LM_UniString &suffix) const;
+
+    HyphenService *owner;         // not owned
+    NativeHyphenator *hyphenator; // not owned
+    NativeWord *nativeWord;       // owned
+    const char *nativeText;       // the native word's engine text
+    unsigned char *hyphenCodes;   // owned; one code per engine character
+    std::vector<HyphenationPoint> points;
+    unsigned pointCount;
+    unsigned long long nativeLength;
+    bool cutUtf16;
+    LM_UniString text;
+    unsigned codeOffset;
+};
+
+} // namespace quorlex

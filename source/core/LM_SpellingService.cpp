@@ -1,0 +1,65 @@
+#include "LM_SpellingService.h"
+
+#include "ITokenizer.h"
+#include "LM_exception.h"
+#include "SpellingService.h"
+#include "core/DictionaryServiceRelease.h"
+#include "core/SpellingManager.h"
+
+namespace quorlex {
+
+ISpellingService::~ISpellingService() = default;
+
+LM_SpellingService::LM_SpellingService(SpellingService *inner_)
+    : inner(inner_), stopAtFirstError(false) {}
+
+LM_SpellingService::~LM_SpellingService() {
+    // Taken out of the registry that holds it, whichever thread this is.
+    SpellingManager::DeleteService(inner);
+    ReleaseUnusedDictionaryService();
+}
+
+void LM_SpellingService::CheckText(ITokenizer *tokenizer, std::vector<TokenRange> &out) {
+    if (!tokenizer)
+        throw LM_exception(-201, "CheckText");
+    tokenizer->Reset();
+    TokenRange range;
+    while (tokenizer->NextToken(range)) {
+        if (!inner->IsWord(tokenizer->GetTokenText(range))) {
+            out.push_back(range);
+            if (stopAtFirstError)
+                return;
+        }
+    }
+}
+
+ISpellCheckedWord *LM_SpellingService::GetTokenSuggestions(ITokenizer *tokenizer,
+                                                           TokenRange const &range) {
+    if (!tokenizer)
+        throw LM_exception(-201, "GetTokenSuggestions");
+    return inner->GetSuggestions(tokenizer->GetTokenText(range));
+}
+
+bool LM_SpellingService::IsWord(LM_UniString const &word) { return inner->IsWord(word); }
+
+unsigned LM_SpellingService::GetStatus() { return inner->GetStatus(); }
+
+ISpellCheckedWord *LM_SpellingService::GetSuggestions(LM_UniString const &word) {
+    return inner->GetSuggestions(word);
+}
+
+void LM_SpellingService::SetContext(unsigned context) { inner->SetContext(context); }
+
+void LM_SpellingService::Release() { delete this; }
+
+bool LM_SpellingService::CheckWord(LM_UniString const &word, bool *contextReset) {
+    return inner->CheckWord(word, contextReset);
+}
+
+void LM_SpellingService::SetDictionaryUsage(unsigned short usage) {
+    inner->SetDictionaryUsage(usage);
+}
+
+void LM_SpellingService::SetStopAtFirstError(bool stop) { stopAtFirstError = stop; }
+
+} // namespace quorlex
