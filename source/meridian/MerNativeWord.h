@@ -3,9 +3,11 @@
 // language, at most 63 bytes, with the number of UTF-16 units it came from (0 when the code
 // page could not represent it).
 //
-// Concurrency: a value on its caller's stack; nothing is shared.
+// Concurrency: a value on its caller's stack, or owned by one hyphenation result; nothing is
+// shared.
 
 #include "LM_UniString.h"
+#include "core/NativeHyphenation.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,7 +26,7 @@ unsigned short MerFoldQuote(unsigned short unit);
 // Cuts an 8-bit text to the engine's 63 bytes (byte 63 becomes 0 when the first 63 are set).
 void MerCutToWordLength(char *text);
 
-class MerNativeWord {
+class MerNativeWord : public NativeWord {
 public:
     // LM_exception(-203, "The word length exceed MAX_WORD") for more than 63 units.
     MerNativeWord(const LM_UniString &word, std::uint32_t engineLanguage, bool foldQuotes);
@@ -34,6 +36,11 @@ public:
     // (the text must then not be looked up as the word).
     std::uint64_t length() const { return length_; }
     std::uint32_t language() const { return language_; }
+
+    // What a hyphenation result reads of the word.
+    const char *NativeText() const override { return text_; }
+    unsigned long long NativeLength() const override { return length_; }
+    unsigned EngineLanguage() const override { return language_; }
 
 private:
     char text_[kMerNativeBufferSize];

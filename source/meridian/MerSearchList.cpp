@@ -25,6 +25,20 @@ void MerSearchList::PushBack(MerDictionaryBase *item) {
         items.push_back(item);
 }
 
+void MerSearchList::Remove(MerDictionaryBase *item) {
+    std::deque<MerDictionaryBase *> kept;
+    std::uint32_t front = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i] == item)
+            continue;
+        if (i < frontCount)
+            ++front;
+        kept.push_back(items[i]);
+    }
+    items.swap(kept);
+    frontCount = front;
+}
+
 mer_searchpath *BuildSearchPath(const MerSearchList &list) {
     std::unique_ptr<mer_searchpath, void (*)(mer_searchpath *)> path(
         mer_searchpath_create(list.size()), mer_searchpath_free);

@@ -26,6 +26,8 @@ public:
     void PushFront(MerDictionaryBase *item);
     // A null item is ignored.
     void PushBack(MerDictionaryBase *item);
+    // Takes every occurrence of the item out; the front count loses those that stood in front.
+    void Remove(MerDictionaryBase *item);
 
     const_iterator begin() const { return items.begin(); }
     const_iterator end() const { return items.end(); }

@@ -5,6 +5,7 @@
 #include "LM_exception.h"
 #include "LanguageLocaleTable.h"
 #include "core/ProviderManager.h"
+#include "core/SpellingManager.h"
 #include "meridian/MerEngineLanguage.h"
 #include "meridian/MeridianDictionarySet.h"
 
@@ -119,7 +120,15 @@ bool MeridianProvider::IsDefaultProvider() {
     }
 }
 
-void MeridianProvider::SwitchThreadServices(unsigned short, bool) {}
+void MeridianProvider::SwitchThreadServices(unsigned short capabilityId, bool enable) {
+    SpellingManager *manager = SpellingManager::GetInstance();
+    if (!manager)
+        return; // the library is ending
+    if (enable)
+        manager->EnableCapability(capabilityId);
+    else
+        manager->DisableCapability(capabilityId);
+}
 
 void MeridianProvider::GetLanguageNames(std::vector<std::string> &out) {
     out.clear();

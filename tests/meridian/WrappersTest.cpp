@@ -152,6 +152,24 @@ TEST(MerSearchList, FrontItemsGetDescendingRanksAndTheExcludingFlags) {
     mer_searchpath_free(empty);
 }
 
+TEST(MerSearchList, RemovingItemsKeepsTheFrontCountOfTheRest) {
+    MerWordCache a(64, 1, 1), b(64, 1, 1), c(64, 1, 1);
+    MerSearchList list;
+    list.PushBack(&c);
+    list.PushFront(&b);
+    list.PushFront(&a);
+    list.PushBack(&a);
+    list.Remove(&a);
+    EXPECT_EQ(list.GetFrontCount(), 1u);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(*list.begin(), &b);
+    list.Remove(&c);
+    EXPECT_EQ(list.GetFrontCount(), 1u);
+    list.Remove(&b);
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(list.GetFrontCount(), 0u);
+}
+
 TEST(MerSearchList, AnItemThatCannotOpenFailsTheWholePath) {
     TempDir dir;
     MerCoreLex missing{FileURL(dir.file("none.clx"))};

@@ -1,0 +1,19 @@
+#include "meridian/UniClamFile.h"
+
+#include "engine/wordlists/unidict.h"
+#include "meridian/MerWord.h"
+
+namespace quorlex {
+
+bool UniClamFile::Find(MerWord &word) const {
+    std::uint32_t value = 0;
+    std::uint32_t variant = 1;
+    const int found = mer_unidict_find(word.record(), handle, &value, &variant, word.language());
+    return found != 0 || variant != 0;
+}
+
+bool UniClamFile::FindEntry(MerWord &word, MerWord &entry) const {
+    return Find(word) && mer_unidict_getentry(handle, entry.record()) > 0;
+}
+
+} // namespace quorlex
