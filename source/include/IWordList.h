@@ -4,6 +4,7 @@
 #include "LM_Export.h"
 #include "LM_UniString.h"
 
+#include <iosfwd>
 #include <set>
 #include <vector>
 
@@ -26,5 +27,9 @@ private:
     IWordList(const IWordList &) = delete;
     IWordList &operator=(const IWordList &) = delete;
 };
+
+// Writes every word of the list, in order, as UTF-8 followed by a line end; an empty list
+// writes nothing.
+LM_EXPORT std::ostream &operator<<(std::ostream &out, IWordList const *list);
 
 } // namespace quorlex

@@ -431,10 +431,24 @@ ThesaurusService *FakeProvider::CreateThesaurusService(unsigned short language, 
 }
 
 boost::shared_ptr<DictionaryService>
-FakeProvider::CreateDictionaryService(IDictionarySet *userDictionaries, IDictionarySet *) {
+FakeProvider::CreateDictionaryService(IDictionarySet *userDictionaries,
+                                      IDictionarySet *neutralUserDictionaries) {
     Enter(FakeOp::CreateDictionaryService);
+    DictionaryServiceMaker maker;
+    {
+        std::lock_guard<std::mutex> guard(stateLock);
+        maker = dictionaryServiceMaker;
+    }
+    if (maker)
+        return maker(userDictionaries, neutralUserDictionaries);
     const unsigned short language = userDictionaries ? userDictionaries->GetLanguage() : 1;
     return boost::shared_ptr<DictionaryService>(new FakeDictionaryService(this, language));
+}
+
+FakeProvider &FakeProvider::SetDictionaryServiceMaker(DictionaryServiceMaker maker) {
+    std::lock_guard<std::mutex> guard(stateLock);
+    dictionaryServiceMaker = std::move(maker);
+    return *this;
 }
 
 void FakeProvider::ExportUserDictionary(IDictionary *, LM_FileSpec &) {}

@@ -16,6 +16,7 @@
 #include "ThesaurusService.h"
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -82,6 +83,12 @@ public:
     // The spelling suggestions for a word (UTF-8).
     FakeProvider &SetSpellingSuggestions(const std::string &word,
                                          const std::vector<std::string> &suggestions);
+
+    // What CreateDictionaryService answers from now on (by default a FakeDictionaryService of
+    // the first set's language); the maker sees the two sets it was given.
+    typedef std::function<boost::shared_ptr<DictionaryService>(IDictionarySet *, IDictionarySet *)>
+        DictionaryServiceMaker;
+    FakeProvider &SetDictionaryServiceMaker(DictionaryServiceMaker maker);
 
     // Makes an operation throw from now on, until ClearFailures.
     FakeProvider &FailOn(FakeOp op, FakeFailure failure = FakeFailure::LMException,
@@ -192,6 +199,7 @@ private:
     std::vector<CapabilitySwitch> capabilitySwitches;
     std::map<std::pair<unsigned short, unsigned short>, std::unique_ptr<IDictionarySet>>
         dictionarySets;
+    DictionaryServiceMaker dictionaryServiceMaker;
     mutable Failure failures[static_cast<int>(FakeOp::Count)]; // counted down by Enter
     mutable std::atomic<unsigned> calls[static_cast<int>(FakeOp::Count)];
     std::atomic<bool> *deletedFlag = nullptr;

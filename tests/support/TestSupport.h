@@ -32,4 +32,9 @@ bool RunTool(const std::string &tool, const std::string &args);
 // Writes the lines to a file, each ended by a line feed.
 void WriteLines(const std::string &path, const std::vector<std::string> &lines);
 
+// The whole content of a file; empty when it cannot be read.
+std::string ReadBytes(const std::string &path);
+// Replaces the file's content with the bytes.
+void WriteBytes(const std::string &path, const std::string &bytes);
+
 } // namespace quorlex::test

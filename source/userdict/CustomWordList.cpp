@@ -1,0 +1,105 @@
+#include "userdict/CustomWordList.h"
+
+#include "LM_exception.h"
+#include "meridian/Backstore.h"
+#include "userdict/IStitch.h"
+#include "userdict/UserDictionaryErrors.h"
+#include "userdict/WordChecks.h"
+
+namespace quorlex {
+
+CustomWordList::CustomWordList(Backstore *store_) : store(store_) {
+    try {
+        store->GetWords(words);
+    } catch (...) {
+        delete store;
+        throw;
+    }
+    if (IStitch *hub = IStitch::GetInstance())
+        hub->AttachWordList(store, this);
+}
+
+CustomWordList::~CustomWordList() {
+    if (IStitch *hub = IStitch::GetInstance())
+        hub->DetachWordList(store);
+    delete store;
+}
+
+std::set<LM_UniString>::const_iterator CustomWordList::Begin() {
+    if (IsStale())
+        Refresh();
+    return words.begin();
+}
+
+std::set<LM_UniString>::const_iterator CustomWordList::End() { return words.end(); }
+
+void CustomWordList::ReadStore() {
+    std::set<LM_UniString> read;
+    store->GetWords(read);
+    words.swap(read);
+}
+
+void CustomWordList::AddWord(LM_UniString const &word) {
+    CheckWordToAdd(word, store->IsReadOnly());
+    store->AddWord(word);
+    ReadStore();
+}
+
+void CustomWordList::RemoveWord(LM_UniString const &word) {
+    if (store->IsReadOnly())
+        throw LM_exception(kErrorReadOnly, kMessageReadOnly);
+    store->RemoveWord(word);
+    ReadStore();
+}
+
+void CustomWordList::Clear() {
+    if (store->IsReadOnly())
+        throw LM_exception(kErrorReadOnly, kMessageReadOnly);
+    store->Clear();
+    words.clear();
+}
+
+void CustomWordList::AddWords(std::vector<LM_UniString> const &adding) {
+    if (store->IsReadOnly())
+        throw LM_exception(kErrorReadOnly, kMessageReadOnly);
+    std::vector<LM_UniString> passed;
+    passed.reserve(adding.size());
+    bool refused = false;
+    LM_exception firstRefusal(0);
+    for (const LM_UniString &word : adding) {
+        try {
+            CheckWordToAdd(word, false);
+            passed.push_back(word);
+        } catch (const LM_exception &e) {
+            if (!refused)
+                firstRefusal = e;
+            refused = true;
+        }
+    }
+    std::set<LM_UniString> read;
+    store->AddWordsAndGetWords(passed, read);
+    words.swap(read);
+    if (refused)
+        throw firstRefusal;
+}
+
+void CustomWordList::Refresh() {
+    stale.store(false, std::memory_order_release);
+    try {
+        ReadStore();
+    } catch (...) {
+        // Still not read: the next use tries again.
+        stale.store(true, std::memory_order_release);
+        throw;
+    }
+}
+
+void CustomWordList::MarkStale() { stale.store(true, std::memory_order_release); }
+
+std::set<LM_UniString> CustomWordList::GetWordList() {
+    if (IsStale())
+        Refresh();
+    return words;
+}
+
+} // namespace quorlex

@@ -1,0 +1,404 @@
+#include "userdict/DictionaryManager.h"
+
+#include "DictionaryService.h"
+#include "IServiceFactory.h"
+#include "IWordList.h"
+#include "LM_exception.h"
+#include "LanguageLocaleTable.h"
+#include "LibraryFolders.h"
+#include "core/DictionaryServiceRelease.h"
+#include "core/DictionaryServiceSeams.h"
+#include "core/FileSystem.h"
+#include "core/FolderIterator.h"
+#include "core/ProviderManager.h"
+#include "userdict/CustomWordList.h"
+#include "userdict/IStitch.h"
+#include "userdict/NoExcludeUserDictionay.h"
+#include "userdict/UserDictionary.h"
+#include "userdict/UserDictionaryErrors.h"
+#include "userdict/UserDictionarySet.h"
+#include "userdict/WordChecks.h"
+#include "userdict/WordListEntry.h"
+#include "userdict/WordListFile.h"
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+
+namespace quorlex {
+
+namespace {
+
+// The product-name list below the shared data folder's "Providers" + "Tavro".
+const char *const kProductsFileName = "Products.txt";
+
+std::once_flag g_instanceOnce;
+std::atomic<DictionaryManager *> g_instance{nullptr};
+std::atomic<bool> g_terminated{false};
+
+UserDictionary *AsUserDictionary(IDictionary *dictionary) {
+    return dynamic_cast<UserDictionary *>(dictionary);
+}
+
+// The name's UTF-8 form when it can be one folder name; LM_exception(-104) otherwise.
+std::string FolderNameOf(const LM_UniString &name) {
+    std::string utf8;
+    if (!WordToEntryText(name, utf8))
+        throw LM_exception(kErrorNotCreated, kMessageInvalidName);
+    CheckUserDictionaryName(utf8);
+    return utf8;
+}
+
+// The services' hand-over when they go: the calling thread's unused dictionary service is let
+// go while the manager lives.
+void ReleaseUnusedThroughManager() {
+    if (DictionaryManager *manager = DictionaryManager::GetInstance())
+        manager->ReleaseUnusedDictionaryService();
+}
+
+} // namespace
+
+// ----- Instance ----------------------------------------------------------------------------
+
+DictionaryManager *DictionaryManager::GetInstance() {
+    if (g_terminated.load(std::memory_order_acquire))
+        return nullptr;
+    std::call_once(g_instanceOnce, [] {
+        if (!g_terminated.load(std::memory_order_acquire))
+            g_instance.store(new DictionaryManager(), std::memory_order_release);
+    });
+    return g_terminated.load(std::memory_order_acquire)
+               ? nullptr
+               : g_instance.load(std::memory_order_acquire);
+}
+
+void DictionaryManager::Terminate() {
+    static std::atomic<bool> terminating{false};
+    if (terminating.exchange(true, std::memory_order_acq_rel))
+        return;
+    // No instance is made after this, also when none was made before.
+    std::call_once(g_instanceOnce, [] {});
+    // While the instance goes, GetInstance still answers it: the calling thread's services
+    // detach their copies through it.
+    delete g_instance.load(std::memory_order_acquire);
+    g_instance.store(nullptr, std::memory_order_release);
+    g_terminated.store(true, std::memory_order_release);
+}
+
+DictionaryManager::DictionaryManager() {
+    Init();
+    SetUnusedDictionaryServiceReleaser(&ReleaseUnusedThroughManager);
+}
+
+void DictionaryManager::Init() {
+    threadState = new boost::thread_specific_ptr<ThreadState>();
+    try {
+        folder = GetUserLinguisticsFolder(true);
+        CreateFolderIfMissing(FileURL(folder, kCustomDictionaryFolderName));
+        FolderIterator listing(folder);
+        for (std::string name = listing.First(true); !listing.AtEnd(); name = listing.Next())
+            names.push_back(name);
+    } catch (...) {
+        delete threadState;
+        threadState = nullptr;
+        throw;
+    }
+}
+
+DictionaryManager::~DictionaryManager() {
+    SetUnusedDictionaryServiceReleaser(nullptr);
+    // Only the calling thread's state goes here; other threads' goes when they end.
+    delete threadState->release();
+    delete threadState;
+    threadState = nullptr;
+    IStitch::DeleteInstance();
+}
+
+DictionaryManager::ThreadState &DictionaryManager::State() {
+    ThreadState *state = threadState->get();
+    if (!state) {
+        state = new ThreadState();
+        threadState->reset(state);
+    }
+    return *state;
+}
+
+DictionaryManager::ThreadState::~ThreadState() {
+    // Taken out of the members first: what the services and dictionaries call while they go
+    // finds this thread's maps empty.
+    {
+        std::multimap<unsigned short, boost::shared_ptr<DictionaryService>> releasing;
+        releasing.swap(services);
+    }
+    std::map<unsigned short, UserDictionarySet *> deleting;
+    deleting.swap(sets);
+    DictionaryManager *manager = g_instance.load(std::memory_order_acquire);
+    for (auto &entry : deleting) {
+        for (auto it = entry.second->Begin(); it != entry.second->End(); ++it) {
+            if (manager) {
+                manager->ForgetOpened(*it);
+            } else if (UserDictionary *user = AsUserDictionary(*it)) {
+                // After termination the services could not detach their copies, which are gone.
+                user->ForgetServices();
+            }
+        }
+        delete entry.second;
+    }
+}
+
+// ----- Sets and dictionary services --------------------------------------------------------
+
+UserDictionarySet *DictionaryManager::GetUserDictionarySet(unsigned short language) {
+    ThreadState &state = State();
+    auto found = state.sets.find(language);
+    if (found != state.sets.end())
+        return found->second;
+    std::unique_ptr<UserDictionarySet> set(new UserDictionarySet(language, folder, names));
+    if (language == kLanguageNeutral) {
+        FileURL products =
+            GetProvidersFolder(ProviderManager::GetInstance()->GetRootFolder(), kMakerFolderName);
+        products.AppendPathComponent(kProductsFileName);
+        set->Insert(set->End(), new NoExcludeUserDictionay(set.get(), products, true));
+    }
+    auto inserted = state.sets.emplace(language, set.get());
+    if (!inserted.second)
+        return inserted.first->second;
+    return set.release();
+}
+
+boost::shared_ptr<DictionaryService>
+DictionaryManager::FindCachedDictionaryService(IProvider *provider, unsigned short language) {
+    if (!provider)
+        return boost::shared_ptr<DictionaryService>();
+    ThreadState &state = State();
+    auto range = state.services.equal_range(language);
+    for (auto it = range.first; it != range.second; ++it)
+        if (it->second && it->second->GetProvider() == provider)
+            return it->second;
+    return boost::shared_ptr<DictionaryService>();
+}
+
+boost::shared_ptr<DictionaryService>
+DictionaryManager::GetDictionaryService(IProvider *provider, unsigned short language) {
+    if (!provider)
+        return boost::shared_ptr<DictionaryService>();
+    boost::shared_ptr<DictionaryService> service = FindCachedDictionaryService(provider, language);
+    if (service)
+        return service;
+    const DictionaryServiceSeams seams = CurrentDictionaryServiceSeams();
+    if (language == kLanguageNeutral && !seams.isMeridianProvider(provider)) {
+        service =
+            seams.createPlugInDictionaryService(provider, LanguageIdToLocale(kLanguageNeutral));
+    } else if (IServiceFactory *factory = dynamic_cast<IServiceFactory *>(provider)) {
+        UserDictionarySet *user = GetUserDictionarySet(language);
+        UserDictionarySet *neutral =
+            language == kLanguageNeutral ? nullptr : GetUserDictionarySet(kLanguageNeutral);
+        service = factory->CreateDictionaryService(user, neutral);
+    }
+    if (service)
+        State().services.emplace(language, service);
+    return service;
+}
+
+boost::shared_ptr<DictionaryService>
+DictionaryManager::GetDictionaryServiceForLocale(IProvider *provider, std::string const &locale) {
+    return GetDictionaryService(provider, ProviderManager::GetInstance()->GetLanguageIndex(locale));
+}
+
+void DictionaryManager::ReleaseUnusedDictionaryService() {
+    ThreadState *state = threadState->get();
+    if (!state)
+        return;
+    for (auto it = state->services.begin(); it != state->services.end(); ++it) {
+        if (it->first == kLanguageNeutral || it->second.use_count() != 1)
+            continue;
+        // The service goes after its entry, so that what it calls finds the cache consistent.
+        boost::shared_ptr<DictionaryService> releasing;
+        releasing.swap(it->second);
+        state->services.erase(it);
+        return;
+    }
+}
+
+// ----- Engine-side copies ------------------------------------------------------------------
+
+void DictionaryManager::AttachUserDictionaryService(UserDictionaryService *service,
+                                                    IDictionary *dictionary) {
+    UserDictionary *user = AsUserDictionary(dictionary);
+    if (!user)
+        throw LM_exception(kErrorNotFound, kMessageNotUserDictionary);
+    user->AttachService(service);
+}
+
+void DictionaryManager::DetachUserDictionaryService(UserDictionaryService *service,
+                                                    IDictionary *dictionary) {
+    if (UserDictionary *user = AsUserDictionary(dictionary))
+        user->DetachService(service);
+}
+
+// ----- Creating, opening, importing, deleting and closing ----------------------------------
+
+IDictionary *DictionaryManager::CreateNamed(const FileURL &base, const LM_UniString &name,
+                                            unsigned short language, bool privateLists) {
+    const std::string utf8 = FolderNameOf(name);
+    UserDictionarySet *set = GetUserDictionarySet(language);
+    FileURL expected(base, utf8);
+    expected.AppendPathComponent(LanguageFolderName(language));
+    for (auto it = set->Begin(); it != set->End(); ++it) {
+        IDictionary *dictionary = *it;
+        const char *path = dictionary->GetPath();
+        if (dictionary->GetName().compare(name) == 0 && path && *path &&
+            FileURL::ArePathNamesEquivalent(path, expected.GetPath()))
+            return dictionary;
+    }
+    UserDictionary *made = nullptr;
+    try {
+        made = privateLists ? new UserDictionary(base, name.c_str(), set)
+                            : new UserDictionary(set, base, name.c_str());
+    } catch (const UserDictionaryFolderError &) {
+        return nullptr;
+    }
+    set->Insert(set->End(), made);
+    made->Activate();
+    return made;
+}
+
+IDictionary *DictionaryManager::CreateUserDictionary(const unsigned short *name,
+                                                     unsigned short language) {
+    return CreateNamed(folder, name ? LM_UniString(name) : LM_UniString(), language, false);
+}
+
+IDictionary *DictionaryManager::CreateUserDictionary(LM_FileSpec const &base,
+                                                     LM_UniString const &name,
+                                                     unsigned short language) {
+    if (base.GetPath().empty())
+        return nullptr;
+    return CreateNamed(FileURL(base.GetPath()), name, language, true);
+}
+
+IDictionary *DictionaryManager::CreateUserDictionary(unsigned short language) {
+    UserDictionarySet *set = GetUserDictionarySet(language);
+    UserDictionary *made = new UserDictionary(set, language);
+    set->Insert(set->End(), made);
+    made->Activate();
+    return made;
+}
+
+IDictionary *DictionaryManager::OpenUserDictionary(LM_FileSpec const &file,
+                                                   LM_UniString const &name,
+                                                   unsigned short language, bool readOnly) {
+    if (file.GetPath().empty())
+        throw LM_exception(kErrorCannotOpenFile, kMessageCannotOpenFile);
+    return new UserDictionary(FileURL(file.GetPath()), name, language, readOnly);
+}
+
+IDictionary *DictionaryManager::ImportUserDictionary(LM_FileSpec const &file,
+                                                     LM_UniString const &name,
+                                                     std::string const &locale) {
+    const FileURL url(file.GetPath());
+    std::string text;
+    if (file.GetPath().empty() || !ReadWordListFile(url, text))
+        return nullptr;
+    UserDictionary *made = nullptr;
+    try {
+        // Every token passes the checks of a word, or of a pair when it holds the pair mark.
+        // Pairs are in the file already; the words go through the list.
+        std::vector<LM_UniString> words;
+        for (const std::string &token : SplitWordListText(text)) {
+            LM_UniString word;
+            if (!EntryTextToWord(token, word))
+                return nullptr;
+            const std::string::size_type mark = token.find(static_cast<char>(kPairMark));
+            if (mark == std::string::npos) {
+                CheckWordToAdd(word, false);
+                words.push_back(word);
+                continue;
+            }
+            LM_UniString misspelling, correction;
+            if (!EntryTextToWord(token.substr(0, mark), misspelling) ||
+                !EntryTextToWord(token.substr(mark + 1), correction))
+                return nullptr;
+            CheckWordPairToAdd(misspelling, correction, false);
+        }
+        const unsigned short language = ProviderManager::GetInstance()->GetLanguageIndex(locale);
+        if (language == kLanguageUnknown)
+            return nullptr;
+        UserDictionarySet *set = GetUserDictionarySet(language);
+        made = new UserDictionary(url, name, language, false);
+        set->Insert(set->End(), made);
+        made->Activate();
+        // The tokens come from the file the list has read: only tokens it lacks (when the file
+        // changed meanwhile) are added, with one write.
+        CustomWordList *list = made->GetAddedList();
+        std::vector<LM_UniString> missing;
+        for (const LM_UniString &word : words)
+            if (!list->Holds(word))
+                missing.push_back(word);
+        if (!missing.empty())
+            list->AddWords(missing);
+        return made;
+    } catch (...) {
+        if (made) {
+            if (IDictionarySet *set = made->GetOwner())
+                set->Remove(made);
+            made->SetOwner(nullptr);
+            made->Deactivate();
+            delete made;
+        }
+        return nullptr;
+    }
+}
+
+bool DictionaryManager::ForgetOpened(IDictionary *dictionary) {
+    std::lock_guard<std::mutex> guard(openedLock);
+    auto found = std::find(opened.begin(), opened.end(), dictionary);
+    if (found == opened.end())
+        return false;
+    opened.erase(found);
+    return true;
+}
+
+bool DictionaryManager::IsOpened(IDictionary *dictionary) {
+    std::lock_guard<std::mutex> guard(openedLock);
+    return std::find(opened.begin(), opened.end(), dictionary) != opened.end();
+}
+
+void DictionaryManager::RegisterOpenedUserDictionary(IDictionary *dictionary) {
+    UserDictionary *user = AsUserDictionary(dictionary);
+    if (!user)
+        throw LM_exception(kErrorNotFound, kMessageNotUserDictionary);
+    if (IsOpened(user) || user->GetOwner())
+        return;
+    UserDictionarySet *set = GetUserDictionarySet(user->GetLanguage());
+    set->Insert(set->End(), user);
+    user->Activate();
+    std::lock_guard<std::mutex> guard(openedLock);
+    opened.push_back(user);
+}
+
+void DictionaryManager::CloseUserDictionary(IDictionary *dictionary) {
+    if (!ForgetOpened(dictionary))
+        throw LM_exception(kErrorIllegalClosure, kMessageIllegalClosure);
+    UserDictionary *user = AsUserDictionary(dictionary);
+    if (IDictionarySet *set = user->GetOwner())
+        set->Remove(user);
+    user->SetOwner(nullptr);
+    if (user->IsActive())
+        user->Deactivate();
+    delete user;
+}
+
+void DictionaryManager::DeleteUserDictionary(IDictionary *dictionary) {
+    UserDictionary *user = AsUserDictionary(dictionary);
+    if (!user)
+        return;
+    ForgetOpened(user);
+    if (IDictionarySet *set = user->GetOwner())
+        set->Remove(user);
+    user->SetOwner(nullptr);
+    user->Deactivate();
+    user->ReleaseStores();
+    delete user;
+}
+
+} // namespace quorlex

@@ -1,0 +1,124 @@
+#pragma once
+// DictionaryManager: the process-wide owner of everything that ties user dictionaries to the
+// providers. It knows the user-dictionary folder and the names of the dictionaries in it,
+// builds for each thread one user-dictionary set per language and caches for each thread one
+// dictionary service per provider and language; it creates, opens, imports, deletes and closes
+// user dictionaries, and attaches the providers' engine-side copies to them.
+//
+// Concurrency: every operation may run on any thread. The sets, the dictionaries in them and
+// the cached services belong to the calling thread and need no lock; the list of dictionaries
+// opened from files is shared and guarded by its own lock, which is never held while calling
+// out. No lock is held while a provider builds a dictionary service.
+
+#include "FileURL.h"
+#include "LM_FileSpecifier.h"
+#include "LM_UniString.h"
+#include "userdict/UserDictionarySet.h"
+
+#include <boost/shared_ptr.hpp>
+#include <boost/thread/tss.hpp>
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace quorlex {
+
+class DictionaryService;
+class IDictionary;
+class IProvider;
+class UserDictionary;
+class UserDictionaryService;
+
+class DictionaryManager {
+public:
+    // The instance, made on first use (LM_exception(-1) when the user has no application-support
+    // folder); null once Terminate ran (while it runs, the instance that goes).
+    static DictionaryManager *GetInstance();
+    // Deletes the instance once; later calls do nothing.
+    static void Terminate();
+
+    // The calling thread's set of the language, made on first use; the set of language 1 ends
+    // with the read-only product-name list.
+    UserDictionarySet *GetUserDictionarySet(unsigned short language);
+
+    // The calling thread's dictionary service of the provider for the language, built and
+    // cached on first use; empty when there is none (an empty answer is not cached).
+    boost::shared_ptr<DictionaryService> GetDictionaryService(IProvider *provider,
+                                                              unsigned short language);
+    boost::shared_ptr<DictionaryService> GetDictionaryServiceForLocale(IProvider *provider,
+                                                                       std::string const &locale);
+    // The cached service alone; never builds one.
+    boost::shared_ptr<DictionaryService> FindCachedDictionaryService(IProvider *provider,
+                                                                     unsigned short language);
+    // Releases the first cached service (in language order, never of language 1) that only the
+    // cache still holds.
+    void ReleaseUnusedDictionaryService();
+
+    // A named dictionary in the user-dictionary folder: the one of that name and language when
+    // the set has it, else a new one, inserted and activated; null when its folder cannot be
+    // made. LM_exception(-104) for a name that is no folder name.
+    IDictionary *CreateUserDictionary(const unsigned short *name, unsigned short language);
+    // The same in a folder the host chose, with lists of this process alone.
+    IDictionary *CreateUserDictionary(LM_FileSpec const &folder, LM_UniString const &name,
+                                      unsigned short language);
+    // A new temporary dictionary, inserted and activated.
+    IDictionary *CreateUserDictionary(unsigned short language);
+    // A new dictionary over the file, in no set yet (RegisterOpenedUserDictionary).
+    IDictionary *OpenUserDictionary(LM_FileSpec const &file, LM_UniString const &name,
+                                    unsigned short language, bool readOnly);
+    // A dictionary over the file whose words are the file's whitespace-separated tokens, in the
+    // calling thread's set of the locale's language and active; null (nothing thrown, nothing
+    // left behind) when the file cannot be read, the locale is unknown or a token is refused.
+    // The file is written at most once.
+    IDictionary *ImportUserDictionary(LM_FileSpec const &file, LM_UniString const &name,
+                                      std::string const &locale);
+    // Takes the dictionary out of its set (and of the opened dictionaries), deactivates it,
+    // releases its stores and deletes it. The files of a named dictionary stay.
+    void DeleteUserDictionary(IDictionary *dictionary);
+    // Inserts an opened dictionary into the calling thread's set of its language, activates it
+    // and records it as opened.
+    void RegisterOpenedUserDictionary(IDictionary *dictionary);
+    // Closes an opened dictionary: LM_exception(-6, "Illegal user dictionary closure") when it
+    // is not one.
+    void CloseUserDictionary(IDictionary *dictionary);
+    // The dictionary's UserDictionary::AttachService and DetachService.
+    void AttachUserDictionaryService(UserDictionaryService *service, IDictionary *dictionary);
+    void DetachUserDictionaryService(UserDictionaryService *service, IDictionary *dictionary);
+
+    const FileURL &GetUserDictionaryFolder() const { return folder; }
+    // The names of the folder's sub-folders, taken once when the instance is made.
+    const std::vector<std::string> &GetDictionaryNames() const { return names; }
+    bool IsOpened(IDictionary *dictionary);
+
+    ~DictionaryManager();
+
+private:
+    // What one thread holds. Its services go before its sets, since services detach their
+    // copies from the dictionaries of the sets.
+    struct ThreadState {
+        std::multimap<unsigned short, boost::shared_ptr<DictionaryService>> services;
+        std::map<unsigned short, UserDictionarySet *> sets;
+        ~ThreadState();
+    };
+
+    DictionaryManager();
+    DictionaryManager(const DictionaryManager &) = delete;
+    DictionaryManager &operator=(const DictionaryManager &) = delete;
+
+    void Init();
+    ThreadState &State();
+    // Forgets a dictionary in the opened list; true when it was there.
+    bool ForgetOpened(IDictionary *dictionary);
+    IDictionary *CreateNamed(const FileURL &base, const LM_UniString &name, unsigned short language,
+                             bool privateLists);
+
+    boost::thread_specific_ptr<ThreadState> *threadState = nullptr;
+    std::mutex openedLock; // guards opened
+    std::vector<IDictionary *> opened;
+    FileURL folder;
+    std::vector<std::string> names;
+};
+
+} // namespace quorlex

@@ -1,0 +1,335 @@
+#include "userdict/UserDictionary.h"
+
+#include "DictionaryEvent.h"
+#include "DictionaryService.h"
+#include "IDictionarySet.h"
+#include "IServiceFactory.h"
+#include "LanguageLocaleTable.h"
+#include "TextConversion.h"
+#include "UserDictionaryService.h"
+#include "core/FileSystem.h"
+#include "core/ProviderManager.h"
+#include "core/TempFiles.h"
+#include "userdict/CustomWordList.h"
+#include "userdict/DictionaryManager.h"
+#include "userdict/DistributedStore.h"
+#include "userdict/IStitch.h"
+#include "userdict/UnicodeBackstore.h"
+#include "userdict/UserDictionaryErrors.h"
+#include "userdict/WordChecks.h"
+#include "userdict/WordListFile.h"
+
+#include <algorithm>
+#include <list>
+#include <memory>
+
+namespace quorlex {
+
+const char *const kCustomDictionaryName = "Tavro Custom Dictionary";
+const char *const kProductsDictionaryName = "Tavro Products";
+
+namespace {
+
+// The subtype of every user dictionary.
+constexpr unsigned short kUserDictionarySubtype = 1;
+// Dictionary types: the default user dictionary and every other one.
+constexpr unsigned short kCustomDictionaryType = 0;
+constexpr unsigned short kOtherDictionaryType = 1;
+
+// A store of this process alone: a distributed store over the file's store.
+Backstore *MakePrivateStore(std::vector<UserDictionaryService *> *listeners, const FileURL &file,
+                            unsigned short language, unsigned kind, bool readOnly) {
+    std::unique_ptr<Backstore> bottom(new UnicodeBackstore(file, language, readOnly));
+    Backstore *top = new DistributedStore(listeners, bottom.get(), language, kind, readOnly);
+    bottom.release();
+    return top;
+}
+
+std::string Utf8Name(const unsigned short *name) {
+    return name ? UniCharsToUTF8String(name) : std::string();
+}
+
+} // namespace
+
+UserDictionaryFolderError::UserDictionaryFolderError()
+    : LM_exception(kErrorNotCreated, kMessageFolderNotCreated) {}
+
+void CheckUserDictionaryName(const std::string &name) {
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
+        name.find('\0') != std::string::npos)
+        throw LM_exception(kErrorNotCreated, kMessageInvalidName);
+}
+
+std::string LanguageFolderName(unsigned short language) {
+    char *text = nullptr;
+    LanguageIndexToLocaleName(language, &text);
+    std::unique_ptr<char[]> owned(text);
+    return text ? std::string(text) : std::string();
+}
+
+// ----- Construction ------------------------------------------------------------------------
+
+UserDictionary::UserDictionary(IDictionarySet *owner_, const FileURL &folder_,
+                               const std::string &name_, bool readOnly_)
+    : owner(owner_), language(owner_->GetLanguage()), active(true), readOnly(readOnly_),
+      folder(folder_), name(name_) {
+    InitNamed(name_);
+}
+
+UserDictionary::UserDictionary(IDictionarySet *owner_, const FileURL &folder_,
+                               const unsigned short *name_)
+    : owner(owner_), language(owner_->GetLanguage()), folder(folder_),
+      name(name_ ? LM_UniString(name_) : LM_UniString()) {
+    InitNamed(Utf8Name(name_));
+}
+
+UserDictionary::UserDictionary(const FileURL &folder_, const unsigned short *name_,
+                               IDictionarySet *owner_)
+    : owner(owner_), language(owner_->GetLanguage()), folder(folder_),
+      name(name_ ? LM_UniString(name_) : LM_UniString()) {
+    InitNamed(Utf8Name(name_));
+    MakePrivateLists(FileURL(folder, kAddedWordsFileName), FileURL(folder, kExcludedWordsFileName));
+}
+
+UserDictionary::UserDictionary(const FileURL &file, const LM_UniString &name_,
+                               unsigned short language_, bool readOnly_)
+    : language(language_), readOnly(readOnly_), folder(file), name(name_), fileOnly(true) {
+    addedStore = MakePrivateStore(&listeners, folder, language, kAddedWordList, readOnly);
+    try {
+        addedList = new CustomWordList(addedStore);
+    } catch (...) {
+        addedStore = nullptr; // the list deleted it
+        throw;
+    }
+}
+
+UserDictionary::UserDictionary(IDictionarySet *owner_, unsigned short language_)
+    : owner(owner_), language(language_), temporary(true) {
+    const FileURL added = MakeTempFileURL(kTempFileTemplate);
+    FileURL excluded;
+    try {
+        excluded = MakeTempFileURL(kTempFileTemplate);
+        MakePrivateLists(added, excluded);
+    } catch (...) {
+        RemoveItem(added);
+        if (!excluded.IsEmpty())
+            RemoveItem(excluded);
+        throw;
+    }
+}
+
+UserDictionary::UserDictionary(IDictionarySet *owner_, const FileURL &file, bool readOnly_)
+    : owner(owner_), language(owner_->GetLanguage()), active(true), readOnly(readOnly_),
+      folder(file), name(kProductsDictionaryName), fileOnly(true) {
+    addedStore = MakePrivateStore(&listeners, folder, language, kAddedWordList, readOnly);
+    try {
+        addedList = new CustomWordList(addedStore);
+    } catch (...) {
+        addedStore = nullptr;
+        throw;
+    }
+}
+
+void UserDictionary::InitNamed(const std::string &utf8) {
+    CheckUserDictionaryName(utf8);
+    type = utf8 == kCustomDictionaryName ? kCustomDictionaryType : kOtherDictionaryType;
+    MakeFolders(utf8);
+}
+
+void UserDictionary::MakeFolders(const std::string &utf8) {
+    const std::string languageFolder = LanguageFolderName(language);
+    CheckUserDictionaryName(languageFolder);
+    folder.AppendPathComponent(utf8);
+    if (!CreateFolderIfMissing(folder))
+        throw UserDictionaryFolderError();
+    folder.AppendPathComponent(languageFolder);
+    if (!CreateFolderIfMissing(folder))
+        throw UserDictionaryFolderError();
+}
+
+void UserDictionary::MakePrivateLists(const FileURL &added, const FileURL &excluded) {
+    try {
+        addedStore = MakePrivateStore(&listeners, added, language, kAddedWordList, false);
+        addedList = new CustomWordList(addedStore);
+        excludedStore = MakePrivateStore(&listeners, excluded, language, kExcludedWordList, false);
+        excludedList = new CustomWordList(excludedStore);
+    } catch (...) {
+        // A list owns its store from its construction on, also when that construction fails.
+        if (!addedList)
+            addedStore = nullptr;
+        if (!excludedList)
+            excludedStore = nullptr;
+        ReleaseStores();
+        throw;
+    }
+}
+
+UserDictionary::~UserDictionary() {
+    ReleaseStores();
+    // A copy's provider may detach it while it forgets it: walk a copy of the listeners.
+    const std::vector<UserDictionaryService *> attached(listeners);
+    for (UserDictionaryService *copy : attached)
+        if (DictionaryService *service = copy->GetOwner())
+            service->RemoveDictionary(this);
+    if (owner && !ownerClosing)
+        owner->Remove(this);
+}
+
+// ----- IDictionary -------------------------------------------------------------------------
+
+const char *UserDictionary::GetPath() { return folder.c_str(); }
+
+unsigned short UserDictionary::GetDictionaryType() { return type; }
+
+unsigned short UserDictionary::GetDictionarySubtype() { return kUserDictionarySubtype; }
+
+unsigned short UserDictionary::GetLanguage() { return language; }
+
+IWordList *UserDictionary::GetAddedWords() { return GetAddedList(); }
+
+IWordList *UserDictionary::GetExcludedWords() { return GetExcludedList(); }
+
+LM_UniString UserDictionary::GetName() { return LM_UniString(name); }
+
+bool UserDictionary::IsActive() { return active; }
+
+bool UserDictionary::IsReadOnly() { return readOnly; }
+
+Backstore *UserDictionary::GetAddedStore() {
+    if (!addedStore) {
+        IStitch *hub = IStitch::GetInstance();
+        addedStore = hub ? hub->CreateAddedWordsStore(&listeners, folder, language, readOnly)
+                         : MakePrivateStore(&listeners, FileURL(folder, kAddedWordsFileName),
+                                            language, kAddedWordList, readOnly);
+    }
+    return addedStore;
+}
+
+CustomWordList *UserDictionary::GetAddedList() {
+    if (!addedList) {
+        Backstore *store = GetAddedStore();
+        try {
+            addedList = new CustomWordList(store);
+        } catch (...) {
+            addedStore = nullptr;
+            throw;
+        }
+    }
+    return addedList;
+}
+
+CustomWordList *UserDictionary::GetExcludedList() {
+    if (excludedList)
+        return excludedList;
+    if (fileOnly) {
+        // A dictionary of one file has no excluded words of its own: an empty list over no
+        // file, which refuses every edit.
+        excludedStore = MakePrivateStore(&listeners, FileURL(), language, kExcludedWordList, true);
+    } else {
+        IStitch *hub = IStitch::GetInstance();
+        const char *file =
+            language == kLanguageNeutral ? kExcludedWordsFileName : kExceptionsWordsFileName;
+        excludedStore = hub ? hub->CreateExcludedWordsStore(&listeners, folder, language, readOnly)
+                            : MakePrivateStore(&listeners, FileURL(folder, file), language,
+                                               kExcludedWordList, readOnly);
+    }
+    try {
+        excludedList = new CustomWordList(excludedStore);
+    } catch (...) {
+        excludedStore = nullptr;
+        throw;
+    }
+    return excludedList;
+}
+
+// ----- Activation --------------------------------------------------------------------------
+
+void UserDictionary::Activate() {
+    if (active)
+        return;
+    active = true;
+    TellCachedServices();
+}
+
+void UserDictionary::Deactivate() {
+    if (!active)
+        return;
+    active = false;
+    TellCachedServices();
+}
+
+void UserDictionary::TellCachedServices() {
+    DictionaryManager *manager = DictionaryManager::GetInstance();
+    if (!manager)
+        return;
+    ProviderManager *registry = ProviderManager::GetInstance();
+    std::list<IProvider *> providers = registry->GetProviders();
+    if (IServiceFactory *plugIn = registry->GetUserDictionaryPlugInProvider())
+        providers.push_back(plugIn);
+    for (IProvider *provider : providers) {
+        boost::shared_ptr<DictionaryService> service =
+            manager->FindCachedDictionaryService(provider, language);
+        if (!service)
+            continue;
+        service->Reload();
+        service->NotifyListeners(kUserDictionariesChanged);
+    }
+}
+
+// ----- Stores and copies -------------------------------------------------------------------
+
+bool UserDictionary::ReleaseStores() {
+    struct Pair {
+        CustomWordList *&list;
+        Backstore *&store;
+    };
+    for (Pair pair : {Pair{addedList, addedStore}, Pair{excludedList, excludedStore}}) {
+        if (!pair.list && !pair.store)
+            continue;
+        const FileURL file = pair.store ? pair.store->GetFileURL() : FileURL();
+        if (pair.list)
+            delete pair.list; // deletes its store
+        else
+            delete pair.store;
+        if (temporary && !file.IsEmpty())
+            RemoveItem(file);
+        pair.list = nullptr;
+        pair.store = nullptr;
+    }
+    return true;
+}
+
+void UserDictionary::AttachService(UserDictionaryService *service) {
+    CustomWordList *added = GetAddedList();
+    service->Open(FileURL(), false);
+    service->AddWordList(added->GetWordList(), kAddedWordList);
+    listeners.push_back(service);
+    try {
+        if (CustomWordList *excluded = GetExcludedList())
+            service->AddWordList(excluded->GetWordList(), kExcludedWordList);
+    } catch (...) {
+        // The provider deletes a copy that fails: it must not stay a listener.
+        DetachService(service);
+        throw;
+    }
+}
+
+void UserDictionary::DetachService(UserDictionaryService *service) {
+    auto found = std::find(listeners.begin(), listeners.end(), service);
+    if (found != listeners.end())
+        listeners.erase(found);
+}
+
+void UserDictionary::AddWordPair(IDictionary *dictionary, const LM_UniString &misspelling,
+                                 const LM_UniString &correction) {
+    UserDictionary *user = dynamic_cast<UserDictionary *>(dictionary);
+    if (!user)
+        throw LM_exception(kErrorNotFound, kMessageNotUserDictionary);
+    CustomWordList *list = user->GetAddedList();
+    Backstore *store = user->GetAddedStore();
+    CheckWordPairToAdd(misspelling, correction, store->IsReadOnly());
+    store->AddWordPair(misspelling, correction);
+    list->Refresh();
+}
+
+} // namespace quorlex

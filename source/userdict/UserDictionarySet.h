@@ -1,0 +1,41 @@
+#pragma once
+// UserDictionarySet: the user dictionaries of one language of one thread, in insertion order.
+// It is built with one dictionary per name found in the user-dictionary folder and owns every
+// dictionary inserted into it.
+//
+// Concurrency: a set belongs to one thread (DictionaryManager.h) and takes no lock.
+
+#include "FileURL.h"
+#include "IDictionarySet.h"
+
+#include <list>
+#include <string>
+#include <vector>
+
+namespace quorlex {
+
+class UserDictionarySet : public IDictionarySet {
+public:
+    // A dictionary per name, in order; a name whose folders cannot be made is left out.
+    UserDictionarySet(unsigned short language, const FileURL &folder,
+                      const std::vector<std::string> &names);
+    // Deletes every dictionary, without each of them searching the set.
+    ~UserDictionarySet() override;
+
+    iterator Begin() override;
+    iterator End() override;
+    unsigned short GetLanguage() override;
+    std::size_t Size() override;
+    // Makes the set the owner of a user dictionary; a null dictionary is not inserted.
+    iterator Insert(iterator position, IDictionary *dictionary) override;
+    void Remove(IDictionary *const &dictionary) override;
+
+    const FileURL &GetFolder() const { return folder; }
+
+private:
+    unsigned short language;
+    FileURL folder;
+    std::list<IDictionary *> dictionaries;
+};
+
+} // namespace quorlex
