@@ -62,6 +62,9 @@ bool MeridianDictionary::IsActive() { return active.load(); }
 
 bool MeridianDictionary::IsReadOnly() { return true; }
 
-void MeridianDictionary::NotifyChange() { MeridianProvider::NotifyDictionariesChanged(language); }
+void MeridianDictionary::NotifyChange() {
+    if (owner)
+        owner->NotifyDictionariesChanged(language);
+}
 
 } // namespace quorlex

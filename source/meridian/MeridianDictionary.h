@@ -18,6 +18,7 @@
 namespace quorlex {
 
 class MerDictionaryBase;
+class MeridianProvider;
 
 // Dictionary types and subtypes of the provider's dictionaries.
 constexpr unsigned short kMerDictionaryMain = 0;
@@ -56,6 +57,8 @@ public:
     void SetDisplayName(const char *name);
     const FileURL &GetFirstFile() const { return firstFile; }
     const FileURL &GetSecondFile() const { return secondFile; }
+    // The provider whose set holds the dictionary, which tells the services of a switch.
+    void SetOwner(MeridianProvider *provider) { owner = provider; }
 
 private:
     // Tells the calling thread's dictionary service of the language, and through it the
@@ -71,6 +74,7 @@ private:
     FileURL firstFile;
     FileURL secondFile;
     std::unique_ptr<MerDictionaryBase> lexicon;
+    MeridianProvider *owner = nullptr;
 };
 
 } // namespace quorlex

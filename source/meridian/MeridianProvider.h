@@ -78,7 +78,7 @@ public:
 
     // Tells the calling thread's dictionary service of the language, and so its spelling
     // services, that a provider dictionary was switched on or off.
-    static void NotifyDictionariesChanged(unsigned short language);
+    void NotifyDictionariesChanged(unsigned short language);
 
     // The calling thread's phonetic data of a language ("lang_neutral" uses that of "en_US"),
     // loaded on first need; null when the language has none. Not owned by the caller.
@@ -149,6 +149,8 @@ private:
     MeridianProvider &operator=(const MeridianProvider &) = delete;
 
     void InitCapabilities();
+    HyphenService *MakeHyphenationService(unsigned short language, unsigned short mode,
+                                          bool oldOrthography);
     // Switches the option in the calling thread's live spelling services.
     void SwitchThreadServices(unsigned short capabilityId, bool enable);
     void InitDisplayNames();
@@ -173,6 +175,8 @@ private:
     // ===== The dictionary sets (MeridianProviderDictionarySets.cpp) ===================
     void FillDictionarySet(MeridianDictionarySet *set, unsigned short type,
                            unsigned short language);
+    void FillDictionarySetFor(MeridianDictionarySet *set, unsigned short type,
+                              unsigned short language);
     void FillSpellingSet(MeridianDictionarySet *set, unsigned short language);
     void FillHyphenationSet(MeridianDictionarySet *set, unsigned short language);
     void FillThesaurusSet(MeridianDictionarySet *set, unsigned short language);

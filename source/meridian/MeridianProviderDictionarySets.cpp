@@ -27,6 +27,13 @@ std::vector<MeridianFile> SortedByName(std::vector<MeridianFile> files) {
 
 void MeridianProvider::FillDictionarySet(MeridianDictionarySet *set, unsigned short type,
                                          unsigned short language) {
+    FillDictionarySetFor(set, type, language);
+    for (auto it = set->Begin(); it != set->End(); ++it)
+        static_cast<MeridianDictionary *>(*it)->SetOwner(this);
+}
+
+void MeridianProvider::FillDictionarySetFor(MeridianDictionarySet *set, unsigned short type,
+                                            unsigned short language) {
     switch (type) {
     case kMerServiceSpelling:
     case kMerServiceUserDictionary:
