@@ -9,6 +9,7 @@
 #include "meridian/MeridianPhoneticData.h"
 #include "meridian/MeridianProvider.h"
 #include "meridian/MeridianUserDictionary.h"
+#include "meridian/UniClamBackstore.h"
 #include "userdict/DictionaryManager.h"
 #include "userdict/UserDictionary.h"
 
@@ -143,8 +144,10 @@ void MeridianDictionaryService::AttachCopy(IDictionary *dictionary) {
 void MeridianDictionaryService::AddToSearchList(MeridianUserDictionary *copy) {
     MerBackstore *added = copy->GetAddedStore();
     searchList.PushBack(added);
-    if (added && copy->IsFileBacked())
-        hyphenationLookupList.emplace_back(static_cast<mer_unidict *>(added->GetHandle()));
+    if (added && copy->IsFileBacked()) {
+        if (const UniClamBackstore *unidict = dynamic_cast<UniClamBackstore *>(added))
+            hyphenationLookupList.emplace_back(unidict);
+    }
     searchList.PushFront(copy->GetExcludedStore());
 }
 

@@ -130,11 +130,17 @@ void MeridianHyphenService::GetHyphenationPoints(LM_UniString const &word,
     codeOffset = 0;
     std::memset(marks, 0, sizeof marks);
     utf8Entry = false;
-    MerWord w(word, engineLanguage);
     // A word longer than the engine's words has no stored form; the patterns refuse it.
-    if (usage != kDictUseMainOnly && word.length() <= kMerMaxWordUnits &&
-        LookUpUserHyphenation(w, out))
-        return;
+    if (usage != kDictUseMainOnly && word.length() <= kMerMaxWordUnits) {
+        bool anyForms = false;
+        for (const UniClamFile &file : dictionaries->GetHyphenationLookupList())
+            anyForms = anyForms || file.MayHoldWords();
+        if (anyForms) {
+            MerWord w(word, engineLanguage);
+            if (LookUpUserHyphenation(w, out))
+                return;
+        }
+    }
     const MerNativeWord n(word, engineLanguage, false);
     if (n.length() == 0 || usage == kDictUseUserOnly)
         return;

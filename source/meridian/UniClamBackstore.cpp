@@ -35,7 +35,7 @@ std::vector<unsigned short> Head(const LM_UniString &text, std::size_t count) {
 UniClamBackstore::UniClamBackstore(const FileURL &file, MeridianPhoneticData *phonetic,
                                    bool readOnly, bool deleteOnClose)
     : MerBackstore(file, StoreLanguage(phonetic), readOnly), phonetic(phonetic), unidict(nullptr),
-      deleteOnClose(deleteOnClose) {
+      deleteOnClose(deleteOnClose), mayHoldWords(true) {
     std::uint32_t status = 0;
     {
         const MerUniCharPath unicodePath(file);
@@ -50,11 +50,27 @@ UniClamBackstore::UniClamBackstore(const FileURL &file, MeridianPhoneticData *ph
     try {
         SelectUtf8Clam();
         SelectLanguageClam();
+        mayHoldWords = HoldsAnEntry();
     } catch (...) {
         mer_unidictclose(unidict);
         unidict = nullptr;
         throw;
     }
+}
+
+bool UniClamBackstore::HoldsAnEntry() {
+    std::uint16_t entry[MER_UNIDICT_NEXT_UNITS];
+    bool found = false;
+    for (bool utf8 : {false, true}) {
+        if (utf8)
+            SelectUtf8Clam();
+        else
+            SelectLanguageClam();
+        mer_unidict_rewind(unidict);
+        found = found || mer_unidict_next(unidict, entry, MER_UNIDICT_NEXT_UNITS) != 0;
+    }
+    SelectLanguageClam();
+    return found;
 }
 
 UniClamBackstore::~UniClamBackstore() {
@@ -112,6 +128,7 @@ unsigned UniClamBackstore::AddWord(const LM_UniString &word) {
     SelectClamFor(w.wordClass());
     const int added = mer_unidict_add(unidict, w.record());
     SelectLanguageClam();
+    mayHoldWords = mayHoldWords || added != 0;
     return added ? kBackstoreWordStored : kBackstoreWordRefused;
 }
 
@@ -129,6 +146,7 @@ unsigned UniClamBackstore::RemoveWord(const LM_UniString &word) {
     if (!deleted)
         throw LM_exception(-400, "Unable to delete from uniclam");
     SelectLanguageClam();
+    mayHoldWords = HoldsAnEntry();
     return 0;
 }
 
@@ -144,6 +162,7 @@ unsigned UniClamBackstore::AddWordPair(const LM_UniString &misspelling,
     if (!mer_unidict_add(unidict, w.record()))
         throw LM_exception(-400, "Unable to add to clam");
     SelectLanguageClam();
+    mayHoldWords = true;
     return kBackstoreWordStored;
 }
 
@@ -171,6 +190,7 @@ unsigned UniClamBackstore::Clear() {
     SelectUtf8Clam();
     EmptySelectedClam();
     SelectLanguageClam();
+    mayHoldWords = HoldsAnEntry();
     return 0;
 }
 

@@ -40,8 +40,12 @@ public:
 
     void *GetHandle() override;
     mer_unidict *GetUnidict() const { return unidict; }
+    // False only when the unidict surely holds no word, so that a lookup can be skipped.
+    bool MayHoldWords() const { return mayHoldWords; }
 
 private:
+    // Whether either clam holds an entry, read from the unidict.
+    bool HoldsAnEntry();
     void SelectUtf8Clam();
     void SelectLanguageClam();
     // The clam that takes a word of this class.
@@ -52,6 +56,7 @@ private:
     MeridianPhoneticData *phonetic; // borrowed; may be null
     mer_unidict *unidict;
     bool deleteOnClose;
+    bool mayHoldWords;
 };
 
 } // namespace quorlex

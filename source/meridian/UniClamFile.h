@@ -7,11 +7,14 @@
 namespace quorlex {
 
 class MerWord;
+class UniClamBackstore;
 struct mer_unidict;
 
 class UniClamFile {
 public:
-    explicit UniClamFile(mer_unidict *handle) : handle(handle) {}
+    explicit UniClamFile(mer_unidict *handle) : handle(handle), store(nullptr) {}
+    // The unidict of a store, which tells when it holds no word to look up.
+    explicit UniClamFile(const UniClamBackstore *store);
 
     // True when the word, or a variant of it by the language's rules, is in the unidict.
     bool Find(MerWord &word) const;
@@ -19,9 +22,12 @@ public:
     bool FindEntry(MerWord &word, MerWord &entry) const;
 
     mer_unidict *GetHandle() const { return handle; }
+    // False when the unidict surely holds no word.
+    bool MayHoldWords() const;
 
 private:
-    mer_unidict *handle; // borrowed
+    mer_unidict *handle;           // borrowed
+    const UniClamBackstore *store; // borrowed; may be null
 };
 
 } // namespace quorlex

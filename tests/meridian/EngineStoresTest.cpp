@@ -128,6 +128,26 @@ TEST(UniClamBackstore, ADeleteTheEngineRefusesThrows) {
     }
 }
 
+TEST(UniClamBackstore, KnowsWhenItSurelyHoldsNoWord) {
+    TempDir dir;
+    ASSERT_TRUE(test::BuildEnglishPhonetic(dir.file("usa.env")));
+    MeridianPhoneticData phonetic{FileURL(dir.file("usa.env"))};
+    const FileURL file(dir.file("added.udc"));
+    {
+        UniClamBackstore store(file, &phonetic, false, false);
+        EXPECT_FALSE(store.MayHoldWords());
+        store.AddWord(Units(u"\u0434\u043e\u043c"));
+        EXPECT_TRUE(store.MayHoldWords());
+        store.RemoveWord(Units(u"\u0434\u043e\u043c"));
+        EXPECT_FALSE(store.MayHoldWords());
+        store.AddWordPair(LM_UniString("teh"), LM_UniString("the"));
+        EXPECT_TRUE(store.MayHoldWords());
+    }
+    // Reopened, the file's words count.
+    UniClamBackstore reopened(file, &phonetic, true, false);
+    EXPECT_TRUE(reopened.MayHoldWords());
+}
+
 TEST(UniClamBackstore, WithoutPhoneticDataEverythingIsUtf8) {
     TempDir dir;
     UniClamBackstore store(FileURL(dir.file("added.udc")), nullptr, false, false);
