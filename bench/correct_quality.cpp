@@ -33,11 +33,13 @@
 #include <unistd.h>
 #include <vector>
 
+#include "engine/base/languages.h"
 #include "engine/base/page_cache.h"
 #include "engine/correct/correct.h"
 #include "engine/lexicon/core_lexicon.h"
 #include "engine/lexicon/lexicon.h"
 #include "engine/lexicon/phonetic.h"
+#include "engine/rules/language_lexicon.h"
 #include "engine/verify/verify.h"
 
 using namespace quorlex;
@@ -283,7 +285,7 @@ std::map<std::string, Tally> Measure(English &en, const Config &cfg,
     mer_searchpath *path = en.Path(cfg.cores);
     mer_correct_ctx ctx;
     std::memset(&ctx, 0, sizeof ctx);
-    mer_correct_init(path, MER_CORRECT_ALL, 1, &ctx);
+    mer_correct_init(path, MER_CORRECT_ALL, MER_ENGLISH, &ctx);
     ctx.threshold_mode = cfg.threshold_mode;
     std::map<std::string, Tally> by_kind;
     for (const Case &c : cases) {
@@ -331,7 +333,7 @@ void BM_CorrectMisspellings(benchmark::State &state) {
     mer_searchpath *path = g_english->Path(static_cast<Cores>(state.range(0)));
     mer_correct_ctx ctx;
     std::memset(&ctx, 0, sizeof ctx);
-    mer_correct_init(path, MER_CORRECT_ALL, 1, &ctx);
+    mer_correct_init(path, MER_CORRECT_ALL, MER_ENGLISH, &ctx);
     std::vector<std::u16string> words;
     for (const Case &c : *g_cases)
         words.push_back(U(c.typo));
@@ -397,7 +399,7 @@ int main(int argc, char **argv) {
     mer_searchpath *path = en.Path(Cores::one);
     mer_verify_ctx vctx;
     std::memset(&vctx, 0, sizeof vctx);
-    mer_verify_init(path, 93, 1, &vctx);
+    mer_verify_init(path, MER_VERIFY_SPELLING, MER_ENGLISH, &vctx);
     std::vector<Case> all, cases;
     for (const auto &w : words)
         Misspell(w, words, rng, all);

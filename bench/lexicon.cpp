@@ -19,6 +19,7 @@
 #include "engine/lexicon/lexicon.h"
 #include "engine/lexicon/morphology.h"
 #include "engine/lexicon/phonetic.h"
+#include "engine/rules/language_lexicon.h"
 #include "engine/text/codepage.h"
 #include "engine/text/wordform.h"
 

@@ -21,6 +21,7 @@
 #include "engine/lexicon/core_lexicon.h"
 #include "engine/lexicon/lexicon.h"
 #include "engine/lexicon/phonetic.h"
+#include "engine/rules/language_lexicon.h"
 #include "engine/verify/verify.h"
 #include "meridian/MerBackstore.h"
 #include "meridian/MerDictionaryBase.h"

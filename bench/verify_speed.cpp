@@ -19,10 +19,14 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench_support.h"
+
+#include "engine/base/languages.h"
 #include "engine/base/page_cache.h"
 #include "engine/correct/correct.h"
 #include "engine/lexicon/lexicon.h"
 #include "engine/lexicon/phonetic.h"
+#include "engine/rules/language_lexicon.h"
 #include "engine/verify/verify.h"
 
 using namespace quorlex;
@@ -84,20 +88,7 @@ std::vector<std::string> Misspellings(const std::vector<std::string> &words, std
         std::string w = words[rng() % words.size()];
         if (w.size() < 3)
             continue;
-        const std::size_t i = rng() % (w.size() - 1);
-        switch (rng() % 4) {
-        case 0:
-            w.erase(i, 1);
-            break;
-        case 1:
-            w.insert(w.begin() + i, static_cast<char>('a' + rng() % 26));
-            break;
-        case 2:
-            w[i] = static_cast<char>('a' + rng() % 26);
-            break;
-        default:
-            std::swap(w[i], w[i + 1]);
-        }
+        bench::OneEdit(w, rng);
         std::uint32_t detail = 0;
         if (!mer_verify(w.c_str(), vctx, &detail))
             out.push_back(w);
@@ -108,7 +99,7 @@ std::vector<std::string> Misspellings(const std::vector<std::string> &words, std
 void VerifyWords(benchmark::State &state, const std::vector<std::string> &words) {
     mer_verify_ctx ctx;
     std::memset(&ctx, 0, sizeof ctx);
-    mer_verify_init(g_english->path, 93, 1, &ctx);
+    mer_verify_init(g_english->path, MER_VERIFY_SPELLING, MER_ENGLISH, &ctx);
     std::size_t i = 0, found = 0;
     for (auto _ : state) {
         std::uint32_t detail = 0;
@@ -128,7 +119,8 @@ BENCHMARK(BM_VerifyMisspeltWords);
 void BM_CorrectWord(benchmark::State &state) {
     mer_correct_ctx ctx;
     std::memset(&ctx, 0, sizeof ctx);
-    mer_correct_init(g_english->path, static_cast<std::uint32_t>(state.range(0)), 1, &ctx);
+    mer_correct_init(g_english->path, static_cast<std::uint32_t>(state.range(0)), MER_ENGLISH,
+                     &ctx);
     std::size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(mer_correct(g_misspelt[i].c_str(), &ctx, 0));
@@ -145,7 +137,7 @@ BENCHMARK(BM_CorrectWord)->ArgName("methods")->Arg(MER_CORRECT_ALL)->Arg(7)->Arg
 void CorrectionTimes(std::size_t count) {
     mer_correct_ctx ctx;
     std::memset(&ctx, 0, sizeof ctx);
-    mer_correct_init(g_english->path, MER_CORRECT_ALL, 1, &ctx);
+    mer_correct_init(g_english->path, MER_CORRECT_ALL, MER_ENGLISH, &ctx);
     std::vector<double> us;
     const std::size_t n = std::min(count, g_misspelt.size());
     for (std::size_t i = 0; i < n; ++i) {
@@ -195,7 +187,7 @@ int main(int argc, char **argv) {
     g_correct = words;
     mer_verify_ctx vctx;
     std::memset(&vctx, 0, sizeof vctx);
-    mer_verify_init(en.path, 93, 1, &vctx);
+    mer_verify_init(en.path, MER_VERIFY_SPELLING, MER_ENGLISH, &vctx);
     g_misspelt = Misspellings(words, 20000, &vctx);
     std::size_t known = 0;
     for (const auto &w : g_correct) {

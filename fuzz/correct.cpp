@@ -9,11 +9,13 @@
 #include <cstring>
 #include <string>
 
+#include "engine/base/languages.h"
 #include "engine/base/page_cache.h"
 #include "engine/correct/correct.h"
 #include "engine/lexicon/core_lexicon.h"
 #include "engine/lexicon/lexicon.h"
 #include "engine/lexicon/phonetic.h"
+#include "engine/rules/language_lexicon.h"
 #include "engine/verify/verify.h"
 
 using namespace quorlex;
@@ -43,9 +45,9 @@ struct Path {
         mer_searchpath_add(core, 0, MER_SEARCH_DEFAULT, path);
         mer_searchpath_add(lex, 0, MER_SEARCH_DEFAULT, path);
         std::memset(&vctx, 0, sizeof vctx);
-        mer_verify_init(path, 93, 1, &vctx);
+        mer_verify_init(path, MER_VERIFY_SPELLING, MER_ENGLISH, &vctx);
         std::memset(&cctx, 0, sizeof cctx);
-        if (mer_correct_init(path, MER_CORRECT_ALL, 1, &cctx) != MER_CORRECT_CAPACITY)
+        if (mer_correct_init(path, MER_CORRECT_ALL, MER_ENGLISH, &cctx) != MER_CORRECT_CAPACITY)
             std::abort();
     }
 };

@@ -9,6 +9,7 @@
 #include "engine/base/page_cache.h"
 #include "engine/lexicon/lexicon.h"
 #include "engine/lexicon/phonetic.h"
+#include "engine/rules/language_lexicon.h"
 
 using namespace quorlex;
 
@@ -45,19 +46,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!lex && f && !cache)
         std::fclose(f);
     if (lex) {
+        mer_lex_cursor cur;
+        mer_lex_cursor_init(&cur, lex);
         static const char *const kWords[] = {"a",       "the",  "ship",    "walks", "cat's",
                                              "caf\x82", "NASA", "x\x08Xy", "ecole", "zzzz"};
         for (const char *w : kWords) {
             const auto *word = reinterpret_cast<const std::uint8_t *>(w);
             for (std::uint32_t flags = 1; flags <= 3; ++flags)
-                mer_lex_checked_lookup(lex, word, flags, MER_LOOKUP_ACCENT_RETRY);
+                mer_lex_checked_lookup(&cur, word, flags, MER_LOOKUP_ACCENT_RETRY);
             std::uint32_t attr = 0, variant = 1;
             mer_lex_find(word, lex, &attr, &variant);
             mer_lex_visit(word, 1, lex, Ignore, nullptr);
         }
         const std::uint8_t start[] = {1, 0};
-        mer_lex_search(lex, start, 1);
-        for (int steps = 0; steps < 20000 && mer_lex_next(lex); ++steps) {
+        mer_lex_search(&cur, start, 1);
+        for (int steps = 0; steps < 20000 && mer_lex_next(&cur); ++steps) {
         }
         std::uint8_t word[64];
         for (std::uint32_t b = 0; b < lex->nb && b < 4; ++b)

@@ -17,6 +17,7 @@
 #include "engine/base/word_cache.h"
 #include "engine/lexicon/lexicon.h"
 #include "engine/lexicon/phonetic.h"
+#include "engine/rules/language_lexicon.h"
 #include "engine/verify/verify.h"
 
 using namespace quorlex;

@@ -1,4 +1,5 @@
 #include "core/FolderListing.h"
+#include "core/ErrorCodes.h"
 
 #include "LM_exception.h"
 #include "platform/SystemLog.h"
@@ -34,7 +35,7 @@ std::vector<std::string> ListFolder(const std::string &path, bool includeHidden)
         int error = errno;
         if (error != ENOENT && error != ENOTDIR && error != EACCES && error != EPERM)
             platform::LogError(path + ": " + std::strerror(error));
-        throw LM_exception(-1, kListingFailed);
+        throw LM_exception(kErrorFolder, kListingFailed);
     }
     std::vector<std::string> names;
     for (;;) {
@@ -43,7 +44,7 @@ std::vector<std::string> ListFolder(const std::string &path, bool includeHidden)
         if (!entry) {
             if (errno != 0) {
                 platform::LogError(path + ": " + std::strerror(errno));
-                throw LM_exception(-1, kListingFailed);
+                throw LM_exception(kErrorFolder, kListingFailed);
             }
             break;
         }

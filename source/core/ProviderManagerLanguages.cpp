@@ -1,5 +1,6 @@
 // The registry's maps between language numbers and locale names.
 #include "LM_exception.h"
+#include "core/ErrorCodes.h"
 #include "core/ProviderManager.h"
 
 #include <mutex>
@@ -56,7 +57,7 @@ std::string ProviderManager::GetLanguageName(LanguageIndex language) {
     LoadProviders();
     std::string name;
     if (!LookupLanguageName(language, name))
-        throw LM_exception(-201, kLanguageNotFound);
+        throw LM_exception(kErrorNotAvailable, kLanguageNotFound);
     return name;
 }
 

@@ -1,4 +1,5 @@
 #include "core/WGXTokenizer.h"
+#include "core/ErrorCodes.h"
 
 #include <algorithm>
 #include <limits>
@@ -50,12 +51,12 @@ bool IsNonWordTokenOf(const UniChar *text, uint32_t textLength, const TokenRange
 
 WGXTokenizer::WGXTokenizer(BoundaryAnalyzer *analyzer) : analyzer_(analyzer) {
     if (!analyzer_)
-        throw LM_exception(-201, "createWordInstance");
+        throw LM_exception(kErrorNotAvailable, "createWordInstance");
     locale_ = icu::Locale(analyzer_->GetLocale().c_str());
     UErrorCode status = U_ZERO_ERROR;
     iterator_.reset(icu::BreakIterator::createWordInstance(locale_, status));
     if (U_FAILURE(status) || !iterator_)
-        throw LM_exception(-201, "createWordInstance");
+        throw LM_exception(kErrorNotAvailable, "createWordInstance");
     // An empty text until SetText, so that the analyzer always has a text handle.
     ForgetText();
 }
@@ -70,19 +71,19 @@ WGXTokenizer::~WGXTokenizer() {
 void WGXTokenizer::SetText(const UniChar *text, unsigned length) {
     // The break iterator counts in 32-bit signed positions.
     if (length > unsigned(std::numeric_limits<int32_t>::max()))
-        throw LM_exception(-201, "utext_openChars");
+        throw LM_exception(kErrorNotAvailable, "utext_openChars");
     // The new handle is opened before the old one is closed: a text that is refused leaves
     // the tokenizer on its previous text instead of on a closed handle.
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<UText, TextCloser> handle(
         utext_openUChars(nullptr, reinterpret_cast<const UChar *>(text), int64_t(length), &status));
     if (U_FAILURE(status) || !handle)
-        throw LM_exception(-201, "utext_openChars");
+        throw LM_exception(kErrorNotAvailable, "utext_openChars");
     iterator_->setText(handle.get(), status);
     if (U_FAILURE(status)) {
         // The iterator may have let go of the previous text: start again on an empty one.
         ForgetText();
-        throw LM_exception(-201, "setText");
+        throw LM_exception(kErrorNotAvailable, "setText");
     }
     textHandle_ = std::move(handle);
     start_ = uint32_t(iterator_->first());

@@ -2,6 +2,7 @@
 
 #include "LM_exception.h"
 #include "engine/lexicon/lexicon.h"
+#include "engine/rules/language_lexicon.h"
 #include "meridian/MerStatus.h"
 #include "meridian/MerUniCharPath.h"
 #include "meridian/MeridianPhoneticData.h"

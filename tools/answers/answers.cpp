@@ -39,6 +39,7 @@
 #include "engine/lexicon/core_lexicon.h"
 #include "engine/lexicon/lexicon.h"
 #include "engine/lexicon/phonetic.h"
+#include "engine/rules/language_lexicon.h"
 #include "engine/text/codepage.h"
 #include "engine/verify/verify.h"
 
@@ -46,8 +47,6 @@ using namespace quorlex;
 
 namespace {
 
-// The verification flags of a spelling check: variants, compounds, both analyses, numbers.
-constexpr std::uint32_t kVerifyFlags = 93;
 constexpr std::size_t kMisspellings = 20000;
 constexpr std::size_t kBlock = 1000;
 constexpr std::size_t kCorrectBlock = 100;
@@ -173,7 +172,7 @@ std::string Hyphenate(const std::u16string &w, mer_hyph *hyph) {
     static const char kHex[] = "0123456789abcdef";
     for (std::size_t i = 0; i < std::strlen(native); ++i) {
         out.push_back(kHex[marks[i] >> 4]);
-        out.push_back(kHex[marks[i] & 15]);
+        out.push_back(kHex[marks[i] & MER_HYPH_GRADE_MASK]);
     }
     return out;
 }
@@ -298,7 +297,7 @@ int main(int argc, char **argv) {
     }
     mer_verify_ctx vctx;
     std::memset(&vctx, 0, sizeof vctx);
-    mer_verify_init(english.path, kVerifyFlags, MER_ENGLISH, &vctx);
+    mer_verify_init(english.path, MER_VERIFY_SPELLING, MER_ENGLISH, &vctx);
     mer_correct_ctx cctx;
     std::memset(&cctx, 0, sizeof cctx);
     if (mer_correct_init(english.path, MER_CORRECT_ALL, MER_ENGLISH, &cctx) == 0) {

@@ -3,6 +3,7 @@
 // uses. It keeps a position inside a const byte span; every read checks the remaining length
 // first and fails (returns false, leaving the position and the output untouched) instead of
 // reading past the end. Nothing here allocates or throws.
+// Concurrency: A reader belongs to one caller; the bytes it reads may be shared read-only by many.
 
 #include <cstddef>
 #include <cstdint>
@@ -48,23 +49,23 @@ public:
         v = data_[pos_++];
         return true;
     }
-    bool u16le(uint16_t &v) { return readAs(2, false, v); }
-    bool u16be(uint16_t &v) { return readAs(2, true, v); }
-    bool u24le(uint32_t &v) { return readAs(3, false, v); }
-    bool u24be(uint32_t &v) { return readAs(3, true, v); }
-    bool u32le(uint32_t &v) { return readAs(4, false, v); }
-    bool u32be(uint32_t &v) { return readAs(4, true, v); }
-    bool u64le(uint64_t &v) { return readLE(8, v); }
-    bool u64be(uint64_t &v) { return readBE(8, v); }
+    bool u16le(uint16_t &v) { return read_as(2, false, v); }
+    bool u16be(uint16_t &v) { return read_as(2, true, v); }
+    bool u24le(uint32_t &v) { return read_as(3, false, v); }
+    bool u24be(uint32_t &v) { return read_as(3, true, v); }
+    bool u32le(uint32_t &v) { return read_as(4, false, v); }
+    bool u32be(uint32_t &v) { return read_as(4, true, v); }
+    bool u64le(uint64_t &v) { return read_le(8, v); }
+    bool u64be(uint64_t &v) { return read_be(8, v); }
 
     // Signed forms (two's complement).
-    bool i8(int8_t &v) { return readAs(1, false, v); }
-    bool i16le(int16_t &v) { return readAs(2, false, v); }
-    bool i32le(int32_t &v) { return readAs(4, false, v); }
+    bool i8(int8_t &v) { return read_as(1, false, v); }
+    bool i16le(int16_t &v) { return read_as(2, false, v); }
+    bool i32le(int32_t &v) { return read_as(4, false, v); }
 
     // An unsigned integer of 1 to 8 bytes; any other width fails.
-    bool uintLE(size_t width, uint64_t &v) { return readLE(width, v); }
-    bool uintBE(size_t width, uint64_t &v) { return readBE(width, v); }
+    bool uint_le(size_t width, uint64_t &v) { return read_le(width, v); }
+    bool uint_be(size_t width, uint64_t &v) { return read_be(width, v); }
 
     // Copies n bytes out.
     bool bytes(void *out, size_t n) {
@@ -135,14 +136,14 @@ public:
 
 private:
     // An integer of width bytes narrowed to T (width never exceeds sizeof(T)).
-    template <typename T> bool readAs(size_t width, bool big_endian, T &v) {
+    template <typename T> bool read_as(size_t width, bool big_endian, T &v) {
         uint64_t x;
-        if (!(big_endian ? readBE(width, x) : readLE(width, x)))
+        if (!(big_endian ? read_be(width, x) : read_le(width, x)))
             return false;
         v = static_cast<T>(x);
         return true;
     }
-    bool readLE(size_t width, uint64_t &v) {
+    bool read_le(size_t width, uint64_t &v) {
         if (width < 1 || width > 8 || !has(width))
             return false;
         uint64_t x = 0;
@@ -152,7 +153,7 @@ private:
         v = x;
         return true;
     }
-    bool readBE(size_t width, uint64_t &v) {
+    bool read_be(size_t width, uint64_t &v) {
         if (width < 1 || width > 8 || !has(width))
             return false;
         uint64_t x = 0;

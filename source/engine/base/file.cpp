@@ -9,7 +9,7 @@ namespace quorlex {
 
 namespace {
 
-const char *modeText(int mode) {
+const char *mode_text(int mode) {
     switch (mode) {
     case MER_OPEN_READ:
         return "rb";
@@ -25,14 +25,14 @@ const char *modeText(int mode) {
 } // namespace
 
 FILE *mer_fopen(const char *path, int mode) {
-    const char *m = modeText(mode);
+    const char *m = mode_text(mode);
     if (!path || !*path || !m)
         return nullptr;
     return std::fopen(path, m);
 }
 
 FILE *mer_fopen_u(const uint16_t *path, int mode) {
-    if (!path || !modeText(mode))
+    if (!path || !mode_text(mode))
         return nullptr;
     // A path is opened only when its UTF-8 form is whole: a cut path, or one where "?" stands
     // for a unit with no UTF-8 form, names another file, which mode 2 would create or

@@ -1,6 +1,8 @@
 #pragma once
 // The engine's file layer: stdio streams in binary mode, addressed with 64-bit offsets
 // (a lexicon's blocks reach past 2 GiB) in blocks of 1024 bytes.
+// Concurrency: Calls on different streams may run at once; a stream is used by one thread at a
+// time.
 
 #include <cstddef>
 #include <cstdint>

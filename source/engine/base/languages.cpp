@@ -6,23 +6,23 @@ namespace quorlex {
 
 namespace {
 
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Whole-text equality after ASCII lower-casing of both sides; the field may be unterminated
 // at its full width.
-bool equalsIgnoringCase(const char *text, const char *field, size_t width) {
+bool equals_ignoring_case(const char *text, const char *field, size_t width) {
     size_t i = 0;
     for (; i < width && field[i]; ++i) {
-        if (text[i] == 0 || asciiLower(text[i]) != asciiLower(field[i]))
+        if (text[i] == 0 || ascii_lower(text[i]) != ascii_lower(field[i]))
             return false;
     }
     return text[i] == 0;
 }
 
 // The number of the first language whose name column equals text, 0 when none.
-template <size_t N> uint32_t findIn(const char *text, const char (mer_lang_entry::*column)[N]) {
+template <size_t N> uint32_t find_in(const char *text, const char (mer_lang_entry::*column)[N]) {
     for (uint32_t i = 0; i < MER_LANG_COUNT; ++i)
-        if (equalsIgnoringCase(text, mer_lang_table[i].*column, N))
+        if (equals_ignoring_case(text, mer_lang_table[i].*column, N))
             return i + 1;
     return 0;
 }
@@ -34,13 +34,13 @@ int mer_lang_valid(uint32_t number) { return number >= 1 && number <= MER_LANG_C
 int mer_lang_find(const char *text, uint32_t *number) {
     uint32_t found = 0;
     if (text) {
-        found = findIn(text, &mer_lang_entry::code);
-        if (!found && equalsIgnoringCase(text, "usa", 3))
+        found = find_in(text, &mer_lang_entry::code);
+        if (!found && equals_ignoring_case(text, "usa", 3))
             found = MER_ENGLISH;
         if (!found)
-            found = findIn(text, &mer_lang_entry::upper_name);
+            found = find_in(text, &mer_lang_entry::upper_name);
         if (!found)
-            found = findIn(text, &mer_lang_entry::display_name);
+            found = find_in(text, &mer_lang_entry::display_name);
     }
     if (number)
         *number = found;
@@ -67,6 +67,12 @@ const char *mer_lang_upper_name(uint32_t number) {
 
 uint32_t mer_lang_codepage(uint32_t number) {
     return mer_lang_valid(number) ? mer_lang_table[number - 1].codepage : 0;
+}
+
+int mer_lang_has(uint32_t language, uint32_t property) {
+    if (!mer_lang_valid(language))
+        return 0;
+    return (mer_lang_properties[language - 1] & property) == property ? 1 : 0;
 }
 
 } // namespace quorlex

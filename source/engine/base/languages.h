@@ -1,6 +1,7 @@
 #pragma once
 // The engine's 39 languages: numbers 1 to 39 (0 is unknown), each with a three-letter code,
 // an upper-case name, a display name and an engine code page (1 to 10).
+// Concurrency: Fixed tables: any threads at once.
 
 #include <cstdint>
 
@@ -50,6 +51,28 @@ enum : uint32_t {
 };
 
 constexpr uint32_t MER_LANG_COUNT = 39;
+
+// Properties that several languages share, one bit each; mer_lang_has tells whether a language
+// has one. The rows are in languages_tables.cpp.
+constexpr uint32_t MER_LANG_GERMAN_RULES =
+    1u << 0; // German rules: phonetic groups written with their letter, German compounds
+constexpr uint32_t MER_LANG_GROUPS_FOLD_ACCENTS =
+    1u << 1; // a word's phonetic group is made from its letters without accents
+constexpr uint32_t MER_LANG_SKELETON_ALL_SPECIAL =
+    1u << 2; // the similarity measure counts every sound pair of a skeleton as special
+constexpr uint32_t MER_LANG_HYPH_SHORT_SEGMENTS =
+    1u << 3; // hyphenation keeps segments of three letters (else four)
+constexpr uint32_t MER_LANG_HYPH_APOSTROPHE_BREAKS =
+    1u << 4; // an apostrophe ends a hyphenation segment
+constexpr uint32_t MER_LANG_HYPH_POSSESSIVE_BREAKS =
+    1u << 5; // an apostrophe ends a segment only before a final s (a possessive)
+constexpr uint32_t MER_LANG_HYPH_REPEATS_HYPHEN =
+    1u << 6; // a hyphen at a break is repeated at the start of the next line
+
+// The properties of each language, indexed by number - 1 (39 rows).
+extern const uint32_t mer_lang_properties[MER_LANG_COUNT];
+// 1 when the language (1-39) has every bit of `property`, else 0.
+int mer_lang_has(uint32_t language, uint32_t property);
 
 // One row of the language table: fixed-width NUL-padded text fields.
 struct mer_lang_entry {

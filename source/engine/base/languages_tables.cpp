@@ -46,4 +46,47 @@ const mer_lang_entry mer_lang_table[MER_LANG_COUNT] = {
     {"vie", "VIETNAMESE", "Vietnamese", 9},
 };
 
+const uint32_t mer_lang_properties[MER_LANG_COUNT] = {
+    MER_LANG_HYPH_POSSESSIVE_BREAKS,                                // English
+    MER_LANG_GERMAN_RULES | MER_LANG_SKELETON_ALL_SPECIAL,          // German
+    MER_LANG_GROUPS_FOLD_ACCENTS | MER_LANG_HYPH_APOSTROPHE_BREAKS, // French
+    MER_LANG_GROUPS_FOLD_ACCENTS,                                   // Spanish
+    MER_LANG_GROUPS_FOLD_ACCENTS | MER_LANG_HYPH_SHORT_SEGMENTS |
+        MER_LANG_HYPH_APOSTROPHE_BREAKS,                            // Italian
+    MER_LANG_HYPH_POSSESSIVE_BREAKS,                                // British
+    MER_LANG_GROUPS_FOLD_ACCENTS,                                   // Swedish
+    MER_LANG_GROUPS_FOLD_ACCENTS | MER_LANG_HYPH_APOSTROPHE_BREAKS, // Danish
+    MER_LANG_GROUPS_FOLD_ACCENTS,                                   // Norwegian
+    MER_LANG_GROUPS_FOLD_ACCENTS | MER_LANG_HYPH_POSSESSIVE_BREAKS, // Dutch
+    MER_LANG_GROUPS_FOLD_ACCENTS | MER_LANG_HYPH_REPEATS_HYPHEN,    // Portuguese
+    MER_LANG_GROUPS_FOLD_ACCENTS | MER_LANG_HYPH_REPEATS_HYPHEN,    // Brazilian
+    MER_LANG_GROUPS_FOLD_ACCENTS | MER_LANG_HYPH_APOSTROPHE_BREAKS, // Canadian French
+    MER_LANG_GERMAN_RULES | MER_LANG_SKELETON_ALL_SPECIAL,          // Swiss German
+    MER_LANG_GROUPS_FOLD_ACCENTS,                                   // Nynorsk
+    MER_LANG_GROUPS_FOLD_ACCENTS,                                   // Finnish
+    MER_LANG_GROUPS_FOLD_ACCENTS | MER_LANG_HYPH_APOSTROPHE_BREAKS, // Catalan
+    MER_LANG_SKELETON_ALL_SPECIAL,                                  // Russian
+    0,                                                              // Ukrainian
+    0,                                                              // Bulgarian
+    0,                                                              // Serbian
+    MER_LANG_HYPH_REPEATS_HYPHEN,                                   // Czech
+    MER_LANG_HYPH_SHORT_SEGMENTS | MER_LANG_HYPH_REPEATS_HYPHEN,    // Polish
+    MER_LANG_HYPH_SHORT_SEGMENTS,                                   // Romanian
+    0,                                                              // Greek
+    MER_LANG_HYPH_APOSTROPHE_BREAKS,                                // Turkish
+    0,                                                              // Icelandic
+    0,                                                              // Hungarian
+    MER_LANG_HYPH_POSSESSIVE_BREAKS,                                // Canadian English
+    0,                                                              // Slovak
+    0,                                                              // Arabic
+    MER_LANG_HYPH_SHORT_SEGMENTS,                                   // Croatian
+    0,                                                              // Estonian
+    0,                                                              // Hebrew
+    0,                                                              // Latvian
+    MER_LANG_HYPH_SHORT_SEGMENTS | MER_LANG_HYPH_APOSTROPHE_BREAKS, // Lithuanian
+    MER_LANG_HYPH_REPEATS_HYPHEN,                                   // Slovenian
+    0,                                                              // Thai
+    0,                                                              // Vietnamese
+};
+
 } // namespace quorlex

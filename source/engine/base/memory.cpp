@@ -17,7 +17,7 @@ namespace {
 
 // Reads count * width bytes of the stream into a temporary block; null with the status set
 // when the size overflows, no memory is left or the stream ends early.
-uint8_t *readRaw(size_t count, size_t width, FILE *stream, uint32_t *status) {
+uint8_t *read_raw(size_t count, size_t width, FILE *stream, uint32_t *status) {
     if (count > std::numeric_limits<size_t>::max() / width) {
         *status = ERR_ALLOC;
         return nullptr;
@@ -36,7 +36,7 @@ uint8_t *readRaw(size_t count, size_t width, FILE *stream, uint32_t *status) {
     return raw;
 }
 
-template <typename T> T *allocEntries(size_t count, uint32_t *status) {
+template <typename T> T *alloc_entries(size_t count, uint32_t *status) {
     if (count > std::numeric_limits<size_t>::max() / sizeof(T)) {
         *status = ERR_ALLOC;
         return nullptr;
@@ -49,11 +49,11 @@ template <typename T> T *allocEntries(size_t count, uint32_t *status) {
 
 // count little-endian integers of width bytes into a new block of count entries of T.
 template <typename T>
-int readIntegers(T **out, size_t count, size_t width, FILE *stream, uint32_t *status) {
-    auto *block = allocEntries<T>(count, status);
+int read_integers(T **out, size_t count, size_t width, FILE *stream, uint32_t *status) {
+    auto *block = alloc_entries<T>(count, status);
     if (!block)
         return 0;
-    uint8_t *raw = readRaw(count, width, stream, status);
+    uint8_t *raw = read_raw(count, width, stream, status);
     if (!raw) {
         mer_free(block);
         return 0;
@@ -61,7 +61,7 @@ int readIntegers(T **out, size_t count, size_t width, FILE *stream, uint32_t *st
     ByteReader reader(raw, count * width);
     for (size_t i = 0; i < count; ++i) {
         uint64_t v = 0;
-        reader.uintLE(width, v);
+        reader.uint_le(width, v);
         block[i] = static_cast<T>(v);
     }
     mer_free(raw);
@@ -76,7 +76,7 @@ int mer_read_bytes(uint8_t **out, size_t count, FILE *stream, uint32_t *status) 
     if (!status)
         status = &ignored;
     *out = nullptr;
-    uint8_t *raw = readRaw(count, 1, stream, status);
+    uint8_t *raw = read_raw(count, 1, stream, status);
     if (!raw)
         return 0;
     *out = raw;
@@ -86,7 +86,7 @@ int mer_read_bytes(uint8_t **out, size_t count, FILE *stream, uint32_t *status) 
 int mer_read_u16s(uint16_t **out, size_t count, FILE *stream, uint32_t *status) {
     uint32_t ignored = 0;
     *out = nullptr;
-    return readIntegers(out, count, 2, stream, status ? status : &ignored);
+    return read_integers(out, count, 2, stream, status ? status : &ignored);
 }
 
 int mer_read_ints(uint64_t **out, size_t count, FILE *stream, int width, uint32_t *status) {
@@ -98,7 +98,7 @@ int mer_read_ints(uint64_t **out, size_t count, FILE *stream, int width, uint32_
         *status = ERR_IO;
         return 0;
     }
-    return readIntegers(out, count, static_cast<size_t>(width), stream, status);
+    return read_integers(out, count, static_cast<size_t>(width), stream, status);
 }
 
 uint32_t mer_le_int(const uint8_t *bytes, int width) {
@@ -107,7 +107,7 @@ uint32_t mer_le_int(const uint8_t *bytes, int width) {
     const size_t n = width > 4 ? 4 : static_cast<size_t>(width);
     ByteReader reader(bytes, n);
     uint64_t v = 0;
-    reader.uintLE(n, v);
+    reader.uint_le(n, v);
     return static_cast<uint32_t>(v);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Engine memory blocks and the block readers that load tables from an engine file.
+// Concurrency: Any threads at once.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,10 +1,14 @@
 #include "engine/base/page_cache.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <unistd.h>
+#include <unordered_map>
+#include <vector>
 
 namespace quorlex {
 
@@ -18,6 +22,7 @@ struct CacheSlot {
     std::uint8_t priority = MER_CACHE_EMPTY_CLASS;
     int prev = 0; // towards the head (more recently used)
     int next = 0; // towards the least recently used slot
+    int pins = 0; // threads whose last block this is: never chosen as a victim
 };
 
 } // namespace
@@ -27,6 +32,12 @@ struct CacheSlot {
 // the head. `table` finds the slot of a (file, block): an open-addressing hash table of slot
 // indexes (-1 empty) with at least twice as many places as slots, holding every slot that
 // holds a block exactly once.
+//
+// Threads share a cache: `lock` guards every slot, the ring, the table and the counters for
+// the length of one call. The buffer a call hands out stays valid until the same thread's next
+// call on the cache, because the slot stays pinned for that thread until then; a miss never
+// takes a slot another thread has pinned. When every slot is pinned, a block that is read
+// only is read into the thread's own spare buffer instead.
 struct mer_cache {
     CacheSlot *slots = nullptr;
     int count = 0;
@@ -35,11 +46,75 @@ struct mer_cache {
     int *table = nullptr;
     std::uint32_t mask = 0; // table size - 1
     mer_cache_stats stats;
+    std::uint64_t id = 0; // unique for the life of the process
+    mutable std::mutex lock;
 };
 
 namespace {
 
-std::uint32_t HashPlace(const mer_cache *cache, const std::FILE *file, std::uint32_t block) {
+// The live caches by id, so that a thread that ends can let go of its pins. Taken before a
+// cache's lock, never after it. Never destroyed: threads may end after static destruction.
+std::mutex &cache_registry_lock() {
+    static std::mutex *lock = new std::mutex;
+    return *lock;
+}
+std::unordered_map<std::uint64_t, mer_cache *> &cache_registry() {
+    static auto *registry = new std::unordered_map<std::uint64_t, mer_cache *>;
+    return *registry;
+}
+std::atomic<std::uint64_t> g_next_cache_id{1};
+
+// The slot each cache has pinned for this thread.
+struct ThreadPins {
+    struct Pin {
+        std::uint64_t cache_id;
+        int slot; // -1: nothing pinned
+    };
+    std::vector<Pin> pins;
+    std::uint8_t spare[MER_BLOCK_SIZE];
+
+    Pin &pin_of(const mer_cache *cache) {
+        for (auto &p : pins)
+            if (p.cache_id == cache->id)
+                return p;
+        pins.push_back({cache->id, -1});
+        return pins.back();
+    }
+    ~ThreadPins() {
+        std::lock_guard<std::mutex> registry(cache_registry_lock());
+        for (const auto &p : pins) {
+            if (p.slot < 0)
+                continue;
+            const auto it = cache_registry().find(p.cache_id);
+            if (it == cache_registry().end())
+                continue;
+            std::lock_guard<std::mutex> guard(it->second->lock);
+            --it->second->slots[p.slot].pins;
+        }
+    }
+};
+
+ThreadPins &thread_pins() {
+    thread_local ThreadPins pins;
+    return pins;
+}
+
+// A call that may change what the thread's buffer holds lets go of the thread's pin.
+void unpin(mer_cache *cache) {
+    ThreadPins::Pin &pin = thread_pins().pin_of(cache);
+    if (pin.slot >= 0) {
+        --cache->slots[pin.slot].pins;
+        pin.slot = -1;
+    }
+}
+
+std::uint8_t *pin_slot(mer_cache *cache, int index) {
+    ++cache->slots[index].pins;
+    thread_pins().pin_of(cache).slot = index;
+    return cache->slots[index].buffer;
+}
+
+std::uint32_t hash_place(const mer_cache *cache, const std::FILE *file, std::uint32_t block) {
     std::uint64_t x = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(file)) ^
                       (std::uint64_t(block) * 0x9E3779B97F4A7C15ull);
     x ^= x >> 31;
@@ -49,9 +124,9 @@ std::uint32_t HashPlace(const mer_cache *cache, const std::FILE *file, std::uint
 }
 
 // Enters a slot that now holds a block into the table.
-void TableAdd(mer_cache *cache, int index) {
+void table_add(mer_cache *cache, int index) {
     const CacheSlot &slot = cache->slots[index];
-    std::uint32_t at = HashPlace(cache, slot.file, slot.block);
+    std::uint32_t at = hash_place(cache, slot.file, slot.block);
     while (cache->table[at] >= 0)
         at = (at + 1) & cache->mask;
     cache->table[at] = index;
@@ -59,11 +134,11 @@ void TableAdd(mer_cache *cache, int index) {
 
 // Takes a slot out of the table before its block changes; the places after it move up so
 // that every probe sequence stays unbroken.
-void TableRemove(mer_cache *cache, int index) {
+void table_remove(mer_cache *cache, int index) {
     const CacheSlot &slot = cache->slots[index];
     if (slot.block == MER_NO_BLOCK)
         return;
-    std::uint32_t at = HashPlace(cache, slot.file, slot.block);
+    std::uint32_t at = hash_place(cache, slot.file, slot.block);
     for (std::uint32_t n = 0; cache->table[at] != index; ++n) {
         if (cache->table[at] < 0 || n > cache->mask)
             return; // not entered
@@ -73,7 +148,7 @@ void TableRemove(mer_cache *cache, int index) {
     for (std::uint32_t next = (hole + 1) & cache->mask; cache->table[next] >= 0;
          next = (next + 1) & cache->mask) {
         const CacheSlot &moved = cache->slots[cache->table[next]];
-        const std::uint32_t home = HashPlace(cache, moved.file, moved.block);
+        const std::uint32_t home = hash_place(cache, moved.file, moved.block);
         // The entry may fill the hole when its home does not lie in (hole, next].
         const bool stays =
             hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
@@ -85,7 +160,7 @@ void TableRemove(mer_cache *cache, int index) {
     cache->table[hole] = -1;
 }
 
-bool WriteSlot(mer_cache *cache, CacheSlot &slot) {
+bool write_slot(mer_cache *cache, CacheSlot &slot) {
     if (!slot.dirty)
         return true;
     if (slot.file == nullptr || slot.buffer == nullptr)
@@ -100,9 +175,9 @@ bool WriteSlot(mer_cache *cache, CacheSlot &slot) {
 }
 
 // Empties a slot; every buffer but the base slot's is released.
-void ResetSlot(mer_cache *cache, int index) {
+void reset_slot(mer_cache *cache, int index) {
     CacheSlot &slot = cache->slots[index];
-    TableRemove(cache, index);
+    table_remove(cache, index);
     slot.file = nullptr;
     slot.block = MER_NO_BLOCK;
     slot.dirty = false;
@@ -113,7 +188,7 @@ void ResetSlot(mer_cache *cache, int index) {
     }
 }
 
-void MakeHead(mer_cache *cache, int index) {
+void make_head(mer_cache *cache, int index) {
     if (index == cache->head)
         return;
     CacheSlot *s = cache->slots;
@@ -129,8 +204,8 @@ void MakeHead(mer_cache *cache, int index) {
     cache->head = index;
 }
 
-int FindSlot(const mer_cache *cache, std::FILE *file, std::uint32_t block) {
-    for (std::uint32_t at = HashPlace(cache, file, block);; at = (at + 1) & cache->mask) {
+int find_slot(const mer_cache *cache, std::FILE *file, std::uint32_t block) {
+    for (std::uint32_t at = hash_place(cache, file, block);; at = (at + 1) & cache->mask) {
         const int index = cache->table[at];
         if (index < 0)
             return -1;
@@ -143,7 +218,7 @@ int FindSlot(const mer_cache *cache, std::FILE *file, std::uint32_t block) {
 // Picks the slot for a block that is not cached, following the replacement order: the least
 // recently used slot of at least the requested priority class that has a buffer or can get
 // one; with none, any class; with none still, the head.
-int ChooseVictim(mer_cache *cache, std::uint8_t priority) {
+int choose_victim(mer_cache *cache, std::uint8_t priority) {
     for (int pass = 0; pass < 2; ++pass) {
         const std::uint8_t minimum = pass == 0 ? priority : 0;
         bool buffered_only = false;
@@ -151,26 +226,27 @@ int ChooseVictim(mer_cache *cache, std::uint8_t priority) {
         for (int n = 0; n < cache->count; ++n) {
             CacheSlot &slot = cache->slots[index];
             const int following = slot.next;
-            if (slot.priority >= minimum) {
+            if (slot.priority >= minimum && slot.pins == 0) {
                 if (slot.buffer != nullptr)
                     return index;
                 if (!buffered_only) {
                     slot.buffer = static_cast<std::uint8_t *>(std::malloc(MER_BLOCK_SIZE));
                     if (slot.buffer != nullptr)
                         return index;
-                    ResetSlot(cache, index);
+                    reset_slot(cache, index);
                     buffered_only = true;
                 }
             }
             index = following;
         }
     }
-    return cache->slots[cache->head].buffer != nullptr ? cache->head : -1;
+    const CacheSlot &head = cache->slots[cache->head];
+    return head.buffer != nullptr && head.pins == 0 ? cache->head : -1;
 }
 
 // Reads a block straight from the file's descriptor: one system call and no copy through the
 // stream's buffer. -1 when the stream has no descriptor or cannot be synchronised with it.
-long ReadAt(std::FILE *file, std::uint32_t block, std::uint8_t *buffer) {
+long read_at(std::FILE *file, std::uint32_t block, std::uint8_t *buffer) {
     // Bytes the stream still buffers for writing reach the file first.
     if (std::fflush(file) != 0)
         return -1;
@@ -193,10 +269,10 @@ long ReadAt(std::FILE *file, std::uint32_t block, std::uint8_t *buffer) {
     return static_cast<long>(got);
 }
 
-bool ReadBlock(std::FILE *file, std::uint32_t block, std::uint8_t *buffer) {
+bool read_block(std::FILE *file, std::uint32_t block, std::uint8_t *buffer) {
     if (file == nullptr)
         return false;
-    long direct = ReadAt(file, block, buffer);
+    long direct = read_at(file, block, buffer);
     std::size_t got;
     if (direct >= 0) {
         got = static_cast<std::size_t>(direct);
@@ -262,15 +338,22 @@ mer_cache *mer_cache_create(int buffers, int slots) {
             return nullptr;
         }
     }
+    cache->id = g_next_cache_id.fetch_add(1);
+    std::lock_guard<std::mutex> registry(cache_registry_lock());
+    cache_registry()[cache->id] = cache;
     return cache;
 }
 
 int mer_cache_free(mer_cache *cache) {
     if (cache == nullptr)
         return 1;
+    {
+        std::lock_guard<std::mutex> registry(cache_registry_lock());
+        cache_registry().erase(cache->id);
+    }
     int ok = 1;
     for (int i = 0; i < cache->count; ++i) {
-        if (!WriteSlot(cache, cache->slots[i]))
+        if (!write_slot(cache, cache->slots[i]))
             ok = 0;
         std::free(cache->slots[i].buffer);
     }
@@ -285,30 +368,38 @@ std::uint8_t *mer_cache_get_block(mer_cache *cache, std::uint32_t block, std::FI
     if (cache == nullptr || block == MER_NO_BLOCK ||
         (flags & (MER_CACHE_READ | MER_CACHE_WRITE)) == 0)
         return nullptr;
-    int index = FindSlot(cache, file, block);
+    std::lock_guard<std::mutex> guard(cache->lock);
+    unpin(cache);
+    int index = find_slot(cache, file, block);
     if (index >= 0) {
         ++cache->stats.hits;
         CacheSlot &slot = cache->slots[index];
         if (flags & MER_CACHE_WRITE)
             slot.dirty = true;
-        MakeHead(cache, index);
-        return slot.buffer;
+        make_head(cache, index);
+        return pin_slot(cache, index);
     }
     ++cache->stats.misses;
     const std::uint8_t priority = static_cast<std::uint8_t>(flags & MER_CACHE_PRIORITY_MASK);
-    index = ChooseVictim(cache, priority);
-    if (index < 0)
-        return nullptr;
+    index = choose_victim(cache, priority);
+    if (index < 0) {
+        // Every slot is pinned by a thread: a block that is only read comes from the file into
+        // the thread's spare buffer, uncached.
+        if ((flags & MER_CACHE_WRITE) || !(flags & MER_CACHE_READ))
+            return nullptr;
+        std::uint8_t *spare = thread_pins().spare;
+        return read_block(file, block, spare) ? spare : nullptr;
+    }
     CacheSlot &slot = cache->slots[index];
-    if (!WriteSlot(cache, slot))
+    if (!write_slot(cache, slot))
         return nullptr;
-    TableRemove(cache, index);
+    table_remove(cache, index);
     slot.file = nullptr;
     slot.block = MER_NO_BLOCK;
     slot.priority = MER_CACHE_EMPTY_CLASS;
     if (flags & MER_CACHE_READ) {
-        if (!ReadBlock(file, block, slot.buffer)) {
-            ResetSlot(cache, index);
+        if (!read_block(file, block, slot.buffer)) {
+            reset_slot(cache, index);
             return nullptr;
         }
     } else {
@@ -318,14 +409,23 @@ std::uint8_t *mer_cache_get_block(mer_cache *cache, std::uint32_t block, std::FI
     slot.block = block;
     slot.dirty = (flags & MER_CACHE_WRITE) != 0;
     slot.priority = priority;
-    TableAdd(cache, index);
-    MakeHead(cache, index);
-    return slot.buffer;
+    table_add(cache, index);
+    make_head(cache, index);
+    return pin_slot(cache, index);
+}
+
+void mer_cache_release(mer_cache *cache) {
+    if (cache == nullptr)
+        return;
+    std::lock_guard<std::mutex> guard(cache->lock);
+    unpin(cache);
 }
 
 int mer_cache_flush(mer_cache *cache, std::FILE *file) {
     if (cache == nullptr)
         return 1;
+    std::lock_guard<std::mutex> guard(cache->lock);
+    unpin(cache);
     int ok = 1;
     for (int i = 0; i < cache->count; ++i) {
         CacheSlot &slot = cache->slots[i];
@@ -333,11 +433,11 @@ int mer_cache_flush(mer_cache *cache, std::FILE *file) {
             continue;
         if (file != nullptr && slot.file != file)
             continue;
-        if (!WriteSlot(cache, slot))
+        if (!write_slot(cache, slot))
             ok = 0;
         // The file is about to go away: its slots must not outlive it, written or not.
         if (file != nullptr)
-            ResetSlot(cache, i);
+            reset_slot(cache, i);
     }
     return ok;
 }
@@ -345,43 +445,51 @@ int mer_cache_flush(mer_cache *cache, std::FILE *file) {
 void mer_cache_discard(mer_cache *cache, std::FILE *file) {
     if (cache == nullptr || file == nullptr)
         return;
+    std::lock_guard<std::mutex> guard(cache->lock);
+    unpin(cache);
     for (int i = 0; i < cache->count; ++i)
         if (cache->slots[i].file == file)
-            ResetSlot(cache, i);
+            reset_slot(cache, i);
 }
 
 int mer_cache_renumber(mer_cache *cache, std::FILE *file, std::uint32_t block,
                        std::uint32_t new_block) {
     if (cache == nullptr || block == MER_NO_BLOCK || new_block == MER_NO_BLOCK)
         return 0;
-    const int index = FindSlot(cache, file, block);
+    std::lock_guard<std::mutex> guard(cache->lock);
+    unpin(cache);
+    const int index = find_slot(cache, file, block);
     if (index < 0)
         return 0;
     if (block == new_block)
         return 1;
-    const int other = FindSlot(cache, file, new_block);
+    const int other = find_slot(cache, file, new_block);
     if (other >= 0)
-        ResetSlot(cache, other);
-    TableRemove(cache, index);
+        reset_slot(cache, other);
+    table_remove(cache, index);
     cache->slots[index].block = new_block;
     // The file does not hold these bytes under the new number yet: write them back with the
     // slot, or they would be lost when it is reused unchanged.
     cache->slots[index].dirty = true;
-    TableAdd(cache, index);
+    table_add(cache, index);
     return 1;
 }
 
 int mer_cache_write_head(mer_cache *cache) {
     if (cache == nullptr)
         return 1;
+    std::lock_guard<std::mutex> guard(cache->lock);
     CacheSlot &slot = cache->slots[cache->head];
     if (slot.block == MER_NO_BLOCK)
         return 1;
-    return WriteSlot(cache, slot) ? 1 : 0;
+    return write_slot(cache, slot) ? 1 : 0;
 }
 
 mer_cache_stats mer_cache_get_stats(const mer_cache *cache) {
-    return cache != nullptr ? cache->stats : mer_cache_stats{};
+    if (cache == nullptr)
+        return mer_cache_stats{};
+    std::lock_guard<std::mutex> guard(cache->lock);
+    return cache->stats;
 }
 
 int mer_cache_slot_count(const mer_cache *cache) { return cache != nullptr ? cache->count : 0; }

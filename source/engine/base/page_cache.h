@@ -1,5 +1,9 @@
 // The engine's page cache: 1024-byte blocks of engine files, shared by lexicons, clams and
 // unidicts. Blocks are identified by (file, block number); several files share one cache.
+// Concurrency: any number of threads may call on one cache at once; one lock per cache, held
+// for the length of each call, guards it, and a buffer handed out stays valid until the same
+// thread's next call on that cache (other threads cannot take its slot meanwhile). Writing into
+// a buffer is the business of the file's owner, who keeps other threads off that file.
 #pragma once
 
 #include <cstdint>
@@ -40,10 +44,17 @@ int mer_cache_free(mer_cache *cache);
 // The 1024-byte buffer of block `block` of `file`, or null. `flags`: MER_CACHE_READ reads the
 // block when it is not cached (a block that is neither cached nor read is given zero-filled),
 // MER_CACHE_WRITE marks it dirty, the low four bits are the priority class; a request with
-// neither MER_CACHE_READ nor MER_CACHE_WRITE fails. The buffer stays valid until the next call
-// on the cache.
+// neither MER_CACHE_READ nor MER_CACHE_WRITE fails. The buffer stays valid until the calling
+// thread's next call on the cache. When other threads hold every slot, a block that is only
+// read comes from the file into a buffer of the calling thread's own (and a write fails).
 std::uint8_t *mer_cache_get_block(mer_cache *cache, std::uint32_t block, std::FILE *file,
                                   std::uint32_t flags);
+
+// Lets go of the block the calling thread got last from the cache: its buffer is no longer the
+// thread's to use, and its slot may go to other threads' blocks. The owners of files that keep
+// no buffer between their calls (clams, unidicts, the paged reader) call it when a call ends,
+// so that only threads inside such a call hold slots.
+void mer_cache_release(mer_cache *cache);
 
 // With a file: writes back every dirty block of the file and drops all of its slots. With a
 // null file: writes back every dirty block and keeps them. 1 when every write succeeded.

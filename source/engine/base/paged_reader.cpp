@@ -9,7 +9,7 @@ namespace {
 // Priority class of paged-reader blocks in the cache.
 constexpr std::uint32_t kReaderFlags = MER_CACHE_READ | 3;
 
-bool LoadBlock(mer_paged_reader *r, std::uint64_t block) {
+bool load_block(mer_paged_reader *r, std::uint64_t block) {
     r->block = -1;
     r->data = nullptr;
     if (mer_block_offset(block) >= r->size)
@@ -24,6 +24,7 @@ bool LoadBlock(mer_paged_reader *r, std::uint64_t block) {
         if (data == nullptr)
             return false;
         std::memcpy(copy, data, MER_BLOCK_SIZE);
+        mer_cache_release(r->cache); // the reader keeps its copy, not the cache's buffer
     } else if (r->copy_block[k] != static_cast<std::int64_t>(block)) {
         r->copy_block[k] = -1;
         std::memset(copy, 0, MER_BLOCK_SIZE);
@@ -62,7 +63,7 @@ std::uint8_t mer_reader_byte_fetch(mer_paged_reader *r) {
     const std::uint64_t block = r->position / MER_BLOCK_SIZE;
     // The own copy of a block stays valid, so a seek within it needs no new read.
     if (r->block != static_cast<std::int64_t>(block)) {
-        if (!LoadBlock(r, block)) {
+        if (!load_block(r, block)) {
             r->past_end = true;
             ++r->position;
             return 0;

@@ -3,6 +3,8 @@
 // shared cache may hand its buffers to other files between two reads; without a cache it keeps
 // a few recent blocks (direct-mapped by block number), since a trie walk jumps between the
 // levels of the trie.
+// Concurrency: A reader belongs to one thread at a time (its TRI lexicon's lock); the cache under
+// it may be shared.
 #pragma once
 
 #include <cstddef>

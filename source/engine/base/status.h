@@ -1,6 +1,7 @@
 #pragma once
 // Engine status codes. Every open function of the engine writes one of these through its
 // status out-parameter (0 on entry); the provider layer turns them into exceptions.
+// Concurrency: Fixed values: any threads at once.
 
 #include <cstdint>
 

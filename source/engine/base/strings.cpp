@@ -12,7 +12,7 @@ inline unsigned char asciiLower(unsigned char c) {
 
 // The helpers that 8-bit and UTF-16 text share, over units of type C.
 
-template <typename C> size_t lengthOf(const C *s) {
+template <typename C> size_t length_of(const C *s) {
     size_t n = 0;
     while (s[n])
         ++n;
@@ -20,7 +20,7 @@ template <typename C> size_t lengthOf(const C *s) {
 }
 
 // Copies at most n - 1 units and the NUL; returns the index of the NUL (n must not be 0).
-template <typename C> size_t copyBounded(C *dst, const C *src, size_t n) {
+template <typename C> size_t copy_bounded(C *dst, const C *src, size_t n) {
     size_t i = 0;
     for (; i + 1 < n && src[i]; ++i)
         dst[i] = src[i];
@@ -29,7 +29,7 @@ template <typename C> size_t copyBounded(C *dst, const C *src, size_t n) {
 }
 
 // Difference of the first unequal units as unsigned values (0 when equal).
-template <typename C> int compareUnits(const C *a, const C *b) {
+template <typename C> int compare_units(const C *a, const C *b) {
     using U = std::make_unsigned_t<C>;
     for (;; ++a, ++b) {
         if (*a != *b || !*a)
@@ -38,7 +38,7 @@ template <typename C> int compareUnits(const C *a, const C *b) {
 }
 
 // First occurrence of unit c (0 finds the NUL); null when absent.
-template <typename C> const C *findUnit(const C *s, C c) {
+template <typename C> const C *find_unit(const C *s, C c) {
     for (;; ++s) {
         if (*s == c)
             return s;
@@ -55,7 +55,7 @@ char *mer_strcpy(char *dst, const char *src) {
 }
 
 char *mer_strncpy(char *dst, const char *src, size_t n) {
-    return n == 0 ? nullptr : dst + copyBounded(dst, src, n);
+    return n == 0 ? nullptr : dst + copy_bounded(dst, src, n);
 }
 
 char *mer_stpcpy(char *dst, const char *src) {
@@ -69,7 +69,7 @@ char *mer_strcat(char *dst, const char *src) {
     return dst;
 }
 
-int mer_strcmp(const char *a, const char *b) { return compareUnits(a, b); }
+int mer_strcmp(const char *a, const char *b) { return compare_units(a, b); }
 
 int mer_strncmp(const char *a, const char *b, size_t n) {
     for (size_t i = 0; i < n; ++i) {
@@ -79,7 +79,7 @@ int mer_strncmp(const char *a, const char *b, size_t n) {
     return 0;
 }
 
-const char *mer_strchr(const char *s, int c) { return findUnit(s, static_cast<char>(c)); }
+const char *mer_strchr(const char *s, int c) { return find_unit(s, static_cast<char>(c)); }
 
 const char *mer_strrchr(const char *s, int c) {
     const char ch = static_cast<char>(c);
@@ -100,7 +100,7 @@ const char *mer_strpbrk(const char *s, const char *set) {
     return nullptr;
 }
 
-size_t mer_strlen(const char *s) { return lengthOf(s); }
+size_t mer_strlen(const char *s) { return length_of(s); }
 
 size_t mer_strprefixlen(const char *a, const char *b) {
     size_t n = 0;
@@ -129,16 +129,16 @@ int mer_strncasecmp(const char *a, const char *b, size_t n) {
     return 0;
 }
 
-size_t mer_u_strlen(const uint16_t *s) { return lengthOf(s); }
+size_t mer_u_strlen(const uint16_t *s) { return length_of(s); }
 
 uint16_t *mer_u_strncpy(uint16_t *dst, const uint16_t *src, size_t n) {
-    return n == 0 ? nullptr : dst + copyBounded(dst, src, n);
+    return n == 0 ? nullptr : dst + copy_bounded(dst, src, n);
 }
 
 uint16_t *mer_u_strzcpy(uint16_t *dst, const uint16_t *src, size_t n) {
     if (n == 0)
         return dst;
-    for (size_t i = copyBounded(dst, src, n) + 1; i < n; ++i)
+    for (size_t i = copy_bounded(dst, src, n) + 1; i < n; ++i)
         dst[i] = 0;
     return dst;
 }
@@ -150,8 +150,8 @@ uint16_t *mer_u_strcpy(uint16_t *dst, const uint16_t *src) {
     return dst;
 }
 
-int mer_u_strcmp(const uint16_t *a, const uint16_t *b) { return compareUnits(a, b); }
+int mer_u_strcmp(const uint16_t *a, const uint16_t *b) { return compare_units(a, b); }
 
-const uint16_t *mer_u_strchr(const uint16_t *s, uint16_t c) { return findUnit(s, c); }
+const uint16_t *mer_u_strchr(const uint16_t *s, uint16_t c) { return find_unit(s, c); }
 
 } // namespace quorlex

@@ -1,6 +1,7 @@
 #pragma once
 // Small string helpers of the engine over NUL-terminated 8-bit text and UTF-16 text.
 // Comparisons of 8-bit text compare bytes as unsigned values.
+// Concurrency: Functions over the caller's own text: any threads at once.
 
 #include <cstddef>
 #include <cstdint>

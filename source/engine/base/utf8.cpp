@@ -14,7 +14,7 @@ namespace {
 const char converterMarker = 0;
 
 // Strict UTF-8 decoding (no overlongs, no surrogates, nothing above U+10FFFF).
-bool decodeUtf8(const unsigned char *s, size_t n, std::vector<uint16_t> &out) {
+bool decode_utf8(const unsigned char *s, size_t n, std::vector<uint16_t> &out) {
     out.clear();
     out.reserve(n);
     size_t i = 0;
@@ -74,7 +74,7 @@ size_t mer_utf8_to_u(uint16_t *out, size_t capacity, const char *text, size_t le
     if (!token || !text)
         return 0;
     std::vector<uint16_t> units, nfc;
-    if (!decodeUtf8(reinterpret_cast<const unsigned char *>(text), length, units))
+    if (!decode_utf8(reinterpret_cast<const unsigned char *>(text), length, units))
         return 0;
     if (!platform::NormalizeNFC(units.data(), units.size(), nfc))
         return 0;

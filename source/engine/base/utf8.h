@@ -2,6 +2,7 @@
 // UTF-8 conversions of the engine (paths and UTF-8 word lists). Text that comes in as UTF-8 is
 // normalised to NFC. The conversions need the converter token, a process-wide marker that
 // callers take with mer_cfconv_acquire and give back with mer_cfconv_release.
+// Concurrency: Any threads at once, each with a token of its own.
 
 #include <cstddef>
 #include <cstdint>

@@ -2,9 +2,12 @@
 // The word cache: the engine's in-memory sorted list of 8-bit words (dictionary handle kind
 // 1). Entries are packed one after another, each m marker bytes of 0x01, the word and a NUL,
 // in ascending unsigned byte order without duplicates.
+// Concurrency: Any threads at once: every call on one cache takes its own lock
+// (engine/base/handle_lock.h).
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 
 namespace quorlex {
 
@@ -20,6 +23,8 @@ struct mer_wordcache {
     size_t markers;  // m: marker bytes in front of every word
     size_t cursor;   // byte offset of an entry's start, or used
     size_t count;    // number of entries
+    // Held by every call on the cache, lookups and changes alike (engine/base/handle_lock.h).
+    mutable std::recursive_mutex lock;
 };
 
 // A cache of capacity bytes (zero-filled, growth step 0); null without memory.

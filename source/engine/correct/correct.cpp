@@ -138,7 +138,7 @@ bool select_item(mer_correct_ctx *ctx, mer_searchpath_item *item) {
     return ctx->normal_core[0] != 0;
 }
 
-// Method 4: numbers and ordinals.
+// Numbers and ordinals (MER_CORRECT_NUMBERS).
 void number_candidates(mer_correct_ctx *ctx, std::uint32_t language) {
     const char *w = ctx->word.native;
     const std::uint8_t *cls = mer_cp_classtab(language);
@@ -171,14 +171,15 @@ void number_candidates(mer_correct_ctx *ctx, std::uint32_t language) {
     }
 }
 
-// Method 8: run-together words, verified on the same path with a context of their own.
+// Run-together words (MER_CORRECT_RUN_TOGETHER), verified on the same path with a context of their
+// own.
 void run_together_candidates(mer_correct_ctx *ctx, std::uint32_t language) {
     char joined[2 * MER_WORD_NATIVE];
-    std::uint32_t words = 0, vflags = 93;
+    std::uint32_t words = 0, vflags = MER_VERIFY_SPELLING;
     mer_verify_ctx vctx;
     std::memset(&vctx, 0, sizeof vctx);
     if (ctx->methods & MER_CORRECT_RUN_TOGETHER_WIDE) {
-        mer_verify_init(ctx->path, 125, language, &vctx);
+        mer_verify_init(ctx->path, MER_VERIFY_SPELLING_NOCASE, language, &vctx);
         if (!mer_run_together(ctx->word.native, &vctx, joined, sizeof joined, &words))
             return;
     }
@@ -193,12 +194,13 @@ void run_together_candidates(mer_correct_ctx *ctx, std::uint32_t language) {
         mer_correct_add(ctx, joined, nullptr, 1, score);
 }
 
-// Method 1: near words of the core lexicons, then the re-scoring of the later ranks.
+// Near words of the core lexicons (MER_CORRECT_NEAR_WORDS), then the re-scoring of the later ranks.
 void near_word_candidates(mer_correct_ctx *ctx) {
     mer_searchpath_item *item;
-    mer_searchpath_rewind(ctx->path);
-    while (ctx->path && (item = mer_searchpath_next(ctx->path)) != nullptr) {
-        if (!(item->flags & 8) || !item->near_visit)
+    mer_searchpath_walk walk;
+    mer_searchpath_walk_start(ctx->path, &walk);
+    while ((item = mer_searchpath_walk_next(&walk)) != nullptr) {
+        if (!(item->flags & MER_ITEM_NEAR_WORDS) || !item->near_visit)
             continue;
         if (!select_item(ctx, item))
             continue;
@@ -217,13 +219,14 @@ void near_word_candidates(mer_correct_ctx *ctx) {
     }
 }
 
-// Method 2: the candidate visits of the dictionaries.
+// The candidate visits of the dictionaries (MER_CORRECT_VISITS).
 void visit_candidates(mer_correct_ctx *ctx) {
     bool word_ready = false;
     mer_searchpath_item *item;
-    mer_searchpath_rewind(ctx->path);
-    while (ctx->path && (item = mer_searchpath_next(ctx->path)) != nullptr) {
-        if (!(item->flags & 16))
+    mer_searchpath_walk walk;
+    mer_searchpath_walk_start(ctx->path, &walk);
+    while ((item = mer_searchpath_walk_next(&walk)) != nullptr) {
+        if (!(item->flags & MER_ITEM_CANDIDATES))
             continue;
         if (item->record_visit) {
             const bool usable = select_item(ctx, item);
@@ -317,20 +320,21 @@ void written_form(const mer_correct_ctx *ctx, const mer_correct_cand &rec, std::
     const std::uint32_t f = rec.form, v = rec.value;
     const std::size_t core = mer_strlen(ctx->core);
     const bool one_letter = core == 1 || (core == 2 && ctx->core[1] == '.');
-    const std::uint32_t wanted = one_letter ? (f & 2) : (f & ~12u);
-    std::uint32_t form = mer_form_check(wanted, v & ~12u) ? wanted : (v & ~12u);
-    if (form == 1) {
+    constexpr std::uint32_t kStops = MER_FORM_STOP | MER_FORM_EVERY_STOP;
+    const std::uint32_t wanted = one_letter ? (f & MER_FORM_CAPITAL) : (f & ~kStops);
+    std::uint32_t form = mer_form_check(wanted, v & ~kStops) ? wanted : (v & ~kStops);
+    if (form == MER_FORM_LOWER) {
         if (!one_letter && all_letters_upper(user, ctx->language))
-            form = 3;
+            form = MER_FORM_UPPER;
         else if (starts_upper(user, ctx->language))
-            form = 2;
+            form = MER_FORM_CAPITAL;
     }
-    if (form == 1 && ctx->flags != 0)
-        form = 2;
-    if (!((f | v) & 8))
-        form |= (f | v) & 4;
+    if (form == MER_FORM_LOWER && ctx->flags != 0)
+        form = MER_FORM_CAPITAL;
+    if (!((f | v) & MER_FORM_EVERY_STOP))
+        form |= (f | v) & MER_FORM_STOP;
     else
-        form |= v & 12;
+        form |= v & kStops;
     std::uint32_t lang = language;
     if (language == MER_DUTCH && ctx->word.has_unicode) {
         if (mer_u_strchr(ctx->word.unicode, 0x0132))
@@ -356,7 +360,7 @@ void build_lists(mer_correct_ctx *ctx) {
         std::uint16_t *utext = ctx->ulist_text + out * MER_WORD_UNICODE;
         text[0] = 0;
         utext[0] = 0;
-        if (rec.item && rec.item->kind == MER_UNIDICT_KIND)
+        if (rec.item && rec.item->kind == MER_KIND_UNIDICT)
             rec.item->language = ctx->language;
         std::uint32_t language = rec.item ? rec.item->language : ctx->language;
         if (!mer_lang_valid(language))
@@ -410,8 +414,9 @@ void run(mer_correct_ctx *ctx) {
     normalize_core(ctx, ctx->language);
     mer_searchpath_item *first = nullptr;
     if (ctx->path) {
-        mer_searchpath_rewind(ctx->path);
-        first = mer_searchpath_next(ctx->path);
+        mer_searchpath_walk walk;
+        mer_searchpath_walk_start(ctx->path, &walk);
+        first = mer_searchpath_walk_next(&walk);
     }
     const std::uint32_t first_language = first ? first->language : 0;
     if (ctx->default_item)

@@ -3,6 +3,8 @@
 // table keeps the sixteen best in score order, and the survivors are given the case and
 // full-stop form of the user's word. The lists are null-terminated, in 8-bit and in UTF-16
 // form, and belong to the context until its next correction or set-up.
+// Concurrency: A correction context belongs to one thread; any number of contexts may correct at
+// once over shared search paths and dictionaries.
 #pragma once
 
 #include <cstddef>

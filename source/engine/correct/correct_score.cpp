@@ -151,10 +151,10 @@ void mer_correct_near(const char *text, std::uint32_t value, std::uint32_t kind,
     case MER_NEAR_TRANSPOSED:
         score = MER_NEAR_SCORE_TRANSPOSED;
         break;
-    case 2:
+    case MER_NEAR_LETTER_LEFT_OUT:
         score = MER_NEAR_SCORE_EXTRA;
         break;
-    case 3:
+    case MER_NEAR_LETTER_ADDED:
         score = MER_NEAR_SCORE_MISSING;
         break;
     case MER_NEAR_SUBSTITUTED:
@@ -171,9 +171,9 @@ void mer_correct_near(const char *text, std::uint32_t value, std::uint32_t kind,
     const std::uint8_t *base = mer_cp_basetab(ctx->cur_language);
     if (base) {
         const char *core = ctx->normal_core;
-        if (kind == 2)
+        if (kind == MER_NEAR_LETTER_LEFT_OUT)
             mer_near_omit(core, text, base, 1, &pairs);
-        else if (kind == 3)
+        else if (kind == MER_NEAR_LETTER_ADDED)
             mer_near_omit(text, core, base, 1, &pairs);
         else
             mer_near_equal(core, text, base, &k, &pairs);

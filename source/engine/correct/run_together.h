@@ -1,4 +1,5 @@
 // Run-together words: a word cut into verified words joined by single spaces.
+// Concurrency: Any threads at once, each with its own correction context.
 #pragma once
 
 #include <cstddef>

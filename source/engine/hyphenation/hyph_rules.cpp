@@ -5,6 +5,7 @@
 // pattern file is checked against the word before a mark is touched.
 
 #include "engine/hyphenation/hyph_rules.h"
+#include "engine/base/languages.h"
 
 #include "engine/hyphenation/hyphenation_file.h"
 #include "engine/text/chartables.h"
@@ -18,7 +19,7 @@ namespace {
 
 // Grade changes keep the spelling-change bits and touch only the grade they name.
 void regrade(uint8_t &mark, uint8_t from, uint8_t to) {
-    if ((mark & 0x0F) == from)
+    if ((mark & MER_HYPH_GRADE_MASK) == from)
         mark = static_cast<uint8_t>((mark & 0xF0) | to);
 }
 void promote(uint8_t &mark) { regrade(mark, MER_HYPH_PLAIN, MER_HYPH_PROMOTED); }
@@ -189,7 +190,7 @@ void hungarian(Word &x) {
         for (size_t k = 0; k < mer_hyph_hu_digraph_count; ++k)
             if (x.w[i] == uint8_t(mer_hyph_hu_digraphs[k][0]) &&
                 x.w[i + 2] == uint8_t(mer_hyph_hu_digraphs[k][1])) {
-                *x.mark(i) = static_cast<uint8_t>((*x.mark(i) & 0x0F) | 0xF0);
+                *x.mark(i) = static_cast<uint8_t>((*x.mark(i) & MER_HYPH_GRADE_MASK) | 0xF0);
                 break;
             }
     }
@@ -335,42 +336,42 @@ void mer_hyph_adjust(const char *lower_word, uint8_t *marks, const mer_hyph *h) 
     if (x.n == 0)
         return;
     switch (h->language) {
-    case 2:
-    case 14:
+    case MER_GERMAN:
+    case MER_SWISS_GERMAN:
         if (!h->variant)
             for (int i = 0; i + 1 < x.n; ++i)
                 if (x.w[i] == 'c' && x.w[i + 1] == 'k' && x.marks[i])
-                    x.marks[i] = static_cast<uint8_t>((x.marks[i] & 0x0F) | 0x10);
+                    x.marks[i] = static_cast<uint8_t>((x.marks[i] & MER_HYPH_GRADE_MASK) | 0x10);
         doubled_letter(x);
         break;
-    case 3:
-    case 13:
+    case MER_FRENCH:
+    case MER_CANADIAN_FRENCH:
         forbidden_fragments(x, mer_hyph_fragments_fr);
         break;
-    case 11:
-    case 12:
+    case MER_PORTUGUESE:
+    case MER_BRAZILIAN:
         forbidden_fragments(x, mer_hyph_fragments_pt);
         break;
-    case 5:
+    case MER_ITALIAN:
         italian_elision(x);
         break;
-    case 7:
-    case 9:
-    case 15:
+    case MER_SWEDISH:
+    case MER_NORWEGIAN:
+    case MER_NYNORSK:
         doubled_letter(x);
         break;
-    case 10:
+    case MER_DUTCH:
         if (h->variant)
             dutch_b(x);
         else
             dutch_a(x);
         break;
-    case 17:
+    case MER_CATALAN:
         for (int i = 0; i < x.n; ++i)
             if (x.w[i] == 250 || x.w[i] == 203 || x.w[i] == 202)
                 x.marks[i] = 132;
         break;
-    case 28:
+    case MER_HUNGARIAN:
         hungarian(x);
         break;
     default:
@@ -395,7 +396,7 @@ void mer_hyph_rules(const char *word, uint8_t *marks, const mer_hyph *h) {
     Word x{lower, n, marks, h};
     const bool strings = !h->strings.empty() && h->strings[0] != nullptr;
     const int L = h->language;
-    if (mer_hyph_lang_in(L, {1, 29})) {
+    if (mer_hyph_lang_in(L, {MER_ENGLISH, MER_CANADIAN_ENGLISH})) {
         if (hyphen_rule(x, true))
             return;
         edge_rule(x);
@@ -411,7 +412,7 @@ void mer_hyph_rules(const char *word, uint8_t *marks, const mer_hyph *h) {
         vowel_pair_rule(x);
         single_vowel_rule(x, false);
         release_all(x);
-    } else if (mer_hyph_lang_in(L, {6, 7, 9, 15})) {
+    } else if (mer_hyph_lang_in(L, {MER_BRITISH, MER_SWEDISH, MER_NORWEGIAN, MER_NYNORSK})) {
         if (hyphen_rule(x, true))
             return;
         edge_rule(x);
@@ -420,13 +421,13 @@ void mer_hyph_rules(const char *word, uint8_t *marks, const mer_hyph *h) {
         vowel_pair_rule(x);
         single_vowel_rule(x, false);
         release_all(x);
-    } else if (L == 8) {
+    } else if (L == MER_DANISH) {
         if (hyphen_rule(x, true))
             return;
         edge_rule(x);
         vowel_pair_rule(x);
         single_vowel_rule(x, false);
-    } else if (L == 10) {
+    } else if (L == MER_DUTCH) {
         if (hyphen_rule(x, true))
             return;
         edge_rule(x);
@@ -434,12 +435,13 @@ void mer_hyph_rules(const char *word, uint8_t *marks, const mer_hyph *h) {
             suffix_list_rule(x);
         single_vowel_rule(x, true);
         release_all(x);
-    } else if (mer_hyph_lang_in(L, {2, 4, 5, 11, 12, 14, 16, 17})) {
+    } else if (mer_hyph_lang_in(L, {MER_GERMAN, MER_SPANISH, MER_ITALIAN, MER_PORTUGUESE,
+                                    MER_BRAZILIAN, MER_SWISS_GERMAN, MER_FINNISH, MER_CATALAN})) {
         hyphen_rule(x, true);
-    } else if (mer_hyph_lang_in(L, {3, 13})) {
+    } else if (mer_hyph_lang_in(L, {MER_FRENCH, MER_CANADIAN_FRENCH})) {
         edge_rule(x);
         demote(marks[1]);
-    } else if (L == 23) {
+    } else if (L == MER_POLISH) {
         hyphen_rule(x, false);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Fixed tables of the language rules of hyphenation (hyph_rules_tables.cpp).
+// Concurrency: Fixed tables and functions over the caller's marks: any threads at once.
 
 #include <cstddef>
 

@@ -3,6 +3,7 @@
 // is opened, in a trie over their keys. Matching a word then follows each suffix of its marked
 // form down the trie and finds every entry whose key is a prefix of the suffix, which is what
 // a merge of the sorted suffixes with the sorted buckets finds, in a few steps per suffix.
+// Concurrency: A trie is read-only once built: any threads may match against it at once.
 
 #include <cstdint>
 #include <vector>

@@ -4,6 +4,7 @@
 // whole-segment exceptions, the segment limits, the language adjustments and the explicit
 // hyphens.
 
+#include "engine/base/languages.h"
 #include "engine/hyphenation/hyphenation_file.h"
 
 #include "engine/text/chartables.h"
@@ -112,7 +113,7 @@ void sort_suffixes(Suffix *sufs, int count) {
 } // namespace
 
 int mer_hyph_min_segment(int language) {
-    return mer_hyph_lang_in(language, {5, 23, 24, 32, 36}) ? 3 : 4;
+    return mer_lang_has(static_cast<std::uint32_t>(language), MER_LANG_HYPH_SHORT_SEGMENTS) ? 3 : 4;
 }
 
 // Builds the marked form of word w (n bytes) into mf; returns its length and sets the
@@ -163,8 +164,8 @@ int mer_hyph_marked_form(const mer_hyph *h, const uint8_t *w, int n, uint8_t *mf
             continue;
         }
         if (c == '\'') {
-            bool split = mer_hyph_lang_in(language, {3, 5, 8, 13, 17, 26, 36});
-            if (!split && mer_hyph_lang_in(language, {1, 6, 29, 10})) {
+            bool split = mer_lang_has(language, MER_LANG_HYPH_APOSTROPHE_BREAKS);
+            if (!split && mer_lang_has(language, MER_LANG_HYPH_POSSESSIVE_BREAKS)) {
                 const uint8_t *rest = w + i + 1;
                 int left = n - i - 1;
                 split = left == 0 || rest[0] == '-' ||
@@ -177,7 +178,7 @@ int mer_hyph_marked_form(const mer_hyph *h, const uint8_t *w, int n, uint8_t *mf
                 ++i;
                 continue;
             }
-            if (language == 10 && k >= m) {
+            if (language == MER_DUTCH && k >= m) {
                 next_segment();
                 ++i;
                 continue;
@@ -282,9 +283,9 @@ int mer_hyphenate(const char *word, uint8_t *marks, mer_hyph *h) {
         // Languages that repeat the hyphen at the start of the next line get kind 3, the
         // others kind 7 (the hyphen stays at the end of the line only).
         const int language = h->language;
-        const bool repeat = mer_hyph_lang_in(language, {11, 12, 22, 23, 37});
+        const bool repeat = mer_lang_has(language, MER_LANG_HYPH_REPEATS_HYPHEN);
         bool skip = false;
-        if (language == 23) {
+        if (language == MER_POLISH) {
             // An upper-case abbreviation joined to a lower-case ending (PKO-wi) keeps its
             // hyphen where it is.
             const uint8_t *dash = static_cast<const uint8_t *>(std::memchr(w, '-', n));

@@ -6,6 +6,8 @@
 // A mark describes a break after the byte of the same index: 0 is no break; the low four bits
 // are the break's grade (4 plain, 5 promoted, 6 demoted), the high four bits the spelling
 // change that splitting the word there makes (see mer_hyph_split).
+// Concurrency: A hyphenation handle is read-only after its open: any threads may hyphenate with it
+// at once.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,11 +18,14 @@ namespace quorlex {
 
 struct mer_hyph;
 
+constexpr uint8_t MER_KIND_HYPHENATION = 5;
+
 // Grades of a mark (low four bits).
 constexpr uint8_t MER_HYPH_PLAIN = 4;
 constexpr uint8_t MER_HYPH_PROMOTED = 5;
 constexpr uint8_t MER_HYPH_DEMOTED = 6;
 constexpr uint8_t MER_HYPH_HELD = 7; // only while mer_hyph_rules runs
+constexpr uint8_t MER_HYPH_GRADE_MASK = 0x0F;
 
 // Mark bytes a caller must provide to mer_hyphenate, and the size of each part that
 // mer_hyph_split writes.
@@ -62,6 +67,17 @@ int mer_hyph_min_segment(int language);
 // The handle's engine language (without the variant flag) and its variant flag.
 int mer_hyph_language(const mer_hyph *handle);
 int mer_hyph_variant(const mer_hyph *handle);
+
+// A version-8 pattern file may record the minimum fragment lengths its patterns were written for
+// (libhyphen's LEFTHYPHENMIN and RIGHTHYPHENMIN): the second of its four 16-bit header values
+// holds the left one in its low byte and the right one in its high byte when the third value is
+// this mark.
+constexpr uint16_t MER_HYPH_MINIMUMS_MARK = 0x4E4D; // "MN"
+// The recorded minimums (letters before the first break, after the last; 0 for one not given)
+// into *left and *right (either may be null); 1 when the file records any. mer_hyphenate gives
+// marks as the patterns say; a host that wants the file's minimums beyond what the patterns
+// carry drops the marks closer to the word's edges.
+int mer_hyph_minimums(const mer_hyph *handle, int *left, int *right);
 
 // A handle without patterns, made in memory with the given record table (records of `width`
 // data bytes, each with its text) and string list (suffixes as written; they are stored

@@ -1,6 +1,8 @@
 #pragma once
 // The hyphenation handle as the pattern-file reader builds it. Only the hyphenation sources
 // look inside it; everyone else holds a mer_hyph pointer.
+// Concurrency: Reading a pattern file belongs to one caller; the handle it makes is read-only
+// afterwards.
 
 #include "engine/hyphenation/hyph_trie.h"
 #include "engine/hyphenation/hyphenation.h"
@@ -37,8 +39,8 @@ struct mer_hyph_record_ref {
 };
 
 struct mer_hyph {
-    uint8_t kind = 5;     // engine dictionary head: hyphenation patterns
-    uint8_t language = 0; // engine language, without the variant flag
+    uint8_t kind = MER_KIND_HYPHENATION; // engine dictionary head: hyphenation patterns
+    uint8_t language = 0;                // engine language, without the variant flag
 
     mer_hyph_table primary;
     mer_hyph_table secondary;
@@ -64,6 +66,9 @@ struct mer_hyph {
 
     uint8_t variant = 0;
     uint16_t block_size = 1024;
+    // The pattern file's minimum fragment lengths as its header records them (0: not given).
+    uint8_t left_min = 0;
+    uint8_t right_min = 0;
     uint32_t language32 = 0;
 };
 

@@ -6,7 +6,7 @@
 #include "engine/lexicon/core_lexicon.h"
 #include "engine/text/chartables.h"
 #include "engine/text/word_compare.h"
-#include "engine/verify/verify.h"
+#include "engine/text/wordform.h"
 
 namespace quorlex {
 
@@ -126,12 +126,12 @@ void mer_clx_visit(const char *word, void *handle, mer_near_enter_fn enter, void
                 std::uint32_t kind = 0;
                 if (len + 1 == n) {
                     if (mer_near_omit(word, t, base, 1, nullptr))
-                        enter(t, value, 2, context);
+                        enter(t, value, MER_NEAR_LETTER_LEFT_OUT, context);
                 } else if (len == n) {
                     if (mer_near_equal(word, t, base, &kind, nullptr))
                         enter(t, value, kind, context);
                 } else if (mer_near_omit(t, word, base, 1, nullptr)) {
-                    enter(t, value, 3, context);
+                    enter(t, value, MER_NEAR_LETTER_ADDED, context);
                 }
                 return true;
             });

@@ -4,6 +4,7 @@
 
 #include "engine/base/byte_reader.h"
 #include "engine/base/file.h"
+#include "engine/base/languages.h"
 #include "engine/base/memory.h"
 #include "engine/base/status.h"
 
@@ -41,7 +42,7 @@ bool read_head(const std::uint8_t *h, Sizes &s, std::uint32_t *status) {
         *status = ERR_VERSION;
         return false;
     }
-    if (language < 1 || language > 39) {
+    if (!mer_lang_valid(language)) {
         *status = ERR_LANGUAGE;
         return false;
     }

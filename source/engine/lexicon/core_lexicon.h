@@ -1,9 +1,12 @@
 // The core lexicon (handle kind 2): a small table-driven word list loaded whole at open. Its
 // words are stored by length in nibble-coded entries (see mer_corelex_entry_walk).
+// Concurrency: A core lexicon is read-only after its open: any threads may search it at once.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "engine/lexicon/near_words.h"
 
 namespace quorlex {
 
@@ -33,6 +36,12 @@ mer_corelex *mer_corelexopen(const char *path, std::uint32_t start, std::uint32_
 mer_corelex *mer_corelex_load_bytes(const std::uint8_t *data, std::size_t size,
                                     std::uint32_t *status);
 void mer_corelexclose(mer_corelex *lex);
+
+// Core lexicon search (clx_search.cpp): the search-path find, the stored value of a
+// lower-cased word of n letters (n <= 15, 0 when absent), and the near-word visit.
+int mer_clx_find(const char *word, void *handle, std::uint32_t *value, std::uint32_t *variant);
+std::uint32_t mer_clx_search(const void *handle, const char *word, std::size_t n);
+void mer_clx_visit(const char *word, void *handle, mer_near_enter_fn enter, void *context);
 
 // Decodes entry `index` word by word: calls `visit` with each word (NUL-terminated 8-bit
 // text), its length and its stored value until it returns 0. Returns 0 when the entry is bad

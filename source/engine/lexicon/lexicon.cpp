@@ -1,11 +1,11 @@
 #include "engine/lexicon/lexicon.h"
 
 #include <cstring>
+#include <new>
 
 #include "engine/base/file.h"
 #include "engine/base/memory.h"
 #include "engine/base/status.h"
-#include "engine/lexicon/hooks_pending.h"
 #include "engine/lexicon/morphology.h"
 #include "engine/text/chartables.h"
 #include "engine/text/word_tests.h"
@@ -51,7 +51,6 @@ mer_lex_block_index kSectionSearch = {0, 0, {}, nullptr, nullptr};
 
 constexpr std::size_t kHeadSize = 272;
 constexpr std::size_t kBlock = 1024;
-constexpr std::uint32_t kReadFlags = MER_CACHE_READ | 2; // read, priority class 2
 
 // Length of a stored key up to its attribute units.
 std::size_t key_part(const std::uint8_t *k, std::size_t len) {
@@ -98,11 +97,13 @@ void free_lex(mer_lex *lex) {
     mer_free(lex->block_key_len);
     mer_free(lex->block_key_prefix);
     mer_free(lex->strings);
-    if (lex->block_index) {
+    mer_free(lex->blocks);
+    if (mer_lex_index_slot *table = lex->block_index.load()) {
         for (std::uint32_t b = 0; b < lex->nb; ++b)
-            if (lex->block_index[b] != &kSectionSearch)
-                mer_free(lex->block_index[b]);
-        mer_free(lex->block_index);
+            if (mer_lex_block_index *ix = table[b].load())
+                if (ix != &kSectionSearch)
+                    mer_free(ix);
+        mer_free(table);
     }
     mer_free(lex);
 }
@@ -145,90 +146,91 @@ int compare_prefixed(std::uint64_t a_prefix, const std::uint8_t *a, std::size_t 
     return len < 8 ? 0 : compare_cut(a + 8, len - 8, key + 8);
 }
 
-const std::uint8_t *fetch(mer_lex *lex, std::uint32_t block) {
-    return mer_cache_get_block(lex->cache, lex->first_block + block, lex->file, kReadFlags);
+// The bytes of data block `block` (below nb), read at open.
+const std::uint8_t *fetch(const mer_lex_cursor *cur, std::uint32_t block) {
+    return cur->lex->blocks + std::size_t(block) * kBlock;
 }
 
 // Reads the attribute string and word class of the current key.
-void parse_attributes(mer_lex *lex) {
-    lex->attr_len = 0;
-    lex->word_class = 0;
-    std::size_t len = lex->key_len;
-    const std::uint8_t *k = lex->key;
+void parse_attributes(mer_lex_cursor *cur) {
+    cur->attr_len = 0;
+    cur->word_class = 0;
+    std::size_t len = cur->key_len;
+    const std::uint8_t *k = cur->key;
     bool last = true;
     while (len >= 2 && k[len - 2] == 255) {
         const std::uint8_t v = k[len - 1];
         if (v > 127) {
-            if (!lex->word_class)
-                lex->word_class = v;
-        } else if ((lex->flags & MER_LEX_PACKED_ATTRIBUTES) && last && len >= 3) {
+            if (!cur->word_class)
+                cur->word_class = v;
+        } else if ((cur->lex->flags & MER_LEX_PACKED_ATTRIBUTES) && last && len >= 3) {
             static const std::uint8_t kValues[11] = {1, 2, 3, 5, 6, 7, 9, 10, 11, 16, 20};
             const std::uint32_t mask = ((k[len - 3] << 4) | (v >> 4)) & 0x7FF;
             std::uint32_t count = v & 15;
             for (int b = 0; b < 11 && count; ++b)
                 if (mask >> b & 1) {
-                    if (lex->attr_len < MER_LEX_ATTR_MAX)
-                        lex->attrs[lex->attr_len++] = kValues[b];
+                    if (cur->attr_len < MER_LEX_ATTR_MAX)
+                        cur->attrs[cur->attr_len++] = kValues[b];
                     --count;
                 }
-        } else if (v && lex->attr_len < MER_LEX_ATTR_MAX) {
-            lex->attrs[lex->attr_len++] = v;
+        } else if (v && cur->attr_len < MER_LEX_ATTR_MAX) {
+            cur->attrs[cur->attr_len++] = v;
         }
         last = false;
         len -= 2;
     }
-    if (!lex->attr_len)
-        lex->attrs[lex->attr_len++] = (lex->flags & MER_LEX_DEFAULT_ATTRIBUTE_2) ? 2 : 1;
-    lex->attrs[lex->attr_len] = 0;
+    if (!cur->attr_len)
+        cur->attrs[cur->attr_len++] = (cur->lex->flags & MER_LEX_DEFAULT_ATTRIBUTE_2) ? 2 : 1;
+    cur->attrs[cur->attr_len] = 0;
 }
 
 // Stands on the block key of block b (ordinal 0) without reading the block.
-void stand_on_block_key(mer_lex *lex, std::uint32_t b) {
-    const std::uint8_t *bk = lex->block_keys[b];
+void stand_on_block_key(mer_lex_cursor *cur, std::uint32_t b) {
+    const std::uint8_t *bk = cur->lex->block_keys[b];
     const std::size_t len = std::strlen(reinterpret_cast<const char *>(bk));
-    std::memcpy(lex->key, bk, len + 1);
-    lex->key_len = static_cast<std::uint16_t>(len);
-    lex->cur_block = b;
-    lex->pos = 0; // the block's codes are not located yet
-    lex->section_count = 0;
-    lex->next_section = 0;
-    lex->ordinal = 0;
-    lex->has_entry = 1;
-    lex->run_at = 0;
-    lex->unit_at = MER_LEX_KEY_MAX + 2;
+    std::memcpy(cur->key, bk, len + 1);
+    cur->key_len = static_cast<std::uint16_t>(len);
+    cur->cur_block = b;
+    cur->pos = 0; // the block's codes are not located yet
+    cur->section_count = 0;
+    cur->next_section = 0;
+    cur->ordinal = 0;
+    cur->has_entry = 1;
+    cur->run_at = 0;
+    cur->unit_at = MER_LEX_KEY_MAX + 2;
     for (std::size_t i = 0; i < len; ++i) {
         if (bk[i] == 255) {
-            lex->unit_at = static_cast<std::uint16_t>(i);
+            cur->unit_at = static_cast<std::uint16_t>(i);
             break;
         }
-        if (bk[i] == MER_KEY_RUN && i >= 2 && !lex->run_at)
-            lex->run_at = static_cast<std::uint16_t>(i);
+        if (bk[i] == MER_KEY_RUN && i >= 2 && !cur->run_at)
+            cur->run_at = static_cast<std::uint16_t>(i);
     }
-    parse_attributes(lex);
+    parse_attributes(cur);
 }
 
 // Locates the sections of the current block; false for a block that cannot be read.
-bool open_block(mer_lex *lex, const std::uint8_t *buf) {
+bool open_block(mer_lex_cursor *cur, const std::uint8_t *buf) {
     std::size_t b = 0;
-    lex->cur_mask = 0;
-    if (lex->flags & MER_LEX_SECTION_MASK) {
-        lex->cur_mask = buf[0];
+    cur->cur_mask = 0;
+    if (cur->lex->flags & MER_LEX_SECTION_MASK) {
+        cur->cur_mask = buf[0];
         b = 1;
     }
-    lex->section_starts[0] = static_cast<std::uint16_t>(b);
-    lex->section_count = 1;
+    cur->section_starts[0] = static_cast<std::uint16_t>(b);
+    cur->section_count = 1;
     std::size_t start = b;
     for (int k = 0; k < 7; ++k) {
         const std::uint8_t s = buf[b + k];
         if (!s)
             break;
-        start += lex->n6 + s + ((lex->cur_mask >> k & 1) ? 256 : 0);
+        start += cur->lex->n6 + s + ((cur->cur_mask >> k & 1) ? 256 : 0);
         if (start >= kBlock)
             break; // a section past the block's end does not exist
-        lex->section_starts[lex->section_count++] = static_cast<std::uint16_t>(start);
+        cur->section_starts[cur->section_count++] = static_cast<std::uint16_t>(start);
     }
-    lex->pos = static_cast<std::uint16_t>(b + 7);
-    lex->next_section = 1;
+    cur->pos = static_cast<std::uint16_t>(b + 7);
+    cur->next_section = 1;
     return b + 7 <= kBlock;
 }
 
@@ -236,21 +238,21 @@ enum DecodeResult { kEntry, kEnd, kBad };
 
 // Decodes the entry whose codes start at lex->pos. `fresh`: the entry is the first of a
 // section, written as a whole key without a start code.
-DecodeResult decode_entry(mer_lex *lex, const std::uint8_t *buf, bool fresh) {
-    const std::uint32_t p = lex->phon->p;
-    const std::uint32_t c0 = p + 16, c1 = p + 16 + lex->nf;
-    std::size_t pos = lex->pos;
+DecodeResult decode_entry(mer_lex_cursor *cur, const std::uint8_t *buf, bool fresh) {
+    const std::uint32_t p = cur->lex->phon->p;
+    const std::uint32_t c0 = p + 16, c1 = p + 16 + cur->lex->nf;
+    std::size_t pos = cur->pos;
     const std::size_t limit =
-        lex->next_section < lex->section_count ? lex->section_starts[lex->next_section] : kBlock;
+        cur->next_section < cur->section_count ? cur->section_starts[cur->next_section] : kBlock;
     constexpr std::size_t kNone = MER_LEX_KEY_MAX + 2;
-    std::uint8_t *key = lex->key;
-    std::size_t len = lex->key_len;
-    std::size_t run_at = lex->run_at, unit_at = lex->unit_at;
+    std::uint8_t *key = cur->key;
+    std::size_t len = cur->key_len;
+    std::size_t run_at = cur->run_at, unit_at = cur->unit_at;
     if (fresh) {
         len = 0;
         run_at = 0;
         unit_at = kNone;
-        lex->kept = 0;
+        cur->kept = 0;
     } else {
         if (pos >= limit || buf[pos] == 0)
             return kEnd;
@@ -264,15 +266,15 @@ DecodeResult decode_entry(mer_lex *lex, const std::uint8_t *buf, bool fresh) {
                 return kBad;
             cut = 15 + (buf[pos++] - p);
         } else if (c >= c0 && c < c1) {
-            cut = lex->frag_cut[c - c0];
-            frag = lex->frags[c - c0];
+            cut = cur->lex->frag_cut[c - c0];
+            frag = cur->lex->frags[c - c0];
         } else {
             return kBad;
         }
         if (cut > len)
             return kBad;
         len -= cut;
-        lex->kept = static_cast<std::uint16_t>(len);
+        cur->kept = static_cast<std::uint16_t>(len);
         if (run_at >= len)
             run_at = 0;
         if (unit_at >= len)
@@ -327,50 +329,50 @@ DecodeResult decode_entry(mer_lex *lex, const std::uint8_t *buf, bool fresh) {
         if (c < c1)
             break; // the next entry starts
         const std::uint32_t d = c - c1;
-        if (d >= lex->nd || len + 2 > MER_LEX_KEY_MAX)
+        if (d >= cur->lex->nd || len + 2 > MER_LEX_KEY_MAX)
             return kBad;
-        key[len++] = lex->digrams[2 * d];
-        key[len++] = lex->digrams[2 * d + 1];
+        key[len++] = cur->lex->digrams[2 * d];
+        key[len++] = cur->lex->digrams[2 * d + 1];
         ++pos;
     }
     if (len == 0)
         return kBad;
     key[len] = 0;
-    lex->key_len = static_cast<std::uint16_t>(len);
-    lex->run_at = static_cast<std::uint16_t>(run_at);
-    lex->unit_at = static_cast<std::uint16_t>(unit_at);
-    lex->pos = static_cast<std::uint16_t>(pos);
+    cur->key_len = static_cast<std::uint16_t>(len);
+    cur->run_at = static_cast<std::uint16_t>(run_at);
+    cur->unit_at = static_cast<std::uint16_t>(unit_at);
+    cur->pos = static_cast<std::uint16_t>(pos);
     return kEntry;
 }
 
 // Moves to the next entry inside the current block: kEntry, kEnd at the block's end, kBad.
-DecodeResult step_in_block(mer_lex *lex, const std::uint8_t *buf) {
-    if (lex->pos == 0 && !open_block(lex, buf))
+DecodeResult step_in_block(mer_lex_cursor *cur, const std::uint8_t *buf) {
+    if (cur->pos == 0 && !open_block(cur, buf))
         return kBad;
     bool fresh = false;
-    if (lex->next_section < lex->section_count &&
-        lex->pos >= lex->section_starts[lex->next_section]) {
+    if (cur->next_section < cur->section_count &&
+        cur->pos >= cur->section_starts[cur->next_section]) {
         // The previous section is done: the next one starts with a whole key.
-        lex->pos = lex->section_starts[lex->next_section];
-        ++lex->next_section;
+        cur->pos = cur->section_starts[cur->next_section];
+        ++cur->next_section;
         fresh = true;
     }
-    DecodeResult r = decode_entry(lex, buf, fresh);
-    if (r == kEnd && lex->next_section < lex->section_count) {
+    DecodeResult r = decode_entry(cur, buf, fresh);
+    if (r == kEnd && cur->next_section < cur->section_count) {
         // A section may end with a 0 code before the next section's start.
-        lex->pos = lex->section_starts[lex->next_section];
-        ++lex->next_section;
-        r = decode_entry(lex, buf, true);
+        cur->pos = cur->section_starts[cur->next_section];
+        ++cur->next_section;
+        r = decode_entry(cur, buf, true);
     }
     if (r == kEntry)
-        ++lex->ordinal;
+        ++cur->ordinal;
     return r;
 }
 
 // Compares the current key (up to its attribute units) with a NUL-terminated key.
-int compare_stored(const mer_lex *lex, const std::uint8_t *key) {
-    const std::size_t n = lex->unit_at < lex->key_len ? lex->unit_at : lex->key_len;
-    const std::uint8_t *a = lex->key;
+int compare_stored(const mer_lex_cursor *cur, const std::uint8_t *key) {
+    const std::size_t n = cur->unit_at < cur->key_len ? cur->unit_at : cur->key_len;
+    const std::uint8_t *a = cur->key;
     for (std::size_t i = 0;; ++i) {
         if (i == n)
             return key[i] ? -1 : 0;
@@ -396,8 +398,9 @@ int mer_lex_key_compare(const std::uint8_t *stored, std::size_t stored_len,
     }
 }
 
-mer_lex *mer_lex_open_stream(std::FILE *file, std::uint32_t start_block, mer_cache *cache,
-                             const mer_phon *phon, std::uint32_t *status) {
+mer_lex *mer_lex_open_file(std::FILE *file, std::uint32_t start_block, mer_cache *cache,
+                           const mer_phon *phon, const mer_lex_hooks *hooks,
+                           std::uint32_t *status) {
     std::uint32_t dummy;
     if (!status)
         status = &dummy;
@@ -448,8 +451,7 @@ mer_lex *mer_lex_open_stream(std::FILE *file, std::uint32_t start_block, mer_cac
     lex->ns = u16(270) | std::uint32_t(head[257]) << 16;
     lex->phon = phon;
     lex->cache = cache;
-    lex->mode = MER_LOOKUP_ACCENT_RETRY;
-    lex->cur_block = lex->nb;
+    lex->hooks = hooks;
     read_name(head, lex->name);
     // Every code of a block must stay below 256: letters, removals, fragments.
     if (std::uint32_t(phon->p) + 16 + lex->nf > 255 || lex->nb == 0)
@@ -514,32 +516,19 @@ mer_lex *mer_lex_open_stream(std::FILE *file, std::uint32_t start_block, mer_cac
     const std::uint64_t size = mer_fsize(file);
     if (size == ~std::uint64_t(0) || size < (std::uint64_t(lex->first_block) + lex->nb) * kBlock)
         return fail(lex, ERR_IO);
+    // The data blocks are read once, here: lookups then read memory that no thread changes.
+    lex->blocks = static_cast<std::uint8_t *>(mer_alloc(std::size_t(lex->nb) * kBlock));
+    if (!lex->blocks)
+        return fail(lex, ERR_ALLOC);
+    if (mer_fseek(file, std::uint64_t(lex->first_block) * kBlock) != 0 ||
+        !mer_fread_exact(lex->blocks, std::size_t(lex->nb) * kBlock, file))
+        return fail(lex, ERR_IO);
     if (lex->flags & MER_LEX_MORPHOLOGY) {
         lex->morph = mer_morph_load(lex, lex->first_block + lex->nb, &st);
         if (!lex->morph)
             return fail(lex, st ? st : ERR_TYPE);
     }
     return lex;
-}
-
-mer_lex *mer_u_lexopen(const std::uint16_t *path, std::uint32_t start_block, mer_cache *cache,
-                       const mer_phon *phon, std::uint32_t *status) {
-    std::uint32_t dummy;
-    if (!status)
-        status = &dummy;
-    *status = MER_OK;
-    return mer_lex_open_stream(path ? mer_fopen_u(path, MER_OPEN_READ) : nullptr, start_block,
-                               cache, phon, status);
-}
-
-mer_lex *mer_lexopen(const char *path, std::uint32_t start_block, mer_cache *cache,
-                     const mer_phon *phon, std::uint32_t *status) {
-    std::uint32_t dummy;
-    if (!status)
-        status = &dummy;
-    *status = MER_OK;
-    return mer_lex_open_stream(path ? mer_fopen(path, MER_OPEN_READ) : nullptr, start_block, cache,
-                               phon, status);
 }
 
 void mer_lexclose(mer_lex *lex) {
@@ -555,95 +544,96 @@ namespace {
 
 // Moves to the next entry without reading its attributes: 1, or 0 after the last entry or on
 // a block that cannot be read.
-int advance(mer_lex *lex) {
-    if (!lex->has_entry || lex->cur_block >= lex->nb)
+int advance(mer_lex_cursor *cur) {
+    if (!cur->has_entry || cur->cur_block >= cur->lex->nb)
         return 0;
-    const std::uint8_t *buf = fetch(lex, lex->cur_block);
+    const std::uint8_t *buf = fetch(cur, cur->cur_block);
     if (!buf) {
-        lex->has_entry = 0;
+        cur->has_entry = 0;
         return 0;
     }
-    const DecodeResult r = step_in_block(lex, buf);
+    const DecodeResult r = step_in_block(cur, buf);
     if (r == kEntry)
         return 1;
-    if (r == kBad || lex->cur_block + 1 >= lex->nb) {
-        lex->has_entry = 0;
+    if (r == kBad || cur->cur_block + 1 >= cur->lex->nb) {
+        cur->has_entry = 0;
         return 0;
     }
-    stand_on_block_key(lex, lex->cur_block + 1);
+    stand_on_block_key(cur, cur->cur_block + 1);
     return 1;
 }
 
 // The section of the current entry (the block key belongs to section 0).
-std::uint8_t current_section(const mer_lex *lex) {
-    return lex->pos == 0 || lex->next_section == 0
+std::uint8_t current_section(const mer_lex_cursor *cur) {
+    return cur->pos == 0 || cur->next_section == 0
                ? 0
-               : static_cast<std::uint8_t>(lex->next_section - 1);
+               : static_cast<std::uint8_t>(cur->next_section - 1);
 }
 
 // Walks the block on from the current entry, which is below the key, to the first entry that
 // is not below it; past the block's end the next block's key is above the key. `section`
 // receives the section of the last entry not above the key. 1 found, 2 passed, 0 no entries.
-int walk_to(mer_lex *lex, const std::uint8_t *buf, const std::uint8_t *key, std::uint8_t *section) {
+int walk_to(mer_lex_cursor *cur, const std::uint8_t *buf, const std::uint8_t *key,
+            std::uint8_t *section) {
     // The current key shares `match` bytes with the key: an entry that keeps more than that is
     // below the key as well, so only the bytes from what it kept on are compared.
     std::size_t match = 0;
-    while (key[match] && match < lex->key_len && lex->key[match] == key[match] &&
-           match < lex->unit_at)
+    while (key[match] && match < cur->key_len && cur->key[match] == key[match] &&
+           match < cur->unit_at)
         ++match;
     for (;;) {
-        const DecodeResult r = step_in_block(lex, buf);
+        const DecodeResult r = step_in_block(cur, buf);
         if (r == kEntry) {
-            if (lex->kept > match) {
-                *section = current_section(lex);
+            if (cur->kept > match) {
+                *section = current_section(cur);
                 continue;
             }
-            const std::size_t n = lex->unit_at < lex->key_len ? lex->unit_at : lex->key_len;
-            std::size_t i = lex->kept;
-            while (i < n && key[i] && lex->key[i] == key[i])
+            const std::size_t n = cur->unit_at < cur->key_len ? cur->unit_at : cur->key_len;
+            std::size_t i = cur->kept;
+            while (i < n && key[i] && cur->key[i] == key[i])
                 ++i;
             match = i;
             if (i == n) {
-                *section = current_section(lex);
+                *section = current_section(cur);
                 if (!key[i])
                     return 1;
                 continue; // a prefix of the key is below it
             }
-            if (!key[i] || lex->key[i] > key[i])
+            if (!key[i] || cur->key[i] > key[i])
                 return 2;
-            *section = current_section(lex);
+            *section = current_section(cur);
             continue;
         }
-        if (r == kBad || lex->cur_block + 1 >= lex->nb) {
-            lex->has_entry = 0;
+        if (r == kBad || cur->cur_block + 1 >= cur->lex->nb) {
+            cur->has_entry = 0;
             return 0;
         }
-        stand_on_block_key(lex, lex->cur_block + 1);
-        return compare_stored(lex, key) == 0 ? 1 : 2;
+        stand_on_block_key(cur, cur->cur_block + 1);
+        return compare_stored(cur, key) == 0 ? 1 : 2;
     }
 }
 
 // Walks block b from its key and hands every entry to `visit`. False when an entry is bad or
 // the keys (up to their attribute units) are not strictly ascending.
 template <class Visit>
-bool walk_block(mer_lex *lex, std::uint32_t b, const std::uint8_t *buf, Visit visit) {
-    stand_on_block_key(lex, b);
-    if (!open_block(lex, buf))
+bool walk_block(mer_lex_cursor *cur, std::uint32_t b, const std::uint8_t *buf, Visit visit) {
+    stand_on_block_key(cur, b);
+    if (!open_block(cur, buf))
         return false;
     std::uint8_t prev[MER_LEX_KEY_MAX + 2];
     std::size_t prev_len = 0;
     for (bool first = true;; first = false) {
-        const std::size_t cut = lex->unit_at < lex->key_len ? lex->unit_at : lex->key_len;
+        const std::size_t cut = cur->unit_at < cur->key_len ? cur->unit_at : cur->key_len;
         if (!first) {
             const std::size_t n = cut < prev_len ? cut : prev_len;
-            const int c = std::memcmp(lex->key, prev, n);
+            const int c = std::memcmp(cur->key, prev, n);
             if (c < 0 || (c == 0 && cut <= prev_len))
                 return false;
         }
         visit(cut);
-        std::memcpy(prev, lex->key, cut);
+        std::memcpy(prev, cur->key, cut);
         prev_len = cut;
-        const DecodeResult r = step_in_block(lex, buf);
+        const DecodeResult r = step_in_block(cur, buf);
         if (r == kEnd)
             return true;
         if (r == kBad)
@@ -653,12 +643,12 @@ bool walk_block(mer_lex *lex, std::uint32_t b, const std::uint8_t *buf, Visit vi
 
 // Builds the index of block b, or kSectionSearch for a block that cannot be indexed; null
 // when memory runs out.
-mer_lex_block_index *build_index(mer_lex *lex, std::uint32_t b, const std::uint8_t *buf) {
+mer_lex_block_index *build_index(mer_lex_cursor *cur, std::uint32_t b, const std::uint8_t *buf) {
     std::size_t points = 0, key_bytes = 0;
-    if (!walk_block(lex, b, buf, [&](std::size_t) {
-            if (lex->ordinal % kIndexStep == 0) {
+    if (!walk_block(cur, b, buf, [&](std::size_t) {
+            if (cur->ordinal % kIndexStep == 0) {
                 ++points;
-                key_bytes += lex->key_len + 1u;
+                key_bytes += cur->key_len + 1u;
             }
         }))
         return &kSectionSearch;
@@ -676,51 +666,90 @@ mer_lex_block_index *build_index(mer_lex *lex, std::uint32_t b, const std::uint8
     ix->keys = keys;
     std::size_t n = 0, at = 0;
     int seen_section = -1;
-    walk_block(lex, b, buf, [&](std::size_t cut) {
-        const std::uint8_t s = current_section(lex);
+    walk_block(cur, b, buf, [&](std::size_t cut) {
+        const std::uint8_t s = current_section(cur);
         if (s != seen_section && s < 8) {
-            ix->section_first[s] = lex->ordinal;
+            ix->section_first[s] = cur->ordinal;
             seen_section = s;
         }
-        if (lex->ordinal % kIndexStep != 0 || n >= points)
+        if (cur->ordinal % kIndexStep != 0 || n >= points)
             return;
         IndexPoint &pt = pts[n++];
-        pt.prefix = key_prefix(lex->key, cut);
+        pt.prefix = key_prefix(cur->key, cut);
         pt.key_at = static_cast<std::uint32_t>(at);
-        pt.ordinal = lex->ordinal;
-        pt.key_len = lex->key_len;
+        pt.ordinal = cur->ordinal;
+        pt.key_len = cur->key_len;
         pt.cut_len = static_cast<std::uint16_t>(cut);
-        pt.run_at = lex->run_at;
-        pt.unit_at = lex->unit_at;
-        pt.pos = lex->pos;
-        pt.next_section = lex->next_section;
-        std::memcpy(keys + at, lex->key, lex->key_len);
-        keys[at + lex->key_len] = 0;
-        at += lex->key_len + 1u;
+        pt.run_at = cur->run_at;
+        pt.unit_at = cur->unit_at;
+        pt.pos = cur->pos;
+        pt.next_section = cur->next_section;
+        std::memcpy(keys + at, cur->key, cur->key_len);
+        keys[at + cur->key_len] = 0;
+        at += cur->key_len + 1u;
     });
     ix->count = static_cast<std::uint32_t>(n);
     return ix;
 }
 
 // The index of block b, made on first use; null when the block is searched section by section.
-const mer_lex_block_index *block_index(mer_lex *lex, std::uint32_t b, const std::uint8_t *buf) {
-    if (!lex->block_index) {
-        lex->block_index =
-            static_cast<mer_lex_block_index **>(mer_alloc(sizeof(mer_lex_block_index *) * lex->nb));
-        if (!lex->block_index)
+// Threads that race to make the same table or index each make their own; the first one stored
+// is kept and the others are freed.
+void free_index(mer_lex_block_index *ix) {
+    if (ix != &kSectionSearch)
+        mer_free(ix);
+}
+
+const mer_lex_block_index *block_index(mer_lex_cursor *cur, std::uint32_t b,
+                                       const std::uint8_t *buf) {
+    const mer_lex *lex = cur->lex;
+    mer_lex_index_slot *table = lex->block_index.load(std::memory_order_acquire);
+    if (!table) {
+        auto *made =
+            static_cast<mer_lex_index_slot *>(mer_alloc(sizeof(mer_lex_index_slot) * lex->nb));
+        if (!made)
             return nullptr;
+        for (std::uint32_t i = 0; i < lex->nb; ++i)
+            new (&made[i]) mer_lex_index_slot(nullptr);
+        if (lex->block_index.compare_exchange_strong(table, made, std::memory_order_acq_rel))
+            table = made;
+        else
+            mer_free(made); // `table` now holds the one another thread stored
     }
-    if (!lex->block_index[b])
-        lex->block_index[b] = build_index(lex, b, buf);
-    const mer_lex_block_index *ix = lex->block_index[b];
-    return ix && ix->count ? ix : nullptr;
+    mer_lex_block_index *ix = table[b].load(std::memory_order_acquire);
+    if (!ix) {
+        mer_lex_block_index *made = build_index(cur, b, buf);
+        if (!made)
+            return nullptr;
+        if (table[b].compare_exchange_strong(ix, made, std::memory_order_acq_rel))
+            ix = made;
+        else
+            free_index(made);
+    }
+    return ix->count ? ix : nullptr;
+}
+
+// Puts the cursor on an index point of block b, as the walk left it there.
+void resume_at(mer_lex_cursor *cur, const mer_lex_block_index *ix, const IndexPoint &pt,
+               std::uint32_t b, const std::uint8_t *buf) {
+    open_block(cur, buf);
+    std::memcpy(cur->key, ix->keys + pt.key_at, pt.key_len + 1u);
+    cur->key_len = pt.key_len;
+    cur->run_at = pt.run_at;
+    cur->unit_at = pt.unit_at;
+    cur->pos = pt.pos;
+    cur->next_section = pt.next_section;
+    cur->ordinal = pt.ordinal;
+    cur->kept = 0;
+    cur->cur_block = b;
+    cur->has_entry = 1;
 }
 
 // Block search through the block's index: resumes at the last point not above the key and
 // walks from there. The handle ends as the section search would leave it, its ordinal
 // included (after a skip to a later section that search counts from the section's first
 // entry, which it numbers 0xFFFFFFFF).
-int search_indexed(mer_lex *lex, const mer_lex_block_index *ix, std::uint32_t b,
+int search_indexed(mer_lex_cursor *cur, const mer_lex_block_index *ix, std::uint32_t b,
                    const std::uint8_t *buf, const std::uint8_t *key, std::uint64_t key_pre) {
     // Point 0 is the block key, which is below the key.
     std::size_t lo = 1, hi = ix->count;
@@ -733,58 +762,48 @@ int search_indexed(mer_lex *lex, const mer_lex_block_index *ix, std::uint32_t b,
             hi = mid;
     }
     const IndexPoint &pt = ix->points[lo - 1];
-    open_block(lex, buf);
-    std::memcpy(lex->key, ix->keys + pt.key_at, pt.key_len + 1u);
-    lex->key_len = pt.key_len;
-    lex->run_at = pt.run_at;
-    lex->unit_at = pt.unit_at;
-    lex->pos = pt.pos;
-    lex->next_section = pt.next_section;
-    lex->ordinal = pt.ordinal;
-    lex->kept = 0;
-    lex->cur_block = b;
-    lex->has_entry = 1;
-    std::uint8_t section = current_section(lex);
+    resume_at(cur, ix, pt, b, buf);
+    std::uint8_t section = current_section(cur);
     const int r = compare_prefixed(pt.prefix, ix->keys + pt.key_at, pt.cut_len, key_pre, key) == 0
                       ? 1
-                      : walk_to(lex, buf, key, &section);
-    if (r && lex->cur_block == b && section != 0 && !(lex->flags & MER_LEX_THESAURUS))
-        lex->ordinal = lex->ordinal - ix->section_first[section] - 1;
+                      : walk_to(cur, buf, key, &section);
+    if (r && cur->cur_block == b && section != 0 && !(cur->lex->flags & MER_LEX_THESAURUS))
+        cur->ordinal = cur->ordinal - ix->section_first[section] - 1;
     return r;
 }
 
-int search(mer_lex *lex, const std::uint8_t *key) {
+int search(mer_lex_cursor *cur, const std::uint8_t *key) {
     // The last block whose key is not above the key.
     const std::uint64_t key_pre = key_prefix(key);
-    std::size_t lo = 0, hi = lex->nb;
+    std::size_t lo = 0, hi = cur->lex->nb;
     while (lo < hi) {
         const std::size_t mid = lo + (hi - lo) / 2;
-        if (compare_prefixed(lex->block_key_prefix[mid], lex->block_keys[mid],
-                             lex->block_key_len[mid], key_pre, key) <= 0)
+        if (compare_prefixed(cur->lex->block_key_prefix[mid], cur->lex->block_keys[mid],
+                             cur->lex->block_key_len[mid], key_pre, key) <= 0)
             lo = mid + 1;
         else
             hi = mid;
     }
     const std::uint32_t b = lo ? static_cast<std::uint32_t>(lo - 1) : 0;
-    stand_on_block_key(lex, b);
-    int cmp = compare_stored(lex, key);
+    stand_on_block_key(cur, b);
+    int cmp = compare_stored(cur, key);
     if (cmp == 0)
         return 1;
     if (cmp > 0)
         return 2; // the key lies before the first entry
-    const std::uint8_t *buf = fetch(lex, b);
-    if (!buf || !open_block(lex, buf)) {
-        lex->has_entry = 0;
+    const std::uint8_t *buf = fetch(cur, b);
+    if (!buf || !open_block(cur, buf)) {
+        cur->has_entry = 0;
         return 0;
     }
-    if (!lex->section_search)
-        if (const mer_lex_block_index *ix = block_index(lex, b, buf))
-            return search_indexed(lex, ix, b, buf, key, key_pre);
-    stand_on_block_key(lex, b);
-    open_block(lex, buf);
+    if (!cur->lex->section_search)
+        if (const mer_lex_block_index *ix = block_index(cur, b, buf))
+            return search_indexed(cur, ix, b, buf, key, key_pre);
+    stand_on_block_key(cur, b);
+    open_block(cur, buf);
     // The last section whose first key is not above the key. A thesaurus lexicon counts its
     // entries from the block key, so it walks every entry instead.
-    const std::uint8_t sections = (lex->flags & MER_LEX_THESAURUS) ? 1 : lex->section_count;
+    const std::uint8_t sections = (cur->lex->flags & MER_LEX_THESAURUS) ? 1 : cur->section_count;
     // Binary search over the sections' first keys (section 0 begins with the block key, which
     // is below the key).
     std::uint8_t lo_s = 0, hi_s = sections; // the answer lies in [lo_s, hi_s)
@@ -792,16 +811,16 @@ int search(mer_lex *lex, const std::uint8_t *key) {
     bool have = true;
     while (hi_s - lo_s > 1) {
         const std::uint8_t mid = static_cast<std::uint8_t>((lo_s + hi_s) / 2);
-        lex->pos = lex->section_starts[mid];
-        lex->next_section = static_cast<std::uint8_t>(mid + 1);
-        if (decode_entry(lex, buf, true) != kEntry) {
+        cur->pos = cur->section_starts[mid];
+        cur->next_section = static_cast<std::uint8_t>(mid + 1);
+        if (decode_entry(cur, buf, true) != kEntry) {
             hi_s = mid; // a bad section: search before it
             have = false;
             continue;
         }
-        cmp = compare_stored(lex, key);
+        cmp = compare_stored(cur, key);
         if (cmp == 0) {
-            lex->ordinal = 0xFFFFFFFFu; // the ordinal is not known after a skip
+            cur->ordinal = 0xFFFFFFFFu; // the ordinal is not known after a skip
             return 1;
         }
         if (cmp > 0) {
@@ -815,135 +834,144 @@ int search(mer_lex *lex, const std::uint8_t *key) {
     }
     if (!have || decoded != lo_s) {
         if (lo_s == 0) {
-            stand_on_block_key(lex, b);
-            open_block(lex, buf);
+            stand_on_block_key(cur, b);
+            open_block(cur, buf);
         } else {
-            lex->pos = lex->section_starts[lo_s];
-            lex->next_section = static_cast<std::uint8_t>(lo_s + 1);
-            decode_entry(lex, buf, true);
+            cur->pos = cur->section_starts[lo_s];
+            cur->next_section = static_cast<std::uint8_t>(lo_s + 1);
+            decode_entry(cur, buf, true);
         }
     }
     if (lo_s != 0)
-        lex->ordinal = 0xFFFFFFFFu;
+        cur->ordinal = 0xFFFFFFFFu;
     std::uint8_t section = 0;
-    return walk_to(lex, buf, key, &section);
+    return walk_to(cur, buf, key, &section);
 }
 
 } // namespace
 
-int mer_lex_next(mer_lex *lex) {
-    if (!lex)
+int mer_lex_next(mer_lex_cursor *cur) {
+    if (!cur)
         return 0;
-    const int r = advance(lex);
+    const int r = advance(cur);
     if (r)
-        parse_attributes(lex);
+        parse_attributes(cur);
     return r;
 }
 
-int mer_lex_search(mer_lex *lex, const std::uint8_t *key, int load) {
+int mer_lex_search(mer_lex_cursor *cur, const std::uint8_t *key, int load) {
     (void)load; // a key equal to a block key is always found without reading the block
-    if (!lex || !key)
+    if (!cur || !key)
         return 0;
-    const int r = search(lex, key);
+    const int r = search(cur, key);
     if (r)
-        parse_attributes(lex);
+        parse_attributes(cur);
     return r;
 }
 
 std::size_t mer_lex_index_bytes(const mer_lex *lex) {
-    if (!lex || !lex->block_index)
+    const mer_lex_index_slot *table =
+        lex ? lex->block_index.load(std::memory_order_acquire) : nullptr;
+    if (!table)
         return 0;
-    std::size_t bytes = sizeof(mer_lex_block_index *) * lex->nb;
+    std::size_t bytes = sizeof(mer_lex_index_slot) * lex->nb;
     for (std::uint32_t b = 0; b < lex->nb; ++b)
-        if (lex->block_index[b])
-            bytes += lex->block_index[b]->bytes;
+        if (const mer_lex_block_index *ix = table[b].load(std::memory_order_acquire))
+            bytes += ix->bytes;
     return bytes;
 }
 
-int mer_lex_has_run(const mer_lex *lex) {
-    for (std::size_t i = 2; i < lex->key_len; ++i) {
-        if (lex->key[i] == 255)
+int mer_lex_has_run(const mer_lex_cursor *cur) {
+    for (std::size_t i = 2; i < cur->key_len; ++i) {
+        if (cur->key[i] == 255)
             return 0;
-        if (lex->key[i] == MER_KEY_RUN)
+        if (cur->key[i] == MER_KEY_RUN)
             return 1;
     }
     return 0;
 }
 
-std::size_t mer_lex_word(const mer_lex *lex, std::uint8_t *word, std::size_t capacity) {
-    if (!lex->has_entry || lex->key_len < 2) {
+std::size_t mer_lex_word(const mer_lex_cursor *cur, std::uint8_t *word, std::size_t capacity) {
+    if (!cur->has_entry || cur->key_len < 2) {
         if (capacity)
             word[0] = 0;
         return 0;
     }
-    return mer_phon_codes_word(lex->key + 2, word, capacity, lex->phon);
+    return mer_phon_codes_word(cur->key + 2, word, capacity, cur->lex->phon);
 }
 
-int mer_lex_lookup(mer_lex *lex, const std::uint8_t *word, std::uint32_t flags) {
-    if (!lex || !word || !*word)
+int mer_lex_lookup(mer_lex_cursor *cur, const std::uint8_t *word, std::uint32_t flags) {
+    if (!cur || !word || !*word)
         return 0;
     std::uint8_t key[MER_LEX_KEY_MAX + 2];
-    if (!mer_phon_key(word, key, sizeof key, lex->flags & MER_LEX_FIXED_GROUP, lex->phon))
+    if (!mer_phon_key(word, key, sizeof key, cur->lex->flags & MER_LEX_FIXED_GROUP, cur->lex->phon))
         return 0;
-    const int r = mer_lex_search(lex, key, 1);
+    const int r = mer_lex_search(cur, key, 1);
     if (r == 1)
         return 1;
-    if (!(lex->mode & MER_LOOKUP_ACCENT_RETRY))
+    if (!(cur->mode & MER_LOOKUP_ACCENT_RETRY))
         return 0;
-    const mer_letter_checker checker = mer_lang_letter_check(lex->language);
+    const mer_letter_checker checker = mer_lang_letter_check(cur->lex->language);
     if (!checker || !checker(reinterpret_cast<const char *>(word), flags))
         return 0;
     const std::uint8_t group[3] = {key[0], key[1], 0};
-    if (!mer_lex_search(lex, group, 1))
+    if (!mer_lex_search(cur, group, 1))
         return 0;
     // Walk the group, comparing each entry with the key tolerantly.
-    for (std::uint32_t steps = 0; lex->has_entry; ++steps) {
-        if (lex->key_len < 2 || lex->key[0] != key[0] || lex->key[1] != key[1])
+    for (std::uint32_t steps = 0; cur->has_entry; ++steps) {
+        if (cur->key_len < 2 || cur->key[0] != key[0] || cur->key[1] != key[1])
             return 0;
         std::uint8_t stored[MER_LEX_KEY_MAX + 2];
-        std::memcpy(stored, lex->key, lex->key_len);
-        stored[lex->key_len] = 0;
-        const int cmp = mer_phon_compare(key, flags, stored, lex->phon);
+        std::memcpy(stored, cur->key, cur->key_len);
+        stored[cur->key_len] = 0;
+        const int cmp = mer_phon_compare(key, flags, stored, cur->lex->phon);
         if (cmp == 0)
-            return mer_lex_has_run(lex) ? 0 : 2;
+            return mer_lex_has_run(cur) ? 0 : 2;
         if (cmp < 0)
             return 0;
-        if (!mer_lex_next(lex))
+        if (!mer_lex_next(cur))
             return 0;
     }
     return 0;
 }
 
-int mer_lex_language_lookup(mer_lex *lex, const std::uint8_t *word, std::uint32_t flags) {
-    if (lex->morph)
-        return mer_morph_lookup(lex, word, flags);
-    switch (lex->language) {
-    case 4:
-        return mer_es_lookup(lex, word, flags);
-    case 5:
-        return mer_it_lookup(lex, word, flags);
-    case 11:
-    case 12:
-        return mer_pt_lookup(lex, word, flags);
-    default:
-        return mer_lex_lookup(lex, word, flags);
-    }
+int mer_lex_language_lookup(mer_lex_cursor *cur, const std::uint8_t *word, std::uint32_t flags) {
+    if (cur->lex->morph)
+        return mer_morph_lookup(cur, word, flags);
+    if (cur->lex->hooks && cur->lex->hooks->lookup)
+        return cur->lex->hooks->lookup(cur, word, flags);
+    return mer_lex_lookup(cur, word, flags);
 }
 
-int mer_lex_checked_lookup(mer_lex *lex, const std::uint8_t *word, std::uint32_t flags,
+int mer_lex_checked_lookup(mer_lex_cursor *cur, const std::uint8_t *word, std::uint32_t flags,
                            std::uint32_t mode) {
-    if (!lex)
+    if (!cur)
         return 0;
-    const std::uint32_t saved = lex->mode;
-    lex->mode = mode;
-    const int r = mer_lex_language_lookup(lex, word, flags);
-    lex->mode = saved;
+    const std::uint32_t saved = cur->mode;
+    cur->mode = mode;
+    const int r = mer_lex_language_lookup(cur, word, flags);
+    cur->mode = saved;
     return r;
+}
+
+namespace {
+// The cursor of the thread's last search-path find, which verification reads afterwards.
+thread_local mer_lex_cursor t_last_find;
+} // namespace
+
+void mer_lex_cursor_init(mer_lex_cursor *cur, const mer_lex *lex) {
+    std::memset(cur, 0, sizeof *cur);
+    cur->lex = lex;
+    cur->mode = MER_LOOKUP_ACCENT_RETRY;
+    cur->cur_block = lex ? lex->nb : 0;
 }
 
 int mer_lex_find(const std::uint8_t *word, void *handle, std::uint32_t *attribute,
                  std::uint32_t *variant) {
-    auto *lex = static_cast<mer_lex *>(handle);
+    const auto *lex = static_cast<const mer_lex *>(handle);
+    // Verification reads where this find stopped; a find that looks nothing up stops nowhere.
+    mer_lex_cursor &cur = t_last_find;
+    mer_lex_cursor_init(&cur, lex);
     std::uint32_t dummy_a = 0, dummy_v = 0;
     if (!attribute)
         attribute = &dummy_a;
@@ -960,32 +988,72 @@ int mer_lex_find(const std::uint8_t *word, void *handle, std::uint32_t *attribut
     if (!form)
         return 0;
     const int r =
-        mer_lex_checked_lookup(lex, reinterpret_cast<const std::uint8_t *>(normal), form, mode);
+        mer_lex_checked_lookup(&cur, reinterpret_cast<const std::uint8_t *>(normal), form, mode);
     if (!r)
         return 0;
     if (r == 2)
         *variant = 1;
-    for (std::uint8_t i = 0; i < lex->attr_len; ++i) {
-        *attribute = lex->attrs[i];
-        if (mer_form_check(form, lex->attrs[i]))
+    for (std::uint8_t i = 0; i < cur.attr_len; ++i) {
+        *attribute = cur.attrs[i];
+        if (mer_form_check(form, cur.attrs[i]))
             return 1;
     }
     return 0;
 }
 
-std::uint32_t mer_lex_entry(mer_lex *lex, std::uint32_t block, std::uint32_t ordinal,
+const mer_lex_cursor *mer_lex_last_find(const mer_lex *lex) {
+    return lex && t_last_find.lex == lex ? &t_last_find : nullptr;
+}
+
+std::uint32_t mer_lex_entry(const mer_lex *lex, std::uint32_t block, std::uint32_t ordinal,
                             std::uint8_t *word, std::size_t capacity) {
     if (capacity)
         word[0] = 0;
     if (!lex || block >= lex->nb)
         return 0;
-    stand_on_block_key(lex, block);
-    for (std::uint32_t i = 0; i < ordinal; ++i) {
-        if (!mer_lex_next(lex) || lex->cur_block != block)
+    mer_lex_cursor cur;
+    mer_lex_cursor_init(&cur, lex);
+    stand_on_block_key(&cur, block);
+    if (ordinal > 0) {
+        const std::uint8_t *buf = fetch(&cur, block);
+        if (!buf) {
+            cur.has_entry = 0;
             return 0;
+        }
+        // Resume at the block index's last point not after the entry, and decode from there.
+        std::uint32_t at = 0;
+        if (!lex->section_search)
+            if (const mer_lex_block_index *ix = block_index(&cur, block, buf)) {
+                std::uint32_t k = ordinal / kIndexStep;
+                if (k >= ix->count)
+                    k = ix->count - 1;
+                resume_at(&cur, ix, ix->points[k], block, buf);
+                at = cur.ordinal;
+                // A section that starts between the point and the entry is nearer: its first
+                // entry is a whole key.
+                for (std::uint8_t sec = cur.section_count; sec-- > 1;) {
+                    const std::uint32_t first = ix->section_first[sec];
+                    if (first <= at || first > ordinal)
+                        continue;
+                    cur.pos = cur.section_starts[sec];
+                    cur.next_section = static_cast<std::uint8_t>(sec + 1);
+                    if (decode_entry(&cur, buf, true) != kEntry) {
+                        cur.has_entry = 0;
+                        return 0;
+                    }
+                    cur.ordinal = at = first;
+                    break;
+                }
+            }
+        for (; at < ordinal; ++at)
+            if (step_in_block(&cur, buf) != kEntry) {
+                cur.has_entry = 0;
+                return 0;
+            }
+        parse_attributes(&cur);
     }
-    mer_lex_word(lex, word, capacity);
-    return lex->attrs[0];
+    mer_lex_word(&cur, word, capacity);
+    return cur.attrs[0];
 }
 
 namespace {
@@ -996,77 +1064,68 @@ namespace {
 // when the callback asks for them, and for the entry the walk ends on, as the next-entry step
 // leaves it.
 template <typename Entry>
-void walk_group(mer_lex *lex, const std::uint8_t group[2], bool read_all, Entry &&entry) {
+void walk_group(mer_lex_cursor *cur, const std::uint8_t group[2], bool read_all, Entry &&entry) {
     const std::uint8_t g[3] = {group[0], group[1], 0};
-    if (!mer_lex_search(lex, g, 1))
+    if (!mer_lex_search(cur, g, 1))
         return;
     bool parsed = true;
-    while (lex->has_entry && lex->key_len >= 2 && lex->key[0] == g[0] && lex->key[1] == g[1]) {
-        entry(lex, parsed);
-        if (!advance(lex))
+    while (cur->has_entry && cur->key_len >= 2 && cur->key[0] == g[0] && cur->key[1] == g[1]) {
+        entry(cur, parsed);
+        if (!advance(cur))
             return;
         parsed = read_all;
         if (parsed)
-            parse_attributes(lex);
+            parse_attributes(cur);
     }
     if (!parsed)
-        parse_attributes(lex);
+        parse_attributes(cur);
 }
 
 } // namespace
 
-void mer_lex_read_attributes(mer_lex *lex) {
-    if (lex)
-        parse_attributes(lex);
+void mer_lex_read_attributes(mer_lex_cursor *cur) {
+    if (cur)
+        parse_attributes(cur);
 }
 
-void mer_lex_walk_group(mer_lex *lex, const std::uint8_t group[2], int read_all,
+void mer_lex_walk_group(mer_lex_cursor *cur, const std::uint8_t group[2], int read_all,
                         mer_lex_entry_fn entry, void *context) {
-    if (!lex || !group || !entry)
+    if (!cur || !group || !entry)
         return;
-    walk_group(lex, group, read_all != 0,
-               [&](mer_lex *l, bool attributes_read) { entry(l, attributes_read, context); });
+    walk_group(cur, group, read_all != 0, [&](mer_lex_cursor *c, bool attributes_read) {
+        entry(c, attributes_read, context);
+    });
 }
 
-void mer_lex_visit_group(mer_lex *lex, const std::uint8_t group[2], mer_phon_sim *sim) {
+void mer_lex_visit_group(mer_lex_cursor *cur, const std::uint8_t group[2], mer_phon_sim *sim) {
     // The attributes of an entry are read only for a candidate that passes the measure.
-    walk_group(lex, group, false, [sim](mer_lex *l, bool attributes_read) {
+    walk_group(cur, group, false, [sim](mer_lex_cursor *c, bool attributes_read) {
         std::uint32_t score;
-        if (mer_phon_sim_measure(l->key + 2, sim, &score) == 0) {
+        if (mer_phon_sim_measure(c->key + 2, sim, &score) == 0) {
             if (!attributes_read)
-                parse_attributes(l);
-            mer_phon_sim_offer(l->key + 2, l->attrs, score, sim);
+                parse_attributes(c);
+            mer_phon_sim_offer(c->key + 2, c->attrs, score, sim);
         }
     });
 }
 
 void mer_lex_visit(const std::uint8_t *word, std::uint32_t kind, void *handle,
                    mer_score_fn callback, void *context) {
-    auto *lex = static_cast<mer_lex *>(handle);
+    const auto *lex = static_cast<const mer_lex *>(handle);
     if (!lex || !word || !*word)
         return;
     mer_phon_sim sim;
     std::uint8_t group[3];
     mer_phon_sim_setup(word, lex->flags & MER_LEX_FIXED_GROUP, lex->phon, callback, context, &sim,
                        group);
-    if (lex->morph) {
-        mer_morph_visit(word, kind, group, lex, &sim);
-        return;
-    }
-    switch (lex->language) {
-    case 4:
-        mer_es_visit(word, kind, group, lex, &sim);
-        return;
-    case 5:
-        mer_it_visit(word, kind, group, lex, &sim);
-        return;
-    case 11:
-    case 12:
-        mer_pt_visit(word, kind, group, lex, &sim);
-        return;
-    default:
-        mer_lex_visit_group(lex, group, &sim);
-    }
+    mer_lex_cursor cur;
+    mer_lex_cursor_init(&cur, lex);
+    if (lex->morph)
+        mer_morph_visit(word, kind, group, &cur, &sim);
+    else if (lex->hooks && lex->hooks->visit)
+        lex->hooks->visit(word, kind, group, &cur, &sim);
+    else
+        mer_lex_visit_group(&cur, group, &sim);
 }
 
 } // namespace quorlex

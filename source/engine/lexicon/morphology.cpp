@@ -67,7 +67,9 @@ std::size_t matching_suffixes(const mer_morph *m, const std::uint8_t *w, std::si
     return n;
 }
 
-bool accept_found(const mer_lex *lex) { return lex->word_class == 0 || (lex->word_class & 64); }
+bool accept_found(const mer_lex_cursor *cur) {
+    return cur->word_class == 0 || (cur->word_class & 64);
+}
 
 void score(mer_phon_sim *sim, const std::uint8_t *codes, const std::uint8_t *attrs) {
     std::uint32_t s;
@@ -75,10 +77,10 @@ void score(mer_phon_sim *sim, const std::uint8_t *codes, const std::uint8_t *att
 }
 
 // Letter codes of the current entry, up to its attribute units.
-std::size_t entry_codes(const mer_lex *lex, std::uint8_t *out, std::size_t room) {
+std::size_t entry_codes(const mer_lex_cursor *cur, std::uint8_t *out, std::size_t room) {
     std::size_t n = 0;
-    for (std::size_t i = 2; i < lex->key_len && lex->key[i] != 255 && n + 1 < room; ++i)
-        out[n++] = lex->key[i];
+    for (std::size_t i = 2; i < cur->key_len && cur->key[i] != 255 && n + 1 < room; ++i)
+        out[n++] = cur->key[i];
     out[n] = 0;
     return n;
 }
@@ -191,9 +193,9 @@ int mer_morph_allows(const mer_morph *m, std::uint32_t word_class, std::uint32_t
     return (m->bitmaps[row * m->width + index / 8] >> (index % 8)) & 1;
 }
 
-int mer_morph_lookup(mer_lex *lex, const std::uint8_t *word, std::uint32_t flags) {
-    const mer_morph *m = lex->morph;
-    if (mer_lex_lookup(lex, word, flags) && accept_found(lex))
+int mer_morph_lookup(mer_lex_cursor *cur, const std::uint8_t *word, std::uint32_t flags) {
+    const mer_morph *m = cur->lex->morph;
+    if (mer_lex_lookup(cur, word, flags) && accept_found(cur))
         return 1;
     if (flags & (8 | 16))
         return 0;
@@ -212,8 +214,8 @@ int mer_morph_lookup(mer_lex *lex, const std::uint8_t *word, std::uint32_t flags
             std::uint8_t stem[kWordMax];
             std::memcpy(stem, word, rest);
             stem[rest] = 0;
-            if (mer_lex_lookup(lex, stem, flags) && lex->word_class &&
-                mer_morph_allows(m, lex->word_class, found[k]))
+            if (mer_lex_lookup(cur, stem, flags) && cur->word_class &&
+                mer_morph_allows(m, cur->word_class, found[k]))
                 return 1;
         }
     }
@@ -221,9 +223,9 @@ int mer_morph_lookup(mer_lex *lex, const std::uint8_t *word, std::uint32_t flags
 }
 
 void mer_morph_visit(const std::uint8_t *word, std::uint32_t kind, const std::uint8_t group[2],
-                     mer_lex *lex, mer_phon_sim *sim) {
+                     mer_lex_cursor *cur, mer_phon_sim *sim) {
     (void)kind;
-    const mer_morph *m = lex->morph;
+    const mer_morph *m = cur->lex->morph;
     const std::size_t wl = slen(word);
     if (wl >= kWordMax)
         return;
@@ -234,7 +236,8 @@ void mer_morph_visit(const std::uint8_t *word, std::uint32_t kind, const std::ui
     unsigned ng = 0;
     auto collect = [&](const std::uint8_t *text) {
         std::uint8_t key[MER_LEX_KEY_MAX + 2];
-        if (!mer_phon_key(text, key, sizeof key, lex->flags & MER_LEX_FIXED_GROUP, lex->phon))
+        if (!mer_phon_key(text, key, sizeof key, cur->lex->flags & MER_LEX_FIXED_GROUP,
+                          cur->lex->phon))
             return;
         for (unsigned i = 0; i < ng; ++i)
             if (groups[i][0] == key[0] && groups[i][1] == key[1])
@@ -264,8 +267,8 @@ void mer_morph_visit(const std::uint8_t *word, std::uint32_t kind, const std::ui
             collect(stem);
     }
     // Stems cut back to before their last consonant.
-    const std::uint8_t *chartab = mer_lang_chartab(lex->language);
-    const std::uint8_t *cls = mer_cp_classtab(lex->language);
+    const std::uint8_t *chartab = mer_lang_chartab(cur->lex->language);
+    const std::uint8_t *cls = mer_cp_classtab(cur->lex->language);
     std::uint8_t stem[kWordMax];
     std::memcpy(stem, word, wl + 1);
     std::size_t sl = wl;
@@ -283,14 +286,14 @@ void mer_morph_visit(const std::uint8_t *word, std::uint32_t kind, const std::ui
     // Visit the groups, the last collected first.
     for (unsigned gi = ng; gi-- > 0;) {
         const std::uint8_t g[3] = {groups[gi][0], groups[gi][1], 0};
-        if (!mer_lex_search(lex, g, 1))
+        if (!mer_lex_search(cur, g, 1))
             continue;
-        while (lex->has_entry && lex->key_len >= 2 && lex->key[0] == g[0] && lex->key[1] == g[1]) {
+        while (cur->has_entry && cur->key_len >= 2 && cur->key[0] == g[0] && cur->key[1] == g[1]) {
             std::uint8_t codes[MER_LEX_KEY_MAX + 2];
-            const std::size_t cl = entry_codes(lex, codes, sizeof codes);
+            const std::size_t cl = entry_codes(cur, codes, sizeof codes);
             std::uint8_t attrs[MER_LEX_ATTR_MAX + 1];
-            std::memcpy(attrs, lex->attrs, sizeof attrs);
-            const std::uint32_t wc = lex->word_class;
+            std::memcpy(attrs, cur->attrs, sizeof attrs);
+            const std::uint32_t wc = cur->word_class;
             if (!wc || (wc & 64))
                 score(sim, codes, attrs);
             if (wc) {
@@ -313,7 +316,7 @@ void mer_morph_visit(const std::uint8_t *word, std::uint32_t kind, const std::ui
                     score(sim, form, attrs);
                 }
             }
-            if (!mer_lex_next(lex))
+            if (!mer_lex_next(cur))
                 break;
         }
     }
@@ -349,15 +352,15 @@ int pt_combined_at_end(const std::uint8_t *w, std::size_t wl) {
 
 } // namespace
 
-int mer_pt_lookup(mer_lex *lex, const std::uint8_t *word, std::uint32_t flags) {
-    if (mer_lex_lookup(lex, word, flags)) {
-        const std::uint32_t c = lex->word_class & 127;
-        if (lex->word_class && c < 3)
+int mer_pt_lookup(mer_lex_cursor *cur, const std::uint8_t *word, std::uint32_t flags) {
+    if (mer_lex_lookup(cur, word, flags)) {
+        const std::uint32_t c = cur->word_class & 127;
+        if (cur->word_class && c < 3)
             return 0; // forms that stand only with a pronoun
         if (c == 25) {
-            lex->attrs[0] = 2;
-            lex->attrs[1] = 0;
-            lex->attr_len = 1;
+            cur->attrs[0] = 2;
+            cur->attrs[1] = 0;
+            cur->attr_len = 1;
         }
         return 1;
     }
@@ -377,13 +380,13 @@ int mer_pt_lookup(mer_lex *lex, const std::uint8_t *word, std::uint32_t flags) {
     stem[rest] = 0;
     if (rest >= 3 && std::memcmp(stem + rest - 3, "-se", 3) == 0)
         return 0;
-    if (!mer_lex_lookup(lex, stem, flags) || !lex->word_class)
+    if (!mer_lex_lookup(cur, stem, flags) || !cur->word_class)
         return 0;
-    return mer_pt_class_allows(lex->word_class, static_cast<std::uint32_t>(form));
+    return mer_pt_class_allows(cur->word_class, static_cast<std::uint32_t>(form));
 }
 
 void mer_pt_visit(const std::uint8_t *word, std::uint32_t kind, const std::uint8_t group[2],
-                  mer_lex *lex, mer_phon_sim *sim) {
+                  mer_lex_cursor *cur, mer_phon_sim *sim) {
     (void)kind;
     const std::size_t wl = slen(word);
     const int form = wl < kWordMax ? pt_form_at_end(word, wl) : -1;
@@ -392,24 +395,24 @@ void mer_pt_visit(const std::uint8_t *word, std::uint32_t kind, const std::uint8
     if (form >= 0) {
         std::uint8_t key[MER_LEX_KEY_MAX + 2];
         if (mer_phon_key(reinterpret_cast<const std::uint8_t *>(mer_pt_forms[form]), key,
-                         sizeof key, 0, lex->phon)) {
+                         sizeof key, 0, cur->lex->phon)) {
             fcl = slen(key + 2);
             std::memcpy(form_codes, key + 2, fcl + 1);
         }
     }
     const std::uint8_t g[3] = {group[0], group[1], 0};
-    if (mer_lex_search(lex, g, 1)) {
-        while (lex->has_entry && lex->key_len >= 2 && lex->key[0] == g[0] && lex->key[1] == g[1]) {
+    if (mer_lex_search(cur, g, 1)) {
+        while (cur->has_entry && cur->key_len >= 2 && cur->key[0] == g[0] && cur->key[1] == g[1]) {
             std::uint8_t codes[MER_LEX_KEY_MAX * 2];
-            const std::size_t cl = entry_codes(lex, codes, MER_LEX_KEY_MAX + 2);
-            score(sim, codes, lex->attrs);
-            if (fcl && lex->word_class &&
-                mer_pt_class_allows(lex->word_class, static_cast<std::uint32_t>(form)) &&
+            const std::size_t cl = entry_codes(cur, codes, MER_LEX_KEY_MAX + 2);
+            score(sim, codes, cur->attrs);
+            if (fcl && cur->word_class &&
+                mer_pt_class_allows(cur->word_class, static_cast<std::uint32_t>(form)) &&
                 cl + fcl < sizeof codes) {
                 std::memcpy(codes + cl, form_codes, fcl + 1);
-                score(sim, codes, lex->attrs);
+                score(sim, codes, cur->attrs);
             }
-            if (!mer_lex_next(lex))
+            if (!mer_lex_next(cur))
                 break;
         }
     }
@@ -422,8 +425,9 @@ void mer_pt_visit(const std::uint8_t *word, std::uint32_t kind, const std::uint8
         std::memcpy(shorter, word, sl);
         shorter[sl] = 0;
         std::uint8_t key[MER_LEX_KEY_MAX + 2];
-        if (mer_phon_key(shorter, key, sizeof key, lex->flags & MER_LEX_FIXED_GROUP, lex->phon))
-            mer_lex_visit_group(lex, key, sim);
+        if (mer_phon_key(shorter, key, sizeof key, cur->lex->flags & MER_LEX_FIXED_GROUP,
+                         cur->lex->phon))
+            mer_lex_visit_group(cur, key, sim);
     }
 }
 

@@ -1,6 +1,8 @@
 // The morphology table of a main lexicon: suffixes that inflected forms add to a stem, allowed
 // per word class, and the endings that may follow them. It lets a lexicon that stores stems
 // recognise inflected forms, and lets correction propose them.
+// Concurrency: A morphology table is read-only after its load: any threads at once, each with its
+// own cursor.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +11,7 @@
 namespace quorlex {
 
 struct mer_lex;
+struct mer_lex_cursor;
 struct mer_phon_sim;
 
 struct mer_morph {
@@ -43,14 +46,14 @@ void mer_morph_free(mer_morph *morph);
 int mer_morph_allows(const mer_morph *morph, std::uint32_t word_class, std::uint32_t index);
 
 // Stem lookup: 1 when the word or a stem of it is accepted (attributes in the handle).
-int mer_morph_lookup(mer_lex *lex, const std::uint8_t *word, std::uint32_t flags);
+int mer_morph_lookup(mer_lex_cursor *cur, const std::uint8_t *word, std::uint32_t flags);
 // Candidate visit with the morphology table.
 void mer_morph_visit(const std::uint8_t *word, std::uint32_t kind, const std::uint8_t group[2],
-                     mer_lex *lex, mer_phon_sim *sim);
+                     mer_lex_cursor *cur, mer_phon_sim *sim);
 
 // The Portuguese and Brazilian enclitic lookup and visitor (languages 11 and 12).
-int mer_pt_lookup(mer_lex *lex, const std::uint8_t *word, std::uint32_t flags);
+int mer_pt_lookup(mer_lex_cursor *cur, const std::uint8_t *word, std::uint32_t flags);
 void mer_pt_visit(const std::uint8_t *word, std::uint32_t kind, const std::uint8_t group[2],
-                  mer_lex *lex, mer_phon_sim *sim);
+                  mer_lex_cursor *cur, mer_phon_sim *sim);
 
 } // namespace quorlex

@@ -1,4 +1,5 @@
 // Fixed tables of the Portuguese and Brazilian enclitic lookup (morphology_tables.cpp).
+// Concurrency: Fixed tables: any threads at once.
 #pragma once
 
 #include <cstddef>

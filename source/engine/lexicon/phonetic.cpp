@@ -5,6 +5,7 @@
 
 #include "engine/base/byte_reader.h"
 #include "engine/base/file.h"
+#include "engine/base/languages.h"
 #include "engine/base/memory.h"
 #include "engine/base/status.h"
 #include "engine/text/chartables.h"
@@ -24,30 +25,15 @@ constexpr std::size_t kGroupTextMax = 64;
 std::uint8_t trie_char(std::uint8_t c) { return static_cast<std::uint8_t>(c - 88); }
 
 bool group_folds_base(std::uint32_t language) {
-    switch (language) {
-    case 3:
-    case 4:
-    case 5:
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-    case 11:
-    case 12:
-    case 13:
-    case 15:
-    case 16:
-    case 17:
-        return true;
-    default:
-        return false;
-    }
+    return mer_lang_has(language, MER_LANG_GROUPS_FOLD_ACCENTS) != 0;
 }
 
-bool group_writes_letter(std::uint32_t language) { return language == 2 || language == 14; }
+bool group_writes_letter(std::uint32_t language) {
+    return mer_lang_has(language, MER_LANG_GERMAN_RULES) != 0;
+}
 
 bool skeleton_all_special(std::uint32_t language) {
-    return language == 2 || language == 14 || language == 18;
+    return mer_lang_has(language, MER_LANG_SKELETON_ALL_SPECIAL) != 0;
 }
 
 void free_tables(mer_phon *phon) {

@@ -2,6 +2,8 @@
 // engine derives from them for an 8-bit word: the transcription (letter, sound code pairs), the
 // two-byte phonetic group, the key (group + one letter code per letter) by which lexicons and
 // word lists sort their words, and the similarity measure that correction scores with.
+// Concurrency: Phonetic data is read-only after its load: any threads at once, each with its own
+// similarity context.
 #pragma once
 
 #include <cstddef>

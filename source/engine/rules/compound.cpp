@@ -1,6 +1,7 @@
 // Compound-word decomposition: set-up per language, the depth-first search over split
 // positions, the validation of a complete decomposition, and the language rules.
 #include "engine/rules/compound.h"
+#include "engine/base/languages.h"
 
 #include <cstring>
 #include <mutex>
@@ -26,7 +27,9 @@ constexpr std::uint8_t kStateDone = 1;
 // this many refusals positions are remembered as failed again, which bounds the search.
 constexpr std::uint32_t kMaxRefusals = 64;
 
-bool is_german(std::uint32_t language) { return language == 2 || language == 14; }
+bool is_german(std::uint32_t language) {
+    return mer_lang_has(language, MER_LANG_GERMAN_RULES) != 0;
+}
 
 bool is_vowel(std::uint8_t c, std::uint32_t language) {
     const std::uint8_t *t = mer_lang_chartab(language);
@@ -345,8 +348,8 @@ int mer_compound_install(mer_compound_ctx *ctx, std::uint32_t language) {
     mer_compound_ctx scratch;
     mer_compound_ctx *c = ctx ? ctx : &scratch;
     switch (language) {
-    case 2:
-    case 14:
+    case MER_GERMAN:
+    case MER_SWISS_GERMAN:
         c->linking = de_linking;
         c->part_start = de_part_start;
         c->last_part = de_last_part;
@@ -354,33 +357,33 @@ int mer_compound_install(mer_compound_ctx *ctx, std::uint32_t language) {
         c->prefix_list = de_prefix_list;
         c->final_test = de_final;
         break;
-    case 7:
+    case MER_SWEDISH:
         c->linking = sv_linking;
         break;
-    case 8:
-    case 9:
-    case 15:
+    case MER_DANISH:
+    case MER_NORWEGIAN:
+    case MER_NYNORSK:
         c->linking = da_linking;
         break;
-    case 10:
+    case MER_DUTCH:
         c->linking = nl_linking;
         c->part_start = nl_part_start;
         c->prefix_list = nl_prefix_list;
         break;
-    case 16:
+    case MER_FINNISH:
         c->linking = fi_linking;
         break;
-    case 18:
+    case MER_RUSSIAN:
         c->decompose = ru_decompose;
         break;
-    case 23:
+    case MER_POLISH:
         c->decompose = pl_decompose;
         break;
-    case 28:
+    case MER_HUNGARIAN:
         c->suffix_strip = mer_hu_suffix_strip;
         c->prefix_list = hu_prefix_list;
         break;
-    case 38:
+    case MER_THAI:
         break; // the search alone, without rules of the language
     default:
         return 0;
@@ -577,7 +580,8 @@ std::uint32_t mer_compound_decompose(const char *word, mer_compound_ctx *ctx, st
             s.w[e] = saved;
             if (found > e - up)
                 found = e - up; // a lookup never reports more than it was given
-            if (language == 28 && ctx->suffix_strip && !hungarian_tried && up >= 1 && r == 0) {
+            if (language == MER_HUNGARIAN && ctx->suffix_strip && !hungarian_tried && up >= 1 &&
+                r == 0) {
                 hungarian_tried = true;
                 std::uint32_t v = 0;
                 if (hungarian_strip(s, up, ctx, marks, &v))

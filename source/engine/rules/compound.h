@@ -3,6 +3,8 @@
 // letters that may start a part, endings that need a linking letter, function words that may
 // not end a compound, Hungarian ending stripping, the Polish and Russian prefixes, the old
 // German triple consonants). The split marks it leaves are read by verification.
+// Concurrency: The word tables are prepared once, under a once-flag; a decomposition context
+// belongs to one thread.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,7 @@
 // Word tables of the compound rules (compound_tables.cpp). The prepared tables are written in
 // ASCII mnemonics ("u:" u with diaeresis, "s@" sharp s, "a>" a acute, "o=" o double acute) and
 // composed, reversed where they are matched from a word's end, and sorted once before use.
+// Concurrency: Fixed tables: any threads at once.
 #pragma once
 
 #include <cstdint>

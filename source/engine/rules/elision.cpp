@@ -1,6 +1,7 @@
 // The elision, possessive, enclitic and subject-pronoun rules, and the core of a word that
 // remains when they split glued parts off.
 #include "engine/rules/elision.h"
+#include "engine/base/languages.h"
 
 #include <cstring>
 #include <mutex>
@@ -118,24 +119,24 @@ int mer_split_funcs_select(std::uint32_t language, mer_lead_find_fn *lead_find,
     mer_trail_find_fn tf = nullptr;
     mer_trail_check_fn tc = nullptr;
     switch (language) {
-    case 1:
-    case 6:
-    case 8:
-    case 10:
-    case 29:
+    case MER_ENGLISH:
+    case MER_BRITISH:
+    case MER_DANISH:
+    case MER_DUTCH:
+    case MER_CANADIAN_ENGLISH:
         tf = mer_en_possessive_find;
         tc = mer_en_possessive_check;
         break;
-    case 3:
-    case 13:
+    case MER_FRENCH:
+    case MER_CANADIAN_FRENCH:
         lf = mer_fr_elision_find;
         lc = mer_fr_elision_check;
         break;
-    case 5:
+    case MER_ITALIAN:
         lf = mer_it_elision_find;
         lc = mer_it_elision_check;
         break;
-    case 17:
+    case MER_CATALAN:
         lf = mer_ca_elision_find;
         lc = mer_ca_elision_check;
         tf = mer_ca_enclitic_find;

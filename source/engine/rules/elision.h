@@ -2,6 +2,8 @@
 // l'estiu), possessives and enclitic pronouns behind it (dog's, menjar-lo), and the French
 // subject pronoun after a hyphen (va-t-il). The rules find such parts and judge whether the
 // rest of the word may carry them; looking the core up is left to the caller.
+// Concurrency: The tables are prepared once, under a once-flag; the finders then run on any threads
+// at once.
 #pragma once
 
 #include <cstdint>

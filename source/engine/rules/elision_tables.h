@@ -1,5 +1,6 @@
 // Fixed word tables of the elision, enclitic and pronoun rules (elision_tables.cpp), in the
 // code page of their language (code page 1 for all of them).
+// Concurrency: Fixed tables: any threads at once.
 #pragma once
 
 #include <cstdint>

@@ -1,12 +1,14 @@
 // The Italian hooks of the main lexicon: the lookup and the candidate visitor that know verbs
 // with enclitic pronouns (farlo through fare, dammelo through da', porlo through porre).
+#include "engine/rules/italian.h"
+
 #include <algorithm>
 #include <cstring>
 #include <mutex>
 
 #include "engine/lexicon/lexicon.h"
-#include "engine/verify/lang_funcs.h"
-#include "engine/verify/lang_funcs_tables.h"
+#include "engine/rules/italian_tables.h"
+#include "engine/text/word.h"
 
 namespace quorlex {
 
@@ -84,19 +86,19 @@ bool class_in(std::uint32_t c, std::initializer_list<std::uint32_t> set) {
 }
 
 // The lexicon finds text with a class of the set that allows the ending.
-bool lookup_class(mer_lex *lex, const char *text, std::uint32_t flags, std::uint32_t ending,
+bool lookup_class(mer_lex_cursor *cur, const char *text, std::uint32_t flags, std::uint32_t ending,
                   std::initializer_list<std::uint32_t> classes, bool exclude) {
-    if (!mer_lex_lookup(lex, reinterpret_cast<const std::uint8_t *>(text), flags))
+    if (!mer_lex_lookup(cur, reinterpret_cast<const std::uint8_t *>(text), flags))
         return false;
-    if (lex->word_class == 0)
+    if (cur->word_class == 0)
         return false;
-    const std::uint32_t c = lex->word_class & 127;
+    const std::uint32_t c = cur->word_class & 127;
     if (class_in(c, classes) == exclude)
         return false;
     return mer_it_class_allows(c, ending) != 0;
 }
 
-bool stem_trial(mer_lex *lex, const char *word, std::size_t n, std::uint32_t ending,
+bool stem_trial(mer_lex_cursor *cur, const char *word, std::size_t n, std::uint32_t ending,
                 std::uint32_t flags) {
     const ItalianTables &t = tables();
     const std::size_t plen = t.length[ending];
@@ -111,23 +113,23 @@ bool stem_trial(mer_lex *lex, const char *word, std::size_t n, std::uint32_t end
         return stem;
     };
     if (s >= 2 && stem[s - 1] == 'r' && stem[s - 2] != 'r') {
-        if (lookup_class(lex, with("e"), flags, ending, {0, 12, 14, 16}, false))
+        if (lookup_class(cur, with("e"), flags, ending, {0, 12, 14, 16}, false))
             return true;
-        if (lookup_class(lex, with("si"), flags, ending, {21}, false))
+        if (lookup_class(cur, with("si"), flags, ending, {21}, false))
             return true;
-        if (lookup_class(lex, with("re"), flags, ending, {0}, false))
+        if (lookup_class(cur, with("re"), flags, ending, {0}, false))
             return true;
-    } else if (lookup_class(lex, with(""), flags, ending, {0, 10, 11, 12, 14, 16, 21}, true)) {
+    } else if (lookup_class(cur, with(""), flags, ending, {0, 10, 11, 12, 14, 16, 21}, true)) {
         return true;
     }
     const char last = word[s - 1];
     if ((last == 'a' || last == 'i') &&
-        lookup_class(lex, with("'"), flags, ending, {10, 11}, false))
+        lookup_class(cur, with("'"), flags, ending, {10, 11}, false))
         return true;
     const bool gerund = s >= 3 && std::strncmp(word + s - 3, "ndo", 3) == 0;
     const bool st_vowel = s >= 2 && (word[s - 2] == 's' || word[s - 2] == 't') &&
                           std::strchr("aeio", last) != nullptr;
-    if ((gerund || st_vowel) && lookup_class(lex, with("si"), flags, ending, {21}, false))
+    if ((gerund || st_vowel) && lookup_class(cur, with("si"), flags, ending, {21}, false))
         return true;
     return false;
 }
@@ -157,9 +159,9 @@ std::uint32_t mer_it_ending_find(const char *word, int mode) {
     return found;
 }
 
-int mer_it_lookup(mer_lex *lex, const std::uint8_t *word, std::uint32_t flags) {
-    const int r = mer_lex_lookup(lex, word, flags);
-    if (r || !lex || !word)
+int mer_it_lookup(mer_lex_cursor *cur, const std::uint8_t *word, std::uint32_t flags) {
+    const int r = mer_lex_lookup(cur, word, flags);
+    if (r || !cur || !word)
         return r;
     if (flags & (8 | 16))
         return 0;
@@ -170,11 +172,11 @@ int mer_it_lookup(mer_lex *lex, const std::uint8_t *word, std::uint32_t flags) {
     const std::uint32_t first = mer_it_ending_find(w, 1);
     if (first == MER_IT_ENDINGS)
         return 0;
-    if (stem_trial(lex, w, n, first, flags))
+    if (stem_trial(cur, w, n, first, flags))
         return 1;
     if (tables().endings[first].pair) {
         const std::uint32_t second = mer_it_ending_find(w, 2);
-        if (second != MER_IT_ENDINGS && second != first && stem_trial(lex, w, n, second, flags))
+        if (second != MER_IT_ENDINGS && second != first && stem_trial(cur, w, n, second, flags))
             return 1;
     }
     return 0;
@@ -183,22 +185,22 @@ int mer_it_lookup(mer_lex *lex, const std::uint8_t *word, std::uint32_t flags) {
 namespace {
 
 // The letter codes of the current entry (without the group bytes and attribute units).
-std::size_t entry_codes(const mer_lex *lex, std::uint8_t *out, std::size_t room) {
+std::size_t entry_codes(const mer_lex_cursor *cur, std::uint8_t *out, std::size_t room) {
     std::size_t n = 0;
-    for (std::size_t i = 2; i < lex->key_len && i < MER_LEX_KEY_MAX + 1; ++i) {
-        if (lex->key[i] == 255 || lex->key[i] == 0 || n + 1 >= room)
+    for (std::size_t i = 2; i < cur->key_len && i < MER_LEX_KEY_MAX + 1; ++i) {
+        if (cur->key[i] == 255 || cur->key[i] == 0 || n + 1 >= room)
             break;
-        out[n++] = lex->key[i];
+        out[n++] = cur->key[i];
     }
     out[n] = 0;
     return n;
 }
 
 // The letter code of one letter in the lexicon's phonetic data, 0 when it has none.
-std::uint8_t letter_code(const mer_lex *lex, const char *letter) {
+std::uint8_t letter_code(const mer_lex_cursor *cur, const char *letter) {
     std::uint8_t key[8];
-    if (!lex->phon || mer_phon_key(reinterpret_cast<const std::uint8_t *>(letter), key, sizeof key,
-                                   0, lex->phon) < 3)
+    if (!cur->lex->phon || mer_phon_key(reinterpret_cast<const std::uint8_t *>(letter), key,
+                                        sizeof key, 0, cur->lex->phon) < 3)
         return 0;
     return key[2];
 }
@@ -206,11 +208,11 @@ std::uint8_t letter_code(const mer_lex *lex, const char *letter) {
 } // namespace
 
 void mer_it_visit(const std::uint8_t *word, std::uint32_t kind, const std::uint8_t group[2],
-                  mer_lex *lex, mer_phon_sim *sim) {
-    if (!lex || !word || !sim)
+                  mer_lex_cursor *cur, mer_phon_sim *sim) {
+    if (!cur || !word || !sim)
         return;
     if (kind & (8 | 16)) {
-        mer_lex_visit_group(lex, group, sim);
+        mer_lex_visit_group(cur, group, sim);
         return;
     }
     const char *w = reinterpret_cast<const char *>(word);
@@ -218,7 +220,7 @@ void mer_it_visit(const std::uint8_t *word, std::uint32_t kind, const std::uint8
     const ItalianTables &t = tables();
     // The endings that the word may carry and their letter codes, taken from the word's key.
     std::uint8_t wkey[MER_LEX_KEY_MAX + 2];
-    const std::size_t klen = mer_phon_key(word, wkey, sizeof wkey, 0, lex->phon);
+    const std::size_t klen = mer_phon_key(word, wkey, sizeof wkey, 0, cur->lex->phon);
     struct Found {
         std::uint32_t index;
         std::uint8_t codes[8];
@@ -236,21 +238,21 @@ void mer_it_visit(const std::uint8_t *word, std::uint32_t kind, const std::uint8
         }
     }
     if (nfound == 0) {
-        mer_lex_visit_group(lex, group, sim);
+        mer_lex_visit_group(cur, group, sim);
         return;
     }
-    const std::uint8_t code_r = letter_code(lex, "r");
-    const std::uint8_t code_e = letter_code(lex, "e");
-    const std::uint8_t code_apostrophe = letter_code(lex, "'");
+    const std::uint8_t code_r = letter_code(cur, "r");
+    const std::uint8_t code_e = letter_code(cur, "e");
+    const std::uint8_t code_apostrophe = letter_code(cur, "'");
     // Every entry of the group is a candidate as it stands and, with the word's endings,
     // as the forms the entry's class allows; both need the entry's attributes.
-    auto on_entry = [&](mer_lex *lex) {
+    auto on_entry = [&](mer_lex_cursor *cur) {
         std::uint32_t score;
-        mer_phon_sim_candidate(lex->key + 2, lex->attrs, sim, &score);
-        if (lex->word_class != 0) {
-            const std::uint32_t c = lex->word_class & 127;
+        mer_phon_sim_candidate(cur->key + 2, cur->attrs, sim, &score);
+        if (cur->word_class != 0) {
+            const std::uint32_t c = cur->word_class & 127;
             std::uint8_t codes[MER_LEX_KEY_MAX + 16];
-            std::size_t len = entry_codes(lex, codes, MER_LEX_KEY_MAX + 1);
+            std::size_t len = entry_codes(cur, codes, MER_LEX_KEY_MAX + 1);
             std::size_t cut = 0;
             bool join = true;
             if (c == 21 || (c == 0 && len >= 3 && codes[len - 3] == code_r &&
@@ -266,7 +268,7 @@ void mer_it_visit(const std::uint8_t *word, std::uint32_t kind, const std::uint8
             if (join && cut <= len) {
                 len -= cut;
                 std::uint8_t attrs[MER_LEX_ATTR_MAX + 1];
-                std::memcpy(attrs, lex->attrs, sizeof attrs);
+                std::memcpy(attrs, cur->attrs, sizeof attrs);
                 for (std::size_t k = 0; k < nfound; ++k) {
                     if (!mer_it_class_allows(c, found[k].index) || len == 0 ||
                         len + found[k].count > MER_LEX_KEY_MAX)
@@ -279,8 +281,10 @@ void mer_it_visit(const std::uint8_t *word, std::uint32_t kind, const std::uint8
         }
     };
     mer_lex_walk_group(
-        lex, group, 1,
-        [](mer_lex *l, int, void *context) { (*static_cast<decltype(on_entry) *>(context))(l); },
+        cur, group, 1,
+        [](mer_lex_cursor *l, int, void *context) {
+            (*static_cast<decltype(on_entry) *>(context))(l);
+        },
         &on_entry);
 }
 

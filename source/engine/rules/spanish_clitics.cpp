@@ -41,7 +41,7 @@ unsigned char base_letter(unsigned char c) {
     return t ? t[c] : c;
 }
 
-std::uint32_t entry_class(const mer_lex *lex) { return lex->word_class & 127; }
+std::uint32_t entry_class(const mer_lex_cursor *cur) { return cur->word_class & 127; }
 
 std::uint32_t class_mask(std::uint32_t cls) {
     const std::uint32_t row = cls & 15;
@@ -138,7 +138,7 @@ int accent_test(const Analysis &a, int nucleus, const unsigned char *written, un
 }
 
 struct Lookup {
-    mer_lex *lex;
+    mer_lex_cursor *lex;
     std::uint32_t flags;
     std::uint32_t slot; // bit of the ending in the class masks
 
@@ -170,7 +170,7 @@ struct Lookup {
 };
 
 // One trial of an ending on the word.
-bool trial(mer_lex *lex, const unsigned char *word, int wlen, const unsigned char *written,
+bool trial(mer_lex_cursor *cur, const unsigned char *word, int wlen, const unsigned char *written,
            std::uint32_t flags, const char *ending) {
     const int two = ending[0] == 1;
     const int plen = static_cast<int>(std::strlen(ending + 1));
@@ -189,7 +189,7 @@ bool trial(mer_lex *lex, const unsigned char *word, int wlen, const unsigned cha
     Nuclei nuclei;
     if (!find_nuclei(a, nuclei))
         return false;
-    const Lookup look{lex, flags, slot_of(ending)};
+    const Lookup look{cur, flags, slot_of(ending)};
     unsigned char vp[kWordMax + 1];
 
     if (v[n - 1] == 'r') { // an infinitive
@@ -220,14 +220,14 @@ bool trial(mer_lex *lex, const unsigned char *word, int wlen, const unsigned cha
         return false;
     const bool plain = s == 1 ? acc != 0 : (two ? acc != 0 : acc != 1);
     if (plain && look.accepts(vp)) {
-        if (!(acc == 1 && (entry_class(lex) & 15) == 7))
+        if (!(acc == 1 && (entry_class(cur) & 15) == 7))
             return true;
     }
     if (acc != 1) {
         look.clear();
         return false;
     }
-    if (look.accepts(v) && (entry_class(lex) & 15) != 7)
+    if (look.accepts(v) && (entry_class(cur) & 15) != 7)
         return true;
     look.clear();
     return false;
@@ -320,10 +320,10 @@ void place_stress(std::uint8_t *codes, int len, int offset, bool two, const Code
 
 } // namespace
 
-int mer_es_lookup(mer_lex *lex, const std::uint8_t *word, std::uint32_t flags) {
-    if (!lex || !word || !*word)
+int mer_es_lookup(mer_lex_cursor *cur, const std::uint8_t *word, std::uint32_t flags) {
+    if (!cur || !word || !*word)
         return 0;
-    const int found = mer_lex_lookup(lex, word, flags);
+    const int found = mer_lex_lookup(cur, word, flags);
     if (found)
         return found;
     if (flags & (8 | 16))
@@ -340,23 +340,23 @@ int mer_es_lookup(mer_lex *lex, const std::uint8_t *word, std::uint32_t flags) {
     if (std::strlen(written) < wlen)
         return 0;
     const auto *wr = reinterpret_cast<const unsigned char *>(written);
-    if (trial(lex, word, static_cast<int>(wlen), wr, flags, ending))
+    if (trial(cur, word, static_cast<int>(wlen), wr, flags, ending))
         return 1;
     if (ending[0] == 1) {
         const char *single = find_ending(w, 0);
         if (single && single != ending &&
-            trial(lex, word, static_cast<int>(wlen), wr, flags, single))
+            trial(cur, word, static_cast<int>(wlen), wr, flags, single))
             return 1;
     }
     return 0;
 }
 
 void mer_es_visit(const std::uint8_t *word, std::uint32_t kind, const std::uint8_t group[2],
-                  mer_lex *lex, mer_phon_sim *sim) {
-    if (!lex || !word || !sim)
+                  mer_lex_cursor *cur, mer_phon_sim *sim) {
+    if (!cur || !word || !sim)
         return;
     if (kind & (8 | 16)) {
-        mer_lex_visit_group(lex, group, sim);
+        mer_lex_visit_group(cur, group, sim);
         return;
     }
     // Every ending of the table that ends the word, in table order.
@@ -371,30 +371,31 @@ void mer_es_visit(const std::uint8_t *word, std::uint32_t kind, const std::uint8
         endings[count++] = e;
         from = slot_of(e) + 1;
     }
-    const Codes k = spanish_codes(lex->phon);
+    const Codes k = spanish_codes(cur->lex->phon);
     // The endings' letter codes, read forwards.
     std::uint8_t ending_codes[MER_ES_CLITIC_COUNT][MER_ES_CLITIC_WIDTH];
     for (std::uint32_t i = 0; i < count; ++i) {
         const char *r = endings[i] + 1;
         const std::size_t len = std::strlen(r);
         for (std::size_t j = 0; j < len; ++j)
-            ending_codes[i][j] = letter_code(static_cast<unsigned char>(r[len - 1 - j]), lex->phon);
+            ending_codes[i][j] =
+                letter_code(static_cast<unsigned char>(r[len - 1 - j]), cur->lex->phon);
         ending_codes[i][len] = 0;
     }
     // Every entry of the group is a candidate as it stands and, with the word's endings,
     // as the forms the entry's class allows; both need the entry's attributes.
-    auto on_entry = [&](mer_lex *lex) {
+    auto on_entry = [&](mer_lex_cursor *cur) {
         std::uint32_t score;
-        mer_phon_sim_candidate(lex->key + 2, lex->attrs, sim, &score);
-        const std::uint32_t cls = entry_class(lex);
+        mer_phon_sim_candidate(cur->key + 2, cur->attrs, sim, &score);
+        const std::uint32_t cls = entry_class(cur);
         if (cls && count) {
             std::uint8_t attrs[MER_LEX_ATTR_MAX + 1];
-            std::memcpy(attrs, lex->attrs, sizeof attrs);
+            std::memcpy(attrs, cur->attrs, sizeof attrs);
             // The verb's codes, up to the attribute units.
             std::uint8_t verb[MER_LEX_KEY_MAX + 1];
             int vlen = 0;
-            for (int i = 2; i < lex->key_len && lex->key[i] != 255 && lex->key[i]; ++i)
-                verb[vlen++] = lex->key[i];
+            for (int i = 2; i < cur->key_len && cur->key[i] != 255 && cur->key[i]; ++i)
+                verb[vlen++] = cur->key[i];
             if ((cls & 15) == 7 && vlen >= 2 && verb[vlen - 2] == k.s && verb[vlen - 1] == k.e)
                 vlen -= 2;
             const int offset = static_cast<int>((cls >> 4) & 7);
@@ -417,8 +418,10 @@ void mer_es_visit(const std::uint8_t *word, std::uint32_t kind, const std::uint8
         }
     };
     mer_lex_walk_group(
-        lex, group, 1,
-        [](mer_lex *l, int, void *context) { (*static_cast<decltype(on_entry) *>(context))(l); },
+        cur, group, 1,
+        [](mer_lex_cursor *l, int, void *context) {
+            (*static_cast<decltype(on_entry) *>(context))(l);
+        },
         &on_entry);
 }
 

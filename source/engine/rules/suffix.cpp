@@ -34,7 +34,7 @@ Match compare_end(const char *word, std::size_t n, const char *r) {
 // The index of the entry whose reversed text ends the word: the first, or with longest the
 // last one met before the search stops; MER_SUFFIX_NONE when none. text(i) is the reversed
 // text of entry i, null after the last entry.
-template <typename Text> std::uint32_t FindEnding(const char *word, Text text, int longest) {
+template <typename Text> std::uint32_t find_ending(const char *word, Text text, int longest) {
     const std::size_t n = std::strlen(word);
     std::uint32_t found = MER_SUFFIX_NONE;
     for (std::uint32_t i = 0; const char *r = text(i); ++i) {
@@ -58,7 +58,7 @@ const char *mer_suffix_find(const char *word, const void *table, std::uint32_t c
         return nullptr;
     const char *base = static_cast<const char *>(table);
     auto entry = [&](std::uint32_t i) { return base + static_cast<std::size_t>(i) * width; };
-    const std::uint32_t found = FindEnding(
+    const std::uint32_t found = find_ending(
         word, [&](std::uint32_t i) { return i < count ? entry(i) + offset : nullptr; }, longest);
     return found == MER_SUFFIX_NONE ? nullptr : entry(found);
 }
@@ -67,7 +67,7 @@ std::uint32_t mer_suffix_find_list(const char *word, const char *const *list, st
                                    int longest) {
     if (!word || !list)
         return MER_SUFFIX_NONE;
-    return FindEnding(
+    return find_ending(
         word, [&](std::uint32_t i) { return list[i] ? list[i] + offset : nullptr; }, longest);
 }
 

@@ -2,6 +2,7 @@
 // sorted in ascending byte order, so that the endings of a word are found by reading it from
 // its last byte. The language rules (elisions, enclitics, compounds, hyphenation endings)
 // share them.
+// Concurrency: Fixed tables and functions over the caller's words: any threads at once.
 #pragma once
 
 #include <cstdint>

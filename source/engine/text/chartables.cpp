@@ -8,44 +8,46 @@ namespace quorlex {
 namespace {
 
 // Index 0-9 of the language's code page, -1 for an invalid language.
-int pageIndex(uint32_t language) {
+int page_index(uint32_t language) {
     uint32_t cp = mer_lang_codepage(language);
     return cp >= 1 && cp <= chartables::kCodePages ? static_cast<int>(cp - 1) : -1;
 }
 
-const uint8_t *byPage(const uint8_t (*tables)[256], uint32_t codepage) {
+const uint8_t *by_page(const uint8_t (*tables)[256], uint32_t codepage) {
     return codepage >= 1 && codepage <= chartables::kCodePages ? tables[codepage - 1] : nullptr;
 }
 
-const uint8_t *byLanguage(const uint8_t (*tables)[256], uint32_t language) {
-    int i = pageIndex(language);
+const uint8_t *by_language(const uint8_t (*tables)[256], uint32_t language) {
+    int i = page_index(language);
     return i < 0 ? nullptr : tables[i];
 }
 
 } // namespace
 
 const uint8_t *mer_cp_classtab(uint32_t language) {
-    return byLanguage(chartables::kClass, language);
+    return by_language(chartables::kClass, language);
 }
 const uint8_t *mer_cp_lowertab(uint32_t language) {
-    return byLanguage(chartables::kLower, language);
+    return by_language(chartables::kLower, language);
 }
-const uint8_t *mer_cp_basetab(uint32_t language) { return byLanguage(chartables::kBase, language); }
+const uint8_t *mer_cp_basetab(uint32_t language) {
+    return by_language(chartables::kBase, language);
+}
 const uint8_t *mer_cp_uppertab(uint32_t language) {
-    return byLanguage(chartables::kUpper, language);
+    return by_language(chartables::kUpper, language);
 }
 
 const uint8_t *mer_codepage_classtab(uint32_t codepage) {
-    return byPage(chartables::kClass, codepage);
+    return by_page(chartables::kClass, codepage);
 }
 const uint8_t *mer_codepage_lowertab(uint32_t codepage) {
-    return byPage(chartables::kLower, codepage);
+    return by_page(chartables::kLower, codepage);
 }
 const uint8_t *mer_codepage_basetab(uint32_t codepage) {
-    return byPage(chartables::kBase, codepage);
+    return by_page(chartables::kBase, codepage);
 }
 const uint8_t *mer_codepage_uppertab(uint32_t codepage) {
-    return byPage(chartables::kUpper, codepage);
+    return by_page(chartables::kUpper, codepage);
 }
 
 const uint8_t *mer_lang_chartab(uint32_t language) {

@@ -1,6 +1,7 @@
 #pragma once
 // The generated letter tables behind chartables.h (chartables_tables.cpp, made by
 // tools/mkchartables). Only chartables.cpp reads them directly.
+// Concurrency: Fixed tables: any threads at once.
 
 #include <cstdint>
 

@@ -17,7 +17,7 @@ struct ReverseMap {
     std::array<std::pair<uint16_t, uint8_t>, 256> entries;
 };
 
-const ReverseMap &reverseMap(uint32_t codepage) {
+const ReverseMap &reverse_map(uint32_t codepage) {
     static const std::array<ReverseMap, MER_CP_COUNT> maps = [] {
         std::array<ReverseMap, MER_CP_COUNT> m{};
         for (uint32_t cp = 0; cp < MER_CP_COUNT; ++cp) {
@@ -30,18 +30,18 @@ const ReverseMap &reverseMap(uint32_t codepage) {
     return maps[codepage - 1];
 }
 
-bool validCodepage(uint32_t codepage) { return codepage >= 1 && codepage <= MER_CP_COUNT; }
+bool valid_codepage(uint32_t codepage) { return codepage >= 1 && codepage <= MER_CP_COUNT; }
 
 constexpr size_t kEscapeLength = 3;
 
 // A byte is improper when it is 0x80 or above and its class is 0.
-bool improperByte(const uint8_t *classes, uint8_t b) {
+bool improper_byte(const uint8_t *classes, uint8_t b) {
     return b >= 0x80 && classes && classes[b] == 0;
 }
 
 // Starts a bounded output: clears *truncated (may be null), or sets it when the capacity leaves
 // no room even for the NUL; false then, and nothing may be written.
-bool startBounded(size_t capacity, int *truncated) {
+bool start_bounded(size_t capacity, int *truncated) {
     if (truncated)
         *truncated = capacity == 0 ? 1 : 0;
     return capacity != 0;
@@ -50,22 +50,22 @@ bool startBounded(size_t capacity, int *truncated) {
 } // namespace
 
 const uint16_t *mer_cp_unicode(uint32_t codepage) {
-    return validCodepage(codepage) ? mer_codepage_tables[codepage - 1].unicode : nullptr;
+    return valid_codepage(codepage) ? mer_codepage_tables[codepage - 1].unicode : nullptr;
 }
 
 uint32_t mer_cp_first_mapped(uint32_t codepage) {
-    return validCodepage(codepage) ? mer_codepage_tables[codepage - 1].first_mapped : 0;
+    return valid_codepage(codepage) ? mer_codepage_tables[codepage - 1].first_mapped : 0;
 }
 
 int mer_cp_byte(uint32_t codepage, uint16_t c, uint8_t *byte) {
-    if (!validCodepage(codepage))
+    if (!valid_codepage(codepage))
         return 0;
     if (c < mer_codepage_tables[codepage - 1].first_mapped) {
         if (byte)
             *byte = static_cast<uint8_t>(c);
         return 1;
     }
-    const auto &entries = reverseMap(codepage).entries;
+    const auto &entries = reverse_map(codepage).entries;
     auto it = std::lower_bound(entries.begin(), entries.end(), std::make_pair(c, uint8_t(0)));
     if (it == entries.end() || it->first != c)
         return 0;
@@ -101,7 +101,7 @@ uint16_t mer_escape_char(int digit) {
 
 uint32_t mer_u_to_cp(char *out, const uint16_t *word, size_t capacity, int *truncated,
                      uint32_t language) {
-    if (!startBounded(capacity, truncated))
+    if (!start_bounded(capacity, truncated))
         return 0;
     uint32_t cp = mer_lang_codepage(language);
     out[0] = 0;
@@ -126,7 +126,7 @@ uint32_t mer_u_to_cp(char *out, const uint16_t *word, size_t capacity, int *trun
             ++improper;
         } else if (mer_cp_byte(cp, c, &b)) {
             o[pos++] = b;
-            if (improperByte(classes, b))
+            if (improper_byte(classes, b))
                 ++improper;
         } else if (last - pos >= kEscapeLength) {
             unsigned digits[kEscapeLength] = {c % 41u, (c / 41u) % 41u, c / 1681u};
@@ -153,7 +153,7 @@ uint32_t mer_u_to_cp(char *out, const uint16_t *word, uint32_t language) {
 
 uint32_t mer_cp_to_u(uint16_t *out, const char *word, size_t capacity, int *truncated,
                      uint32_t language) {
-    if (!startBounded(capacity, truncated))
+    if (!start_bounded(capacity, truncated))
         return 0;
     uint32_t cp = mer_lang_codepage(language);
     out[0] = 0;
@@ -185,7 +185,7 @@ uint32_t mer_cp_to_u(uint16_t *out, const char *word, size_t capacity, int *trun
     for (size_t i = 0; w[i] && !cut; ++i) {
         uint8_t b = w[i];
         uint16_t u = unicode[b];
-        if (improperByte(classes, b))
+        if (improper_byte(classes, b))
             ++improper;
         if (mer_escape_digit(u) >= 0) {
             pending[npending++] = u;
@@ -220,12 +220,12 @@ uint32_t mer_cp_to_u(uint16_t *out, const char *word, uint32_t language) {
 
 namespace {
 
-bool isHigh(uint16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool isLow(uint16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool is_high(uint16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool is_low(uint16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // Whether the capital eth is rewritten to U+0110 for a code page (0: no language known).
 // It depends on the code page only, so it is worked out once for each of them.
-bool rewriteEth(uint32_t codepage) {
+bool rewrite_eth(uint32_t codepage) {
     static const std::array<bool, MER_CP_COUNT + 1> rewrite = [] {
         std::array<bool, MER_CP_COUNT + 1> r{};
         r[0] = true;
@@ -236,9 +236,9 @@ bool rewriteEth(uint32_t codepage) {
     return codepage <= MER_CP_COUNT && rewrite[codepage];
 }
 
-size_t normalizeWith(uint16_t *out, const uint16_t *word, size_t capacity, int *truncated,
-                     bool eth) {
-    if (!startBounded(capacity, truncated))
+size_t normalize_with(uint16_t *out, const uint16_t *word, size_t capacity, int *truncated,
+                      bool eth) {
+    if (!start_bounded(capacity, truncated))
         return 0;
     const size_t last = capacity - 1;
     size_t pos = 0;
@@ -253,7 +253,7 @@ size_t normalizeWith(uint16_t *out, const uint16_t *word, size_t capacity, int *
     };
     for (size_t i = 0; word && word[i] && !full; ++i) {
         uint16_t c = word[i];
-        if (isHigh(c) && isLow(word[i + 1])) {
+        if (is_high(c) && is_low(word[i + 1])) {
             // A supplementary character is written whole or not at all.
             if (last - pos < 2) {
                 full = true;
@@ -263,7 +263,7 @@ size_t normalizeWith(uint16_t *out, const uint16_t *word, size_t capacity, int *
             out[pos++] = word[++i];
             continue;
         }
-        if (isHigh(c) || isLow(c))
+        if (is_high(c) || is_low(c))
             continue; // a lone surrogate is dropped
         switch (c) {
         case 0x0218:
@@ -320,17 +320,17 @@ size_t normalizeWith(uint16_t *out, const uint16_t *word, size_t capacity, int *
 } // namespace
 
 size_t mer_u_normalize(uint16_t *out, const uint16_t *word, size_t capacity, int *truncated) {
-    return normalizeWith(out, word, capacity, truncated, true);
+    return normalize_with(out, word, capacity, truncated, true);
 }
 
 size_t mer_u_normalize_for(uint16_t *out, const uint16_t *word, size_t capacity, int *truncated,
                            uint32_t language) {
-    return normalizeWith(out, word, capacity, truncated, rewriteEth(mer_lang_codepage(language)));
+    return normalize_with(out, word, capacity, truncated, rewrite_eth(mer_lang_codepage(language)));
 }
 
 int mer_u_strip_marks(uint16_t *out, const uint16_t *word, size_t capacity, uint32_t language,
                       int *truncated) {
-    if (!startBounded(capacity, truncated))
+    if (!start_bounded(capacity, truncated))
         return 0;
     auto isMark = [language](uint16_t c) {
         if (language == MER_ARABIC)

@@ -2,6 +2,7 @@
 // The engine's ten 8-bit code pages and the conversion of words between UTF-16 and the code
 // page of an engine language. A UTF-16 unit that has no byte is written as a three-byte
 // escape, so that no word is lost.
+// Concurrency: Fixed tables and conversions into the caller's buffers: any threads at once.
 
 #include <cstddef>
 #include <cstdint>

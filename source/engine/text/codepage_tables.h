@@ -1,5 +1,6 @@
 #pragma once
 // The data of the ten engine code pages (see codepage.h for the functions over them).
+// Concurrency: Fixed tables: any threads at once.
 
 #include <cstdint>
 

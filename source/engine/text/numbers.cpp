@@ -23,7 +23,7 @@ struct LanguageSuffixes {
     std::vector<Group> groups;
 };
 
-uint16_t nextUtf8(const char *&p) {
+uint16_t next_utf8(const char *&p) {
     auto c = static_cast<uint8_t>(*p++);
     if (c < 0x80)
         return c;
@@ -36,7 +36,7 @@ uint16_t nextUtf8(const char *&p) {
     return static_cast<uint16_t>(v | (static_cast<uint8_t>(*p++) & 0x3F));
 }
 
-const std::array<LanguageSuffixes, MER_LANG_COUNT + 1> &allSuffixes() {
+const std::array<LanguageSuffixes, MER_LANG_COUNT + 1> &all_suffixes() {
     static const std::array<LanguageSuffixes, MER_LANG_COUNT + 1> tables = [] {
         std::array<LanguageSuffixes, MER_LANG_COUNT + 1> t;
         for (uint32_t lang = 1; lang <= MER_LANG_COUNT; ++lang) {
@@ -55,7 +55,7 @@ const std::array<LanguageSuffixes, MER_LANG_COUNT + 1> &allSuffixes() {
                         continue;
                     }
                     uint8_t b = '?';
-                    mer_cp_byte(cp, nextUtf8(p), &b);
+                    mer_cp_byte(cp, next_utf8(p), &b);
                     entry += static_cast<char>(b);
                 }
                 t[lang].groups.push_back(g);
@@ -66,10 +66,10 @@ const std::array<LanguageSuffixes, MER_LANG_COUNT + 1> &allSuffixes() {
     return tables;
 }
 
-const std::vector<Group> &groupsOf(uint32_t language) { return allSuffixes()[language].groups; }
+const std::vector<Group> &groups_of(uint32_t language) { return all_suffixes()[language].groups; }
 
-bool isDigit(uint8_t c) { return c >= '0' && c <= '9'; }
-bool isPunct(char c) { return c == '-' || c == '\'' || c == '.'; }
+bool is_digit(uint8_t c) { return c >= '0' && c <= '9'; }
+bool is_punct(char c) { return c == '-' || c == '\'' || c == '.'; }
 
 bool contains(const Group &g, const std::string &s) {
     for (const std::string &e : g)
@@ -79,7 +79,7 @@ bool contains(const Group &g, const std::string &s) {
 }
 
 // The first group that holds s, -1 when none.
-int groupHolding(const std::vector<Group> &groups, const std::string &s) {
+int group_holding(const std::vector<Group> &groups, const std::string &s) {
     for (size_t i = 0; i < groups.size(); ++i)
         if (contains(groups[i], s))
             return static_cast<int>(i);
@@ -105,7 +105,7 @@ struct Number {
     char tens() const { return digits.size() >= 2 ? digits[digits.size() - 2] : 0; }
     bool zero() const { return digits.find_first_not_of('0') == std::string::npos; }
     // The number is a multiple of 10^k (and not written with fewer digits than that).
-    bool multipleOfPow10(size_t k) const {
+    bool multiple_of_pow10(size_t k) const {
         if (digits.size() < k + 1 && !zero())
             return false;
         if (digits.size() < k)
@@ -115,7 +115,7 @@ struct Number {
 };
 
 // Needs the value of the number: the rules that compare it with small numbers.
-bool needsValue(uint32_t language) {
+bool needs_value(uint32_t language) {
     switch (language) {
     case MER_FRENCH:
     case MER_CANADIAN_FRENCH:
@@ -126,7 +126,7 @@ bool needsValue(uint32_t language) {
     }
 }
 
-std::string englishExpected(const Number &n) {
+std::string english_expected(const Number &n) {
     if (n.tens() != '1') {
         if (n.last() == '1')
             return "st";
@@ -138,7 +138,7 @@ std::string englishExpected(const Number &n) {
     return "th";
 }
 
-int frenchGroup(const Number &n) {
+int french_group(const Number &n) {
     if (n.value == 1)
         return 0;
     if (n.value == 2)
@@ -147,12 +147,12 @@ int frenchGroup(const Number &n) {
 }
 
 // -1 when the number has no group.
-int bulgarianGroup(const Number &n) {
+int bulgarian_group(const Number &n) {
     char d = n.last(), t = n.tens();
     if (d == '0') {
         if (n.zero())
             return -1;
-        return n.multipleOfPow10(2) ? 4 : 2;
+        return n.multiple_of_pow10(2) ? 4 : 2;
     }
     if (t != '1') {
         if (d >= '1' && d <= '3')
@@ -163,14 +163,14 @@ int bulgarianGroup(const Number &n) {
     return 2;
 }
 
-int polishGroup(const Number &n) {
+int polish_group(const Number &n) {
     char d = n.last(), t = n.tens();
     if (d == '0') {
-        if (n.zero() || n.multipleOfPow10(6))
+        if (n.zero() || n.multiple_of_pow10(6))
             return 0;
-        if (n.multipleOfPow10(3))
+        if (n.multiple_of_pow10(3))
             return 7;
-        if (n.multipleOfPow10(2))
+        if (n.multiple_of_pow10(2))
             return 6;
         return 4;
     }
@@ -184,13 +184,13 @@ int polishGroup(const Number &n) {
 }
 
 // Index of the expected suffix in the Turkish table ('inci, 'ıncı, 'uncu, 'üncü).
-int turkishExpected(const Number &n) {
+int turkish_expected(const Number &n) {
     char d = n.last(), t = n.tens();
     if (d == '0' && t != 0) {
         if (t == '0') {
-            if (n.multipleOfPow10(6))
+            if (n.multiple_of_pow10(6))
                 return 2;
-            if (n.multipleOfPow10(3))
+            if (n.multiple_of_pow10(3))
                 return 0;
             return 3;
         }
@@ -209,7 +209,7 @@ int turkishExpected(const Number &n) {
     return 0;
 }
 
-int estonianGroup(const Number &n) {
+int estonian_group(const Number &n) {
     return (n.last() == '1' || n.last() == '2') && n.tens() != '1' ? 2 : 1;
 }
 
@@ -219,10 +219,10 @@ struct Parsed {
     uint32_t caseClass = 1; // 1 lower, 3 upper, 64 mixed
 };
 
-bool parseWord(const char *word, uint32_t language, Parsed &p) {
+bool parse_word(const char *word, uint32_t language, Parsed &p) {
     const auto *w = reinterpret_cast<const uint8_t *>(word);
     size_t i = 0;
-    while (isDigit(w[i]))
+    while (is_digit(w[i]))
         ++i;
     if (i == 0)
         return false;
@@ -233,7 +233,7 @@ bool parseWord(const char *word, uint32_t language, Parsed &p) {
     const uint8_t *cls = mer_cp_classtab(language);
     const uint8_t *lower = mer_cp_lowertab(language);
     size_t k = 0;
-    while (k < p.rest.size() && isPunct(p.rest[k]))
+    while (k < p.rest.size() && is_punct(p.rest[k]))
         ++k;
     p.suffix = p.rest;
     bool anyUpper = false, anyLower = false;
@@ -249,38 +249,38 @@ bool parseWord(const char *word, uint32_t language, Parsed &p) {
     return true;
 }
 
-std::string afterHyphen(const std::string &s) {
+std::string after_hyphen(const std::string &s) {
     return !s.empty() && s[0] == '-' ? s.substr(1) : s;
 }
 
-bool estonianCheck(const Parsed &p, const Number &n, const std::vector<Group> &groups) {
+bool estonian_check(const Parsed &p, const Number &n, const std::vector<Group> &groups) {
     const std::string &l = p.suffix;
     if (!l.empty() && l[0] == 'l')
         return false;
-    std::string bare = afterHyphen(l);
-    int g = groupHolding(groups, bare);
+    std::string bare = after_hyphen(l);
+    int g = group_holding(groups, bare);
     if (g < 0)
         return false;
-    return g == 0 || contains(groups[estonianGroup(n)], bare);
+    return g == 0 || contains(groups[estonian_group(n)], bare);
 }
 
-int checkParsed(uint32_t language, const Parsed &p) {
+int check_parsed(uint32_t language, const Parsed &p) {
     if (p.caseClass == 64)
         return 0;
     const Number n(p.digits);
-    if (n.overflow && needsValue(language))
+    if (n.overflow && needs_value(language))
         return 0; // too large to compare; never a wrapped-around small number
-    const std::vector<Group> &groups = groupsOf(language);
+    const std::vector<Group> &groups = groups_of(language);
     const std::string &r = p.rest, &l = p.suffix;
     switch (language) {
-    case 37:
-    case 38:
-    case 39:
+    case MER_SLOVENIAN:
+    case MER_THAI:
+    case MER_VIETNAMESE:
         return r.empty();
     case MER_ENGLISH:
     case MER_BRITISH:
     case MER_CANADIAN_ENGLISH:
-        return contains(groups[0], l) && l == englishExpected(n);
+        return contains(groups[0], l) && l == english_expected(n);
     case MER_GERMAN:
     case MER_SWISS_GERMAN:
     case MER_CZECH:
@@ -290,28 +290,28 @@ int checkParsed(uint32_t language, const Parsed &p) {
         return r == ".";
     case MER_FRENCH:
     case MER_CANADIAN_FRENCH:
-        return contains(groups[frenchGroup(n)], l);
+        return contains(groups[french_group(n)], l);
     case MER_SPANISH:
     case MER_ITALIAN:
         return l == "a" || l == "o";
     case MER_BULGARIAN: {
         if (r == ".")
             return 1;
-        int g = bulgarianGroup(n);
+        int g = bulgarian_group(n);
         return g >= 0 && contains(groups[g], l);
     }
     case MER_POLISH:
-        return r == "." || contains(groups[polishGroup(n)], l);
+        return r == "." || contains(groups[polish_group(n)], l);
     case MER_ROMANIAN:
         return contains(groups[0], l);
     case MER_GREEK:
         return contains(groups[0], l);
     case MER_TURKISH:
-        return r == "." || (contains(groups[0], l) && l == groups[0][turkishExpected(n)]);
+        return r == "." || (contains(groups[0], l) && l == groups[0][turkish_expected(n)]);
     case MER_HUNGARIAN:
         return r == "." || (contains(groups[0], l) && !n.overflow && n.value >= 1 && n.value <= 31);
     case MER_ESTONIAN:
-        return r == "." || estonianCheck(p, n, groups);
+        return r == "." || estonian_check(p, n, groups);
     case MER_LITHUANIAN:
         return contains(groups[0], l);
     default:
@@ -339,7 +339,7 @@ struct Output {
 };
 
 // The suffix written in the case of the given suffix.
-std::string inCase(const std::string &s, uint32_t caseClass, uint32_t language) {
+std::string in_case(const std::string &s, uint32_t caseClass, uint32_t language) {
     if (caseClass != 3)
         return s;
     const uint8_t *upper = mer_cp_uppertab(language);
@@ -358,15 +358,15 @@ std::string nearest(const Group &g, const std::string &s) {
     return best ? best : "";
 }
 
-uint32_t knownPenalty(bool equal, bool known) {
+uint32_t known_penalty(bool equal, bool known) {
     return equal ? MER_NUMBER_RIGHT : known ? MER_NUMBER_RIGHT_SUFFIX : MER_NUMBER_NEAREST_SUFFIX;
 }
 
 // Common leading and trailing characters of two suffixes after one leading "-", "'" or ".".
-size_t sharedEnds(const char *a, const char *b) {
-    if (isPunct(*a))
+size_t shared_ends(const char *a, const char *b) {
+    if (is_punct(*a))
         ++a;
-    if (isPunct(*b))
+    if (is_punct(*b))
         ++b;
     size_t la = std::strlen(a), lb = std::strlen(b);
     size_t front = 0;
@@ -378,15 +378,15 @@ size_t sharedEnds(const char *a, const char *b) {
     return front + back;
 }
 
-size_t strippedLength(const char *s) { return std::strlen(isPunct(*s) ? s + 1 : s); }
+size_t stripped_length(const char *s) { return std::strlen(is_punct(*s) ? s + 1 : s); }
 
-void suggestEnglish(const Parsed &p, const Number &n, const std::vector<Group> &groups,
-                    uint32_t language, Output &o) {
+void suggest_english(const Parsed &p, const Number &n, const std::vector<Group> &groups,
+                     uint32_t language, Output &o) {
     const std::string &s = p.suffix;
-    const std::string expected = englishExpected(n);
+    const std::string expected = english_expected(n);
     const bool known = contains(groups[0], s);
-    uint32_t penalty = s.empty() ? MER_NUMBER_ADDED_SUFFIX : knownPenalty(s == expected, known);
-    const std::string first = p.digits + inCase(expected, p.caseClass, language);
+    uint32_t penalty = s.empty() ? MER_NUMBER_ADDED_SUFFIX : known_penalty(s == expected, known);
+    const std::string first = p.digits + in_case(expected, p.caseClass, language);
     o.add(first, penalty);
     if (o.max == 1 || !known)
         return;
@@ -409,28 +409,29 @@ void suggestEnglish(const Parsed &p, const Number &n, const std::vector<Group> &
                 last = '4';
         }
     }
-    std::string other = d + inCase(s, p.caseClass, language);
+    std::string other = d + in_case(s, p.caseClass, language);
     if (other != first)
         o.add(other, MER_NUMBER_OTHER_NUMBER);
 }
 
-void suggestFrench(const Parsed &p, const Number &n, const std::vector<Group> &groups,
-                   uint32_t language, Output &o) {
+void suggest_french(const Parsed &p, const Number &n, const std::vector<Group> &groups,
+                    uint32_t language, Output &o) {
     const std::string &s = p.suffix;
-    const Group &own = groups[frenchGroup(n)];
+    const Group &own = groups[french_group(n)];
     if (s.empty()) {
         for (const std::string &e : own)
             o.add(p.digits + e, MER_NUMBER_ADDED_SUFFIX);
         return;
     }
-    int g = groupHolding(groups, s);
+    int g = group_holding(groups, s);
     if (g >= 0 && !contains(own, s))
         o.add(std::string(1, static_cast<char>('1' + g)) + p.rest, MER_NUMBER_OTHER_NUMBER);
     std::string best = nearest(own, s);
-    o.add(p.digits + inCase(best, p.caseClass, language), knownPenalty(best == s, g >= 0));
+    o.add(p.digits + in_case(best, p.caseClass, language), known_penalty(best == s, g >= 0));
 }
 
-void suggestTable(const Parsed &p, const std::vector<Group> &groups, uint32_t language, Output &o) {
+void suggest_table(const Parsed &p, const std::vector<Group> &groups, uint32_t language,
+                   Output &o) {
     const std::string &s = p.suffix;
     if (p.caseClass == 64)
         return;
@@ -449,12 +450,12 @@ void suggestTable(const Parsed &p, const std::vector<Group> &groups, uint32_t la
             continue;
         if (language == MER_GREEK && p.caseClass == 3 && i == 0)
             continue; // the final sigma has no capital
-        o.add(p.digits + inCase(table[i], p.caseClass, language), penalty);
+        o.add(p.digits + in_case(table[i], p.caseClass, language), penalty);
     }
 }
 
-void suggestGrouped(const Parsed &p, const Number &n, const std::vector<Group> &groups,
-                    uint32_t language, Output &o) {
+void suggest_grouped(const Parsed &p, const Number &n, const std::vector<Group> &groups,
+                     uint32_t language, Output &o) {
     const std::string &s = p.suffix;
     if (s.empty()) {
         o.add(p.digits + ".", MER_NUMBER_ADDED_SUFFIX);
@@ -466,26 +467,26 @@ void suggestGrouped(const Parsed &p, const Number &n, const std::vector<Group> &
     }
     static const char *const kBulgarianNumbers[] = {"1", "2", "3", "7", "100"};
     static const char *const kPolishNumbers[] = {"0", "1", "2", "3", "4", "7", "100", "1000"};
-    int g = groupHolding(groups, s);
-    if (g >= 0 && !checkParsed(language, p)) {
+    int g = group_holding(groups, s);
+    if (g >= 0 && !check_parsed(language, p)) {
         const char *number = language == MER_BULGARIAN ? kBulgarianNumbers[g] : kPolishNumbers[g];
         o.add(number + p.rest, MER_NUMBER_OTHER_NUMBER);
     }
-    int own = language == MER_BULGARIAN ? bulgarianGroup(n) : polishGroup(n);
+    int own = language == MER_BULGARIAN ? bulgarian_group(n) : polish_group(n);
     if (own < 0) {
         if (n.zero())
             o.add(p.digits + ".", MER_NUMBER_RIGHT_SUFFIX);
         return;
     }
     std::string best = nearest(groups[own], s);
-    o.add(p.digits + inCase(best, p.caseClass, language), knownPenalty(best == s, g >= 0));
+    o.add(p.digits + in_case(best, p.caseClass, language), known_penalty(best == s, g >= 0));
 }
 
-void suggestTurkish(const Parsed &p, const Number &n, const std::vector<Group> &groups,
-                    uint32_t language, Output &o) {
+void suggest_turkish(const Parsed &p, const Number &n, const std::vector<Group> &groups,
+                     uint32_t language, Output &o) {
     const std::string &s = p.suffix;
     const Group &table = groups[0];
-    const std::string expected = table[turkishExpected(n)];
+    const std::string expected = table[turkish_expected(n)];
     if (s.empty()) {
         o.add(p.digits + expected, MER_NUMBER_ADDED_SUFFIX);
         return;
@@ -500,11 +501,11 @@ void suggestTurkish(const Parsed &p, const Number &n, const std::vector<Group> &
         for (size_t i = 0; i < table.size(); ++i)
             if (table[i] == s)
                 o.add(kNumbers[i] + p.rest, MER_NUMBER_OTHER_NUMBER);
-    o.add(p.digits + inCase(expected, p.caseClass, language), knownPenalty(s == expected, known));
+    o.add(p.digits + in_case(expected, p.caseClass, language), known_penalty(s == expected, known));
 }
 
-void suggestHungarian(const Parsed &p, const Number &n, const std::vector<Group> &groups,
-                      uint32_t language, Output &o) {
+void suggest_hungarian(const Parsed &p, const Number &n, const std::vector<Group> &groups,
+                       uint32_t language, Output &o) {
     const std::string &s = p.suffix;
     if (s.empty()) {
         o.add(p.digits + ".", MER_NUMBER_ADDED_SUFFIX);
@@ -520,14 +521,14 @@ void suggestHungarian(const Parsed &p, const Number &n, const std::vector<Group>
         o.add((n.value < 1 ? "1" : "31") + p.rest, MER_NUMBER_OTHER_NUMBER);
     if (day) {
         std::string best = nearest(groups[0], s);
-        o.add(p.digits + inCase(best, p.caseClass, language), knownPenalty(best == s, known));
+        o.add(p.digits + in_case(best, p.caseClass, language), known_penalty(best == s, known));
     } else {
         o.add(p.digits + ".", MER_NUMBER_NEAREST_SUFFIX);
     }
 }
 
-void suggestEstonian(const Parsed &p, const Number &n, const std::vector<Group> &groups,
-                     uint32_t language, Output &o) {
+void suggest_estonian(const Parsed &p, const Number &n, const std::vector<Group> &groups,
+                      uint32_t language, Output &o) {
     const std::string &s = p.suffix;
     if (s.empty()) {
         o.add(p.digits + ".", MER_NUMBER_ADDED_SUFFIX);
@@ -537,9 +538,9 @@ void suggestEstonian(const Parsed &p, const Number &n, const std::vector<Group> 
         o.add(p.digits + ".", MER_NUMBER_RIGHT);
         return;
     }
-    const std::string bare = afterHyphen(s);
-    const int g = groupHolding(groups, bare);
-    if (g >= 0 && !checkParsed(language, p)) {
+    const std::string bare = after_hyphen(s);
+    const int g = group_holding(groups, bare);
+    if (g >= 0 && !check_parsed(language, p)) {
         std::string d = p.digits;
         if (g == 2) {
             if (d.size() >= 2 && d[d.size() - 2] == '1')
@@ -553,16 +554,16 @@ void suggestEstonian(const Parsed &p, const Number &n, const std::vector<Group> 
         }
     }
     const std::string c0 = nearest(groups[0], bare);
-    const std::string cn = nearest(groups[estonianGroup(n)], bare);
+    const std::string cn = nearest(groups[estonian_group(n)], bare);
     const std::string best = nearest(Group{c0, cn}, bare);
     const bool hyphen = (!best.empty() && best[0] == 'l') || s[0] == '-';
     const std::string written = (hyphen ? "-" : "") + best;
     const bool equal = written == s && s[0] != 'l';
-    o.add(p.digits + inCase(written, p.caseClass, language), knownPenalty(equal, g >= 0));
+    o.add(p.digits + in_case(written, p.caseClass, language), known_penalty(equal, g >= 0));
 }
 
-void suggestLithuanian(const Parsed &p, const std::vector<Group> &groups, uint32_t language,
-                       Output &o) {
+void suggest_lithuanian(const Parsed &p, const std::vector<Group> &groups, uint32_t language,
+                        Output &o) {
     const std::string &s = p.suffix;
     if (s.empty()) {
         o.add(p.digits + "-a", MER_NUMBER_ADDED_SUFFIX);
@@ -572,7 +573,7 @@ void suggestLithuanian(const Parsed &p, const std::vector<Group> &groups, uint32
         o.add(p.digits + p.rest, MER_NUMBER_RIGHT);
         return;
     }
-    o.add(p.digits + inCase(nearest(groups[0], s), p.caseClass, language),
+    o.add(p.digits + in_case(nearest(groups[0], s), p.caseClass, language),
           MER_NUMBER_NEAREST_SUFFIX);
 }
 
@@ -582,9 +583,9 @@ int mer_number_check(uint32_t language, const char *word) {
     if (!mer_lang_valid(language) || !word)
         return 0;
     Parsed p;
-    if (!parseWord(word, language, p))
+    if (!parse_word(word, language, p))
         return 0;
-    return checkParsed(language, p);
+    return check_parsed(language, p);
 }
 
 uint32_t mer_number_suggest(uint32_t language, const char *prefix, const char *digits,
@@ -595,7 +596,7 @@ uint32_t mer_number_suggest(uint32_t language, const char *prefix, const char *d
     if (prefix && prefix[0])
         return MER_NUMBER_NONE;
     for (const char *d = digits; *d; ++d)
-        if (!isDigit(static_cast<uint8_t>(*d)))
+        if (!is_digit(static_cast<uint8_t>(*d)))
             return MER_NUMBER_NONE;
     std::string word = digits;
     if (suffix)
@@ -603,25 +604,25 @@ uint32_t mer_number_suggest(uint32_t language, const char *prefix, const char *d
     if (word.size() >= MER_NUMBER_SLOT)
         return MER_NUMBER_NONE;
     Parsed p;
-    if (!parseWord(word.c_str(), language, p))
+    if (!parse_word(word.c_str(), language, p))
         return MER_NUMBER_NONE;
     size_t k = 0;
-    while (k < p.suffix.size() && isPunct(p.suffix[k]))
+    while (k < p.suffix.size() && is_punct(p.suffix[k]))
         ++k;
     if (k < p.suffix.size() &&
         !(mer_cp_classtab(language)[static_cast<uint8_t>(p.suffix[k])] & MER_CL_LETTER))
         return MER_NUMBER_NONE;
     const Number n(p.digits);
-    if (n.overflow && needsValue(language))
+    if (n.overflow && needs_value(language))
         return MER_NUMBER_NONE;
-    const std::vector<Group> &groups = groupsOf(language);
+    const std::vector<Group> &groups = groups_of(language);
     Output o{out, max_count, penalties};
     const std::string &s = p.suffix;
     switch (language) {
     case MER_ENGLISH:
     case MER_BRITISH:
     case MER_CANADIAN_ENGLISH:
-        suggestEnglish(p, n, groups, language, o);
+        suggest_english(p, n, groups, language, o);
         break;
     case MER_GERMAN:
     case MER_SWISS_GERMAN:
@@ -635,29 +636,29 @@ uint32_t mer_number_suggest(uint32_t language, const char *prefix, const char *d
         break;
     case MER_FRENCH:
     case MER_CANADIAN_FRENCH:
-        suggestFrench(p, n, groups, language, o);
+        suggest_french(p, n, groups, language, o);
         break;
     case MER_SPANISH:
     case MER_ITALIAN:
     case MER_ROMANIAN:
     case MER_GREEK:
-        suggestTable(p, groups, language, o);
+        suggest_table(p, groups, language, o);
         break;
     case MER_BULGARIAN:
     case MER_POLISH:
-        suggestGrouped(p, n, groups, language, o);
+        suggest_grouped(p, n, groups, language, o);
         break;
     case MER_TURKISH:
-        suggestTurkish(p, n, groups, language, o);
+        suggest_turkish(p, n, groups, language, o);
         break;
     case MER_HUNGARIAN:
-        suggestHungarian(p, n, groups, language, o);
+        suggest_hungarian(p, n, groups, language, o);
         break;
     case MER_ESTONIAN:
-        suggestEstonian(p, n, groups, language, o);
+        suggest_estonian(p, n, groups, language, o);
         break;
     case MER_LITHUANIAN:
-        suggestLithuanian(p, groups, language, o);
+        suggest_lithuanian(p, groups, language, o);
         break;
     default:
         if (s.empty())
@@ -675,10 +676,10 @@ const char *mer_suffix_nearest(const char *const *table, const char *suffix) {
             return *e;
     const char *best = nullptr;
     size_t bestShared = 0, bestDiff = 0;
-    const size_t len = strippedLength(suffix);
+    const size_t len = stripped_length(suffix);
     for (const char *const *e = table; *e; ++e) {
-        size_t shared = sharedEnds(*e, suffix);
-        size_t el = strippedLength(*e);
+        size_t shared = shared_ends(*e, suffix);
+        size_t el = stripped_length(*e);
         size_t diff = el > len ? el - len : len - el;
         if (!best || shared > bestShared || (shared == bestShared && diff < bestDiff)) {
             best = *e;

@@ -1,6 +1,7 @@
 #pragma once
 // Numbers, ordinal numbers and day numbers: whether a word that begins with digits is written
 // the way its language writes numbers, and the right forms for one that is not.
+// Concurrency: Fixed tables and functions over the caller's words: any threads at once.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,7 @@
 #pragma once
 // The ordinal suffixes of the languages that write them (numbers_tables.cpp), as UTF-8 text:
 // each group is one string of entries separated by single spaces.
+// Concurrency: Fixed tables: any threads at once.
 
 #include <cstdint>
 

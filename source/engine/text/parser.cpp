@@ -22,15 +22,15 @@ const uint8_t kNoClasses[256] = {};
 
 uint8_t saturate(size_t v) { return v > 255 ? 255 : static_cast<uint8_t>(v); }
 
-bool isCoreByte(const mer_parser *s, uint8_t c) {
+bool is_core_byte(const mer_parser *s, uint8_t c) {
     return (s->classtab[c] & (MER_CL_LETTER | MER_CL_DIGIT)) || (s->option_classes[c] & (4 | 8));
 }
 
-size_t textLength(const mer_token &t) { return std::strlen(t.text); }
+size_t text_length(const mer_token &t) { return std::strlen(t.text); }
 
 // The token text with its final full stop removed, into out (room for 256 bytes).
-bool withoutFinalStop(const mer_token &t, char *out) {
-    size_t n = textLength(t);
+bool without_final_stop(const mer_token &t, char *out) {
+    size_t n = text_length(t);
     if (n == 0 || t.text[n - 1] != '.')
         return false;
     std::memcpy(out, t.text, n - 1);
@@ -38,29 +38,29 @@ bool withoutFinalStop(const mer_token &t, char *out) {
     return true;
 }
 
-int checkClass4(mer_parser *s) { return s->current.class4 > 0; }
-int checkClass8(mer_parser *s) { return s->current.class8 > 0; }
-int checkRemoved1(mer_parser *s) { return s->current.removed1 > 0; }
-int checkRemoved2(mer_parser *s) { return s->current.removed2 > 0; }
+int check_class4(mer_parser *s) { return s->current.class4 > 0; }
+int check_class8(mer_parser *s) { return s->current.class8 > 0; }
+int check_removed1(mer_parser *s) { return s->current.removed1 > 0; }
+int check_removed2(mer_parser *s) { return s->current.removed2 > 0; }
 
-int checkSingle(mer_parser *s) {
-    size_t n = textLength(s->current);
+int check_single(mer_parser *s) {
+    size_t n = text_length(s->current);
     return n == 1 || (n == 2 && s->current.text[1] == '.');
 }
 
-int checkAllCaps(mer_parser *s) {
+int check_all_caps(mer_parser *s) {
     return s->current.capitals > 0 && s->current.capitals == s->current.letters;
 }
 
-int checkRoman(mer_parser *s) {
+int check_roman(mer_parser *s) {
     char plain[MER_TOKEN_CORE_MAX + 2];
-    const char *text = withoutFinalStop(s->current, plain) ? plain : s->current.text;
+    const char *text = without_final_stop(s->current, plain) ? plain : s->current.text;
     return mer_is_roman(text, s->language);
 }
 
-int checkNumberSuffix(mer_parser *s) {
+int check_number_suffix(mer_parser *s) {
     char plain[MER_TOKEN_CORE_MAX + 2];
-    if (withoutFinalStop(s->current, plain)) {
+    if (without_final_stop(s->current, plain)) {
         if (mer_number_suffix_ok(plain, s->language))
             return 1;
         if (mer_number_suffix_ok(s->current.text, s->language)) {
@@ -72,27 +72,27 @@ int checkNumberSuffix(mer_parser *s) {
     return mer_number_suffix_ok(s->current.text, s->language);
 }
 
-bool sentenceStartCondition(const mer_parser *s) {
+bool sentence_start_condition(const mer_parser *s) {
     return s->previous.sentence_end != 0 || s->prev_sentence_start != 0;
 }
 
-int checkSentenceStart(mer_parser *s) { return sentenceStartCondition(s); }
+int check_sentence_start(mer_parser *s) { return sentence_start_condition(s); }
 
-int checkUncapitalised(mer_parser *s) {
-    return s->current.first_lower && sentenceStartCondition(s);
+int check_uncapitalised(mer_parser *s) {
+    return s->current.first_lower && sentence_start_condition(s);
 }
 
-int checkRepeated(mer_parser *s) {
+int check_repeated(mer_parser *s) {
     const mer_token &cur = s->current, &prev = s->previous;
     if (cur.kind != prev.kind || prev.text[0] == 0)
         return 0;
     if (std::strcmp(cur.text, prev.text) == 0)
         return 1;
     char plain[MER_TOKEN_CORE_MAX + 2];
-    return withoutFinalStop(cur, plain) && std::strcmp(plain, prev.text) == 0;
+    return without_final_stop(cur, plain) && std::strcmp(plain, prev.text) == 0;
 }
 
-int checkStatistics(mer_parser *s) {
+int check_statistics(mer_parser *s) {
     const mer_token &cur = s->current;
     if (s->prev_sentence_start && s->words > 0)
         ++s->sentences;
@@ -121,26 +121,26 @@ struct CheckDef {
 const CheckDef kChecks[] = {
     {MER_CHECK_WORD, kAllWordKinds, nullptr},
     {MER_CHECK_NOCORE, MER_TOKEN_NOCORE, nullptr},
-    {MER_CHECK_CLASS4, MER_TOKEN_CLASSED, checkClass4},
-    {MER_CHECK_CLASS8, MER_TOKEN_CLASSED, checkClass8},
-    {MER_CHECK_CLASS1, kAllWordKinds, checkRemoved1},
-    {MER_CHECK_CLASS2, kAllWordKinds, checkRemoved2},
+    {MER_CHECK_CLASS4, MER_TOKEN_CLASSED, check_class4},
+    {MER_CHECK_CLASS8, MER_TOKEN_CLASSED, check_class8},
+    {MER_CHECK_CLASS1, kAllWordKinds, check_removed1},
+    {MER_CHECK_CLASS2, kAllWordKinds, check_removed2},
     {MER_CHECK_LETTERS, MER_TOKEN_LETTERS, nullptr},
-    {MER_CHECK_SINGLE, MER_TOKEN_LETTERS, checkSingle},
-    {MER_CHECK_ALLCAPS, MER_TOKEN_LETTERS, checkAllCaps},
-    {MER_CHECK_ROMAN, MER_TOKEN_LETTERS, checkRoman},
+    {MER_CHECK_SINGLE, MER_TOKEN_LETTERS, check_single},
+    {MER_CHECK_ALLCAPS, MER_TOKEN_LETTERS, check_all_caps},
+    {MER_CHECK_ROMAN, MER_TOKEN_LETTERS, check_roman},
     {MER_CHECK_WITH_DIGITS, MER_TOKEN_MIXED, nullptr},
-    {MER_CHECK_NUMBER_SUFFIX, MER_TOKEN_MIXED, checkNumberSuffix},
+    {MER_CHECK_NUMBER_SUFFIX, MER_TOKEN_MIXED, check_number_suffix},
     {MER_CHECK_NUMBER, MER_TOKEN_DIGITS, nullptr},
-    {MER_CHECK_SENTENCE_START, kAllWordKinds, checkSentenceStart},
+    {MER_CHECK_SENTENCE_START, kAllWordKinds, check_sentence_start},
     {MER_CHECK_UNCAPITALISED, MER_TOKEN_LETTERS | MER_TOKEN_MIXED | MER_TOKEN_CLASSED,
-     checkUncapitalised},
-    {MER_CHECK_REPEATED, MER_TOKEN_LETTERS | MER_TOKEN_MIXED | MER_TOKEN_CLASSED, checkRepeated},
-    {MER_CHECK_STATISTICS, kAllWordKinds, checkStatistics},
+     check_uncapitalised},
+    {MER_CHECK_REPEATED, MER_TOKEN_LETTERS | MER_TOKEN_MIXED | MER_TOKEN_CLASSED, check_repeated},
+    {MER_CHECK_STATISTICS, kAllWordKinds, check_statistics},
 };
 
 // The value class that option 4, 8, 16 or 32 gives to the bytes of its value text.
-uint8_t valueClass(uint64_t option) {
+uint8_t value_class(uint64_t option) {
     switch (option) {
     case 4:
         return 4;
@@ -157,7 +157,7 @@ uint8_t valueClass(uint64_t option) {
 
 // Copies part (n bytes) into the token record at offset, cut to kPartMax bytes and to the
 // room of the record; returns the offset after its NUL.
-size_t storePart(mer_token &t, size_t offset, const uint8_t *part, size_t n, uint16_t *field) {
+size_t store_part(mer_token &t, size_t offset, const uint8_t *part, size_t n, uint16_t *field) {
     if (n == 0 || offset + 1 >= sizeof t.text)
         return offset;
     size_t room = sizeof t.text - offset - 1;
@@ -177,7 +177,7 @@ size_t scan(mer_parser *s, const uint8_t *text) {
     std::memset(&t, 0, sizeof t);
     const size_t len = std::strlen(reinterpret_cast<const char *>(text));
     size_t start = 0;
-    while (start < len && !isCoreByte(s, text[start]))
+    while (start < len && !is_core_byte(s, text[start]))
         ++start;
     if (start == len) {
         t.kind = MER_TOKEN_NOCORE;
@@ -187,7 +187,7 @@ size_t scan(mer_parser *s, const uint8_t *text) {
         return 0;
     }
     size_t end = len;
-    while (end > start && !isCoreByte(s, text[end - 1]))
+    while (end > start && !is_core_byte(s, text[end - 1]))
         --end;
     if (end - start > MER_TOKEN_CORE_MAX)
         return end - start;
@@ -263,8 +263,8 @@ size_t scan(mer_parser *s, const uint8_t *text) {
     t.core_start = saturate(start);
     t.core_length = saturate(end - start);
     size_t offset = n + 1;
-    offset = storePart(t, offset, text, start, &t.leading);
-    storePart(t, offset, text + end, len - end, &t.trailing);
+    offset = store_part(t, offset, text, start, &t.leading);
+    store_part(t, offset, text + end, len - end, &t.trailing);
     return 0;
 }
 
@@ -335,7 +335,7 @@ void mer_parser_endtext(mer_parser *state) { state->phase = MER_PHASE_END; }
 void mer_parser_clearsentence(mer_parser *state) { state->sentence_start = 0; }
 
 uint32_t mer_parser_setoption(uint64_t option, const char *value, mer_parser *state) {
-    uint8_t cls = valueClass(option);
+    uint8_t cls = value_class(option);
     if (!cls) {
         state->enabled |= option;
         return 0;
@@ -352,7 +352,7 @@ void mer_parser_clearoption(uint64_t options, mer_parser *state) {
     for (uint64_t bit : {uint64_t{4}, uint64_t{8}, uint64_t{16}, uint64_t{32}}) {
         if (!(options & bit))
             continue;
-        uint8_t cls = valueClass(bit);
+        uint8_t cls = value_class(bit);
         for (uint8_t &c : state->option_classes)
             c = static_cast<uint8_t>(c & ~cls);
     }

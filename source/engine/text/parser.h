@@ -4,6 +4,7 @@
 // checks (repeated words, uncapitalised starts of sentences, words the user's options ignore).
 // The state keeps the previous token and the sentence state between calls. Nothing is
 // allocated; the caller owns the state.
+// Concurrency: A parser state belongs to one thread; any number of states may parse at once.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,7 @@
 #pragma once
 // The engine word record: one word held as 8-bit text in the code page of its language, as
 // UTF-16 and as UTF-8, each with a flag telling whether it is valid.
+// Concurrency: A word record belongs to its caller: any threads at once, each with its own records.
 
 #include <cstdint>
 

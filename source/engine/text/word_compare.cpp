@@ -12,7 +12,7 @@ namespace {
 
 constexpr uint8_t kMiddleDotWestern = 0xFA; // U+00B7 in code page 1
 
-bool sameLetter(uint8_t a, uint8_t b, const uint8_t *base, uint32_t *basePairs) {
+bool same_letter(uint8_t a, uint8_t b, const uint8_t *base, uint32_t *basePairs) {
     if (a == b)
         return true;
     if (base && base[a] == base[b]) {
@@ -82,7 +82,7 @@ int mer_near_omit(const char *a, const char *b, const uint8_t *basetab, uint32_t
     uint32_t pairs = 0;
     size_t j = 0;
     for (size_t i = 0; i < la && j < lb; ++i)
-        if (sameLetter(static_cast<uint8_t>(a[i]), static_cast<uint8_t>(b[j]), basetab, &pairs))
+        if (same_letter(static_cast<uint8_t>(a[i]), static_cast<uint8_t>(b[j]), basetab, &pairs))
             ++j;
     if (j != lb)
         return 0;
@@ -104,7 +104,7 @@ int mer_near_equal(const char *a, const char *b, const uint8_t *basetab, uint32_
     size_t diff[3];
     size_t count = 0;
     for (size_t i = 0; i < n; ++i) {
-        if (sameLetter(x[i], y[i], basetab, &pairs))
+        if (same_letter(x[i], y[i], basetab, &pairs))
             continue;
         if (count == 2)
             return 0;
@@ -117,8 +117,8 @@ int mer_near_equal(const char *a, const char *b, const uint8_t *basetab, uint32_
         k = diff[0] == 0 ? MER_NEAR_SUBSTITUTED_FIRST : MER_NEAR_SUBSTITUTED;
     } else {
         size_t i = diff[0];
-        if (diff[1] != i + 1 || !sameLetter(x[i], y[i + 1], basetab, &pairs) ||
-            !sameLetter(x[i + 1], y[i], basetab, &pairs))
+        if (diff[1] != i + 1 || !same_letter(x[i], y[i + 1], basetab, &pairs) ||
+            !same_letter(x[i + 1], y[i], basetab, &pairs))
             return 0;
         k = MER_NEAR_TRANSPOSED;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Letter-level helpers of correction and word analysis: the case pattern of a word, the
 // near-equal comparisons that count base-equal letters as equal, and the French capitals rule.
+// Concurrency: Functions over the caller's words: any threads at once.
 
 #include <cstdint>
 
@@ -18,9 +19,12 @@ uint32_t mer_case_pattern(const char *word, char *lower, uint32_t language);
 int mer_near_omit(const char *a, const char *b, const uint8_t *basetab, uint32_t budget,
                   uint32_t *base_pairs);
 
-// Kinds reported by mer_near_equal.
+// Kinds of nearness: those that mer_near_equal reports, and the two of words of another length
+// that the near-word visits report (engine/lexicon/near_words.h).
 constexpr uint32_t MER_NEAR_SAME = 0;              // equal up to base-equal letters
 constexpr uint32_t MER_NEAR_TRANSPOSED = 1;        // one transposition of neighbouring letters
+constexpr uint32_t MER_NEAR_LETTER_LEFT_OUT = 2;   // the entry is the word with a letter left out
+constexpr uint32_t MER_NEAR_LETTER_ADDED = 3;      // the entry is the word with a letter added
 constexpr uint32_t MER_NEAR_SUBSTITUTED = 4;       // one substituted letter
 constexpr uint32_t MER_NEAR_SUBSTITUTED_FIRST = 5; // ... and it is the first letter
 

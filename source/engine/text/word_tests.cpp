@@ -13,7 +13,7 @@ namespace quorlex {
 namespace {
 
 // Decade (0 units, 1 tens, 2 hundreds, 3 thousands) and role (0 one, 1 five) of a digit.
-bool romanDigit(uint8_t c, int *decade, int *role) {
+bool roman_digit(uint8_t c, int *decade, int *role) {
     switch (c) {
     case 'i':
         *decade = 0;
@@ -48,10 +48,10 @@ bool romanDigit(uint8_t c, int *decade, int *role) {
     }
 }
 
-uint8_t asciiLower(uint8_t c) { return c >= 'A' && c <= 'Z' ? static_cast<uint8_t>(c + 32) : c; }
-bool asciiUpper(uint8_t c) { return c >= 'A' && c <= 'Z'; }
+uint8_t ascii_lower(uint8_t c) { return c >= 'A' && c <= 'Z' ? static_cast<uint8_t>(c + 32) : c; }
+bool ascii_upper(uint8_t c) { return c >= 'A' && c <= 'Z'; }
 
-template <uint32_t Language> int accentFirst(const char *word, uint32_t flags) {
+template <uint32_t Language> int accent_first(const char *word, uint32_t flags) {
     const uint8_t *t = mer_lang_chartab(Language);
     const auto *w = reinterpret_cast<const uint8_t *>(word);
     if (!t || !w || !w[0] || !(flags & 2))
@@ -65,7 +65,7 @@ template <uint32_t Language> int accentFirst(const char *word, uint32_t flags) {
     return 0;
 }
 
-template <uint32_t Language> int accentSecond(const char *word, uint32_t flags) {
+template <uint32_t Language> int accent_second(const char *word, uint32_t flags) {
     const uint8_t *t = mer_lang_chartab(Language);
     const auto *w = reinterpret_cast<const uint8_t *>(word);
     if (!t || !w || !w[0] || (flags & 16))
@@ -84,10 +84,10 @@ template <uint32_t Language> int accentSecond(const char *word, uint32_t flags) 
 }
 
 template <size_t... I>
-constexpr std::pair<mer_letter_checker, mer_letter_checker> checkerAt(size_t i,
-                                                                      std::index_sequence<I...>) {
-    constexpr mer_letter_checker first[] = {&accentFirst<I + 1>...};
-    constexpr mer_letter_checker second[] = {&accentSecond<I + 1>...};
+constexpr std::pair<mer_letter_checker, mer_letter_checker> checker_at(size_t i,
+                                                                       std::index_sequence<I...>) {
+    constexpr mer_letter_checker first[] = {&accent_first<I + 1>...};
+    constexpr mer_letter_checker second[] = {&accent_second<I + 1>...};
     return {first[i], second[i]};
 }
 
@@ -97,14 +97,14 @@ int mer_is_roman(const char *word, uint32_t) {
     const auto *w = reinterpret_cast<const uint8_t *>(word);
     if (!w || !w[0])
         return 0;
-    const bool upper = asciiUpper(w[0]);
+    const bool upper = ascii_upper(w[0]);
     int decade = -1, state = 0;
     bool done = false; // the current decade is complete
     for (size_t i = 0; w[i]; ++i) {
-        if (asciiUpper(w[i]) != upper)
+        if (ascii_upper(w[i]) != upper)
             return 0;
         int d, role;
-        if (!romanDigit(asciiLower(w[i]), &d, &role))
+        if (!roman_digit(ascii_lower(w[i]), &d, &role))
             return 0;
         if (decade < 0)
             decade = d;
@@ -183,7 +183,7 @@ int mer_number_suffix_ok(const char *word, uint32_t language) {
     if (digits == 0 || w[digits] == 0)
         return 0;
     const char *rest = word + digits;
-    for (const wordtests::SuffixEntry *e = wordtests::suffixEntries(language); e && e->suffix;
+    for (const wordtests::SuffixEntry *e = wordtests::suffix_entries(language); e && e->suffix;
          ++e) {
         if (std::strcmp(rest, e->suffix) != 0)
             continue;
@@ -200,7 +200,7 @@ int mer_number_suffix_ok(const char *word, uint32_t language) {
 mer_letter_checker mer_lang_letter_check(uint32_t language) {
     if (!mer_lang_valid(language))
         return nullptr;
-    auto pair = checkerAt(language - 1, std::make_index_sequence<MER_LANG_COUNT>());
+    auto pair = checker_at(language - 1, std::make_index_sequence<MER_LANG_COUNT>());
     switch (mer_lang_accent_kind(language)) {
     case MER_ACCENT_FIRST:
         return pair.first;

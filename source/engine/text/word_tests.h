@@ -1,6 +1,7 @@
 #pragma once
 // Word tests used by spelling and the parser: Roman numerals, numbers with suffixes and the
 // accent-letter checkers of the tolerant lookups.
+// Concurrency: Fixed tables and functions over the caller's words: any threads at once.
 
 #include <cstdint>
 

@@ -50,7 +50,7 @@ const SuffixEntry kFinnish[] = {
 
 } // namespace
 
-const SuffixEntry *suffixEntries(uint32_t language) {
+const SuffixEntry *suffix_entries(uint32_t language) {
     switch (language) {
     case MER_ENGLISH:
     case MER_BRITISH:

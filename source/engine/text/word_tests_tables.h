@@ -1,5 +1,6 @@
 #pragma once
 // The suffixes that may follow a number in a word of each language (word_tests_tables.cpp).
+// Concurrency: Fixed tables: any threads at once.
 
 #include <cstdint>
 
@@ -17,6 +18,6 @@ struct SuffixEntry {
 };
 
 // The entries of a language in the order they are tried; null when it has none.
-const SuffixEntry *suffixEntries(uint32_t language);
+const SuffixEntry *suffix_entries(uint32_t language);
 
 } // namespace quorlex::wordtests

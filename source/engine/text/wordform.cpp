@@ -14,7 +14,7 @@ namespace {
 // Longest word the normalisation folds (on the stack); longer words give 0.
 constexpr size_t kWorkMax = 1024;
 
-bool isLeadingMark(uint8_t c) { return c >= 4 && c <= 7; }
+bool is_leading_mark(uint8_t c) { return c >= 4 && c <= 7; }
 
 } // namespace
 
@@ -49,7 +49,7 @@ uint32_t mer_form_normalize(const char *word, char *out, size_t capacity, uint32
     const auto *w = reinterpret_cast<const uint8_t *>(word);
 
     size_t marks = 0;
-    while (isLeadingMark(w[marks]))
+    while (is_leading_mark(w[marks]))
         ++marks;
 
     // Fold the word into a work copy.

@@ -1,6 +1,7 @@
 #pragma once
 // Word-form classification: brings an 8-bit word to the form under which dictionaries store
 // it (lower case, full stops removed) and reports in form flags how it was written.
+// Concurrency: Functions over the caller's words: any threads at once.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,10 @@ constexpr uint32_t MER_FORM_ASIS = 16;      // kept as written
 // Bits that travel with the language argument of the written-form restoration (Dutch).
 constexpr uint32_t MER_FORM_LIG_IJ = 0x100;         // write i j as the ligature U+0133
 constexpr uint32_t MER_FORM_LIG_IJ_CAPITAL = 0x200; // write I J as the ligature U+0132
+
+// The form check: 1 when a dictionary's stored form value admits the form in which a word was
+// looked for (case and full stops; form_check.cpp).
+int mer_form_check(std::uint32_t looked_for, std::uint32_t stored);
 
 // Byte that separates the two parts of a two-part normal form (and the parts of a pair).
 constexpr uint8_t MER_PAIR_SEPARATOR = 8;

@@ -1,6 +1,7 @@
 #pragma once
 // Restoring the written form of a stored word from the form flags that the word-form
 // normalisation gave it (wordform.h).
+// Concurrency: Functions over the caller's words: any threads at once.
 
 #include <cstddef>
 #include <cstdint>

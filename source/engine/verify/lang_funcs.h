@@ -1,7 +1,7 @@
 // Per-language word analysis of verification: the verify routine and the two analysis
 // callbacks of each language (hyphen split, possessive, elision, French pronoun endings,
-// Catalan elision and enclitics, the German "SS" retry, the Russian yo retry), and the Italian
-// lexicon hooks that know verbs with enclitic pronouns.
+// Catalan elision and enclitics, the German "SS" retry, the Russian yo retry).
+// Concurrency: Any threads at once, each with its own verification context.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +9,6 @@
 #include "engine/verify/verify.h"
 
 namespace quorlex {
-
-struct mer_lex;
-struct mer_phon_sim;
 
 // Per-part callback of the hyphen split: (context, offset of the part; the part ends at the
 // NUL that stands in place of its hyphen) -> 1 when accepted.
@@ -44,24 +41,5 @@ int mer_verify_german(mer_verify_ctx *ctx);
 int mer_verify_russian(mer_verify_ctx *ctx);
 // The Cyrillic yo retry after a failed verification (1 when a variant spelling is accepted).
 int mer_cyrillic_yo_retry(mer_verify_ctx *ctx);
-
-// Italian lexicon hooks.
-int mer_it_lookup(mer_lex *lex, const std::uint8_t *word, std::uint32_t flags);
-void mer_it_visit(const std::uint8_t *word, std::uint32_t kind, const std::uint8_t group[2],
-                  mer_lex *lex, mer_phon_sim *sim);
-
-// Italian pronoun endings: 78 entries, reversed and sorted; flag 1 for a combined pair.
-struct mer_it_ending {
-    std::uint8_t pair;
-    char text[7]; // reversed, NUL-terminated
-};
-constexpr std::uint32_t MER_IT_ENDINGS = 78;
-// The ending table (prepared on first use).
-const mer_it_ending *mer_it_endings();
-// 1 when a word of the lexicon class (its top bit dropped) may take the ending of that index.
-int mer_it_class_allows(std::uint32_t word_class, std::uint32_t ending);
-// The ending of the word found by the finder: mode 1 the longest, mode 2 the first (shortest)
-// match; MER_IT_ENDINGS when none.
-std::uint32_t mer_it_ending_find(const char *word, int mode);
 
 } // namespace quorlex

@@ -7,6 +7,7 @@
 #include "engine/lexicon/core_lexicon.h"
 #include "engine/lexicon/lexicon.h"
 #include "engine/rules/compound.h"
+#include "engine/rules/lexicon_compound.h"
 #include "engine/text/wordform.h"
 #include "engine/verify/verify.h"
 #include "engine/wordlists/clam.h"
@@ -16,13 +17,6 @@
 namespace quorlex {
 
 namespace {
-
-constexpr std::uint32_t kKindWordCache = 1;
-constexpr std::uint32_t kKindCoreLexicon = 2;
-constexpr std::uint32_t kKindMainLexicon = 3;
-constexpr std::uint32_t kKindClam = 4;
-constexpr std::uint32_t kKindTri = 8;
-constexpr std::uint32_t kKindUnidict = 10;
 
 int wordcache_find(const char *word, void *handle, std::uint32_t *value, std::uint32_t *variant) {
     if (value)
@@ -116,30 +110,30 @@ void unidict_visit_word(void *handle, mer_word *word, std::uint32_t kind,
 
 void install(mer_searchpath_item &item) {
     switch (item.kind) {
-    case kKindWordCache:
+    case MER_KIND_WORDCACHE:
         item.find = wordcache_find;
         break;
-    case kKindCoreLexicon:
+    case MER_KIND_CORE_LEXICON:
         item.find = mer_clx_find;
         item.near_visit = mer_clx_visit;
         break;
-    case kKindMainLexicon:
+    case MER_KIND_MAIN_LEXICON:
         item.find = lex_find;
         if (mer_compound_supported(item.language))
             item.compound = mer_lex_compound;
         item.candidate_visit = lex_visit;
         break;
-    case kKindClam:
+    case MER_KIND_CLAM:
         item.find = clam_find;
         item.candidate_visit = clam_visit;
         break;
-    case kKindTri:
+    case MER_KIND_TRI:
         item.find = tri_find;
         if (mer_compound_supported(item.language))
             item.compound = tri_compound;
         item.candidate_visit = tri_visit;
         break;
-    case kKindUnidict:
+    case MER_KIND_UNIDICT:
         item.record_find = unidict_find;
         item.candidate_visit = unidict_visit;
         item.record_visit = unidict_visit_word;
@@ -183,7 +177,7 @@ int mer_searchpath_add(void *handle, std::uint32_t rank, std::uint32_t flags,
     item.language = head[1];
     item.rank = rank;
     item.flags = flags;
-    if (item.kind == kKindUnidict) {
+    if (item.kind == MER_KIND_UNIDICT) {
         std::uint32_t language = 0;
         mer_unidict_current_language(static_cast<mer_unidict *>(handle), &language);
         item.language = language;
@@ -206,10 +200,24 @@ void mer_searchpath_rewind(mer_searchpath *path) {
 }
 
 mer_searchpath_item *mer_searchpath_next(mer_searchpath *path) {
-    if (!path || path->cursor >= path->end)
+    if (!path)
         return nullptr;
-    mer_searchpath_item *item = path->cursor++;
-    if (item->kind == kKindUnidict) {
+    mer_searchpath_walk walk = {path->cursor, path->end};
+    mer_searchpath_item *item = mer_searchpath_walk_next(&walk);
+    path->cursor = walk.next;
+    return item;
+}
+
+void mer_searchpath_walk_start(const mer_searchpath *path, mer_searchpath_walk *walk) {
+    walk->next = path ? path->items : nullptr;
+    walk->end = path ? path->end : nullptr;
+}
+
+mer_searchpath_item *mer_searchpath_walk_next(mer_searchpath_walk *walk) {
+    if (walk->next >= walk->end)
+        return nullptr;
+    mer_searchpath_item *item = walk->next++;
+    if (item->kind == MER_KIND_UNIDICT) {
         std::uint32_t language = 0;
         mer_unidict_current_language(static_cast<mer_unidict *>(item->handle), &language);
         item->language = language;

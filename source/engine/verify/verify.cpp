@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/base/handle_lock.h"
 #include "engine/base/languages.h"
 #include "engine/base/strings.h"
 #include "engine/lexicon/lexicon.h"
@@ -20,9 +21,6 @@ namespace quorlex {
 
 namespace {
 
-constexpr std::uint32_t kKindMainLexicon = 3;
-constexpr std::uint32_t kKindClam = 4;
-constexpr std::uint32_t kKindUnidict = 10;
 constexpr std::size_t kRunCompare = 128;
 // Room of a normal form: a word kept as written comes in two parts.
 constexpr std::size_t kNormalRoom = 2 * MER_WORD_NATIVE + 2;
@@ -94,13 +92,14 @@ bool run_text(const std::uint8_t *key, std::size_t length, char *out, std::size_
 int literal_run_match(const mer_searchpath_item *item, const char *part, std::uint32_t language) {
     char run[MER_LEX_KEY_MAX + 2];
     bool have = false;
-    if (item->kind == kKindMainLexicon) {
-        const auto *lex = static_cast<const mer_lex *>(item->handle);
-        if (lex->has_entry && mer_lex_has_run(lex))
-            have = run_text(lex->key, std::min<std::size_t>(lex->key_len, MER_LEX_KEY_MAX + 1), run,
+    if (item->kind == MER_KIND_MAIN_LEXICON) {
+        const mer_lex_cursor *cur = mer_lex_last_find(static_cast<const mer_lex *>(item->handle));
+        if (cur && cur->has_entry && mer_lex_has_run(cur))
+            have = run_text(cur->key, std::min<std::size_t>(cur->key_len, MER_LEX_KEY_MAX + 1), run,
                             sizeof run);
-    } else if (item->kind == kKindClam) {
+    } else if (item->kind == MER_KIND_CLAM) {
         const auto *clam = static_cast<const mer_clam *>(item->handle);
+        const HandleLock guard(clam); // where its last lookup stopped, not moved meanwhile
         if (clam->has_current)
             have = run_text(clam->current_key,
                             std::min<std::size_t>(clam->current_len, MER_CLAM_KEY_MAX), run,
@@ -118,13 +117,14 @@ int literal_run_match(const mer_searchpath_item *item, const char *part, std::ui
 // clam is selected.
 int unidict_run_match(const mer_searchpath_item *item, const char *part, std::uint32_t language) {
     const auto *u = static_cast<const mer_unidict *>(item->handle);
-    if (language < 1 || language > 39)
+    if (!mer_lang_valid(language))
         return 0;
+    const HandleLock guard(u);
     for (int i = 0; i < u->clam_count && i < MER_UNIDICT_MAX_CLAMS; ++i) {
         const mer_clam *clam = u->clams[i];
         if (clam && clam->language == language && clam->has_current) {
             mer_searchpath_item as_clam = *item;
-            as_clam.kind = kKindClam;
+            as_clam.kind = MER_KIND_CLAM;
             as_clam.handle = const_cast<mer_clam *>(clam);
             return literal_run_match(&as_clam, part, language);
         }
@@ -182,8 +182,9 @@ int mer_searchpath_lookup(mer_verify_ctx *ctx, const char *part) {
             has_retry = capitals_retry(part, ctx->language, retry) ? 1 : 0;
         return has_retry ? retry : nullptr;
     };
-    mer_searchpath_rewind(path);
-    while (mer_searchpath_item *item = mer_searchpath_next(path)) {
+    mer_searchpath_walk walk;
+    mer_searchpath_walk_start(path, &walk);
+    while (mer_searchpath_item *item = mer_searchpath_walk_next(&walk)) {
         if (!(item->flags & (MER_ITEM_VERIFY | MER_ITEM_VERIFY_VARIANT)))
             continue;
         if (!item->find && !item->record_find)
@@ -195,7 +196,7 @@ int mer_searchpath_lookup(mer_verify_ctx *ctx, const char *part) {
         if (item->find && ctx->word.has_native) {
             r = item->find(part, item->handle, &value, &variant);
             if (!r && (ctx->flags & MER_VERIFY_NOCASE) &&
-                (item->kind == kKindMainLexicon || item->kind == kKindClam))
+                (item->kind == MER_KIND_MAIN_LEXICON || item->kind == MER_KIND_CLAM))
                 r = literal_run_match(item, part, ctx->language);
             const char *capitals = r ? nullptr : retry_form();
             if (capitals) {
@@ -206,7 +207,7 @@ int mer_searchpath_lookup(mer_verify_ctx *ctx, const char *part) {
             }
         } else if (item->record_find && ctx->word.has_unicode) {
             r = item->record_find(&ctx->word, item->handle, &value, &variant, ctx->language);
-            if (!r && (ctx->flags & MER_VERIFY_NOCASE) && item->kind == kKindUnidict)
+            if (!r && (ctx->flags & MER_VERIFY_NOCASE) && item->kind == MER_KIND_UNIDICT)
                 r = unidict_run_match(item, part, ctx->language);
             const char *capitals = r || !ctx->word.has_native ? nullptr : retry_form();
             if (capitals) {
@@ -241,8 +242,9 @@ int mer_verify_at(mer_verify_ctx *ctx, std::uint32_t offset) {
         return 1;
     }
     if ((ctx->flags & MER_VERIFY_COMPOUNDS) && ctx->path) {
-        mer_searchpath_rewind(ctx->path);
-        while (mer_searchpath_item *item = mer_searchpath_next(ctx->path)) {
+        mer_searchpath_walk walk;
+        mer_searchpath_walk_start(ctx->path, &walk);
+        while (mer_searchpath_item *item = mer_searchpath_walk_next(&walk)) {
             if (!(item->flags & MER_ITEM_COMPOUND) || !item->compound)
                 continue;
             ctx->result |= MER_RESULT_COMPOUND;

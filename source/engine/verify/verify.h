@@ -3,11 +3,15 @@
 // consults; verification asks them in order whether a word is correct in one engine language,
 // compares the form in which the word was written with the stored form (the form check), and
 // when the plain lookup fails tries compounds, numbers and the language's own analysis.
+// Concurrency: A verification context belongs to one thread; any number may verify at once over one
+// search path, which is read-only once built except that a walk refreshes a unidict item's
+// language.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/lexicon/near_words.h"
 #include "engine/lexicon/phonetic.h"
 #include "engine/text/word.h"
 #include "engine/wordlists/unidict.h"
@@ -23,8 +27,12 @@ constexpr std::uint32_t MER_ITEM_COMPOUND = 4;       // its compound lookup is t
 constexpr std::uint32_t MER_ITEM_NEAR_WORDS = 8;     // correction's core-lexicon near words
 constexpr std::uint32_t MER_ITEM_CANDIDATES = 16;    // correction's candidate visits
 constexpr std::uint32_t MER_ITEM_EXCLUDE = 32;       // a match marks the word as excluded
-constexpr std::uint32_t MER_SEARCH_FRONT = 63;
-constexpr std::uint32_t MER_SEARCH_DEFAULT = 31;
+// Item flag sets: a dictionary that takes part in everything, and one in front of the others
+// whose matches also exclude the word (a user's excluded words).
+constexpr std::uint32_t MER_SEARCH_DEFAULT = MER_ITEM_VERIFY | MER_ITEM_VERIFY_VARIANT |
+                                             MER_ITEM_COMPOUND | MER_ITEM_NEAR_WORDS |
+                                             MER_ITEM_CANDIDATES;                 // 31
+constexpr std::uint32_t MER_SEARCH_FRONT = MER_SEARCH_DEFAULT | MER_ITEM_EXCLUDE; // 63
 
 // Verification flags.
 constexpr std::uint32_t MER_VERIFY_VARIANTS = 1;   // accent-tolerant and variant retries
@@ -34,6 +42,12 @@ constexpr std::uint32_t MER_VERIFY_ANALYSIS1 = 8;  // the language's analysis ca
 constexpr std::uint32_t MER_VERIFY_ANALYSIS2 = 16; // the language's analysis callback 2
 constexpr std::uint32_t MER_VERIFY_NOCASE = 32;    // case-insensitive verification
 constexpr std::uint32_t MER_VERIFY_NUMBERS = 64;   // numbers and ordinals
+// Verification flag sets: the spelling service's checks (variants, compounds, both analyses,
+// numbers), and the same case-insensitively (the wider run-together split of correction).
+constexpr std::uint32_t MER_VERIFY_SPELLING = MER_VERIFY_VARIANTS | MER_VERIFY_COMPOUNDS |
+                                              MER_VERIFY_ANALYSIS1 | MER_VERIFY_ANALYSIS2 |
+                                              MER_VERIFY_NUMBERS;                             // 93
+constexpr std::uint32_t MER_VERIFY_SPELLING_NOCASE = MER_VERIFY_SPELLING | MER_VERIFY_NOCASE; // 125
 
 // Result bits of a verification.
 constexpr std::uint32_t MER_RESULT_VARIANT = 1;  // accent-tolerant or German "SS" retry
@@ -63,14 +77,7 @@ typedef int (*mer_compound_lookup_fn)(const std::uint8_t *word, void *handle, st
 // candidate visit: (normal word, kind flags, handle, score callback, context).
 typedef void (*mer_candidate_visit_fn)(const char *word, std::uint32_t kind, void *handle,
                                        mer_score_fn callback, void *context);
-// near-word visit of a core lexicon: every entry one letter shorter, as long as and one letter
-// longer than the word that is near it; enter gets (entry text, stored value, nearness kind:
-// 0 base-equal letters, 1 transposition, 2 a letter left out, 3 a letter added, 4 substituted,
-// 5 first letter substituted, context).
-typedef void (*mer_near_enter_fn)(const char *text, std::uint32_t value, std::uint32_t kind,
-                                  void *context);
-typedef void (*mer_near_visit_fn)(const char *word, void *handle, mer_near_enter_fn enter,
-                                  void *context);
+// near-word visit: engine/lexicon/near_words.h.
 // record find: (whole word record, handle, value out, variant in/out, language) -> 1 found.
 typedef int (*mer_record_find_fn)(mer_word *word, void *handle, std::uint32_t *value,
                                   std::uint32_t *variant, std::uint32_t language);
@@ -96,7 +103,14 @@ struct mer_searchpath {
     std::uint64_t capacity;
     mer_searchpath_item *items;
     mer_searchpath_item *end;    // first unused item
-    mer_searchpath_item *cursor; // next item of the current iteration
+    mer_searchpath_item *cursor; // next item of the path's own iteration (rewind/next)
+};
+
+// A walk over the items of a path that its caller owns, so that threads may walk one path at
+// once. Reaching a unidict item refreshes the item's language from its unidict.
+struct mer_searchpath_walk {
+    mer_searchpath_item *next;
+    mer_searchpath_item *end;
 };
 
 // Verify routines and analysis callbacks: 1 when the context's word is accepted.
@@ -122,8 +136,12 @@ struct mer_verify_ctx {
 mer_searchpath *mer_searchpath_create(std::uint64_t count);
 int mer_searchpath_add(void *handle, std::uint32_t rank, std::uint32_t flags, mer_searchpath *path);
 void mer_searchpath_free(mer_searchpath *path);
+// The path's own iteration, for a single caller.
 void mer_searchpath_rewind(mer_searchpath *path);
 mer_searchpath_item *mer_searchpath_next(mer_searchpath *path);
+// A walk of the caller's own from the first item (a null path gives an empty walk).
+void mer_searchpath_walk_start(const mer_searchpath *path, mer_searchpath_walk *walk);
+mer_searchpath_item *mer_searchpath_walk_next(mer_searchpath_walk *walk);
 // Number of items in use.
 std::size_t mer_searchpath_count(const mer_searchpath *path);
 
@@ -140,14 +158,5 @@ int mer_verify_base(mer_verify_ctx *ctx);
 int mer_verify_at(mer_verify_ctx *ctx, std::uint32_t offset);
 // Looks a part of the context's 8-bit word up in the items of the path.
 int mer_searchpath_lookup(mer_verify_ctx *ctx, const char *part);
-
-// The form check: 1 when a stored form value is accepted for a looked-for form.
-int mer_form_check(std::uint32_t looked_for, std::uint32_t stored);
-
-// Core lexicon search.
-int mer_clx_find(const char *word, void *handle, std::uint32_t *value, std::uint32_t *variant);
-// The stored value of a lower-cased word of n letters (n <= 15), 0 when absent.
-std::uint32_t mer_clx_search(const void *handle, const char *word, std::size_t n);
-void mer_clx_visit(const char *word, void *handle, mer_near_enter_fn enter, void *context);
 
 } // namespace quorlex

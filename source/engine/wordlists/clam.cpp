@@ -7,11 +7,12 @@
 
 #include "engine/base/byte_reader.h"
 #include "engine/base/file.h"
+#include "engine/base/handle_lock.h"
+#include "engine/base/languages.h"
 #include "engine/base/status.h"
 #include "engine/text/chartables.h"
 #include "engine/text/wordform.h"
 #include "engine/text/written_form.h"
-#include "engine/verify/verify.h"
 
 namespace quorlex {
 
@@ -47,21 +48,21 @@ struct Node {
     std::vector<Entry> entries;
 };
 
-bool IsMarkCode(std::uint8_t c) { return c >= kKeyMarkFirst && c <= kKeyMarkLast; }
+bool is_mark_code(std::uint8_t c) { return c >= kKeyMarkFirst && c <= kKeyMarkLast; }
 
 // Moves i past the codes that the key comparison skips: the mark codes, except a 3 directly
 // before the pair code, and, once the side has passed its pair code, the codes 4 to 7.
-void SkipCodes(const std::uint8_t *s, std::size_t len, bool pair, std::size_t &i) {
+void skip_codes(const std::uint8_t *s, std::size_t len, bool pair, std::size_t &i) {
     for (; i < len; ++i) {
         const std::uint8_t c = s[i];
-        const bool mark = IsMarkCode(c) && !(c == 3 && i + 1 < len && s[i + 1] == kKeyPair);
+        const bool mark = is_mark_code(c) && !(c == 3 && i + 1 < len && s[i + 1] == kKeyPair);
         if (!mark && !(pair && c >= 4 && c <= 7))
             return;
     }
 }
 
-// Key comparison, with the codes that SkipCodes passes over left out on both sides.
-int CompareKeys(const std::uint8_t *a, std::size_t alen, const std::uint8_t *b, std::size_t blen) {
+// Key comparison, with the codes that skip_codes passes over left out on both sides.
+int compare_keys(const std::uint8_t *a, std::size_t alen, const std::uint8_t *b, std::size_t blen) {
     std::size_t i = 0, j = 0;
     // Equal bytes of 8 and above are compared as they are; only the codes below 8 need the
     // skipping rules.
@@ -71,8 +72,8 @@ int CompareKeys(const std::uint8_t *a, std::size_t alen, const std::uint8_t *b, 
     }
     bool a_pair = false, b_pair = false;
     for (;;) {
-        SkipCodes(a, alen, a_pair, i);
-        SkipCodes(b, blen, b_pair, j);
+        skip_codes(a, alen, a_pair, i);
+        skip_codes(b, blen, b_pair, j);
         const int ca = i < alen ? a[i] : 0;
         const int cb = j < blen ? b[j] : 0;
         if (ca != cb || (i >= alen && j >= blen))
@@ -84,8 +85,8 @@ int CompareKeys(const std::uint8_t *a, std::size_t alen, const std::uint8_t *b, 
     }
 }
 
-int CompareKeys(const Key &a, const Key &b) {
-    return CompareKeys(a.data(), a.size(), b.data(), b.size());
+int compare_keys(const Key &a, const Key &b) {
+    return compare_keys(a.data(), a.size(), b.data(), b.size());
 }
 
 // Walks the entries of one block in place: the link and used end first, then each entry's
@@ -93,7 +94,7 @@ int CompareKeys(const Key &a, const Key &b) {
 class BlockEntries {
 public:
     // False for a block whose used end cannot be.
-    bool Open(const std::uint8_t *buffer) {
+    bool start_block(const std::uint8_t *buffer) {
         ByteReader r(buffer, MER_BLOCK_SIZE);
         std::uint16_t used = 0;
         if (!r.u16le(link_) || !r.u16le(used))
@@ -104,7 +105,7 @@ public:
                body_.seek(kEntriesStart);
     }
     // 1 and the next entry, 0 after the last, -1 for an entry that cannot be.
-    int Next() {
+    int next_entry() {
         if (done_ || body_.remaining() == 0)
             return 0;
         std::uint8_t drop = 0;
@@ -136,20 +137,20 @@ private:
 };
 
 // Decodes one block; false for a block that cannot be a clam block.
-bool DecodeBlock(const std::uint8_t *buffer, bool root, Node &node) {
+bool decode_block(const std::uint8_t *buffer, bool root, Node &node) {
     BlockEntries block;
-    if (!block.Open(buffer))
+    if (!block.start_block(buffer))
         return false;
     node.leaf = block.leaf();
     node.link = root ? kNoLink : block.link();
     node.entries.clear();
     int more;
-    while ((more = block.Next()) > 0)
+    while ((more = block.next_entry()) > 0)
         node.entries.push_back({block.value(), Key(block.key(), block.length())});
     return more == 0 && !node.entries.empty();
 }
 
-std::size_t CommonPrefix(const Key &a, const Key &b) {
+std::size_t common_prefix(const Key &a, const Key &b) {
     std::size_t n = 0;
     while (n < a.size() && n < b.size() && a[n] == b[n])
         ++n;
@@ -157,13 +158,13 @@ std::size_t CommonPrefix(const Key &a, const Key &b) {
 }
 
 // Byte offsets at which each entry ends when the entries are encoded from offset 4.
-std::vector<std::size_t> EntryEnds(const std::vector<Entry> &entries) {
+std::vector<std::size_t> entry_ends(const std::vector<Entry> &entries) {
     std::vector<std::size_t> ends;
     ends.reserve(entries.size());
     std::size_t pos = kEntriesStart;
     const Key *previous = nullptr;
     for (const Entry &e : entries) {
-        const std::size_t keep = previous != nullptr ? CommonPrefix(*previous, e.key) : 0;
+        const std::size_t keep = previous != nullptr ? common_prefix(*previous, e.key) : 0;
         pos += 3 + (e.key.size() - keep) + 1;
         pos += pos % 2;
         ends.push_back(pos);
@@ -172,22 +173,22 @@ std::vector<std::size_t> EntryEnds(const std::vector<Entry> &entries) {
     return ends;
 }
 
-std::size_t EncodedSize(const std::vector<Entry> &entries) {
+std::size_t encoded_size(const std::vector<Entry> &entries) {
     if (entries.empty())
         return kEntriesStart;
-    return EntryEnds(entries).back();
+    return entry_ends(entries).back();
 }
 
 // Encodes a node into a 1024-byte buffer; false when it does not fit. `head` holds the first
 // two bytes (the link, or the root's version and language).
-bool EncodeBlock(const Node &node, std::uint8_t head0, std::uint8_t head1, std::uint8_t *out) {
+bool encode_block(const Node &node, std::uint8_t head0, std::uint8_t head1, std::uint8_t *out) {
     std::memset(out, 0, MER_BLOCK_SIZE);
     out[0] = head0;
     out[1] = head1;
     std::size_t pos = kEntriesStart;
     const Key *previous = nullptr;
     for (const Entry &e : node.entries) {
-        const std::size_t keep = previous != nullptr ? CommonPrefix(*previous, e.key) : 0;
+        const std::size_t keep = previous != nullptr ? common_prefix(*previous, e.key) : 0;
         const std::size_t drop = previous != nullptr ? previous->size() - keep : 0;
         const std::size_t add = e.key.size() - keep;
         if (pos + 3 + add + 1 > MER_BLOCK_SIZE || drop > 255)
@@ -208,30 +209,30 @@ bool EncodeBlock(const Node &node, std::uint8_t head0, std::uint8_t head1, std::
     return true;
 }
 
-void MarkDamaged(mer_clam *clam) {
+void mark_damaged(mer_clam *clam) {
     clam->flags |= MER_CLAM_DAMAGED;
     clam->last_error = ERR_IO;
 }
 
-bool Writable(const mer_clam *clam) {
+bool writable(const mer_clam *clam) {
     return (clam->flags & (MER_CLAM_READONLY | MER_CLAM_DAMAGED)) == 0;
 }
 
-bool ReadNode(mer_clam *clam, std::uint32_t block, Node &node) {
+bool read_node(mer_clam *clam, std::uint32_t block, Node &node) {
     if (block >= MER_CLAM_BLOCK_LIMIT || block >= clam->holder->blocks) {
-        MarkDamaged(clam);
+        mark_damaged(clam);
         return false;
     }
     const std::uint8_t *buffer =
         mer_cache_get_block(clam->cache, block, clam->holder->stream, kRead);
-    if (buffer == nullptr || !DecodeBlock(buffer, block == clam->start, node)) {
-        MarkDamaged(clam);
+    if (buffer == nullptr || !decode_block(buffer, block == clam->start, node)) {
+        mark_damaged(clam);
         return false;
     }
     return true;
 }
 
-bool WriteNode(mer_clam *clam, std::uint32_t block, const Node &node) {
+bool write_node(mer_clam *clam, std::uint32_t block, const Node &node) {
     std::uint8_t content[MER_BLOCK_SIZE];
     std::uint8_t head0, head1;
     if (block == clam->start) {
@@ -241,7 +242,7 @@ bool WriteNode(mer_clam *clam, std::uint32_t block, const Node &node) {
         head0 = static_cast<std::uint8_t>(node.link & 0xFF);
         head1 = static_cast<std::uint8_t>(node.link >> 8);
     }
-    if (!EncodeBlock(node, head0, head1, content))
+    if (!encode_block(node, head0, head1, content))
         return false;
     std::uint8_t *buffer = mer_cache_get_block(clam->cache, block, clam->holder->stream, kWrite);
     if (buffer == nullptr) {
@@ -260,27 +261,27 @@ struct PathStep {
 
 // Descends from the root to the leaf where `key` is or would be. In the leaf, index is the
 // first entry not below the key. False on a structural fault (the clam is then damaged).
-bool Descend(mer_clam *clam, const Key &key, std::vector<PathStep> &path) {
+bool descend(mer_clam *clam, const Key &key, std::vector<PathStep> &path) {
     path.clear();
     std::uint32_t block = clam->start;
     for (;;) {
         if (path.size() >= kMaxLevels) {
-            MarkDamaged(clam);
+            mark_damaged(clam);
             return false;
         }
         for (const PathStep &step : path)
             if (step.block == block) {
-                MarkDamaged(clam);
+                mark_damaged(clam);
                 return false;
             }
         PathStep step;
         step.block = block;
-        if (!ReadNode(clam, block, step.node))
+        if (!read_node(clam, block, step.node))
             return false;
         std::vector<Entry> &entries = step.node.entries;
         if (step.node.leaf) {
             std::size_t i = 0;
-            while (i < entries.size() && CompareKeys(entries[i].key, key) < 0)
+            while (i < entries.size() && compare_keys(entries[i].key, key) < 0)
                 ++i;
             step.index = i;
             path.push_back(std::move(step));
@@ -289,7 +290,7 @@ bool Descend(mer_clam *clam, const Key &key, std::vector<PathStep> &path) {
         // The child of the last entry whose key is not above the key; the first child for a
         // key below every entry (only the lowest key of the tree can be that).
         std::size_t i = 0;
-        while (i + 1 < entries.size() && CompareKeys(entries[i + 1].key, key) <= 0)
+        while (i + 1 < entries.size() && compare_keys(entries[i + 1].key, key) <= 0)
             ++i;
         step.index = i;
         block = entries[i].value;
@@ -300,37 +301,37 @@ bool Descend(mer_clam *clam, const Key &key, std::vector<PathStep> &path) {
 // The lookup of one key without building the blocks' entry lists: each block on the way is
 // walked in place in the cache's buffer, with the same checks as a full decode. 1 found (the
 // entry in value and out_key), 0 absent, -1 a structural fault (the clam is then damaged).
-int FindInPlace(mer_clam *clam, const Key &key, std::uint16_t &value, Key &out_key) {
+int find_in_place(mer_clam *clam, const Key &key, std::uint16_t &value, Key &out_key) {
     std::uint32_t block = clam->start;
     std::uint32_t path[kMaxLevels];
     for (std::size_t level = 0;; ++level) {
         if (level >= kMaxLevels || block >= MER_CLAM_BLOCK_LIMIT || block >= clam->holder->blocks) {
-            MarkDamaged(clam);
+            mark_damaged(clam);
             return -1;
         }
         for (std::size_t i = 0; i < level; ++i)
             if (path[i] == block) {
-                MarkDamaged(clam);
+                mark_damaged(clam);
                 return -1;
             }
         path[level] = block;
         const std::uint8_t *buffer =
             mer_cache_get_block(clam->cache, block, clam->holder->stream, kRead);
         if (buffer == nullptr) {
-            MarkDamaged(clam);
+            mark_damaged(clam);
             return -1;
         }
         BlockEntries entries;
-        if (!entries.Open(buffer)) {
-            MarkDamaged(clam);
+        if (!entries.start_block(buffer)) {
+            mark_damaged(clam);
             return -1;
         }
         bool any = false, have_child = false;
         std::uint16_t child = 0;
         int more;
-        while ((more = entries.Next()) > 0) {
+        while ((more = entries.next_entry()) > 0) {
             any = true;
-            const int c = CompareKeys(entries.key(), entries.length(), key.data(), key.size());
+            const int c = compare_keys(entries.key(), entries.length(), key.data(), key.size());
             if (entries.leaf()) {
                 if (c == 0) {
                     value = entries.value();
@@ -350,7 +351,7 @@ int FindInPlace(mer_clam *clam, const Key &key, std::uint16_t &value, Key &out_k
             }
         }
         if (more < 0 || !any) {
-            MarkDamaged(clam);
+            mark_damaged(clam);
             return -1;
         }
         if (entries.leaf())
@@ -361,17 +362,17 @@ int FindInPlace(mer_clam *clam, const Key &key, std::uint16_t &value, Key &out_k
 
 // Whether the file is whole blocks, as a clam's file must be before it grows; the clam is
 // damaged when it is not.
-bool WholeBlocks(mer_clam *clam) {
+bool whole_blocks(mer_clam *clam) {
     const std::uint64_t size = mer_fsize(clam->holder->stream);
     if (size == ~std::uint64_t(0) || size % MER_BLOCK_SIZE != 0) {
-        MarkDamaged(clam);
+        mark_damaged(clam);
         return false;
     }
     return true;
 }
 
-bool AllocateBlock(mer_clam *clam, std::uint32_t &block) {
-    if (!WholeBlocks(clam))
+bool allocate_block(mer_clam *clam, std::uint32_t &block) {
+    if (!whole_blocks(clam))
         return false;
     if (clam->holder->blocks + 1 >= MER_CLAM_BLOCK_LIMIT - 1)
         return false;
@@ -383,14 +384,14 @@ bool AllocateBlock(mer_clam *clam, std::uint32_t &block) {
 // is written, so that a refused insertion leaves the tree as it was: the file must be whole
 // blocks, there must be block numbers for a split of every level and the root's new blocks,
 // and the tree must not grow past its depth limit.
-bool CanSplit(mer_clam *clam, const std::vector<PathStep> &path) {
-    return WholeBlocks(clam) && path.size() < kMaxLevels &&
+bool can_split(mer_clam *clam, const std::vector<PathStep> &path) {
+    return whole_blocks(clam) && path.size() < kMaxLevels &&
            clam->holder->blocks + path.size() + 2 < MER_CLAM_BLOCK_LIMIT - 1;
 }
 
 // Index of the first entry that goes to the new block of a split.
-std::size_t SplitPoint(const std::vector<Entry> &entries) {
-    const std::vector<std::size_t> ends = EntryEnds(entries);
+std::size_t split_point(const std::vector<Entry> &entries) {
+    const std::vector<std::size_t> ends = entry_ends(entries);
     std::size_t s = 0;
     while (s < ends.size() && ends[s] < kSplitOffset)
         ++s;
@@ -402,14 +403,14 @@ std::size_t SplitPoint(const std::vector<Entry> &entries) {
 }
 
 // Writes the node at path level `level`, splitting it (and its parents) when it does not fit.
-bool StoreLevel(mer_clam *clam, std::vector<PathStep> &path, std::size_t level) {
+bool store_level(mer_clam *clam, std::vector<PathStep> &path, std::size_t level) {
     PathStep &step = path[level];
     Node &node = step.node;
-    if (EncodedSize(node.entries) <= MER_BLOCK_SIZE)
-        return WriteNode(clam, step.block, node);
+    if (encoded_size(node.entries) <= MER_BLOCK_SIZE)
+        return write_node(clam, step.block, node);
     if (node.entries.size() < 2)
         return false;
-    const std::size_t s = SplitPoint(node.entries);
+    const std::size_t s = split_point(node.entries);
     Node right;
     right.leaf = node.leaf;
     right.entries.assign(node.entries.begin() + static_cast<std::ptrdiff_t>(s), node.entries.end());
@@ -424,7 +425,7 @@ bool StoreLevel(mer_clam *clam, std::vector<PathStep> &path, std::size_t level) 
         if (path.size() >= kMaxLevels)
             return false;
         std::uint32_t moved = 0, split = 0;
-        if (!AllocateBlock(clam, moved) || !AllocateBlock(clam, split))
+        if (!allocate_block(clam, moved) || !allocate_block(clam, split))
             return false;
         left.link = node.leaf ? static_cast<std::uint16_t>(split) : kNoLink;
         right.link = kNoLink;
@@ -432,57 +433,57 @@ bool StoreLevel(mer_clam *clam, std::vector<PathStep> &path, std::size_t level) 
         root.leaf = false;
         root.entries.push_back({static_cast<std::uint16_t>(moved), left.entries.front().key});
         root.entries.push_back({static_cast<std::uint16_t>(split), right.entries.front().key});
-        return WriteNode(clam, moved, left) && WriteNode(clam, split, right) &&
-               WriteNode(clam, clam->start, root);
+        return write_node(clam, moved, left) && write_node(clam, split, right) &&
+               write_node(clam, clam->start, root);
     }
     std::uint32_t split = 0;
-    if (!AllocateBlock(clam, split))
+    if (!allocate_block(clam, split))
         return false;
     right.link = node.leaf ? node.link : kNoLink;
     left.link = node.leaf ? static_cast<std::uint16_t>(split) : kNoLink;
-    if (!WriteNode(clam, split, right) || !WriteNode(clam, step.block, left))
+    if (!write_node(clam, split, right) || !write_node(clam, step.block, left))
         return false;
     PathStep &parent = path[level - 1];
     parent.node.entries.insert(parent.node.entries.begin() +
                                    static_cast<std::ptrdiff_t>(parent.index + 1),
                                {static_cast<std::uint16_t>(split), right.entries.front().key});
-    return StoreLevel(clam, path, level - 1);
+    return store_level(clam, path, level - 1);
 }
 
 // Stores `value` under `key`: replaces the value of an equal key, else inserts the entry
 // (unless `only_existing`, which changes present entries only).
-bool StoreKey(mer_clam *clam, const Key &key, std::uint16_t value, bool only_existing) {
+bool store_key(mer_clam *clam, const Key &key, std::uint16_t value, bool only_existing) {
     std::vector<PathStep> path;
-    if (!Descend(clam, key, path))
+    if (!descend(clam, key, path))
         return false;
     PathStep &leaf = path.back();
     std::vector<Entry> &entries = leaf.node.entries;
-    if (leaf.index < entries.size() && CompareKeys(entries[leaf.index].key, key) == 0) {
+    if (leaf.index < entries.size() && compare_keys(entries[leaf.index].key, key) == 0) {
         if (entries[leaf.index].value == value)
             return true;
         entries[leaf.index].value = value;
-        return WriteNode(clam, leaf.block, leaf.node);
+        return write_node(clam, leaf.block, leaf.node);
     }
     if (only_existing)
         return true;
     entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(leaf.index), {value, key});
-    if (EncodedSize(entries) > MER_BLOCK_SIZE && !CanSplit(clam, path))
+    if (encoded_size(entries) > MER_BLOCK_SIZE && !can_split(clam, path))
         return false;
-    return StoreLevel(clam, path, path.size() - 1);
+    return store_level(clam, path, path.size() - 1);
 }
 
-std::size_t WordLimit(const mer_clam *clam) {
+std::size_t word_limit(const mer_clam *clam) {
     return (clam->flags & MER_CLAM_UTF8) ? MER_CLAM_UTF8_WORD_MAX : MER_CLAM_WORD_MAX;
 }
 
 // The stored form of a word: the group bytes, then the letters with the marks 4, 5, 6 as the
 // codes 1, 2, 3 and the byte 8 of a pair as the code 4, followed by the correction as it is.
 // False for a word that is too long or holds bytes that no word may hold.
-bool BuildKey(const mer_clam *clam, const char *word, Key &key) {
+bool build_key(const mer_clam *clam, const char *word, Key &key) {
     const std::size_t length = std::strlen(word);
     // A pair holds a misspelling and a correction of up to a word's length each.
     const std::size_t limit =
-        std::strchr(word, MER_CLAM_PAIR) != nullptr ? MER_CLAM_UTF8_WORD_MAX : WordLimit(clam);
+        std::strchr(word, MER_CLAM_PAIR) != nullptr ? MER_CLAM_UTF8_WORD_MAX : word_limit(clam);
     if (length == 0 || length > limit)
         return false;
     const std::uint8_t group = static_cast<std::uint8_t>(clam->phon->go);
@@ -512,8 +513,8 @@ bool BuildKey(const mer_clam *clam, const char *word, Key &key) {
 
 // The word of a stored key; false when it does not fit into capacity - 1 bytes (the output
 // is cut and still NUL-terminated).
-bool KeyWord(const std::uint8_t *key, std::size_t len, char *out, std::size_t capacity,
-             bool *marked) {
+bool key_word(const std::uint8_t *key, std::size_t len, char *out, std::size_t capacity,
+              bool *marked) {
     if (capacity == 0)
         return false;
     std::size_t n = 0;
@@ -522,7 +523,7 @@ bool KeyWord(const std::uint8_t *key, std::size_t len, char *out, std::size_t ca
         *marked = false;
     for (std::size_t i = 2; i < len; ++i) {
         std::uint8_t c = key[i];
-        if (IsMarkCode(c)) {
+        if (is_mark_code(c)) {
             c = static_cast<std::uint8_t>(c + 3);
             if (marked && !(c == 6 && i + 1 < len && key[i + 1] == kKeyPair))
                 *marked = true;
@@ -544,10 +545,10 @@ bool KeyWord(const std::uint8_t *key, std::size_t len, char *out, std::size_t ca
 
 // The word of an entry as it was written: the stored form with the entry's form flags applied
 // (an 8-bit clam's words are stored in their normal form); hyphenation marks stay in place.
-void EntryWord(const mer_clam *clam, const std::uint8_t *key, std::size_t len, std::uint16_t value,
-               char *out, std::size_t capacity, bool *marked) {
+void entry_word(const mer_clam *clam, const std::uint8_t *key, std::size_t len, std::uint16_t value,
+                char *out, std::size_t capacity, bool *marked) {
     char stored[MER_CLAM_KEY_MAX + 1];
-    KeyWord(key, len, stored, sizeof stored, marked);
+    key_word(key, len, stored, sizeof stored, marked);
     if ((clam->flags & MER_CLAM_UTF8) || value == 0 || value == MER_FORM_LOWER) {
         std::strncpy(out, stored, capacity - 1);
         out[capacity - 1] = 0;
@@ -576,14 +577,14 @@ void EntryWord(const mer_clam *clam, const std::uint8_t *key, std::size_t len, s
     out[capacity - 1] = 0;
 }
 
-void ResetHandle(mer_clam *clam) {
+void reset_handle(mer_clam *clam) {
     clam->has_current = false;
     clam->bookmark_valid = false;
     clam->at_end = false;
     clam->returned = 0;
 }
 
-void FreeHandle(mer_clam *clam) {
+void free_handle(mer_clam *clam) {
     if (clam->flags & MER_CLAM_OWNS_PHON)
         mer_phon_free(clam->phon);
     if (!(clam->flags & MER_CLAM_CALLER_FILE) && clam->holder != nullptr)
@@ -591,9 +592,9 @@ void FreeHandle(mer_clam *clam) {
     delete clam;
 }
 
-mer_clam *OpenWithStream(mer_clam_file *holder, bool own_stream, std::uint32_t flags,
-                         mer_cache *cache, mer_phon *phon, std::uint32_t start,
-                         std::uint32_t *status) {
+mer_clam *open_with_stream(mer_clam_file *holder, bool own_stream, std::uint32_t flags,
+                           mer_cache *cache, mer_phon *phon, std::uint32_t start,
+                           std::uint32_t *status) {
     mer_clam *clam = new (std::nothrow) mer_clam();
     if (clam == nullptr) {
         if (own_stream)
@@ -601,7 +602,7 @@ mer_clam *OpenWithStream(mer_clam_file *holder, bool own_stream, std::uint32_t f
         *status = ERR_ALLOC;
         return nullptr;
     }
-    clam->kind = 4;
+    clam->kind = MER_KIND_CLAM;
     clam->flags = static_cast<std::uint16_t>(flags & 0xFFFF & ~MER_CLAM_DAMAGED);
     if (own_stream) {
         clam->own_holder = *holder;
@@ -617,7 +618,7 @@ mer_clam *OpenWithStream(mer_clam_file *holder, bool own_stream, std::uint32_t f
         phon = mer_phon_default(status);
         if (phon == nullptr) {
             clam->flags &= static_cast<std::uint16_t>(~MER_CLAM_OWNS_PHON);
-            FreeHandle(clam);
+            free_handle(clam);
             *status = ERR_ALLOC;
             return nullptr;
         }
@@ -628,7 +629,7 @@ mer_clam *OpenWithStream(mer_clam_file *holder, bool own_stream, std::uint32_t f
         // Other clams may share a stream of the caller's; only an own stream's blocks go.
         if (own_stream)
             mer_cache_discard(cache, clam->holder->stream);
-        FreeHandle(clam);
+        free_handle(clam);
         *status = code;
         return nullptr;
     };
@@ -643,7 +644,7 @@ mer_clam *OpenWithStream(mer_clam_file *holder, bool own_stream, std::uint32_t f
         const std::uint8_t group = static_cast<std::uint8_t>(phon->go);
         root.entries.push_back({0, Key{group, group}});
         std::uint8_t content[MER_BLOCK_SIZE];
-        EncodeBlock(root, clam->version, clam->language, content);
+        encode_block(root, clam->version, clam->language, content);
         // The root reaches the file at once, so that the file is a clam from now on.
         std::uint8_t *buffer = mer_cache_get_block(cache, start, clam->holder->stream, kWrite);
         if (buffer == nullptr)
@@ -682,7 +683,7 @@ mer_clam *OpenWithStream(mer_clam_file *holder, bool own_stream, std::uint32_t f
         return fail(ERR_IO);
     std::uint8_t version = buffer[0];
     std::uint8_t language = buffer[1];
-    if (!utf8 && !(language >= 1 && language <= 39)) {
+    if (!utf8 && !mer_lang_valid(language)) {
         // The older layout: version 5 with the language in byte 0.
         language = buffer[0];
         version = 5;
@@ -693,7 +694,7 @@ mer_clam *OpenWithStream(mer_clam_file *holder, bool own_stream, std::uint32_t f
     if (language != expected)
         return fail(ERR_LANGUAGE);
     Node root;
-    if (!DecodeBlock(buffer, true, root))
+    if (!decode_block(buffer, true, root))
         return fail(ERR_IO);
     clam->language = language;
     clam->version = MER_CLAM_VERSION;
@@ -717,26 +718,26 @@ mer_clam *OpenWithStream(mer_clam_file *holder, bool own_stream, std::uint32_t f
 // Follows a leaf's link to the next leaf of the chain. 1 moved (node and block are the next
 // leaf), 0 the chain ended, -1 a fault: a link beyond the block numbers, a chain longer than
 // the file has blocks (it loops) or a link to a block that is no leaf; the clam is then damaged.
-int NextLeaf(mer_clam *clam, Node &node, std::uint32_t &block, std::uint32_t &hops) {
+int next_leaf(mer_clam *clam, Node &node, std::uint32_t &block, std::uint32_t &hops) {
     if (node.link == kNoLink)
         return 0;
     if (node.link >= MER_CLAM_BLOCK_LIMIT || ++hops > clam->holder->blocks) {
-        MarkDamaged(clam);
+        mark_damaged(clam);
         return -1;
     }
     block = node.link;
-    if (!ReadNode(clam, block, node))
+    if (!read_node(clam, block, node))
         return -1;
     if (!node.leaf) {
-        MarkDamaged(clam);
+        mark_damaged(clam);
         return -1;
     }
     return 1;
 }
 
 // Moves the bookmark to the next live entry after (block, index) and hands it out.
-int NextFrom(mer_clam *clam, std::uint32_t block, Node &node, std::size_t index, char *out,
-             std::size_t capacity) {
+int next_from(mer_clam *clam, std::uint32_t block, Node &node, std::size_t index, char *out,
+              std::size_t capacity) {
     std::uint32_t hops = 0;
     for (;;) {
         while (index < node.entries.size()) {
@@ -748,13 +749,13 @@ int NextFrom(mer_clam *clam, std::uint32_t block, Node &node, std::size_t index,
                 clam->bookmark_len = e.key.size();
                 std::memcpy(clam->bookmark_key, e.key.data(), e.key.size());
                 ++clam->returned;
-                EntryWord(clam, e.key.data(), e.key.size(), e.value, out, capacity, nullptr);
+                entry_word(clam, e.key.data(), e.key.size(), e.value, out, capacity, nullptr);
                 return 1;
             }
             ++index;
         }
         // A fault in the chain ends the listing.
-        const int next = NextLeaf(clam, node, block, hops);
+        const int next = next_leaf(clam, node, block, hops);
         if (next == 0) {
             clam->at_end = true;
             clam->bookmark_valid = true;
@@ -765,7 +766,7 @@ int NextFrom(mer_clam *clam, std::uint32_t block, Node &node, std::size_t index,
     }
 }
 
-bool ContainsByte(const char *word, std::uint8_t lo, std::uint8_t hi) {
+bool contains_byte(const char *word, std::uint8_t lo, std::uint8_t hi) {
     for (const char *p = word; *p; ++p) {
         const std::uint8_t c = static_cast<std::uint8_t>(*p);
         if (c >= lo && c <= hi)
@@ -775,26 +776,26 @@ bool ContainsByte(const char *word, std::uint8_t lo, std::uint8_t hi) {
 }
 
 // The misspelling part of a pair key (up to its pair code) without mark codes.
-Key Misspelling(const Key &key) {
+Key misspelling_key(const Key &key) {
     Key out;
     for (std::uint8_t c : key) {
         if (c == kKeyPair)
             break;
-        if (!IsMarkCode(c))
+        if (!is_mark_code(c))
             out.push_back(c);
     }
     return out;
 }
 
 // Sets the value of every live pair whose misspelling is `misspelling` to 0.
-bool ClearPairs(mer_clam *clam, const std::string &misspelling) {
+bool clear_pairs(mer_clam *clam, const std::string &misspelling) {
     Key key;
-    if (!BuildKey(clam, misspelling.c_str(), key))
+    if (!build_key(clam, misspelling.c_str(), key))
         return false;
-    const Key wanted = Misspelling(key);
+    const Key wanted = misspelling_key(key);
     key.push_back(kKeyPair);
     std::vector<PathStep> path;
-    if (!Descend(clam, key, path))
+    if (!descend(clam, key, path))
         return false;
     std::uint32_t block = path.back().block;
     Node node = std::move(path.back().node);
@@ -807,30 +808,30 @@ bool ClearPairs(mer_clam *clam, const std::string &misspelling) {
         for (; index < node.entries.size(); ++index) {
             Entry &e = node.entries[index];
             const bool is_pair = e.key.find(kKeyPair, 2) != Key::npos;
-            if (!is_pair || Misspelling(e.key) != wanted)
-                return !changed || WriteNode(clam, block, node);
+            if (!is_pair || misspelling_key(e.key) != wanted)
+                return !changed || write_node(clam, block, node);
             if (e.value != 0) {
                 e.value = 0;
                 changed = true;
             }
         }
-        if (changed && !WriteNode(clam, block, node))
+        if (changed && !write_node(clam, block, node))
             return false;
-        const int next = NextLeaf(clam, node, block, hops);
+        const int next = next_leaf(clam, node, block, hops);
         if (next <= 0)
             return next == 0;
         index = 0;
     }
 }
 
-std::size_t CountMarks(const Key &key) {
+std::size_t count_marks(const Key &key) {
     std::size_t n = 0;
     for (std::uint8_t c : key)
-        n += IsMarkCode(c) ? 1 : 0;
+        n += is_mark_code(c) ? 1 : 0;
     return n;
 }
 
-std::string StripMarks(const char *word) {
+std::string strip_marks(const char *word) {
     std::string out;
     for (const char *p = word; *p; ++p) {
         const std::uint8_t c = static_cast<std::uint8_t>(*p);
@@ -843,8 +844,8 @@ std::string StripMarks(const char *word) {
 // The stored form of a plain or hyphenated word of an 8-bit clam and its form flags (0 when
 // the word cannot be normalised). The marks of a hyphenated word are put back at their places
 // when normalisation kept the letters in place (it only changed their case).
-std::uint32_t NormaliseWord(const mer_clam *clam, const char *word, std::string &stored) {
-    const std::string letters = StripMarks(word);
+std::uint32_t normalise_word(const mer_clam *clam, const char *word, std::string &stored) {
+    const std::string letters = strip_marks(word);
     char normal[2 * MER_CLAM_WORD_MAX + 2];
     const std::uint32_t flags =
         mer_word_normalize(letters.c_str(), normal, sizeof normal, clam->language);
@@ -876,11 +877,11 @@ std::uint32_t NormaliseWord(const mer_clam *clam, const char *word, std::string 
 
 // The stored form of a pair (misspelling, byte 8, correction) and the correction's form flags;
 // 0 when it cannot be a pair.
-std::uint32_t NormalisePair(const mer_clam *clam, const std::string &text, std::string &stored) {
+std::uint32_t normalise_pair(const mer_clam *clam, const std::string &text, std::string &stored) {
     const std::size_t sep = text.find(static_cast<char>(MER_CLAM_PAIR));
     if (sep == std::string::npos || sep == 0 || sep + 1 >= text.size() || sep > MER_CLAM_WORD_MAX ||
         text.size() - sep - 1 > MER_CLAM_WORD_MAX ||
-        ContainsByte(text.c_str(), MER_CLAM_MARK_FIRST, MER_CLAM_MARK_LAST) ||
+        contains_byte(text.c_str(), MER_CLAM_MARK_FIRST, MER_CLAM_MARK_LAST) ||
         text.find(static_cast<char>(MER_CLAM_PAIR), sep + 1) != std::string::npos)
         return 0;
     if (clam->flags & MER_CLAM_UTF8) {
@@ -917,7 +918,7 @@ std::uint32_t NormalisePair(const mer_clam *clam, const std::string &text, std::
 // The accent-tolerant retry: a stored plain word whose letters, each taken as its base letter,
 // are those of the looked-for word taken the same way. Stored words are keyed by their
 // letters, so the whole list is walked.
-bool AccentTolerantFind(mer_clam *clam, const std::string &letters, Entry &out) {
+bool accent_tolerant_find(mer_clam *clam, const std::string &letters, Entry &out) {
     const std::uint8_t *base = mer_cp_basetab(clam->language);
     if (base == nullptr || letters.empty())
         return false;
@@ -930,31 +931,31 @@ bool AccentTolerantFind(mer_clam *clam, const std::string &letters, Entry &out) 
     const std::string wanted = fold(letters);
     Key lowest;
     std::vector<PathStep> path;
-    if (!Descend(clam, lowest, path))
+    if (!descend(clam, lowest, path))
         return false;
     std::uint32_t block = path.back().block;
     Node node = std::move(path.back().node);
     std::uint32_t hops = 0;
     for (;;) {
         for (const Entry &e : node.entries) {
-            if (e.value == 0 || e.key.size() != letters.size() + 2 + CountMarks(e.key))
+            if (e.value == 0 || e.key.size() != letters.size() + 2 + count_marks(e.key))
                 continue;
             char text[MER_CLAM_KEY_MAX + 1];
-            KeyWord(e.key.data(), e.key.size(), text, sizeof text, nullptr);
-            const std::string stored = StripMarks(text);
+            key_word(e.key.data(), e.key.size(), text, sizeof text, nullptr);
+            const std::string stored = strip_marks(text);
             if (stored.find(static_cast<char>(MER_CLAM_PAIR)) == std::string::npos &&
                 fold(stored) == wanted) {
                 out = e;
                 return true;
             }
         }
-        if (NextLeaf(clam, node, block, hops) <= 0)
+        if (next_leaf(clam, node, block, hops) <= 0)
             return false;
     }
 }
 
-template <typename Path, typename Open>
-std::FILE *OpenForFlags(Path path, std::uint32_t *flags, Open open) {
+template <typename Path, typename start_block>
+std::FILE *open_for_flags(Path path, std::uint32_t *flags, start_block open) {
     if (*flags & MER_CLAM_CREATE)
         return open(path, MER_OPEN_CREATE);
     std::FILE *stream = nullptr;
@@ -974,8 +975,8 @@ struct PairOffer {
     const char *pair;
 };
 
-void OfferPair(const std::uint8_t *, std::uint32_t value, std::uint32_t score, void *context,
-               std::uint32_t *threshold) {
+void offer_pair(const std::uint8_t *, std::uint32_t value, std::uint32_t score, void *context,
+                std::uint32_t *threshold) {
     const PairOffer *offer = static_cast<const PairOffer *>(context);
     if (offer->pair != nullptr)
         offer->callback(reinterpret_cast<const std::uint8_t *>(offer->pair), value, score,
@@ -985,11 +986,11 @@ void OfferPair(const std::uint8_t *, std::uint32_t value, std::uint32_t score, v
 } // namespace
 
 std::FILE *mer_clam_fopen(const char *path, std::uint32_t *flags) {
-    return OpenForFlags(path, flags, mer_fopen);
+    return open_for_flags(path, flags, mer_fopen);
 }
 
 std::FILE *mer_u_clam_fopen(const std::uint16_t *path, std::uint32_t *flags) {
-    return OpenForFlags(path, flags, mer_fopen_u);
+    return open_for_flags(path, flags, mer_fopen_u);
 }
 
 int mer_clam_word_kind(const char *word) {
@@ -997,7 +998,7 @@ int mer_clam_word_kind(const char *word) {
         return 1;
     if (std::strchr(word, MER_CLAM_PAIR) != nullptr)
         return 3;
-    if (ContainsByte(word, MER_CLAM_MARK_FIRST, MER_CLAM_MARK_LAST))
+    if (contains_byte(word, MER_CLAM_MARK_FIRST, MER_CLAM_MARK_LAST))
         return 2;
     return 1;
 }
@@ -1014,14 +1015,14 @@ mer_clam *mer_multi_clamopen(const char *path, mer_clam_file *holder, std::uint3
             *status = ERR_OPEN;
             return nullptr;
         }
-        return OpenWithStream(holder, false, flags, cache, phon, start, status);
+        return open_with_stream(holder, false, flags, cache, phon, start, status);
     }
     mer_clam_file own{mer_clam_fopen(path, &flags), 0};
     if (own.stream == nullptr) {
         *status = ERR_OPEN;
         return nullptr;
     }
-    return OpenWithStream(&own, true, flags, cache, phon, start, status);
+    return open_with_stream(&own, true, flags, cache, phon, start, status);
 }
 
 mer_clam *mer_u_clamopen(const std::uint16_t *path, std::uint32_t flags, mer_cache *cache,
@@ -1039,7 +1040,7 @@ mer_clam *mer_u_clamopen(const std::uint16_t *path, std::uint32_t flags, mer_cac
         *status = ERR_OPEN;
         return nullptr;
     }
-    return OpenWithStream(&own, true, flags & ~MER_CLAM_CALLER_FILE, cache, phon, 0, status);
+    return open_with_stream(&own, true, flags & ~MER_CLAM_CALLER_FILE, cache, phon, 0, status);
 }
 
 int mer_clamclose(mer_clam *clam) {
@@ -1052,12 +1053,13 @@ int mer_clamclose(mer_clam *clam) {
     } else {
         ok = mer_cache_flush(clam->cache, clam->holder->stream);
     }
-    FreeHandle(clam);
+    free_handle(clam);
     return ok;
 }
 
 int mer_clam_add(const char *word, mer_clam *clam) {
-    if (clam == nullptr || word == nullptr || !Writable(clam))
+    const HandleLock guard(clam, clam ? clam->cache : nullptr);
+    if (clam == nullptr || word == nullptr || !writable(clam))
         return 0;
     clam->last_error = MER_OK;
     const bool utf8 = (clam->flags & MER_CLAM_UTF8) != 0;
@@ -1065,48 +1067,50 @@ int mer_clam_add(const char *word, mer_clam *clam) {
     std::string stored;
     std::uint32_t value = 1;
     if (kind == 3) {
-        value = NormalisePair(clam, word, stored);
+        value = normalise_pair(clam, word, stored);
         if (value == 0)
             return 0;
         // An earlier pair with the same misspelling gives way.
-        if (!ClearPairs(clam, stored.substr(0, stored.find(static_cast<char>(MER_CLAM_PAIR)))))
+        if (!clear_pairs(clam, stored.substr(0, stored.find(static_cast<char>(MER_CLAM_PAIR)))))
             return 0;
     } else if (utf8) {
         stored = word;
     } else {
         if (std::strlen(word) > MER_CLAM_WORD_MAX)
             return 0;
-        value = NormaliseWord(clam, word, stored);
+        value = normalise_word(clam, word, stored);
         if (value == 0)
             return 0;
     }
     Key key;
-    if (!BuildKey(clam, stored.c_str(), key))
+    if (!build_key(clam, stored.c_str(), key))
         return 0;
-    return StoreKey(clam, key, static_cast<std::uint16_t>(value), false) ? 1 : 0;
+    return store_key(clam, key, static_cast<std::uint16_t>(value), false) ? 1 : 0;
 }
 
 int mer_clam_delete(const char *word, mer_clam *clam) {
-    if (clam == nullptr || word == nullptr || !Writable(clam))
+    const HandleLock guard(clam, clam ? clam->cache : nullptr);
+    if (clam == nullptr || word == nullptr || !writable(clam))
         return 0;
     clam->last_error = MER_OK;
     std::string stored;
     if (clam->flags & MER_CLAM_UTF8) {
         stored = word;
     } else if (mer_clam_word_kind(word) == 3) {
-        if (NormalisePair(clam, word, stored) == 0)
+        if (normalise_pair(clam, word, stored) == 0)
             return 0;
     } else if (std::strlen(word) > MER_CLAM_UTF8_WORD_MAX ||
-               NormaliseWord(clam, StripMarks(word).c_str(), stored) == 0) {
+               normalise_word(clam, strip_marks(word).c_str(), stored) == 0) {
         return 0;
     }
     Key key;
-    if (!BuildKey(clam, stored.c_str(), key))
+    if (!build_key(clam, stored.c_str(), key))
         return 0;
-    return StoreKey(clam, key, 0, true) ? 1 : 0;
+    return store_key(clam, key, 0, true) ? 1 : 0;
 }
 
 int mer_clam_find(const char *word, mer_clam *clam, std::uint32_t *value, std::uint32_t *variant) {
+    const HandleLock guard(clam, clam ? clam->cache : nullptr);
     const bool retry = variant != nullptr && *variant != 0;
     if (variant != nullptr)
         *variant = 0;
@@ -1122,18 +1126,18 @@ int mer_clam_find(const char *word, mer_clam *clam, std::uint32_t *value, std::u
     if (clam->flags & MER_CLAM_UTF8) {
         stored = word;
     } else {
-        form = pair ? NormalisePair(clam, word, stored) : NormaliseWord(clam, word, stored);
+        form = pair ? normalise_pair(clam, word, stored) : normalise_word(clam, word, stored);
         if (form == 0)
             return 0;
         if (pair)
             form = 0;
     }
     Key key;
-    if (!BuildKey(clam, stored.c_str(), key))
+    if (!build_key(clam, stored.c_str(), key))
         return 0;
     const Entry *found = nullptr;
     Entry exact;
-    const int r = FindInPlace(clam, key, exact.value, exact.key);
+    const int r = find_in_place(clam, key, exact.value, exact.key);
     if (r < 0)
         return 0;
     if (r == 1 && exact.value != 0)
@@ -1141,7 +1145,7 @@ int mer_clam_find(const char *word, mer_clam *clam, std::uint32_t *value, std::u
     Entry tolerant;
     if (found == nullptr && retry && !(clam->flags & MER_CLAM_UTF8) && !pair &&
         mer_lang_accent_kind(clam->language) != 0 &&
-        AccentTolerantFind(clam, StripMarks(stored.c_str()), tolerant)) {
+        accent_tolerant_find(clam, strip_marks(stored.c_str()), tolerant)) {
         found = &tolerant;
         *variant = 1;
     }
@@ -1158,23 +1162,26 @@ int mer_clam_find(const char *word, mer_clam *clam, std::uint32_t *value, std::u
 }
 
 int mer_clam_getentry(mer_clam *clam, char *out, std::size_t capacity) {
+    const HandleLock guard(clam, clam ? clam->cache : nullptr);
     if (clam == nullptr || out == nullptr || capacity == 0 || !clam->has_current) {
         if (out != nullptr && capacity > 0)
             out[0] = 0;
         return 0;
     }
     bool marked = false;
-    EntryWord(clam, clam->current_key, clam->current_len, clam->current_value, out, capacity,
-              &marked);
+    entry_word(clam, clam->current_key, clam->current_len, clam->current_value, out, capacity,
+               &marked);
     return marked ? 1 : 0;
 }
 
 void mer_clam_rewind(mer_clam *clam) {
+    const HandleLock guard(clam, clam ? clam->cache : nullptr);
     if (clam != nullptr)
-        ResetHandle(clam);
+        reset_handle(clam);
 }
 
 int mer_clam_next(char *out, std::size_t capacity, mer_clam *clam) {
+    const HandleLock guard(clam, clam ? clam->cache : nullptr);
     if (out != nullptr && capacity > 0)
         out[0] = 0;
     if (clam == nullptr || out == nullptr || capacity == 0)
@@ -1190,42 +1197,46 @@ int mer_clam_next(char *out, std::size_t capacity, mer_clam *clam) {
         // The first leaf: follow the first child down from the root.
         Key lowest;
         std::vector<PathStep> path;
-        if (!Descend(clam, lowest, path))
+        if (!descend(clam, lowest, path))
             return 0;
-        return NextFrom(clam, path.back().block, path.back().node, 0, out, capacity);
+        return next_from(clam, path.back().block, path.back().node, 0, out, capacity);
     }
     // Continue after the bookmark; when the block changed since, find the bookmark's key
     // again.
     Node node;
     const Key bookmark(clam->bookmark_key, clam->bookmark_len);
-    if (clam->bookmark_block < clam->holder->blocks && ReadNode(clam, clam->bookmark_block, node) &&
-        node.leaf && clam->bookmark_index < node.entries.size() &&
+    if (clam->bookmark_block < clam->holder->blocks &&
+        read_node(clam, clam->bookmark_block, node) && node.leaf &&
+        clam->bookmark_index < node.entries.size() &&
         node.entries[clam->bookmark_index].key == bookmark)
-        return NextFrom(clam, clam->bookmark_block, node, clam->bookmark_index + 1, out, capacity);
+        return next_from(clam, clam->bookmark_block, node, clam->bookmark_index + 1, out, capacity);
     if (clam->flags & MER_CLAM_DAMAGED)
         return 0;
     std::vector<PathStep> path;
-    if (!Descend(clam, bookmark, path))
+    if (!descend(clam, bookmark, path))
         return 0;
     PathStep &leaf = path.back();
     std::size_t index = leaf.index;
     if (index < leaf.node.entries.size() &&
-        CompareKeys(leaf.node.entries[index].key, bookmark) == 0)
+        compare_keys(leaf.node.entries[index].key, bookmark) == 0)
         ++index;
-    return NextFrom(clam, leaf.block, leaf.node, index, out, capacity);
+    return next_from(clam, leaf.block, leaf.node, index, out, capacity);
 }
 
 std::uint32_t mer_clam_error(const mer_clam *clam) {
+    const HandleLock guard(clam, clam ? clam->cache : nullptr);
     if (clam == nullptr)
         return MER_OK;
     return clam->last_error;
 }
 
 int mer_clam_damaged(const mer_clam *clam) {
+    const HandleLock guard(clam, clam ? clam->cache : nullptr);
     return clam != nullptr && (clam->flags & MER_CLAM_DAMAGED) ? 1 : 0;
 }
 
 int mer_clam_find_pair(const char *misspelling, mer_clam *clam, char *out, std::size_t capacity) {
+    const HandleLock guard(clam, clam ? clam->cache : nullptr);
     if (out != nullptr && capacity > 0)
         out[0] = 0;
     if (clam == nullptr || misspelling == nullptr || out == nullptr || capacity == 0 ||
@@ -1243,12 +1254,12 @@ int mer_clam_find_pair(const char *misspelling, mer_clam *clam, char *out, std::
     }
     Key key;
     if (stored.empty() || stored.find(static_cast<char>(MER_CLAM_PAIR)) != std::string::npos ||
-        !BuildKey(clam, stored.c_str(), key))
+        !build_key(clam, stored.c_str(), key))
         return 0;
-    const Key wanted = Misspelling(key);
+    const Key wanted = misspelling_key(key);
     key.push_back(kKeyPair);
     std::vector<PathStep> path;
-    if (!Descend(clam, key, path))
+    if (!descend(clam, key, path))
         return 0;
     std::uint32_t block = path.back().block;
     Node node = std::move(path.back().node);
@@ -1258,12 +1269,12 @@ int mer_clam_find_pair(const char *misspelling, mer_clam *clam, char *out, std::
         for (; index < node.entries.size(); ++index) {
             const Entry &e = node.entries[index];
             const std::size_t sep = e.key.find(kKeyPair, 2);
-            if (sep == Key::npos || Misspelling(e.key) != wanted)
+            if (sep == Key::npos || misspelling_key(e.key) != wanted)
                 return 0;
             if (e.value == 0)
                 continue;
             char text[MER_CLAM_KEY_MAX + 1];
-            KeyWord(e.key.data(), e.key.size(), text, sizeof text, nullptr);
+            key_word(e.key.data(), e.key.size(), text, sizeof text, nullptr);
             const char *correction = std::strchr(text, MER_CLAM_PAIR);
             if (correction == nullptr)
                 return 0;
@@ -1271,7 +1282,7 @@ int mer_clam_find_pair(const char *misspelling, mer_clam *clam, char *out, std::
             out[capacity - 1] = 0;
             return 1;
         }
-        if (NextLeaf(clam, node, block, hops) <= 0)
+        if (next_leaf(clam, node, block, hops) <= 0)
             return 0;
         index = 0;
     }
@@ -1279,24 +1290,25 @@ int mer_clam_find_pair(const char *misspelling, mer_clam *clam, char *out, std::
 
 int mer_clam_visit(const char *word, std::uint32_t kind, mer_clam *clam, mer_score_fn callback,
                    void *context) {
+    const HandleLock guard(clam, clam ? clam->cache : nullptr);
     if (clam == nullptr || word == nullptr || word[0] == 0 || callback == nullptr ||
         (clam->flags & (MER_CLAM_UTF8 | MER_CLAM_DAMAGED)) || clam->phon->p == 0)
         return 0;
     // Kind flag 16 visits the pairs: each is measured by its misspelling against the word and
     // offered whole (misspelling, byte 8, correction).
     const bool pairs = (kind & 16) != 0;
-    const std::string looked_for = StripMarks(word);
+    const std::string looked_for = strip_marks(word);
     std::uint8_t group[3] = {0, 0, 0};
     mer_phon_sim sim;
     std::memset(&sim, 0, sizeof sim);
     PairOffer offer{callback, context, nullptr};
     mer_phon_sim_setup(reinterpret_cast<const std::uint8_t *>(looked_for.c_str()), 0, clam->phon,
-                       pairs ? OfferPair : callback, pairs ? &offer : context, &sim, group);
+                       pairs ? offer_pair : callback, pairs ? &offer : context, &sim, group);
     // Every stored word is keyed by its letters; the words of the looked-for word's phonetic
     // group are measured against it by their phonetic keys.
     Key lowest;
     std::vector<PathStep> path;
-    if (!Descend(clam, lowest, path))
+    if (!descend(clam, lowest, path))
         return 0;
     std::uint32_t block = path.back().block;
     Node node = std::move(path.back().node);
@@ -1307,8 +1319,8 @@ int mer_clam_visit(const char *word, std::uint32_t kind, mer_clam *clam, mer_sco
             if (e.value == 0)
                 continue;
             char text[MER_CLAM_KEY_MAX + 1];
-            KeyWord(e.key.data(), e.key.size(), text, sizeof text, nullptr);
-            const std::string stored = StripMarks(text);
+            key_word(e.key.data(), e.key.size(), text, sizeof text, nullptr);
+            const std::string stored = strip_marks(text);
             const bool is_pair = stored.find(static_cast<char>(MER_CLAM_PAIR)) != std::string::npos;
             if (is_pair != pairs || stored.empty() || stored[0] == MER_CLAM_PAIR)
                 continue;
@@ -1326,7 +1338,7 @@ int mer_clam_visit(const char *word, std::uint32_t kind, mer_clam *clam, mer_sco
             if (mer_phon_sim_candidate(key + 2, attributes, &sim, &score) == 0)
                 ++visited;
         }
-        if (NextLeaf(clam, node, block, hops) <= 0)
+        if (next_leaf(clam, node, block, hops) <= 0)
             break;
     }
     return visited;

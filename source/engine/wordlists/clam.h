@@ -3,11 +3,14 @@
 // hyphenation marks (bytes 4, 5, 6 between letters) and pairs of a misspelling and its
 // correction (misspelling, byte 8, correction). A UTF-8 clam (flag MER_CLAM_UTF8, only inside
 // a unidict) stores UTF-8 words.
+// Concurrency: Any threads at once: every call on one clam (lookup or change) takes the clam's own
+// lock.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <mutex>
 
 #include "engine/base/page_cache.h"
 #include "engine/lexicon/phonetic.h"
@@ -15,6 +18,8 @@
 namespace quorlex {
 
 // Open flags.
+constexpr std::uint8_t MER_KIND_CLAM = 4;
+
 constexpr std::uint16_t MER_CLAM_CREATE = 16;
 constexpr std::uint16_t MER_CLAM_READONLY = 64;
 constexpr std::uint16_t MER_CLAM_DAMAGED = 128;
@@ -68,6 +73,8 @@ struct mer_clam {
     // 0, or the status of the last failure (3 for an unreadable or damaged structure).
     std::uint32_t last_error;
     std::uint32_t accent_retry;
+    // Held by every call on the clam, lookups and changes alike (engine/base/handle_lock.h).
+    mutable std::recursive_mutex lock;
 };
 
 // Opens or creates (MER_CLAM_CREATE) a clam whose root is block `start`. With a null path the

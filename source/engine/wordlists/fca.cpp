@@ -8,6 +8,7 @@
 
 #include "engine/base/byte_reader.h"
 #include "engine/base/file.h"
+#include "engine/base/languages.h"
 #include "engine/base/status.h"
 #include "engine/text/chartables.h"
 #include "engine/wordlists/tri.h"
@@ -20,7 +21,7 @@ constexpr std::size_t kBlock224 = 224;
 
 // The string of key `key` in a keyed string table (pairs of offset and key, ended by key 0;
 // each string runs from its offset to the next pair's offset). Empty when there is none.
-std::string KeyedString(const std::uint8_t *table, std::size_t size, std::uint8_t key) {
+std::string keyed_string(const std::uint8_t *table, std::size_t size, std::uint8_t key) {
     if (table == nullptr || key == 0)
         return {};
     ByteReader r(table, size);
@@ -38,7 +39,7 @@ std::string KeyedString(const std::uint8_t *table, std::size_t size, std::uint8_
 
 // Checks a keyed string table and returns its size (up to the pair with key 0, and the
 // strings it names); 0 when it is malformed.
-std::size_t CheckKeyedTable(const std::uint8_t *data, std::size_t total, std::size_t at) {
+std::size_t check_keyed_table(const std::uint8_t *data, std::size_t total, std::size_t at) {
     if (at == 0 || at >= total)
         return 0;
     const std::size_t limit = total - at < 256 ? total - at : 256;
@@ -53,7 +54,7 @@ std::size_t CheckKeyedTable(const std::uint8_t *data, std::size_t total, std::si
     return 0;
 }
 
-mer_fca *Load(const std::uint8_t *bytes, std::size_t size, std::uint32_t *status) {
+mer_fca *load(const std::uint8_t *bytes, std::size_t size, std::uint32_t *status) {
     ByteReader r(bytes, size);
     char magic[4];
     if (!r.bytes(magic, 4)) {
@@ -73,7 +74,7 @@ mer_fca *Load(const std::uint8_t *bytes, std::size_t size, std::uint32_t *status
         *status = ERR_IO;
         return nullptr;
     }
-    if (language < 1 || language > 39) {
+    if (!mer_lang_valid(language)) {
         *status = ERR_LANGUAGE;
         return nullptr;
     }
@@ -98,7 +99,7 @@ mer_fca *Load(const std::uint8_t *bytes, std::size_t size, std::uint32_t *status
         return nullptr;
     }
     std::memcpy(data, bytes, total);
-    fca->kind = 9;
+    fca->kind = MER_KIND_FCA;
     fca->language = language;
     fca->total = total;
     fca->o1 = o1;
@@ -131,18 +132,18 @@ mer_fca *Load(const std::uint8_t *bytes, std::size_t size, std::uint32_t *status
         }
     }
     fca->char_class[0] = 0;
-    if (std::size_t n = CheckKeyedTable(data, total, o2)) {
+    if (std::size_t n = check_keyed_table(data, total, o2)) {
         fca->first_alt = data + o2;
         fca->first_alt_size = n;
     }
-    if (std::size_t n = CheckKeyedTable(data, total, o3)) {
+    if (std::size_t n = check_keyed_table(data, total, o3)) {
         fca->second_alt = data + o3;
         fca->second_alt_size = n;
     }
     return fca;
 }
 
-mer_fca *LoadStream(std::FILE *stream, std::uint32_t start, std::uint32_t *status) {
+mer_fca *load_stream(std::FILE *stream, std::uint32_t start, std::uint32_t *status) {
     const std::uint64_t size = mer_fsize(stream);
     std::uint8_t header[MER_FCA_HEADER];
     if (size == ~std::uint64_t(0) || size < start + std::uint64_t(MER_FCA_HEADER) ||
@@ -177,11 +178,11 @@ mer_fca *LoadStream(std::FILE *stream, std::uint32_t start, std::uint32_t *statu
         *status = ERR_IO;
         return nullptr;
     }
-    return Load(bytes.data(), bytes.size(), status);
+    return load(bytes.data(), bytes.size(), status);
 }
 
 // Reads the lexicon from a stream just opened (null when it could not be), which it closes.
-mer_fca *OpenStream(std::FILE *stream, std::uint32_t start, std::uint32_t *status) {
+mer_fca *open_stream(std::FILE *stream, std::uint32_t start, std::uint32_t *status) {
     std::uint32_t ignored = 0;
     if (status == nullptr)
         status = &ignored;
@@ -190,7 +191,7 @@ mer_fca *OpenStream(std::FILE *stream, std::uint32_t start, std::uint32_t *statu
         *status = ERR_OPEN;
         return nullptr;
     }
-    return LoadStream(stream, start, status);
+    return load_stream(stream, start, status);
 }
 
 struct Candidate {
@@ -250,7 +251,7 @@ public:
         c.text.assign(text_, static_cast<std::size_t>(depth));
         c.number = number;
         c.cls = mer_fca_accept_class[state];
-        c.bucket = Bucket(c.text);
+        c.bucket = bucket_of(c.text);
         // A word met by an earlier walk keeps what that walk found: the word as typed is
         // walked first.
         for (const Candidate &old : found_)
@@ -263,7 +264,7 @@ private:
     bool full() const { return found_.size() >= std::size_t(MER_FCA_MAX_CANDIDATES); }
 
     // Within a class, candidates whose differing letters are alike come first.
-    int Bucket(const std::string &text) const {
+    int bucket_of(const std::string &text) const {
         int bucket = 127 - penalty_;
         const std::size_t n = text.size() < letters_.size() ? text.size() : letters_.size();
         for (std::size_t i = 0; i < n; ++i) {
@@ -300,15 +301,15 @@ mer_fca *mer_fca_load_bytes(const std::uint8_t *data, std::size_t size, std::uin
         *status = ERR_IO;
         return nullptr;
     }
-    return Load(data, size, status);
+    return load(data, size, status);
 }
 
 mer_fca *mer_u_fcaopen(const std::uint16_t *path, std::uint32_t start, std::uint32_t *status) {
-    return OpenStream(mer_fopen_u(path, MER_OPEN_READ), start, status);
+    return open_stream(mer_fopen_u(path, MER_OPEN_READ), start, status);
 }
 
 mer_fca *mer_fcaopen(const char *path, std::uint32_t start, std::uint32_t *status) {
-    return OpenStream(mer_fopen(path, MER_OPEN_READ), start, status);
+    return open_stream(mer_fopen(path, MER_OPEN_READ), start, status);
 }
 
 void mer_fcaclose(mer_fca *fca) {
@@ -336,7 +337,7 @@ int mer_fca_lookup(mer_fca *fca, mer_hsp *hsp, mer_score_fn callback, const std:
     }
     // Words that begin with a letter the first keyed table gives as standing for the word's
     // first letter (a "c" for a "k"), measured as if they began with it.
-    const std::string alternatives = KeyedString(fca->first_alt, fca->first_alt_size, classes[0]);
+    const std::string alternatives = keyed_string(fca->first_alt, fca->first_alt_size, classes[0]);
     for (char alternative : alternatives) {
         std::vector<std::uint8_t> other = classes;
         other[0] = static_cast<std::uint8_t>(alternative);

@@ -1,6 +1,8 @@
 // FCA lexicons: the companion of a TRI lexicon that holds the character classes with which the
 // engine proposes corrections for words of the TRI trie, and the FCA lookup that walks the trie
 // with an alignment automaton.
+// Concurrency: An FCA lexicon is read-only after its open; its lookups run under the lock of the
+// TRI lexicon they serve.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +11,8 @@
 #include "engine/lexicon/phonetic.h"
 
 namespace quorlex {
+
+constexpr std::uint8_t MER_KIND_FCA = 9;
 
 struct mer_hsp;
 

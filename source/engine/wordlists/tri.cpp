@@ -6,9 +6,10 @@
 
 #include "engine/base/byte_reader.h"
 #include "engine/base/file.h"
+#include "engine/base/handle_lock.h"
+#include "engine/base/languages.h"
 #include "engine/base/status.h"
 #include "engine/text/wordform.h"
-#include "engine/verify/verify.h"
 
 namespace quorlex {
 
@@ -18,7 +19,7 @@ constexpr std::size_t kHeaderMax = 48;
 
 // Every node takes at least one byte and a walk meets each node once, so more node reads than
 // the file has bytes mean that its links form a loop.
-std::uint64_t StepBound(const mer_hsp *h) { return h->reader.size + 1; }
+std::uint64_t step_bound(const mer_hsp *h) { return h->reader.size + 1; }
 
 struct TriNode {
     std::uint16_t character = 0;
@@ -29,7 +30,7 @@ struct TriNode {
     std::uint64_t child = 0;   // 0: none
 };
 
-std::uint32_t ReadVarNumber(mer_paged_reader *r) {
+std::uint32_t read_var_number(mer_paged_reader *r) {
     const std::uint8_t v = mer_reader_byte(r);
     if (v == 0)
         return mer_reader_uint(r, 3);
@@ -40,7 +41,7 @@ std::uint32_t ReadVarNumber(mer_paged_reader *r) {
 
 // A link of kind 2 (through the offset tables) or 3 (a 16-bit value, or 20 bits when the
 // first byte is 240 or more); 0 for a bad table index.
-std::uint64_t ReadLink(mer_hsp *h, int kind) {
+std::uint64_t read_link(mer_hsp *h, int kind) {
     mer_paged_reader *r = &h->reader;
     if (kind == 2) {
         const std::uint8_t i = mer_reader_byte(r);
@@ -61,7 +62,7 @@ struct Bases {
 
 // Reads the node at `pos`; false for a node that cannot be decoded or that lies outside the
 // file.
-bool ReadNode(mer_hsp *h, std::uint64_t pos, int depth, Bases *bases, TriNode &n) {
+bool read_node(mer_hsp *h, std::uint64_t pos, int depth, Bases *bases, TriNode &n) {
     mer_paged_reader *r = &h->reader;
     if (pos == 0 || pos >= h->reader.size)
         return false;
@@ -86,18 +87,18 @@ bool ReadNode(mer_hsp *h, std::uint64_t pos, int depth, Bases *bases, TriNode &n
     n.end = n.character == 0 && (n.flags & MER_HSP_END);
     n.number = 1;
     if (n.end && (n.flags & MER_HSP_NUMBER))
-        n.number = ReadVarNumber(r);
+        n.number = read_var_number(r);
     if (n.flags & MER_HSP_COUNT)
-        ReadVarNumber(r);
+        read_var_number(r);
     const int sibling_kind = n.flags & MER_HSP_SIBLING_MASK;
     const int child_kind = (n.flags & MER_HSP_CHILD_MASK) >> MER_HSP_CHILD_SHIFT;
     n.sibling = 0;
-    if (sibling_kind >= 2 && (n.sibling = ReadLink(h, sibling_kind)) == 0)
+    if (sibling_kind >= 2 && (n.sibling = read_link(h, sibling_kind)) == 0)
         return false;
     n.child = 0;
     if (!n.end) {
         if (child_kind == 1) {
-            const std::uint32_t v = ReadVarNumber(r);
+            const std::uint32_t v = read_var_number(r);
             std::uint64_t from = r->position;
             const int d = depth < 0 ? 0 : (depth > MER_HSP_MAX_DEPTH ? MER_HSP_MAX_DEPTH : depth);
             if (!(h->options & MER_HSP_OPT_ABSOLUTE) && bases != nullptr && bases->at[d] != 0)
@@ -106,7 +107,7 @@ bool ReadNode(mer_hsp *h, std::uint64_t pos, int depth, Bases *bases, TriNode &n
             if (bases != nullptr)
                 bases->at[d] = n.child;
         } else if (child_kind == 2 || child_kind == 3) {
-            if ((n.child = ReadLink(h, child_kind)) == 0)
+            if ((n.child = read_link(h, child_kind)) == 0)
                 return false;
         }
     }
@@ -124,12 +125,12 @@ bool ReadNode(mer_hsp *h, std::uint64_t pos, int depth, Bases *bases, TriNode &n
 }
 
 // Finds the node of `character` in the sibling list at `pos`.
-bool FindInList(mer_hsp *h, std::uint64_t pos, int depth, std::uint16_t character, Bases &bases,
-                std::uint64_t &steps, TriNode &out) {
+bool find_in_list(mer_hsp *h, std::uint64_t pos, int depth, std::uint16_t character, Bases &bases,
+                  std::uint64_t &steps, TriNode &out) {
     while (pos != 0) {
-        if (++steps > StepBound(h))
+        if (++steps > step_bound(h))
             return false;
-        if (!ReadNode(h, pos, depth, &bases, out))
+        if (!read_node(h, pos, depth, &bases, out))
             return false;
         if (!out.end && out.character == character)
             return true;
@@ -139,26 +140,26 @@ bool FindInList(mer_hsp *h, std::uint64_t pos, int depth, std::uint16_t characte
 }
 
 // Whether the list at `pos` starts with an end node, and its word number.
-bool EndsWord(mer_hsp *h, std::uint64_t pos, int depth, std::uint32_t &number) {
+bool ends_word(mer_hsp *h, std::uint64_t pos, int depth, std::uint32_t &number) {
     TriNode n;
-    if (pos == 0 || !ReadNode(h, pos, depth, nullptr, n) || !n.end)
+    if (pos == 0 || !read_node(h, pos, depth, nullptr, n) || !n.end)
         return false;
     number = n.number;
     return true;
 }
 
-bool WalkList(mer_hsp *h, std::uint64_t pos, int depth, mer_hsp_visitor &visitor, Bases &bases,
-              std::uint64_t &steps) {
+bool walk_list(mer_hsp *h, std::uint64_t pos, int depth, mer_hsp_visitor &visitor, Bases &bases,
+               std::uint64_t &steps) {
     while (pos != 0) {
-        if (++steps > StepBound(h))
+        if (++steps > step_bound(h))
             return false;
         TriNode n;
-        if (!ReadNode(h, pos, depth, &bases, n))
+        if (!read_node(h, pos, depth, &bases, n))
             return false;
         if (n.end) {
             visitor.word(n.number, depth);
         } else if (depth < MER_HSP_MAX_DEPTH && visitor.enter(n.character, depth) && n.child != 0) {
-            if (!WalkList(h, n.child, depth + 1, visitor, bases, steps))
+            if (!walk_list(h, n.child, depth + 1, visitor, bases, steps))
                 return false;
         }
         pos = n.sibling;
@@ -166,15 +167,15 @@ bool WalkList(mer_hsp *h, std::uint64_t pos, int depth, mer_hsp_visitor &visitor
     return true;
 }
 
-mer_hsp *OpenStream(std::FILE *stream, std::uint32_t start, mer_cache *cache, mer_fca *fca,
-                    mer_fca_lookup_fn lookup, std::uint32_t *status) {
+mer_hsp *open_stream(std::FILE *stream, std::uint32_t start, mer_cache *cache, mer_fca *fca,
+                     mer_fca_lookup_fn lookup, std::uint32_t *status) {
     mer_hsp *h = new (std::nothrow) mer_hsp();
     if (h == nullptr) {
         mer_fclose(stream);
         *status = ERR_ALLOC;
         return nullptr;
     }
-    h->kind = 8;
+    h->kind = MER_KIND_TRI;
     h->stream = stream;
     h->fca = fca;
     h->fca_lookup = lookup;
@@ -210,7 +211,7 @@ mer_hsp *OpenStream(std::FILE *stream, std::uint32_t start, mer_cache *cache, me
     }
     ok = ok && r.u24le(b) && r.skip(1) && r.u16le(c) && r.u16le(nc) && r.u16le(d) && r.u8(nd) &&
          r.u8(skip8) && r.skip(2) && r.u8(language) && r.skip(1) && r.skip(4);
-    if (!ok || h->language_count > 64 || language > 39 || nc > 256 || nd > 224)
+    if (!ok || h->language_count > 64 || language > MER_LANG_COUNT || nc > 256 || nd > 224)
         return fail(ERR_IO);
     h->language = language;
     h->wide = h->version == 2 || (h->version == 3 && (h->options & MER_HSP_OPT_WIDE));
@@ -278,7 +279,7 @@ mer_hsp *mer_hsp_open_stream(std::FILE *stream, std::uint32_t start, mer_cache *
         *status = ERR_OPEN;
         return nullptr;
     }
-    return OpenStream(stream, start, cache, fca, lookup, status);
+    return open_stream(stream, start, cache, fca, lookup, status);
 }
 
 void mer_hspclose(mer_hsp *hsp) {
@@ -293,6 +294,7 @@ void mer_hspclose(mer_hsp *hsp) {
 
 int mer_hsp_find_exact(const std::uint8_t *word, std::size_t length, mer_hsp *hsp,
                        std::uint32_t *number) {
+    const HandleLock guard(hsp);
     if (hsp == nullptr || word == nullptr || length == 0 || length > MER_HSP_MAX_DEPTH)
         return 0;
     Bases bases;
@@ -300,12 +302,12 @@ int mer_hsp_find_exact(const std::uint8_t *word, std::size_t length, mer_hsp *hs
     std::uint64_t pos = hsp->root;
     for (std::size_t i = 0; i < length; ++i) {
         TriNode n;
-        if (!FindInList(hsp, pos, static_cast<int>(i), word[i], bases, steps, n) || n.child == 0)
+        if (!find_in_list(hsp, pos, static_cast<int>(i), word[i], bases, steps, n) || n.child == 0)
             return 0;
         pos = n.child;
     }
     std::uint32_t found = 1;
-    if (!EndsWord(hsp, pos, static_cast<int>(length), found))
+    if (!ends_word(hsp, pos, static_cast<int>(length), found))
         return 0;
     if (number != nullptr)
         *number = found;
@@ -313,6 +315,7 @@ int mer_hsp_find_exact(const std::uint8_t *word, std::size_t length, mer_hsp *hs
 }
 
 int mer_hsp_find(const char *word, mer_hsp *hsp, std::uint32_t *attribute, std::uint32_t *variant) {
+    const HandleLock guard(hsp);
     if (variant != nullptr)
         *variant = 0;
     if (hsp == nullptr || word == nullptr || word[0] == 0)
@@ -339,6 +342,7 @@ int mer_hsp_find(const char *word, mer_hsp *hsp, std::uint32_t *attribute, std::
 
 std::uint32_t mer_hsp_compound_parts(const char *word, mer_hsp *hsp, std::uint32_t *numbers,
                                      std::size_t capacity, std::size_t *count) {
+    const HandleLock guard(hsp);
     if (count != nullptr)
         *count = 0;
     if (hsp == nullptr || word == nullptr)
@@ -353,13 +357,13 @@ std::uint32_t mer_hsp_compound_parts(const char *word, mer_hsp *hsp, std::uint32
     const std::size_t length = std::strlen(word);
     for (std::size_t i = 0; i < length && i < MER_HSP_MAX_DEPTH && n < MER_HSP_MAX_PARTS; ++i) {
         TriNode node;
-        if (!FindInList(hsp, pos, static_cast<int>(i), static_cast<std::uint8_t>(word[i]), bases,
-                        steps, node) ||
+        if (!find_in_list(hsp, pos, static_cast<int>(i), static_cast<std::uint8_t>(word[i]), bases,
+                          steps, node) ||
             node.child == 0)
             break;
         pos = node.child;
         std::uint32_t number = 1;
-        if (EndsWord(hsp, pos, static_cast<int>(i + 1), number))
+        if (ends_word(hsp, pos, static_cast<int>(i + 1), number))
             recorded[n++] = number;
     }
     for (std::size_t i = 0; i < n && i < capacity && numbers != nullptr; ++i)
@@ -378,6 +382,7 @@ std::uint32_t mer_hsp_compound_parts(const char *word, mer_hsp *hsp, std::uint32
 
 int mer_hsp_visit(const char *word, std::uint32_t, mer_hsp *hsp, mer_score_fn callback,
                   void *context) {
+    const HandleLock guard(hsp);
     if (hsp == nullptr || word == nullptr || hsp->fca == nullptr || hsp->fca_lookup == nullptr)
         return 0;
     return hsp->fca_lookup(hsp->fca, hsp, callback, reinterpret_cast<const std::uint8_t *>(word),
@@ -385,11 +390,12 @@ int mer_hsp_visit(const char *word, std::uint32_t, mer_hsp *hsp, mer_score_fn ca
 }
 
 int mer_hsp_walk(mer_hsp *hsp, mer_hsp_visitor &visitor) {
+    const HandleLock guard(hsp);
     if (hsp == nullptr)
         return 0;
     Bases bases;
     std::uint64_t steps = 0;
-    return WalkList(hsp, hsp->root, 0, visitor, bases, steps) ? 1 : 0;
+    return walk_list(hsp, hsp->root, 0, visitor, bases, steps) ? 1 : 0;
 }
 
 } // namespace quorlex

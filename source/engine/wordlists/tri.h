@@ -1,9 +1,12 @@
 // TRI lexicons: a word list stored as a compressed trie that the engine walks in place through
 // the paged reader. Its spelling correction comes from the companion FCA lexicon.
+// Concurrency: Any threads at once: the lookups of one TRI lexicon share its reader and take its
+// own lock.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 
 #include "engine/base/page_cache.h"
 #include "engine/base/paged_reader.h"
@@ -11,6 +14,8 @@
 #include "engine/wordlists/fca.h"
 
 namespace quorlex {
+
+constexpr std::uint8_t MER_KIND_TRI = 8;
 
 // Longest word the trie walks hold.
 constexpr int MER_HSP_MAX_DEPTH = 64;
@@ -50,6 +55,8 @@ struct mer_hsp {
     std::uint8_t node_flags[224];
     mer_fca *fca;
     mer_fca_lookup_fn fca_lookup;
+    // Held by every lookup: they share the reader above (engine/base/handle_lock.h).
+    mutable std::recursive_mutex lock;
 };
 
 // Opens a TRI lexicon at a start byte offset. Status 2 cannot open, 1 no memory, 3 a header

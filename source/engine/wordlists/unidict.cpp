@@ -6,6 +6,8 @@
 
 #include "engine/base/byte_reader.h"
 #include "engine/base/file.h"
+#include "engine/base/handle_lock.h"
+#include "engine/base/languages.h"
 #include "engine/base/status.h"
 #include "engine/base/utf8.h"
 #include "engine/text/codepage.h"
@@ -20,19 +22,19 @@ constexpr std::size_t kSlotBase = 20;
 constexpr std::size_t kSlotSize = 16;
 constexpr std::uint32_t kDirectoryFlags = MER_CACHE_READ | 1;
 
-std::uint32_t Get32(const std::uint8_t *p) {
+std::uint32_t get32(const std::uint8_t *p) {
     std::uint32_t v = 0;
     ByteReader(p, 4).u32le(v);
     return v;
 }
 
-void Put32(std::uint8_t *p, std::uint32_t v) {
+void put32(std::uint8_t *p, std::uint32_t v) {
     for (int i = 0; i < 4; ++i)
         p[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
 // Writes the directory to block 0 of the file at once.
-bool WriteDirectory(mer_unidict *u) {
+bool write_directory(mer_unidict *u) {
     std::uint8_t *block = mer_cache_get_block(u->cache, 0, u->holder.stream, MER_CACHE_WRITE | 1);
     if (block == nullptr)
         return false;
@@ -40,7 +42,7 @@ bool WriteDirectory(mer_unidict *u) {
     return mer_cache_write_head(u->cache) == 1;
 }
 
-mer_clam *Selected(mer_unidict *u) {
+mer_clam *selected_clam(mer_unidict *u) {
     if (u == nullptr)
         return nullptr;
     if (u->current == MER_UNIDICT_UTF8)
@@ -50,28 +52,28 @@ mer_clam *Selected(mer_unidict *u) {
     return nullptr;
 }
 
-mer_clam *SelectedLanguageClam(mer_unidict *u) {
+mer_clam *selected_language_clam(mer_unidict *u) {
     if (u == nullptr || u->current < 0 || u->current >= u->clam_count)
         return nullptr;
     return u->clams[u->current];
 }
 
-void Select(mer_unidict *u, int index) {
+void select(mer_unidict *u, int index) {
     u->current = index;
-    mer_clam *clam = Selected(u);
+    mer_clam *clam = selected_clam(u);
     u->current_start = clam != nullptr ? clam->start : 0;
     u->current_language = clam != nullptr ? clam->language : 0;
 }
 
-mer_unidict *OpenStream(std::FILE *stream, std::uint32_t flags, bool read_only,
-                        std::uint32_t *status) {
+mer_unidict *open_stream(std::FILE *stream, std::uint32_t flags, bool read_only,
+                         std::uint32_t *status) {
     mer_unidict *u = new (std::nothrow) mer_unidict();
     if (u == nullptr) {
         mer_fclose(stream);
         *status = ERR_ALLOC;
         return nullptr;
     }
-    u->kind = MER_UNIDICT_KIND;
+    u->kind = MER_KIND_UNIDICT;
     u->holder.stream = stream;
     u->read_only = read_only;
     u->last_opened = -1;
@@ -92,7 +94,7 @@ mer_unidict *OpenStream(std::FILE *stream, std::uint32_t flags, bool read_only,
     if (flags & MER_CLAM_CREATE) {
         std::uint8_t zeros[MER_BLOCK_SIZE] = {};
         u->directory[0] = MER_UNIDICT_VERSION;
-        u->directory[1] = MER_UNIDICT_KIND;
+        u->directory[1] = MER_KIND_UNIDICT;
         if (mer_fseek(stream, 0) != 0 ||
             mer_fwrite(u->directory, MER_BLOCK_SIZE, stream) != MER_BLOCK_SIZE ||
             mer_fwrite(zeros, MER_BLOCK_SIZE, stream) != MER_BLOCK_SIZE ||
@@ -129,7 +131,7 @@ mer_unidict *OpenStream(std::FILE *stream, std::uint32_t flags, bool read_only,
 
 // Adds or deletes a word in the selected clam: the UTF-8 clam takes the word's UTF-8 form, a
 // language clam its 8-bit form.
-int ChangeSelected(mer_unidict *u, mer_word *word, int (*change)(const char *, mer_clam *)) {
+int change_selected(mer_unidict *u, mer_word *word, int (*change)(const char *, mer_clam *)) {
     if (u == nullptr || word == nullptr)
         return 0;
     if (mer_unidict_uclamselected(u)) {
@@ -137,20 +139,20 @@ int ChangeSelected(mer_unidict *u, mer_word *word, int (*change)(const char *, m
             return 0;
         return change(word->utf8, u->utf8);
     }
-    mer_clam *clam = SelectedLanguageClam(u);
+    mer_clam *clam = selected_language_clam(u);
     if (clam == nullptr || !word->has_native)
         return 0;
     return change(word->native, clam);
 }
 
 // UTF-8 text as UTF-16 units.
-void Utf8ToUnits(std::uint16_t *out, std::size_t capacity, const char *text) {
+void utf8_to_units(std::uint16_t *out, std::size_t capacity, const char *text) {
     mer_cfconv_token token = mer_cfconv_acquire();
     mer_utf8_to_u(out, capacity, text, std::strlen(text), token);
     mer_cfconv_release(token);
 }
 
-std::uint32_t ClamFlags(const mer_unidict *u, std::uint32_t flags, bool create) {
+std::uint32_t clam_open_flags(const mer_unidict *u, std::uint32_t flags, bool create) {
     flags &= ~std::uint32_t(32);
     flags &= ~std::uint32_t(MER_CLAM_CREATE);
     if (create)
@@ -187,7 +189,7 @@ mer_unidict *mer_unidict_open_stream(std::FILE *stream, std::uint32_t flags, boo
         *status = ERR_OPEN;
         return nullptr;
     }
-    return OpenStream(stream, flags, read_only, status);
+    return open_stream(stream, flags, read_only, status);
 }
 
 int mer_unidictclose(mer_unidict *u) {
@@ -252,147 +254,192 @@ const char *mer_u_unidict_clamopen(const std::uint16_t *phon_path, std::uint32_t
     return mer_unidict_clamopen_with_phon(phon, flags | MER_CLAM_OWNS_PHON, unidict, status);
 }
 
-const char *mer_unidict_clamopen_with_phon(mer_phon *phon, std::uint32_t flags, mer_unidict *u,
-                                           std::uint32_t *status) {
-    std::uint32_t ignored = 0;
-    if (status == nullptr)
-        status = &ignored;
-    *status = MER_OK;
-    const bool owns = (flags & MER_CLAM_OWNS_PHON) != 0;
-    auto drop_phon = [&] {
-        if (owns)
-            mer_phon_free(phon);
-    };
-    if (phon == nullptr)
-        return unidict_clam8open(flags, u, status);
-    if (u == nullptr) {
-        drop_phon();
-        return "No open unidict supplied to mer_unidict_clamopen_with_phon()";
-    }
-    const std::uint8_t language = phon->language;
-    int slot = -1;
-    for (int k = 0; k < MER_UNIDICT_SLOTS; ++k) {
-        const std::uint8_t *entry = u->directory + kSlotBase + kSlotSize * k;
-        if (Get32(entry) == 0 || entry[4] == language) {
-            slot = k;
-            break;
-        }
-    }
-    if (slot < 0) {
-        drop_phon();
-        *status = ERR_LANGUAGE;
-        return "cannot find language in this unidict";
-    }
-    std::uint8_t *entry = u->directory + kSlotBase + kSlotSize * slot;
-    std::uint32_t start = Get32(entry);
-    const bool present = start != 0;
-    if (present) {
-        for (int i = 0; i < u->clam_count; ++i)
-            if (u->clams[i] != nullptr && u->clams[i]->language == language) {
-                drop_phon();
-                Select(u, i);
-                return nullptr;
-            }
-    } else {
-        if (!(flags & MER_CLAM_CREATE) || u->read_only) {
-            drop_phon();
-            *status = ERR_IO;
-            return "cannot find language in this unidict";
-        }
-        start = u->holder.blocks;
-    }
-    if (u->clam_count >= MER_UNIDICT_MAX_CLAMS || start >= MER_CLAM_BLOCK_LIMIT) {
-        drop_phon();
-        *status = ERR_IO;
-        return "mer_multi_clamopen failed";
-    }
-    // The clam frees phonetic data it owns when its open fails.
-    mer_clam *clam = mer_multi_clamopen(nullptr, &u->holder, ClamFlags(u, flags, !present),
-                                        u->cache, phon, start, status);
-    if (clam == nullptr)
-        return "mer_multi_clamopen failed";
-    const int index = u->clam_count++;
-    u->clams[index] = clam;
-    u->last_opened = index;
-    Select(u, index);
-    if (!present) {
-        Put32(entry, start);
-        entry[4] = language;
-        if (!WriteDirectory(u)) {
-            *status = ERR_IO;
-            return "could not add language to dictionary";
-        }
-    }
-    return nullptr;
-}
+namespace {
 
-const char *unidict_clam8open(std::uint32_t flags, mer_unidict *u, std::uint32_t *status) {
-    std::uint32_t ignored = 0;
-    if (status == nullptr)
-        status = &ignored;
-    *status = MER_OK;
+// Why opening a clam of a unidict failed. The open calls report the reason as the text of
+// kClamOpenTexts; inside, the opens follow the engine's convention (1 or 0 and a status).
+enum ClamOpenFailure {
+    kNoUnidictForPhon,
+    kNoUnidictForUtf8,
+    kUtf8EntryHasLanguage,
+    kLanguageNotInUnidict,
+    kClamOpenFailed,
+    kLanguageNotAdded,
+    kUtf8ClamMissing,
+    kUtf8ClamOpenFailed,
+    kUtf8ClamNotAdded,
+};
+
+const char *const kClamOpenTexts[] = {
+    "No open unidict supplied to mer_unidict_clamopen_with_phon()",
+    "No open unidict handed to unidict_clam8open()",
+    "Internal error: ulr_data[4] != MER_UNKNOWN_LANG in unidict_clam8open()",
+    "cannot find language in this unidict",
+    "mer_multi_clamopen failed",
+    "could not add language to dictionary",
+    "unicode clam is not initialized in unidict",
+    "clam8open() failed",
+    "could not add unicode clam to dictionary",
+};
+static_assert(sizeof kClamOpenTexts / sizeof kClamOpenTexts[0] == kUtf8ClamNotAdded + 1,
+              "one text per reason");
+
+// Selects the UTF-8 clam, opening or creating it: 1, or 0 with *status and *failure set.
+int open_utf8_clam(std::uint32_t flags, mer_unidict *u, std::uint32_t *status,
+                   ClamOpenFailure *failure) {
+    auto fail = [&](ClamOpenFailure why, std::uint32_t code) {
+        if (code != MER_OK)
+            *status = code;
+        *failure = why;
+        return 0;
+    };
     if (u == nullptr)
-        return "No open unidict handed to unidict_clam8open()";
+        return fail(kNoUnidictForUtf8, MER_OK);
     if (u->directory[kUtf8Language] != 0)
-        return "Internal error: ulr_data[4] != MER_UNKNOWN_LANG in unidict_clam8open()";
-    std::uint32_t start = Get32(u->directory + kUtf8Start);
+        return fail(kUtf8EntryHasLanguage, MER_OK);
+    std::uint32_t start = get32(u->directory + kUtf8Start);
     const bool present = start != 0;
     if (!present) {
-        if (!(flags & MER_CLAM_CREATE) || u->read_only) {
-            *status = ERR_IO;
-            return "unicode clam is not initialized in unidict";
-        }
+        if (!(flags & MER_CLAM_CREATE) || u->read_only)
+            return fail(kUtf8ClamMissing, ERR_IO);
         start = u->holder.blocks;
     }
     if (u->utf8 == nullptr) {
-        if (start >= MER_CLAM_BLOCK_LIMIT) {
-            *status = ERR_IO;
-            return "clam8open() failed";
-        }
+        if (start >= MER_CLAM_BLOCK_LIMIT)
+            return fail(kUtf8ClamOpenFailed, ERR_IO);
         const std::uint32_t clam_flags =
-            (ClamFlags(u, flags, !present) | MER_CLAM_UTF8 | MER_CLAM_OWNS_PHON) &
+            (clam_open_flags(u, flags, !present) | MER_CLAM_UTF8 | MER_CLAM_OWNS_PHON) &
             ~std::uint32_t(MER_CLAM_CALLER_FILE);
         mer_clam *clam =
             mer_multi_clamopen(nullptr, &u->holder, clam_flags, u->cache, nullptr, start, status);
         if (clam == nullptr)
-            return "clam8open() failed";
+            return fail(kUtf8ClamOpenFailed, MER_OK); // the clam's open set the status
         u->utf8 = clam;
         if (!present) {
-            Put32(u->directory + kUtf8Start, start);
+            put32(u->directory + kUtf8Start, start);
             u->directory[kUtf8Language] = 0;
-            if (!WriteDirectory(u)) {
-                *status = ERR_IO;
-                Select(u, MER_UNIDICT_UTF8);
-                return "could not add unicode clam to dictionary";
+            if (!write_directory(u)) {
+                select(u, MER_UNIDICT_UTF8);
+                return fail(kUtf8ClamNotAdded, ERR_IO);
             }
         }
     }
-    Select(u, MER_UNIDICT_UTF8);
-    return nullptr;
+    select(u, MER_UNIDICT_UTF8);
+    return 1;
+}
+
+// Selects the clam of the phonetic data's language, opening or creating it: 1, or 0 with
+// *status and *failure set. Phonetic data the flags give to the clam is freed on failure.
+int open_language_clam(mer_phon *phon, std::uint32_t flags, mer_unidict *u, std::uint32_t *status,
+                       ClamOpenFailure *failure) {
+    if (phon == nullptr)
+        return open_utf8_clam(flags, u, status, failure);
+    const bool owns = (flags & MER_CLAM_OWNS_PHON) != 0;
+    auto fail = [&](ClamOpenFailure why, std::uint32_t code, bool drop) {
+        if (drop && owns)
+            mer_phon_free(phon);
+        if (code != MER_OK)
+            *status = code;
+        *failure = why;
+        return 0;
+    };
+    if (u == nullptr)
+        return fail(kNoUnidictForPhon, MER_OK, true);
+    const std::uint8_t language = phon->language;
+    int slot = -1;
+    for (int k = 0; k < MER_UNIDICT_SLOTS; ++k) {
+        const std::uint8_t *entry = u->directory + kSlotBase + kSlotSize * k;
+        if (get32(entry) == 0 || entry[4] == language) {
+            slot = k;
+            break;
+        }
+    }
+    if (slot < 0)
+        return fail(kLanguageNotInUnidict, ERR_LANGUAGE, true);
+    std::uint8_t *entry = u->directory + kSlotBase + kSlotSize * slot;
+    std::uint32_t start = get32(entry);
+    const bool present = start != 0;
+    if (present) {
+        for (int i = 0; i < u->clam_count; ++i)
+            if (u->clams[i] != nullptr && u->clams[i]->language == language) {
+                if (owns)
+                    mer_phon_free(phon);
+                select(u, i);
+                return 1;
+            }
+    } else {
+        if (!(flags & MER_CLAM_CREATE) || u->read_only)
+            return fail(kLanguageNotInUnidict, ERR_IO, true);
+        start = u->holder.blocks;
+    }
+    if (u->clam_count >= MER_UNIDICT_MAX_CLAMS || start >= MER_CLAM_BLOCK_LIMIT)
+        return fail(kClamOpenFailed, ERR_IO, true);
+    // The clam frees phonetic data it owns when its open fails, and sets the status.
+    mer_clam *clam = mer_multi_clamopen(nullptr, &u->holder, clam_open_flags(u, flags, !present),
+                                        u->cache, phon, start, status);
+    if (clam == nullptr)
+        return fail(kClamOpenFailed, MER_OK, false);
+    const int index = u->clam_count++;
+    u->clams[index] = clam;
+    u->last_opened = index;
+    select(u, index);
+    if (!present) {
+        put32(entry, start);
+        entry[4] = language;
+        if (!write_directory(u))
+            return fail(kLanguageNotAdded, ERR_IO, false);
+    }
+    return 1;
+}
+
+} // namespace
+
+const char *mer_unidict_clamopen_with_phon(mer_phon *phon, std::uint32_t flags, mer_unidict *u,
+                                           std::uint32_t *status) {
+    const HandleLock guard(u, u ? u->cache : nullptr);
+    std::uint32_t ignored = 0;
+    if (status == nullptr)
+        status = &ignored;
+    *status = MER_OK;
+    ClamOpenFailure failure = kClamOpenFailed;
+    return open_language_clam(phon, flags, u, status, &failure) ? nullptr : kClamOpenTexts[failure];
+}
+
+const char *unidict_clam8open(std::uint32_t flags, mer_unidict *u, std::uint32_t *status) {
+    const HandleLock guard(u, u ? u->cache : nullptr);
+    std::uint32_t ignored = 0;
+    if (status == nullptr)
+        status = &ignored;
+    *status = MER_OK;
+    ClamOpenFailure failure = kClamOpenFailed;
+    return open_utf8_clam(flags, u, status, &failure) ? nullptr : kClamOpenTexts[failure];
 }
 
 int mer_unidict_select(mer_unidict *u, std::uint32_t language) {
+    const HandleLock guard(u, u ? u->cache : nullptr);
     if (u == nullptr)
         return 0;
     if (language == 0) {
         if (u->utf8 == nullptr)
             return 0;
-        Select(u, MER_UNIDICT_UTF8);
+        select(u, MER_UNIDICT_UTF8);
         return 1;
     }
     for (int i = 0; i < u->clam_count; ++i)
         if (u->clams[i] != nullptr && u->clams[i]->language == language) {
-            Select(u, i);
+            select(u, i);
             return 1;
         }
     return 0;
 }
 
 int mer_unidict_uclamselected(const mer_unidict *u) {
+    const HandleLock guard(u, u ? u->cache : nullptr);
     return u != nullptr && u->utf8 != nullptr && u->current == MER_UNIDICT_UTF8 ? 1 : 0;
 }
 
 int mer_unidict_has_current(const mer_unidict *u) {
+    const HandleLock guard(u, u ? u->cache : nullptr);
     if (u == nullptr)
         return 0;
     if (u->current == MER_UNIDICT_UTF8)
@@ -401,22 +448,25 @@ int mer_unidict_has_current(const mer_unidict *u) {
 }
 
 int mer_unidict_current_language(const mer_unidict *u, std::uint32_t *language) {
+    const HandleLock guard(u, u ? u->cache : nullptr);
     if (language != nullptr)
         *language = u != nullptr ? u->current_language : 0;
     return mer_unidict_uclamselected(u);
 }
 
 int mer_unidict_found_language(const mer_unidict *u) {
+    const HandleLock guard(u, u ? u->cache : nullptr);
     return u != nullptr ? u->found_language : -1;
 }
 
 int mer_unidict_find(mer_word *word, mer_unidict *u, std::uint32_t *value, std::uint32_t *variant,
                      std::uint32_t language) {
+    const HandleLock guard(u, u ? u->cache : nullptr);
     if (u == nullptr || word == nullptr)
         return 0;
     u->found_language = -1;
-    mer_clam *clam = SelectedLanguageClam(u);
-    if (clam != nullptr && language >= 1 && language <= 39 && word->has_native &&
+    mer_clam *clam = selected_language_clam(u);
+    if (clam != nullptr && mer_lang_valid(language) && word->has_native &&
         clam->language == language) {
         if (mer_clam_find(word->native, clam, value, variant)) {
             u->found_language = static_cast<int>(language);
@@ -440,6 +490,7 @@ int mer_unidict_find(mer_word *word, mer_unidict *u, std::uint32_t *value, std::
 }
 
 int mer_unidict_getentry(mer_unidict *u, mer_word *word) {
+    const HandleLock guard(u, u ? u->cache : nullptr);
     if (u == nullptr || word == nullptr || u->found_language < 0)
         return 0;
     if (u->found_language == 0) {
@@ -448,7 +499,7 @@ int mer_unidict_getentry(mer_unidict *u, mer_word *word) {
             return 0;
         mer_word_clear(word);
         std::memcpy(word->utf8, text, sizeof text); // the entry's text ends within it
-        Utf8ToUnits(word->unicode, MER_WORD_UNICODE, word->utf8);
+        utf8_to_units(word->unicode, MER_WORD_UNICODE, word->utf8);
         word->has_utf8 = 1;
         word->has_unicode = 1;
         return 1;
@@ -474,12 +525,16 @@ int mer_unidict_getentry(mer_unidict *u, mer_word *word) {
     return 0;
 }
 
-void mer_unidict_rewind(mer_unidict *u) { mer_clam_rewind(Selected(u)); }
+void mer_unidict_rewind(mer_unidict *u) {
+    const HandleLock guard(u, u ? u->cache : nullptr);
+    mer_clam_rewind(selected_clam(u));
+}
 
 int mer_unidict_next(mer_unidict *u, std::uint16_t *out, std::size_t capacity) {
+    const HandleLock guard(u, u ? u->cache : nullptr);
     if (out != nullptr && capacity > 0)
         out[0] = 0;
-    mer_clam *clam = Selected(u);
+    mer_clam *clam = selected_clam(u);
     if (clam == nullptr || out == nullptr || capacity == 0)
         return 0;
     // Whole entries: a word of the UTF-8 clam has up to 127 bytes, a pair of a language clam
@@ -488,7 +543,7 @@ int mer_unidict_next(mer_unidict *u, std::uint16_t *out, std::size_t capacity) {
     if (!mer_clam_next(text, sizeof text, clam))
         return 0;
     if (clam == u->utf8) {
-        Utf8ToUnits(out, capacity, text);
+        utf8_to_units(out, capacity, text);
     } else {
         int cut = 0;
         mer_cp_to_u(out, text, capacity, &cut, clam->language);
@@ -497,15 +552,18 @@ int mer_unidict_next(mer_unidict *u, std::uint16_t *out, std::size_t capacity) {
 }
 
 int mer_unidict_add(mer_unidict *u, mer_word *word) {
-    return ChangeSelected(u, word, mer_clam_add);
+    const HandleLock guard(u, u ? u->cache : nullptr);
+    return change_selected(u, word, mer_clam_add);
 }
 
 int mer_unidict_delete(mer_unidict *u, mer_word *word) {
-    return ChangeSelected(u, word, mer_clam_delete);
+    const HandleLock guard(u, u ? u->cache : nullptr);
+    return change_selected(u, word, mer_clam_delete);
 }
 
 int mer_unidict_visit(mer_unidict *u, const mer_word *word, mer_score_fn callback, void *context) {
-    mer_clam *clam = SelectedLanguageClam(u);
+    const HandleLock guard(u, u ? u->cache : nullptr);
+    mer_clam *clam = selected_language_clam(u);
     if (clam == nullptr || word == nullptr || !word->has_native)
         return 0;
     return mer_clam_visit(word->native, 0, clam, callback, context);
@@ -519,8 +577,8 @@ struct WordVisit {
     std::uint32_t language;
 };
 
-void WordVisitCallback(const std::uint8_t *text, std::uint32_t value, std::uint32_t score,
-                       void *context, std::uint32_t *threshold) {
+void word_visit_callback(const std::uint8_t *text, std::uint32_t value, std::uint32_t score,
+                         void *context, std::uint32_t *threshold) {
     WordVisit *visit = static_cast<WordVisit *>(context);
     mer_word candidate;
     mer_word_set(reinterpret_cast<const char *>(text), &candidate, visit->language);
@@ -531,13 +589,14 @@ void WordVisitCallback(const std::uint8_t *text, std::uint32_t value, std::uint3
 
 int mer_unidict_visit_word(mer_unidict *u, mer_word *word, std::uint32_t kind,
                            mer_word_score_fn callback, void *context) {
+    const HandleLock guard(u, u ? u->cache : nullptr);
     if (u == nullptr || word == nullptr || callback == nullptr)
         return 0;
     int visited = 0;
-    mer_clam *clam = SelectedLanguageClam(u);
+    mer_clam *clam = selected_language_clam(u);
     if (clam != nullptr && word->has_native) {
         WordVisit visit{callback, context, clam->language};
-        visited += mer_clam_visit(word->native, kind, clam, WordVisitCallback, &visit);
+        visited += mer_clam_visit(word->native, kind, clam, word_visit_callback, &visit);
     }
     if (word->has_unicode && u->utf8 != nullptr && mer_word_utf8(word) == 2) {
         // A pair of the UTF-8 clam whose misspelling is the word offers its correction.
@@ -545,7 +604,7 @@ int mer_unidict_visit_word(mer_unidict *u, mer_word *word, std::uint32_t kind,
         if (mer_clam_find_pair(word->utf8, u->utf8, correction, sizeof correction)) {
             mer_word candidate;
             mer_word_clear(&candidate);
-            Utf8ToUnits(candidate.unicode, MER_WORD_UNICODE, correction);
+            utf8_to_units(candidate.unicode, MER_WORD_UNICODE, correction);
             candidate.has_unicode = 1;
             std::uint32_t threshold = 0;
             callback(&candidate, 1, 65535, context, &threshold);

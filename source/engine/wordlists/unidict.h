@@ -1,10 +1,12 @@
 // Unidicts: one file that holds several clams, one per engine language and one UTF-8 clam for
 // words of no engine language, sharing one stream, block count and page cache. The open
 // functions report failures as texts (null on success).
+// Concurrency: Any threads at once: every call on one unidict takes its own lock, then its clams'.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 
 #include "engine/base/page_cache.h"
 #include "engine/lexicon/phonetic.h"
@@ -14,7 +16,7 @@
 namespace quorlex {
 
 constexpr std::uint8_t MER_UNIDICT_VERSION = 6;
-constexpr std::uint8_t MER_UNIDICT_KIND = 10;
+constexpr std::uint8_t MER_KIND_UNIDICT = 10;
 constexpr int MER_UNIDICT_SLOTS = 59;
 constexpr int MER_UNIDICT_MAX_CLAMS = 256;
 // Selection value of the UTF-8 clam, and of no selection.
@@ -38,6 +40,8 @@ struct mer_unidict {
     std::uint32_t current_start;
     std::uint32_t current_language;
     int found_language; // language of the clam that answered the last find: -1 none, 0 UTF-8
+    // Held by every call on the unidict, lookups and changes alike (engine/base/handle_lock.h).
+    mutable std::recursive_mutex lock;
 };
 
 // Score callback of the second candidate visit: (candidate, value, score, context, threshold).

@@ -32,7 +32,7 @@ TEST(ByteReader, ReadsBothByteOrders) {
         SCOPED_TRACE(c.name);
         ByteReader r(kBytes, sizeof kBytes);
         uint64_t v = 0;
-        ASSERT_TRUE(c.little ? r.uintLE(c.width, v) : r.uintBE(c.width, v));
+        ASSERT_TRUE(c.little ? r.uint_le(c.width, v) : r.uint_be(c.width, v));
         EXPECT_EQ(v, c.value);
         EXPECT_EQ(r.position(), c.width);
         EXPECT_EQ(r.remaining(), sizeof kBytes - c.width);
@@ -67,7 +67,7 @@ TEST(ByteReader, FailsAtTheEndWithoutMoving) {
         ByteReader r(kBytes, sizeof kBytes);
         ASSERT_TRUE(r.seek(sizeof kBytes - 3));
         uint64_t v = 77;
-        bool ok = r.uintLE(width, v);
+        bool ok = r.uint_le(width, v);
         EXPECT_EQ(ok, width <= 3);
         if (!ok) {
             EXPECT_EQ(v, 77u);
@@ -76,8 +76,8 @@ TEST(ByteReader, FailsAtTheEndWithoutMoving) {
     }
     ByteReader r(kBytes, sizeof kBytes);
     uint64_t v;
-    EXPECT_FALSE(r.uintLE(0, v));
-    EXPECT_FALSE(r.uintLE(9, v));
+    EXPECT_FALSE(r.uint_le(0, v));
+    EXPECT_FALSE(r.uint_le(9, v));
     EXPECT_FALSE(r.seek(sizeof kBytes + 1));
     EXPECT_TRUE(r.seek(sizeof kBytes));
     EXPECT_TRUE(r.at_end());

@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/languages.h"
 #include "engine/base/page_cache.h"
 #include "engine/base/strings.h"
 #include "engine/correct/correct.h"
 #include "engine/lexicon/core_lexicon.h"
 #include "engine/lexicon/lexicon.h"
 #include "engine/lexicon/phonetic.h"
+#include "engine/rules/language_lexicon.h"
 #include "engine/verify/verify.h"
 #include "engine/wordlists/unidict.h"
 #include "support/TestSupport.h"
@@ -94,7 +96,8 @@ protected:
         ASSERT_EQ(mer_searchpath_add(core_, 0, MER_SEARCH_DEFAULT, path_), 1);
         ASSERT_EQ(mer_searchpath_add(lex_, 0, MER_SEARCH_DEFAULT, path_), 1);
         std::memset(&ctx_, 0, sizeof ctx_);
-        ASSERT_EQ(mer_correct_init(path_, MER_CORRECT_ALL, 1, &ctx_), MER_CORRECT_CAPACITY);
+        ASSERT_EQ(mer_correct_init(path_, MER_CORRECT_ALL, MER_ENGLISH, &ctx_),
+                  MER_CORRECT_CAPACITY);
     }
     void TearDown() override {
         mer_correct_free(&ctx_);
@@ -236,7 +239,7 @@ TEST_F(CorrectFixture, LongWordsAndDeadContexts) {
     EXPECT_EQ(empty[0], nullptr);
 
     // Set up twice: one set of tables (the leak checker of the sanitized build watches).
-    EXPECT_EQ(mer_correct_init(path_, MER_CORRECT_ALL, 1, &ctx_), MER_CORRECT_CAPACITY);
+    EXPECT_EQ(mer_correct_init(path_, MER_CORRECT_ALL, MER_ENGLISH, &ctx_), MER_CORRECT_CAPACITY);
     EXPECT_EQ(ToVector(mer_correct("teh", &ctx_, 0)).at(0), "the");
     mer_correct_free(&ctx_);
     EXPECT_EQ(ctx_.live, 0u);
@@ -248,7 +251,7 @@ TEST_F(CorrectFixture, LongWordsAndDeadContexts) {
     ASSERT_NE(bare, nullptr);
     mer_correct_ctx c;
     std::memset(&c, 0, sizeof c);
-    ASSERT_EQ(mer_correct_init(bare, MER_CORRECT_ALL, 1, &c), MER_CORRECT_CAPACITY);
+    ASSERT_EQ(mer_correct_init(bare, MER_CORRECT_ALL, MER_ENGLISH, &c), MER_CORRECT_CAPACITY);
     for (const char *w : {"teh", "21th", "thequick"}) {
         SCOPED_TRACE(w);
         char **list = mer_correct(w, &c, 0);
@@ -257,7 +260,7 @@ TEST_F(CorrectFixture, LongWordsAndDeadContexts) {
     }
     mer_correct_free(&c);
     mer_searchpath_free(bare);
-    EXPECT_EQ(mer_correct_init(path_, MER_CORRECT_ALL, 1, &ctx_), MER_CORRECT_CAPACITY);
+    EXPECT_EQ(mer_correct_init(path_, MER_CORRECT_ALL, MER_ENGLISH, &ctx_), MER_CORRECT_CAPACITY);
 }
 
 TEST_F(CorrectFixture, PossessiveIsPutBack) {
@@ -286,7 +289,7 @@ TEST_F(CorrectFixture, UnidictCandidates) {
     ASSERT_EQ(mer_searchpath_add(lex_, 0, MER_SEARCH_DEFAULT, path), 1);
     mer_correct_ctx ctx;
     std::memset(&ctx, 0, sizeof ctx);
-    ASSERT_EQ(mer_correct_init(path, MER_CORRECT_ALL, 1, &ctx), MER_CORRECT_CAPACITY);
+    ASSERT_EQ(mer_correct_init(path, MER_CORRECT_ALL, MER_ENGLISH, &ctx), MER_CORRECT_CAPACITY);
     struct Case {
         const char *word, *first;
     } cases[] = {{"quorlx", "quorlex"}, {"Quorlecs", "Quorlex"}, {"recieve", "receive"}};
@@ -381,7 +384,7 @@ TEST(CorrectThreshold, KeptAndRecomputedAfterRescoring) {
         SCOPED_TRACE(m);
         mer_correct_ctx ctx;
         std::memset(&ctx, 0, sizeof ctx);
-        ASSERT_EQ(mer_correct_init(path, MER_CORRECT_ALL, 1, &ctx), MER_CORRECT_CAPACITY);
+        ASSERT_EQ(mer_correct_init(path, MER_CORRECT_ALL, MER_ENGLISH, &ctx), MER_CORRECT_CAPACITY);
         EXPECT_EQ(ctx.threshold_mode, MER_THRESHOLD_KEPT); // the default
         ctx.threshold_mode = modes[m];
         ctx.score_window = 0; // compare the tables as they stand
@@ -417,7 +420,8 @@ TEST(CorrectTable, MatchesReferenceOverGeneratedCandidates) {
         SCOPED_TRACE(round);
         mer_correct_ctx ctx;
         std::memset(&ctx, 0, sizeof ctx);
-        ASSERT_EQ(mer_correct_init(nullptr, MER_CORRECT_ALL, 1, &ctx), MER_CORRECT_CAPACITY);
+        ASSERT_EQ(mer_correct_init(nullptr, MER_CORRECT_ALL, MER_ENGLISH, &ctx),
+                  MER_CORRECT_CAPACITY);
         struct Ref {
             std::string text;
             std::uint32_t value, score;
@@ -465,7 +469,7 @@ TEST(CorrectTable, MatchesReferenceOverGeneratedCandidates) {
 TEST(CorrectTable, SixteenBestAndThreshold) {
     mer_correct_ctx ctx;
     std::memset(&ctx, 0, sizeof ctx);
-    ASSERT_EQ(mer_correct_init(nullptr, MER_CORRECT_ALL, 1, &ctx), MER_CORRECT_CAPACITY);
+    ASSERT_EQ(mer_correct_init(nullptr, MER_CORRECT_ALL, MER_ENGLISH, &ctx), MER_CORRECT_CAPACITY);
     // Seventeen candidates: the worst one (score 1000) is dropped.
     for (std::uint32_t i = 0; i < 17; ++i) {
         const std::string text = "word" + std::to_string(i);

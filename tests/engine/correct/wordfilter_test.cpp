@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/languages.h"
 #include "engine/base/page_cache.h"
 #include "engine/correct/correct.h"
 #include "engine/lexicon/core_lexicon.h"
 #include "engine/lexicon/lexicon.h"
 #include "engine/lexicon/phonetic.h"
+#include "engine/rules/language_lexicon.h"
 #include "engine/verify/verify.h"
 #include "support/TestSupport.h"
 
@@ -115,7 +117,7 @@ TEST(WordFilter, JunkEntriesMakeNoSuggestions) {
     ASSERT_EQ(mer_searchpath_add(lex, 0, MER_SEARCH_DEFAULT, path), 1);
     mer_verify_ctx vctx;
     std::memset(&vctx, 0, sizeof vctx);
-    mer_verify_init(path, 93, 1, &vctx);
+    mer_verify_init(path, MER_VERIFY_SPELLING, MER_ENGLISH, &vctx);
     struct Case {
         std::string word;
         bool verifies;
@@ -129,7 +131,7 @@ TEST(WordFilter, JunkEntriesMakeNoSuggestions) {
     }
     mer_correct_ctx ctx;
     std::memset(&ctx, 0, sizeof ctx);
-    ASSERT_EQ(mer_correct_init(path, MER_CORRECT_ALL, 1, &ctx), MER_CORRECT_CAPACITY);
+    ASSERT_EQ(mer_correct_init(path, MER_CORRECT_ALL, MER_ENGLISH, &ctx), MER_CORRECT_CAPACITY);
     // Run-together suggestions may join real words ("add errs"), never a junk entry.
     const std::vector<std::string> typos = {"adderrs", "catpp", "dogts"};
     for (const auto &t : typos) {
@@ -187,7 +189,7 @@ TEST(DemoDictionaries, CoreLexiconFindsTyposThatSoundUnlikeTheirWord) {
         ASSERT_EQ(mer_searchpath_add(lex, 0, MER_SEARCH_DEFAULT, path), 1);
         mer_correct_ctx ctx;
         std::memset(&ctx, 0, sizeof ctx);
-        ASSERT_EQ(mer_correct_init(path, MER_CORRECT_ALL, 1, &ctx), MER_CORRECT_CAPACITY);
+        ASSERT_EQ(mer_correct_init(path, MER_CORRECT_ALL, MER_ENGLISH, &ctx), MER_CORRECT_CAPACITY);
         for (const auto &c : cases) {
             SCOPED_TRACE(c.typo + (with_core ? " with the core lexicon" : " main lexicon only"));
             std::vector<std::string> list;

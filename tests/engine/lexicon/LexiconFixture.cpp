@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/base/utf8.h"
+#include "engine/rules/language_lexicon.h"
 #include "engine/text/codepage.h"
 #include "support/TestSupport.h"
 
@@ -42,6 +43,7 @@ OpenLexicon::OpenLexicon(const std::string &phon_path, const std::string &lex_pa
     cache = mer_cache_create(buffers, slots);
     if (phon && cache)
         lex = mer_lexopen(lex_path.c_str(), 0, cache, phon, &status);
+    mer_lex_cursor_init(&cur, lex);
 }
 
 OpenLexicon::~OpenLexicon() {
@@ -50,9 +52,9 @@ OpenLexicon::~OpenLexicon() {
     mer_phon_free(phon);
 }
 
-std::string CurrentWord(const mer_lex *lex) {
+std::string CurrentWord(const mer_lex_cursor *cur) {
     std::uint8_t w[256];
-    mer_lex_word(lex, w, sizeof w);
+    mer_lex_word(cur, w, sizeof w);
     return reinterpret_cast<char *>(w);
 }
 

@@ -26,6 +26,7 @@ struct OpenLexicon {
     mer_phon *phon = nullptr;
     mer_cache *cache = nullptr;
     mer_lex *lex = nullptr;
+    mer_lex_cursor cur{}; // a walk of the test's own through the lexicon
     std::uint32_t status = 0;
     OpenLexicon(const std::string &phon_path, const std::string &lex_path, int buffers = 5,
                 int slots = 10);
@@ -34,8 +35,8 @@ struct OpenLexicon {
     OpenLexicon &operator=(const OpenLexicon &) = delete;
 };
 
-// The word of the entry the lexicon stands on.
-std::string CurrentWord(const mer_lex *lex);
+// The word of the entry the cursor stands on.
+std::string CurrentWord(const mer_lex_cursor *cur);
 
 // A hand-made core lexicon of two words of two letters in one entry: "ab" (value 1) and "ac"
 // (value E[0] = 2).

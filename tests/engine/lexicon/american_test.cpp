@@ -115,20 +115,20 @@ TEST_F(AmericanLexicon, WalkVisitsEveryEntryInKeyOrder) {
         normal.insert(out);
     }
     const std::uint8_t first[] = {1, 0};
-    ASSERT_NE(mer_lex_search(o.lex, first, 1), 0);
+    ASSERT_NE(mer_lex_search(&o.cur, first, 1), 0);
     std::set<std::string> seen;
     std::string prev_key;
     std::size_t count = 0;
     do {
-        const std::string key(reinterpret_cast<const char *>(o.lex->key),
-                              std::strcspn(reinterpret_cast<const char *>(o.lex->key), "\xff"));
+        const std::string key(reinterpret_cast<const char *>(o.cur.key),
+                              std::strcspn(reinterpret_cast<const char *>(o.cur.key), "\xff"));
         ASSERT_TRUE(count == 0 || prev_key < key) << count;
         prev_key = key;
-        const std::string w = CurrentWord(o.lex);
+        const std::string w = CurrentWord(&o.cur);
         EXPECT_TRUE(normal.count(w)) << w;
         EXPECT_TRUE(seen.insert(w).second) << w;
         ++count;
-    } while (mer_lex_next(o.lex));
+    } while (mer_lex_next(&o.cur));
     EXPECT_EQ(count, normal.size());
 }
 

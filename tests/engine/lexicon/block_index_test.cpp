@@ -36,10 +36,10 @@ struct Seen {
     }
 };
 
-Seen Capture(const mer_lex *lex, int result) {
-    Seen s{result, lex->has_entry, lex->cur_block, lex->ordinal, {}, {}, lex->word_class};
-    s.key.assign(reinterpret_cast<const char *>(lex->key), lex->key_len);
-    s.attrs.assign(reinterpret_cast<const char *>(lex->attrs), lex->attr_len);
+Seen Capture(const mer_lex_cursor *cur, int result) {
+    Seen s{result, cur->has_entry, cur->cur_block, cur->ordinal, {}, {}, cur->word_class};
+    s.key.assign(reinterpret_cast<const char *>(cur->key), cur->key_len);
+    s.attrs.assign(reinterpret_cast<const char *>(cur->attrs), cur->attr_len);
     return s;
 }
 
@@ -60,7 +60,7 @@ std::string KeyText(const std::string &key) {
 }
 
 // Searches both lexicons for a key and walks three entries on, comparing every step.
-void ExpectSameSearch(mer_lex *indexed, mer_lex *plain, const std::string &key) {
+void ExpectSameSearch(mer_lex_cursor *indexed, mer_lex_cursor *plain, const std::string &key) {
     SCOPED_TRACE("key " + KeyText(key));
     const auto *k = reinterpret_cast<const std::uint8_t *>(key.c_str());
     const Seen a = Capture(indexed, mer_lex_search(indexed, k, 1));
@@ -183,7 +183,7 @@ TEST_F(BlockIndex, AgreesWithTheSectionSearch) {
         const auto keys = GeneratedKeys(indexed.phon, c.fixed_group, EveryNth(*all_, 1, 0), 6000,
                                         static_cast<std::uint32_t>(c.stride));
         for (const std::string &k : keys) {
-            ExpectSameSearch(indexed.lex, plain.lex, k);
+            ExpectSameSearch(&indexed.cur, &plain.cur, k);
             if (HasFatalFailure())
                 return;
         }
@@ -239,7 +239,7 @@ TEST_F(BlockIndex, AgreesOnDamagedBlocks) {
         ASSERT_NE(plain.lex, nullptr);
         plain.lex->section_search = 1;
         for (const std::string &k : keys) {
-            ExpectSameSearch(indexed.lex, plain.lex, k);
+            ExpectSameSearch(&indexed.cur, &plain.cur, k);
             if (HasFatalFailure())
                 return;
         }

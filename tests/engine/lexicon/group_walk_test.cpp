@@ -25,13 +25,13 @@ struct Seen {
     int attributes_read;
 };
 
-std::string Attributes(const mer_lex *lex) {
-    return std::string(reinterpret_cast<const char *>(lex->attrs), lex->attr_len);
+std::string Attributes(const mer_lex_cursor *cur) {
+    return std::string(reinterpret_cast<const char *>(cur->attrs), cur->attr_len);
 }
 
 // Where the handle stands: its word, attributes and class.
-Seen Here(const mer_lex *lex, int read) {
-    return {CurrentWord(lex), Attributes(lex), lex->word_class, read};
+Seen Here(const mer_lex_cursor *cur, int read) {
+    return {CurrentWord(cur), Attributes(cur), cur->word_class, read};
 }
 
 bool operator==(const Seen &a, const Seen &b) {
@@ -40,17 +40,17 @@ bool operator==(const Seen &a, const Seen &b) {
 }
 
 // The reference: search the group, then step entry by entry while the key stays in it.
-std::vector<Seen> Reference(mer_lex *lex, const std::uint8_t group[2], Seen &after) {
+std::vector<Seen> Reference(mer_lex_cursor *cur, const std::uint8_t group[2], Seen &after) {
     std::vector<Seen> seen;
     const std::uint8_t g[3] = {group[0], group[1], 0};
-    if (mer_lex_search(lex, g, 1)) {
-        while (lex->has_entry && lex->key_len >= 2 && lex->key[0] == g[0] && lex->key[1] == g[1]) {
-            seen.push_back(Here(lex, 1));
-            if (!mer_lex_next(lex))
+    if (mer_lex_search(cur, g, 1)) {
+        while (cur->has_entry && cur->key_len >= 2 && cur->key[0] == g[0] && cur->key[1] == g[1]) {
+            seen.push_back(Here(cur, 1));
+            if (!mer_lex_next(cur))
                 break;
         }
     }
-    after = Here(lex, 1);
+    after = Here(cur, 1);
     return seen;
 }
 
@@ -59,11 +59,11 @@ struct Walk {
     std::vector<Seen> seen;
 };
 
-void Record(mer_lex *lex, int attributes_read, void *context) {
+void Record(mer_lex_cursor *cur, int attributes_read, void *context) {
     auto *walk = static_cast<Walk *>(context);
     if (!attributes_read && walk->read_late)
-        mer_lex_read_attributes(lex);
-    walk->seen.push_back(Here(lex, attributes_read));
+        mer_lex_read_attributes(cur);
+    walk->seen.push_back(Here(cur, attributes_read));
 }
 
 TEST(GroupWalk, AgreesWithSearchAndNextEntry) {
@@ -90,7 +90,7 @@ TEST(GroupWalk, AgreesWithSearchAndNextEntry) {
     for (const std::string &group : groups) {
         const auto *g = reinterpret_cast<const std::uint8_t *>(group.data());
         Seen after;
-        const std::vector<Seen> want = Reference(o.lex, g, after);
+        const std::vector<Seen> want = Reference(&o.cur, g, after);
         walked += want.size();
         largest = std::max(largest, want.size());
         struct Case {
@@ -103,7 +103,7 @@ TEST(GroupWalk, AgreesWithSearchAndNextEntry) {
             SCOPED_TRACE(std::string(c.name) + " group " + std::to_string(std::uint8_t(group[0])) +
                          "," + std::to_string(std::uint8_t(group[1])));
             Walk walk{c.read_late, {}};
-            mer_lex_walk_group(o.lex, g, c.read_all, Record, &walk);
+            mer_lex_walk_group(&o.cur, g, c.read_all, Record, &walk);
             ASSERT_EQ(walk.seen.size(), want.size());
             for (std::size_t i = 0; i < want.size(); ++i) {
                 SCOPED_TRACE(want[i].word);
@@ -116,7 +116,7 @@ TEST(GroupWalk, AgreesWithSearchAndNextEntry) {
                     EXPECT_EQ(s.word_class, want[i].word_class);
                 }
             }
-            EXPECT_TRUE(Here(o.lex, 1) == after);
+            EXPECT_TRUE(Here(&o.cur, 1) == after);
         }
     }
     EXPECT_GT(walked, 3u);

@@ -13,6 +13,7 @@
 #include "engine/base/status.h"
 #include "engine/lexicon/lexicon.h"
 #include "engine/lexicon/phonetic.h"
+#include "engine/rules/language_lexicon.h"
 #include "support/TestSupport.h"
 
 namespace quorlex::test {
@@ -108,6 +109,8 @@ TEST_F(TinyLexiconTest, OpenStatuses) {
         SCOPED_TRACE(c.name);
         std::uint32_t status = 99;
         mer_lex *lex = Open(c.file, &status);
+        mer_lex_cursor cur;
+        mer_lex_cursor_init(&cur, lex);
         EXPECT_EQ(status, c.status);
         EXPECT_EQ(lex != nullptr, c.status == MER_OK);
         if (lex) {
@@ -138,6 +141,8 @@ TEST_F(TinyLexiconTest, LookupAndWalks) {
     std::uint32_t status = 0;
     mer_lex *lex = Open(TinyLexicon(), &status);
     ASSERT_NE(lex, nullptr) << status;
+    mer_lex_cursor cur;
+    mer_lex_cursor_init(&cur, lex);
     struct Case {
         std::string word;
         int found;
@@ -150,22 +155,22 @@ TEST_F(TinyLexiconTest, LookupAndWalks) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.word);
-        EXPECT_EQ(mer_lex_lookup(lex, reinterpret_cast<const std::uint8_t *>(c.word.c_str()), 1),
+        EXPECT_EQ(mer_lex_lookup(&cur, reinterpret_cast<const std::uint8_t *>(c.word.c_str()), 1),
                   c.found);
         if (c.found) {
-            EXPECT_EQ(std::string(reinterpret_cast<char *>(lex->attrs)), c.attrs);
-            EXPECT_EQ(lex->word_class, c.word_class);
-            EXPECT_EQ(CurrentWord(lex), c.word);
+            EXPECT_EQ(std::string(reinterpret_cast<char *>(cur.attrs)), c.attrs);
+            EXPECT_EQ(cur.word_class, c.word_class);
+            EXPECT_EQ(CurrentWord(&cur), c.word);
         }
     }
     // Next entry walks all four in order and stops.
     const std::uint8_t start[] = {1, 0};
-    EXPECT_EQ(mer_lex_search(lex, start, 1), 2);
-    std::vector<std::string> walk = {CurrentWord(lex)};
-    while (mer_lex_next(lex))
-        walk.push_back(CurrentWord(lex));
+    EXPECT_EQ(mer_lex_search(&cur, start, 1), 2);
+    std::vector<std::string> walk = {CurrentWord(&cur)};
+    while (mer_lex_next(&cur))
+        walk.push_back(CurrentWord(&cur));
     EXPECT_EQ(walk, (std::vector<std::string>{"a", "ab", "b", "ba"}));
-    EXPECT_EQ(mer_lex_next(lex), 0);
+    EXPECT_EQ(mer_lex_next(&cur), 0);
     // Entry by number.
     const std::vector<std::pair<std::string, std::uint32_t>> numbered = {
         {"a", 1}, {"ab", 1}, {"b", 1}, {"ba", 2}};
@@ -185,9 +190,11 @@ TEST_F(TinyLexiconTest, BlockKeyIsFoundWithoutReadingTheBlock) {
     std::uint32_t status = 0;
     mer_lex *lex = Open(TinyLexicon(), &status);
     ASSERT_NE(lex, nullptr);
+    mer_lex_cursor cur;
+    mer_lex_cursor_init(&cur, lex);
     const mer_cache_stats before = mer_cache_get_stats(cache_);
     const std::uint8_t key[] = {6, 6, 7, 0};
-    EXPECT_EQ(mer_lex_search(lex, key, 0), 1);
+    EXPECT_EQ(mer_lex_search(&cur, key, 0), 1);
     const mer_cache_stats after = mer_cache_get_stats(cache_);
     EXPECT_EQ(after.hits + after.misses, before.hits + before.misses);
     mer_lexclose(lex);
@@ -223,14 +230,16 @@ TEST_F(TinyLexiconTest, CorruptCodesAnswerNotFound) {
         std::uint32_t status = 0;
         mer_lex *lex = Open(f, &status);
         ASSERT_NE(lex, nullptr) << status;
+        mer_lex_cursor cur;
+        mer_lex_cursor_init(&cur, lex);
         // Lookups end cleanly; "a" is the block key and always found.
-        EXPECT_EQ(mer_lex_lookup(lex, reinterpret_cast<const std::uint8_t *>("a"), 1), 1);
+        EXPECT_EQ(mer_lex_lookup(&cur, reinterpret_cast<const std::uint8_t *>("a"), 1), 1);
         for (const char *w : {"ab", "b", "ba", "bb"})
-            mer_lex_lookup(lex, reinterpret_cast<const std::uint8_t *>(w), 1);
+            mer_lex_lookup(&cur, reinterpret_cast<const std::uint8_t *>(w), 1);
         const std::uint8_t start[] = {1, 0};
-        mer_lex_search(lex, start, 1);
+        mer_lex_search(&cur, start, 1);
         int steps = 0;
-        while (mer_lex_next(lex) && steps < 1000)
+        while (mer_lex_next(&cur) && steps < 1000)
             ++steps;
         EXPECT_LT(steps, 1000);
         mer_lexclose(lex);

@@ -14,6 +14,7 @@
 #include "engine/base/languages.h"
 #include "engine/lexicon/lexicon.h"
 #include "engine/lexicon/morphology.h"
+#include "engine/rules/language_lexicon.h"
 #include "engine/text/wordform.h"
 #include "support/TestSupport.h"
 
@@ -100,13 +101,13 @@ TEST_F(SmallLexicon, WalksMatchTheReference) {
         by_key[std::string(reinterpret_cast<char *>(key), len)] = n;
     }
     const std::uint8_t start[] = {1, 0};
-    ASSERT_NE(mer_lex_search(o.lex, start, 1), 0);
-    std::vector<std::string> walked = {CurrentWord(o.lex)};
+    ASSERT_NE(mer_lex_search(&o.cur, start, 1), 0);
+    std::vector<std::string> walked = {CurrentWord(&o.cur)};
     std::vector<std::pair<std::uint32_t, std::uint32_t>> numbers = {
-        {o.lex->cur_block, o.lex->ordinal}};
-    while (mer_lex_next(o.lex)) {
-        walked.push_back(CurrentWord(o.lex));
-        numbers.push_back({o.lex->cur_block, o.lex->ordinal});
+        {o.cur.cur_block, o.cur.ordinal}};
+    while (mer_lex_next(&o.cur)) {
+        walked.push_back(CurrentWord(&o.cur));
+        numbers.push_back({o.cur.cur_block, o.cur.ordinal});
     }
     std::vector<std::string> expected;
     for (auto &[k, n] : by_key)
@@ -124,18 +125,19 @@ TEST_F(SmallLexicon, WalksMatchTheReference) {
     for (auto it = by_key.begin(); it != by_key.end(); ++it) {
         SCOPED_TRACE(it->second);
         EXPECT_EQ(
-            mer_lex_search(o.lex, reinterpret_cast<const std::uint8_t *>(it->first.c_str()), 1), 1);
-        EXPECT_EQ(CurrentWord(o.lex), it->second);
+            mer_lex_search(&o.cur, reinterpret_cast<const std::uint8_t *>(it->first.c_str()), 1),
+            1);
+        EXPECT_EQ(CurrentWord(&o.cur), it->second);
         std::string between = it->first;
         between.push_back(1); // just after this key, before any longer one
         auto next = std::next(it);
         const int r =
-            mer_lex_search(o.lex, reinterpret_cast<const std::uint8_t *>(between.c_str()), 1);
+            mer_lex_search(&o.cur, reinterpret_cast<const std::uint8_t *>(between.c_str()), 1);
         if (next == by_key.end()) {
             EXPECT_EQ(r, 0);
         } else {
             EXPECT_EQ(r, 2);
-            EXPECT_EQ(CurrentWord(o.lex), next->second);
+            EXPECT_EQ(CurrentWord(&o.cur), next->second);
         }
     }
 }
@@ -169,16 +171,16 @@ TEST_F(SmallLexicon, BlockSearchAgreesWithASortedMap) {
             break;
         }
         SCOPED_TRACE(n);
-        const int r = mer_lex_search(o.lex, reinterpret_cast<const std::uint8_t *>(k.c_str()), 1);
+        const int r = mer_lex_search(&o.cur, reinterpret_cast<const std::uint8_t *>(k.c_str()), 1);
         const auto it = by_key.lower_bound(k);
         if (it == by_key.end()) {
             EXPECT_EQ(r, 0);
         } else if (it->first == k) {
             EXPECT_EQ(r, 1);
-            EXPECT_EQ(CurrentWord(o.lex), it->second);
+            EXPECT_EQ(CurrentWord(&o.cur), it->second);
         } else {
             EXPECT_EQ(r, 2);
-            EXPECT_EQ(CurrentWord(o.lex), it->second);
+            EXPECT_EQ(CurrentWord(&o.cur), it->second);
         }
     }
 }
@@ -193,18 +195,21 @@ TEST_F(SmallLexicon, TwoLexiconsShareAOneBufferCache) {
     mer_lex *a = mer_lexopen(dir_->file("en.lex").c_str(), 0, cache, phon, &s1);
     mer_lex *b = mer_lexopen(dir_->file("en.lex").c_str(), 0, cache, phon, &s2);
     ASSERT_TRUE(a && b);
+    mer_lex_cursor ca, cb;
+    mer_lex_cursor_init(&ca, a);
+    mer_lex_cursor_init(&cb, b);
     const std::uint8_t start[] = {1, 0};
-    mer_lex_search(a, start, 1);
-    mer_lex_search(b, start, 1);
-    mer_lex_next(b); // b runs one entry ahead
+    mer_lex_search(&ca, start, 1);
+    mer_lex_search(&cb, start, 1);
+    mer_lex_next(&cb); // b runs one entry ahead
     std::size_t steps = 0;
     for (;;) {
-        std::string wa = CurrentWord(a);
-        const int na = mer_lex_next(a);
+        std::string wa = CurrentWord(&ca);
+        const int na = mer_lex_next(&ca);
         ASSERT_EQ(na, 1) << steps;
-        EXPECT_EQ(CurrentWord(a), CurrentWord(b)) << steps;
+        EXPECT_EQ(CurrentWord(&ca), CurrentWord(&cb)) << steps;
         ++steps;
-        if (!mer_lex_next(b))
+        if (!mer_lex_next(&cb))
             break;
     }
     EXPECT_GT(steps, 500u);
@@ -278,7 +283,7 @@ TEST(MorphologyTable, RecognisesInflectedFormsOfStems) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.word);
-        EXPECT_EQ(mer_lex_checked_lookup(o.lex,
+        EXPECT_EQ(mer_lex_checked_lookup(&o.cur,
                                          reinterpret_cast<const std::uint8_t *>(c.word.c_str()), 1,
                                          MER_LOOKUP_ACCENT_RETRY) != 0,
                   c.found != 0);
@@ -318,7 +323,7 @@ TEST(AccentTolerantRetry, FrenchFindsAccentedFormsOfCapitalisedWords) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.word + " " + std::to_string(c.flags));
         const std::string cp = ToCodePage(c.word, MER_FRENCH);
-        EXPECT_EQ(mer_lex_checked_lookup(o.lex, reinterpret_cast<const std::uint8_t *>(cp.c_str()),
+        EXPECT_EQ(mer_lex_checked_lookup(&o.cur, reinterpret_cast<const std::uint8_t *>(cp.c_str()),
                                          c.flags, c.mode),
                   c.result);
     }
@@ -347,19 +352,19 @@ TEST(FixedGroup, EveryWordIsStoredUnderTheFixedGroup) {
     ASSERT_NE(o.lex, nullptr) << o.status;
     EXPECT_TRUE(o.lex->flags & MER_LEX_FIXED_GROUP);
     const std::uint8_t start[] = {1, 0};
-    ASSERT_NE(mer_lex_search(o.lex, start, 1), 0);
+    ASSERT_NE(mer_lex_search(&o.cur, start, 1), 0);
     std::size_t n = 0;
     do {
-        EXPECT_EQ(o.lex->key[0], o.phon->go);
-        EXPECT_EQ(o.lex->key[1], o.phon->go);
+        EXPECT_EQ(o.cur.key[0], o.phon->go);
+        EXPECT_EQ(o.cur.key[1], o.phon->go);
         ++n;
-    } while (mer_lex_next(o.lex));
+    } while (mer_lex_next(&o.cur));
     EXPECT_EQ(n, 4u);
     for (const char *w : {"apple", "banana", "cherry", "date"}) {
         SCOPED_TRACE(w);
-        EXPECT_EQ(mer_lex_lookup(o.lex, reinterpret_cast<const std::uint8_t *>(w), 1), 1);
+        EXPECT_EQ(mer_lex_lookup(&o.cur, reinterpret_cast<const std::uint8_t *>(w), 1), 1);
     }
-    EXPECT_EQ(mer_lex_lookup(o.lex, reinterpret_cast<const std::uint8_t *>("grape"), 1), 0);
+    EXPECT_EQ(mer_lex_lookup(&o.cur, reinterpret_cast<const std::uint8_t *>("grape"), 1), 0);
 }
 
 TEST(PortugueseEnclitics, VerbClassesTakeTheirPronouns) {
@@ -390,16 +395,16 @@ TEST(PortugueseEnclitics, VerbClassesTakeTheirPronouns) {
         SCOPED_TRACE(c.word);
         const std::string cp = ToCodePage(c.word, MER_PORTUGUESE);
         ASSERT_FALSE(cp.empty());
-        EXPECT_EQ(mer_lex_checked_lookup(o.lex, reinterpret_cast<const std::uint8_t *>(cp.c_str()),
+        EXPECT_EQ(mer_lex_checked_lookup(&o.cur, reinterpret_cast<const std::uint8_t *>(cp.c_str()),
                                          1, MER_LOOKUP_ACCENT_RETRY) != 0,
                   c.found != 0);
     }
     // Class 25 reports the attribute 2.
     const std::string cp = ToCodePage("obrigado", MER_PORTUGUESE);
-    ASSERT_EQ(mer_lex_checked_lookup(o.lex, reinterpret_cast<const std::uint8_t *>(cp.c_str()), 1,
+    ASSERT_EQ(mer_lex_checked_lookup(&o.cur, reinterpret_cast<const std::uint8_t *>(cp.c_str()), 1,
                                      MER_LOOKUP_ACCENT_RETRY),
               1);
-    EXPECT_EQ(o.lex->attrs[0], 2);
+    EXPECT_EQ(o.cur.attrs[0], 2);
 }
 
 } // namespace
@@ -459,22 +464,22 @@ TEST(GeneratedLexicon, EntriesDecodeBackWithTheirAttributesAndClasses) {
     std::size_t runs = 0;
     for (const auto &[normal, want] : expected) {
         SCOPED_TRACE(normal);
-        ASSERT_EQ(mer_lex_lookup(o.lex, reinterpret_cast<const std::uint8_t *>(normal.c_str()), 1),
+        ASSERT_EQ(mer_lex_lookup(&o.cur, reinterpret_cast<const std::uint8_t *>(normal.c_str()), 1),
                   1);
-        EXPECT_EQ(CurrentWord(o.lex), normal);
-        const std::set<int> attrs(o.lex->attrs, o.lex->attrs + o.lex->attr_len);
+        EXPECT_EQ(CurrentWord(&o.cur), normal);
+        const std::set<int> attrs(o.cur.attrs, o.cur.attrs + o.cur.attr_len);
         EXPECT_EQ(attrs, want.first);
         if (want.second < 0)
-            EXPECT_EQ(o.lex->word_class, 0u);
+            EXPECT_EQ(o.cur.word_class, 0u);
         else
-            EXPECT_EQ(o.lex->word_class, 128u + want.second);
-        runs += mer_lex_has_run(o.lex);
+            EXPECT_EQ(o.cur.word_class, 128u + want.second);
+        runs += mer_lex_has_run(&o.cur);
     }
     EXPECT_GT(runs, 100u);
     const std::uint8_t start[] = {1, 0};
-    ASSERT_NE(mer_lex_search(o.lex, start, 1), 0);
+    ASSERT_NE(mer_lex_search(&o.cur, start, 1), 0);
     std::size_t count = 1;
-    while (mer_lex_next(o.lex))
+    while (mer_lex_next(&o.cur))
         ++count;
     EXPECT_EQ(count, expected.size());
 }

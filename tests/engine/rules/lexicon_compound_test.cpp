@@ -11,6 +11,8 @@
 #include "engine/lexicon/lexicon.h"
 #include "engine/lexicon/phonetic.h"
 #include "engine/rules/compound.h"
+#include "engine/rules/language_lexicon.h"
+#include "engine/rules/lexicon_compound.h"
 #include "support/TestSupport.h"
 
 namespace quorlex {

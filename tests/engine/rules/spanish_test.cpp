@@ -12,6 +12,7 @@
 #include "engine/base/utf8.h"
 #include "engine/lexicon/lexicon.h"
 #include "engine/lexicon/phonetic.h"
+#include "engine/rules/language_lexicon.h"
 #include "engine/text/codepage.h"
 #include "support/TestSupport.h"
 

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/base/utf8.h"
+#include "engine/rules/language_lexicon.h"
 #include "engine/text/codepage.h"
 
 namespace quorlex::test {

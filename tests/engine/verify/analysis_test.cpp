@@ -6,6 +6,7 @@
 
 #include "VerifyFixture.h"
 #include "engine/base/languages.h"
+#include "engine/rules/italian.h"
 #include "engine/verify/lang_funcs.h"
 
 namespace quorlex::test {

@@ -10,6 +10,8 @@
 
 #include "VerifyFixture.h"
 #include "engine/base/languages.h"
+#include "engine/lexicon/core_lexicon.h"
+#include "engine/text/wordform.h"
 #include "engine/wordlists/unidict.h"
 
 namespace quorlex::test {
@@ -56,7 +58,7 @@ TEST(SearchPath, CapacityIterationAndKinds) {
     EXPECT_EQ(second->find, nullptr);
     EXPECT_EQ(second->record_find, nullptr);
     // The unknown item is passed over; the word cache still answers.
-    EXPECT_EQ(Verify(path, MER_ENGLISH, 93, "dog").ok, 1);
+    EXPECT_EQ(Verify(path, MER_ENGLISH, MER_VERIFY_SPELLING, "dog").ok, 1);
     mer_searchpath_free(path);
     mer_searchpath_free(nullptr);
 
@@ -134,14 +136,14 @@ TEST(Verify, ExcludedMarkerTrailingSymbolsAndUtf16) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.word);
-        const Outcome o = UVerify(path.path, MER_ENGLISH, 93, c.word);
+        const Outcome o = UVerify(path.path, MER_ENGLISH, MER_VERIFY_SPELLING, c.word);
         EXPECT_EQ(o.ok, c.ok);
         if (c.ok) {
             EXPECT_EQ(o.excluded, c.excluded);
             EXPECT_EQ(o.detail, c.detail);
         }
     }
-    EXPECT_EQ(UVerify(path.path, MER_ENGLISH, 93, std::string(64, 'a')).ok, 0);
+    EXPECT_EQ(UVerify(path.path, MER_ENGLISH, MER_VERIFY_SPELLING, std::string(64, 'a')).ok, 0);
 }
 
 TEST(Verify, CapitalsRetryLooksUpTheLowerCaseForm) {
@@ -437,7 +439,7 @@ TEST(Verify, UnidictsAnswerByTheWholeWord) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.word);
-        const Outcome o = UVerify(path.path, MER_ENGLISH, 93, c.word);
+        const Outcome o = UVerify(path.path, MER_ENGLISH, MER_VERIFY_SPELLING, c.word);
         EXPECT_EQ(o.ok, c.ok);
         if (c.ok) {
             EXPECT_EQ(o.excluded, 1u);
@@ -470,7 +472,7 @@ TEST(Verify, ArabicAndHebrewMarksAreLeftOutOnRetry) {
         SCOPED_TRACE(std::string(mer_lang_name(c.language)) + " " + c.written);
         Cache cache(c.language, {c.stored});
         Path path({{cache.cache, MER_SEARCH_DEFAULT}});
-        EXPECT_EQ(UVerify(path.path, c.language, 93, c.written).ok, c.ok);
+        EXPECT_EQ(UVerify(path.path, c.language, MER_VERIFY_SPELLING, c.written).ok, c.ok);
     }
 }
 

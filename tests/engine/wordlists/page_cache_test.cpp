@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <map>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/base/file.h"
@@ -181,6 +183,47 @@ TEST(PageCache, RandomUseMatchesAModelOfTheFiles) {
             expected.insert(expected.end(), block.begin(), block.end());
         EXPECT_EQ(ReadFile(dir.file("f" + std::to_string(i))), expected) << i;
     }
+}
+
+// Threads that hold blocks keep them until they let go: another thread's misses take no slot a
+// holder has pinned, a read then comes uncached and a change fails, and once a holder lets go
+// (mer_cache_release) its slot serves the others again.
+TEST(PageCache, HeldBlocksStayWithTheirThreads) {
+    test::TempDir dir;
+    std::FILE *f = MakeFile(dir.file("f"), 4);
+    mer_cache *cache = mer_cache_create(2, 2);
+    ASSERT_TRUE(f && cache);
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::vector<std::thread> holders;
+    std::vector<std::promise<const std::uint8_t *>> got(2);
+    for (int h = 0; h < 2; ++h) {
+        std::future<const std::uint8_t *> ready = got[h].get_future();
+        holders.emplace_back([&, h] {
+            const std::uint8_t *b = mer_cache_get_block(cache, h, f, MER_CACHE_READ);
+            got[h].set_value(b);
+            released.wait();
+            if (h == 0)
+                mer_cache_release(cache);
+        });
+        const std::uint8_t *b = ready.get();
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b[0], h + 1);
+    }
+    // Both slots are held: block 2 is read all the same, but cannot be changed.
+    const std::uint8_t *spare = mer_cache_get_block(cache, 2, f, MER_CACHE_READ);
+    ASSERT_NE(spare, nullptr);
+    EXPECT_EQ(spare[0], 3);
+    EXPECT_EQ(mer_cache_get_block(cache, 3, f, MER_CACHE_READ | MER_CACHE_WRITE), nullptr);
+    release.set_value();
+    holders[0].join();
+    // Holder 0 let go: its slot takes the change.
+    std::uint8_t *changed = mer_cache_get_block(cache, 3, f, MER_CACHE_READ | MER_CACHE_WRITE);
+    ASSERT_NE(changed, nullptr);
+    EXPECT_EQ(changed[0], 4);
+    holders[1].join();
+    EXPECT_EQ(mer_cache_free(cache), 1);
+    mer_fclose(f);
 }
 
 } // namespace

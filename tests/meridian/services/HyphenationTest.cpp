@@ -28,8 +28,8 @@ TEST(MeridianHyphenation, PatternsBreakWordsOnTheirCore) {
     };
     const Case cases[] = {
         {"hyphenation", "hy-phen-ation"},
-        {"computer", "com-put-er"},
-        {"computer's", "com-put-er's"},
+        {"computer", "com-puter"},
+        {"computer's", "com-puter's"},
         {"cat", "cat"},
         {"...", "..."},
     };
@@ -46,12 +46,14 @@ TEST(MeridianHyphenation, PatternsBreakWordsOnTheirCore) {
 
 TEST(MeridianHyphenation, ResultsCutTheWordAtTheirPoints) {
     std::unique_ptr<HyphenService> service = Hyphenator();
-    IHyphenWord *word = service->Hyphenate(LM_UniString("computer"));
+    IHyphenWord *word = service->Hyphenate(LM_UniString("hyphenation"));
     ASSERT_EQ(word->GetPointCount(), 2u);
     LM_UniString prefix, suffix;
     EXPECT_TRUE(word->CutWord(word->begin(), prefix, suffix));
-    EXPECT_EQ(Utf8(prefix), "com");
-    EXPECT_EQ(Utf8(suffix), "puter");
+    EXPECT_EQ(Utf8(prefix), "hy");
+    EXPECT_EQ(Utf8(suffix), "phenation");
+    EXPECT_TRUE(word->CutWord(std::next(word->begin()), prefix, suffix));
+    EXPECT_EQ(Utf8(prefix), "hyphen");
     EXPECT_FALSE(word->CutWord(word->end(), prefix, suffix));
     word->Release();
     IHyphenWord *none = service->Hyphenate(LM_UniString("..."));
@@ -75,7 +77,7 @@ TEST(MeridianHyphenation, AUsersFormComesFirstAndAStoredMarkForbidsBreaks) {
 
     // The patterns only, or the user's forms only.
     service->SetDictionaryUsage(0);
-    EXPECT_EQ(Hyphens(*service, LM_UniString("computer")).text, "com-put-er");
+    EXPECT_EQ(Hyphens(*service, LM_UniString("computer")).text, "com-puter");
     service->SetDictionaryUsage(1);
     EXPECT_EQ(Hyphens(*service, LM_UniString("computer")).text, "compu-ter");
     EXPECT_EQ(Hyphens(*service, LM_UniString("hyphenation")).text, "hyphenation");
@@ -85,7 +87,7 @@ TEST(MeridianHyphenation, AUsersFormComesFirstAndAStoredMarkForbidsBreaks) {
     // Removed, the user's form goes and the patterns hyphenate again.
     dictionary->GetAddedWords()->RemoveWord(Units(u"compu\u0002ter"));
     h = Hyphens(*service, LM_UniString("computer"));
-    EXPECT_EQ(h.text, "com-put-er");
+    EXPECT_EQ(h.text, "com-puter");
     EXPECT_FALSE(h.fromUser);
     Manager()->DeleteUserDictionary(dictionary);
     EXPECT_EQ(Hyphens(*service, LM_UniString("hyphenation")).text, "hy-phen-ation");

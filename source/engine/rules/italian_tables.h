@@ -1,4 +1,5 @@
-// Fixed tables of the Italian lexicon hooks (lang_funcs_tables.cpp).
+// Fixed tables of the Italian lexicon hooks (italian_tables.cpp).
+// Concurrency: Fixed tables: any threads at once.
 #pragma once
 
 #include <cstdint>

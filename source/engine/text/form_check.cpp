@@ -1,6 +1,6 @@
 // The form check: whether the form in which a dictionary stored a word admits the form in which
 // the word was written (case and full stops).
-#include "engine/verify/verify.h"
+#include "engine/text/wordform.h"
 
 namespace quorlex {
 

@@ -1,6 +1,6 @@
 // Fixed tables of the Italian lexicon hooks: the enclitic pronoun endings and which word
 // classes of an Italian lexicon take which of them.
-#include "engine/verify/lang_funcs_tables.h"
+#include "engine/rules/italian_tables.h"
 
 namespace quorlex {
 

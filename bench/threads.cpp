@@ -1,0 +1,123 @@
+// How spelling checks scale with threads that share one set of dictionaries: the demo's
+// English main and core lexicons, one page cache (the provider's size: 5 buffers, 10 slots)
+// and one search path, each thread with its own verification context. Reports checks per
+// second over all threads, for 1 to 8 threads, over the words of Debian's American English
+// list and one-letter changes of them.
+//
+//   bench_threads [benchmark options]
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "engine/base/languages.h"
+#include "engine/base/page_cache.h"
+#include "engine/lexicon/core_lexicon.h"
+#include "engine/lexicon/lexicon.h"
+#include "engine/lexicon/phonetic.h"
+#include "engine/rules/language_lexicon.h"
+#include "engine/verify/verify.h"
+
+using namespace quorlex;
+
+namespace {
+
+const char *kWordList = "/usr/share/dict/american-english";
+
+struct Shared {
+    std::string dir;
+    mer_phon *phon = nullptr;
+    mer_cache *cache = nullptr;
+    mer_lex *lex = nullptr;
+    mer_corelex *core = nullptr;
+    mer_searchpath *path = nullptr;
+    std::vector<std::string> words;
+
+    bool Build() {
+        char tmpl[] = "/tmp/bench_threads.XXXXXX";
+        if (!mkdtemp(tmpl))
+            return false;
+        dir = tmpl;
+        const std::string tools = QUORLEX_TOOLS_DIR;
+        const std::string build = tools.substr(0, tools.rfind('/'));
+        const std::string step = std::string(QUORLEX_SOURCE_DIR) + "/scripts/demo-data.d/lexicon";
+        if (std::system(("'" + step + "' '" + build + "' '" + dir + "' > /dev/null").c_str()) != 0)
+            return false;
+        const std::string folder = dir + "/Providers/Meridian/11.00";
+        std::uint32_t status = 0;
+        phon = mer_phon_alloc((folder + "/usa.env").c_str(), 0, &status);
+        cache = mer_cache_create(5, 10);
+        if (!phon || !cache)
+            return false;
+        lex = mer_lexopen((folder + "/usa.lex").c_str(), 0, cache, phon, &status);
+        core = mer_corelexopen((folder + "/usa.clx").c_str(), 0, &status);
+        path = mer_searchpath_create(2);
+        if (!lex || !core || !path || !mer_searchpath_add(core, 0, MER_SEARCH_DEFAULT, path) ||
+            !mer_searchpath_add(lex, 0, MER_SEARCH_DEFAULT, path))
+            return false;
+        std::ifstream in(kWordList);
+        for (std::string line; std::getline(in, line);) {
+            if (line.empty() || line.size() >= 60 || static_cast<unsigned char>(line[0]) >= 128)
+                continue;
+            words.push_back(line);
+            if (words.size() % 5 == 0) {
+                std::string w = line;
+                w[w.size() / 2] = w[w.size() / 2] == 'e' ? 'a' : 'e';
+                words.push_back(w);
+            }
+        }
+        return !words.empty();
+    }
+    ~Shared() {
+        mer_searchpath_free(path);
+        mer_corelexclose(core);
+        mer_lexclose(lex);
+        mer_cache_free(cache);
+        mer_phon_free(phon);
+        if (!dir.empty())
+            std::system(("rm -rf '" + dir + "'").c_str());
+    }
+};
+
+Shared *g_shared = nullptr;
+
+void BM_SharedChecks(benchmark::State &state) {
+    mer_verify_ctx ctx;
+    std::memset(&ctx, 0, sizeof ctx);
+    mer_verify_init(g_shared->path, MER_VERIFY_SPELLING, MER_ENGLISH, &ctx);
+    const auto &words = g_shared->words;
+    // Each thread starts elsewhere in the list.
+    std::size_t i = static_cast<std::size_t>(state.thread_index()) * words.size() /
+                    static_cast<std::size_t>(state.threads());
+    std::size_t found = 0;
+    for (auto _ : state) {
+        std::uint32_t detail = 0;
+        found += mer_verify(words[i].c_str(), &ctx, &detail) != 0;
+        if (++i == words.size())
+            i = 0;
+    }
+    benchmark::DoNotOptimize(found);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SharedChecks)->DenseThreadRange(1, 8)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv) {
+    Shared shared;
+    if (!shared.Build()) {
+        std::cerr << "bench_threads: cannot build the English dictionaries\n";
+        return 1;
+    }
+    g_shared = &shared;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,69 @@
+// Fuzzes the thesaurus reader. The input is phonetic data followed by a thesaurus file (the
+// phonetic data's own header gives its length); the thesaurus is read through a memory stream
+// and a small page cache, and words are looked up with their meanings, related words and
+// suggestions.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/base/page_cache.h"
+#include "engine/lexicon/phonetic.h"
+#include "engine/thesaurus/thesaurus.h"
+
+using namespace quorlex;
+
+namespace {
+std::size_t PhoneticSize(const std::uint8_t *data, std::size_t size) {
+    if (size < 36)
+        return size;
+    std::size_t n = 36;
+    for (std::size_t i = 18; i < 36; i += 2)
+        n += data[i] | data[i + 1] << 8;
+    return n < size ? n : size;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    const std::size_t psize = PhoneticSize(data, size);
+    mer_phon *phon = mer_phon_load_bytes(data, psize, nullptr);
+    if (!phon)
+        return 0;
+    static std::uint8_t copy[1 << 22];
+    const std::size_t tsize = size - psize;
+    if (tsize == 0 || tsize > sizeof copy) {
+        mer_phon_free(phon);
+        return 0;
+    }
+    std::memcpy(copy, data + psize, tsize);
+    std::FILE *f = fmemopen(copy, tsize, "rb");
+    mer_cache *cache = mer_cache_create(2, 3);
+    std::uint32_t status = 0;
+    mer_thes *t = f && cache ? mer_thes_open_stream(f, 0, cache, phon, &status) : nullptr;
+    if (!t && f && !cache)
+        std::fclose(f);
+    if (t) {
+        static const char *const kWords[] = {"dog",       "dogs",   "hound",      "sprinting",
+                                             "ran",       "DOG",    "Dog",        "domestic dog",
+                                             "thing",     "cities", "happier",    "looked up",
+                                             "movements", "are",    "admissible", "zzz"};
+        for (const char *w : kWords) {
+            const std::uint32_t n = mer_thes_lookup(w, t);
+            for (std::uint32_t i = 0; i <= n + 1 && i < 64; ++i) {
+                const char *label, *text, *extra;
+                mer_thes_meaning(i, &label, &text, &extra, t);
+                for (std::uint32_t k = 0; k <= MER_THES_RELATIONS; ++k)
+                    for (char **l = mer_thes_list(i, k, t); l && *l; ++l) {
+                    }
+            }
+        }
+        mer_thes_suggest("doog", t);
+        char word[64];
+        for (std::uint32_t n = 0; n < 2048; n += 37)
+            mer_thes_headword(t, n, word, sizeof word);
+    }
+    mer_thesclose(t);
+    mer_cache_free(cache);
+    mer_phon_free(phon);
+    return 0;
+}

@@ -1,0 +1,167 @@
+// End to end on Debian's English thesaurus (mythes-en-us) and WordNet's exception lists
+// (wordnet-base), compiled by mkths: for a sample of headwords the meanings, labels and
+// related words read back are the source's, and inflected words reach their bases.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "ThesaurusFixture.h"
+
+namespace quorlex::test {
+namespace {
+
+const char kDat[] = "/usr/share/mythes/th_en_US_v2.dat";
+const char kWordNet[] = "/usr/share/wordnet";
+const char kWords[] = "/usr/share/dict/american-english";
+
+bool Exists(const char *path) {
+    struct stat st;
+    return stat(path, &st) == 0;
+}
+
+struct SourceMeaning {
+    std::string pos;
+    std::vector<std::vector<std::string>> lists; // by relation
+};
+struct SourceHeadword {
+    std::string word;
+    std::vector<SourceMeaning> meanings;
+};
+
+// Every n-th headword of the source, with its meanings as the reader should give them: terms of
+// more than 63 bytes and terms equal to the headword left out.
+std::vector<SourceHeadword> Sample(std::size_t every) {
+    std::ifstream in(kDat);
+    std::string line;
+    std::getline(in, line);
+    std::vector<SourceHeadword> out;
+    const std::pair<const char *, int> tags[] = {
+        {" (generic term)", 1}, {" (similar term)", 2}, {" (related term)", 3}, {" (antonym)", 4}};
+    for (std::size_t n = 0; std::getline(in, line); ++n) {
+        const std::size_t bar = line.rfind('|');
+        SourceHeadword h;
+        h.word = line.substr(0, bar);
+        const int count = std::stoi(line.substr(bar + 1));
+        for (int m = 0; m < count; ++m) {
+            std::getline(in, line);
+            SourceMeaning meaning;
+            meaning.lists.resize(5);
+            std::size_t start = 0;
+            for (bool first = true;; first = false) {
+                const std::size_t end = line.find('|', start);
+                std::string field =
+                    line.substr(start, end == std::string::npos ? end : end - start);
+                if (first) {
+                    meaning.pos = field.substr(1, field.size() - 2);
+                } else {
+                    int relation = 0;
+                    for (const auto &[tag, r] : tags) {
+                        const std::string t = tag;
+                        if (field.size() > t.size() &&
+                            field.compare(field.size() - t.size(), t.size(), t) == 0) {
+                            field.erase(field.size() - t.size());
+                            relation = r;
+                            break;
+                        }
+                    }
+                    if (field.size() <= 63 && field != h.word)
+                        meaning.lists[relation].push_back(field);
+                }
+                if (end == std::string::npos)
+                    break;
+                start = end + 1;
+            }
+            h.meanings.push_back(meaning);
+        }
+        if (n % every == 0 && h.word.size() <= 63)
+            out.push_back(h);
+    }
+    return out;
+}
+
+class DebianThesaurus : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!Exists(kDat) || !Exists(kWordNet) || !Exists(kWords))
+            return;
+        dir_ = new TempDir();
+        phon_ = new std::string(MakeEnglishPhonetics(*dir_));
+        std::string out;
+        ok_ = RunMkths("--phon " + *phon_ + " --exceptions " + kWordNet + " --words " + kWords +
+                           " " + kDat + " " + dir_->file("en.ths"),
+                       &out) == 0;
+        EXPECT_TRUE(ok_) << out;
+    }
+    static void TearDownTestSuite() {
+        delete dir_;
+        delete phon_;
+    }
+    void SetUp() override {
+        if (!Exists(kDat) || !Exists(kWordNet) || !Exists(kWords))
+            GTEST_SKIP() << "mythes-en-us, wordnet-base or wamerican is not installed";
+        ASSERT_TRUE(ok_);
+    }
+    static TempDir *dir_;
+    static std::string *phon_;
+    static bool ok_;
+};
+TempDir *DebianThesaurus::dir_ = nullptr;
+std::string *DebianThesaurus::phon_ = nullptr;
+bool DebianThesaurus::ok_ = false;
+
+TEST_F(DebianThesaurus, ReadsBackTheSourcesMeanings) {
+    OpenThesaurus o(*phon_, dir_->file("en.ths"));
+    ASSERT_NE(o.thes, nullptr) << o.status;
+    const std::vector<SourceHeadword> sample = Sample(97);
+    ASSERT_GT(sample.size(), 1000u);
+    std::size_t meanings = 0;
+    for (const SourceHeadword &h : sample) {
+        SCOPED_TRACE(h.word);
+        const LookupText got = Look(o.thes, h.word);
+        ASSERT_EQ(got.own, h.meanings.size());
+        for (std::size_t i = 0; i < h.meanings.size(); ++i) {
+            SCOPED_TRACE(i + 1);
+            EXPECT_EQ(got.labels[i], h.meanings[i].pos);
+            EXPECT_EQ(got.texts[i], "");
+            EXPECT_EQ(got.lists[i], h.meanings[i].lists);
+            ++meanings;
+        }
+    }
+    EXPECT_GT(meanings, 1500u);
+}
+
+TEST_F(DebianThesaurus, InflectedWordsReachTheirBases) {
+    OpenThesaurus o(*phon_, dir_->file("en.ths"));
+    ASSERT_NE(o.thes, nullptr) << o.status;
+    struct Case {
+        std::string word, label, text;
+    };
+    const std::vector<Case> cases = {
+        {"went", "verb", "past of go"},
+        {"bought", "verb", "past/past participle of buy"},
+        {"cities", "noun", "plural of city"},
+        {"mice", "noun", "plural of mouse"},
+        {"running", "verb", "present participle of run"},
+        {"happier", "adj", "comparative of happy"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.word);
+        const LookupText got = Look(o.thes, c.word);
+        ASSERT_GT(got.count, got.own);
+        EXPECT_EQ(got.labels[got.own], c.label);
+        EXPECT_EQ(got.texts[got.own], c.text);
+    }
+    // The related words of "cities" are plurals.
+    const LookupText cities = Look(o.thes, "cities");
+    ASSERT_GE(cities.count, 1u);
+    EXPECT_EQ(cities.lists[0][0], (std::vector<std::string>{"metropolises", "urban centers"}));
+    // Words that are no inflection are not analysed.
+    EXPECT_EQ(Look(o.thes, "glass").own, Look(o.thes, "glass").count);
+}
+
+} // namespace
+} // namespace quorlex::test
