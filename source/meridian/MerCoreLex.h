@@ -1,8 +1,8 @@
 #pragma once
 // MerCoreLex: a core lexicon file (.clx), opened on first use.
 //
-// Concurrency: GetHandle from any thread. The loaded tables are only read by searches, so
-// threads search the handle without taking turns.
+// Concurrency: GetHandle from any thread; the loaded tables are only read, so any threads may
+// search the handle at once.
 
 #include "meridian/MerDictionaryBase.h"
 

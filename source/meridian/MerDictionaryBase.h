@@ -5,8 +5,8 @@
 // so a later use tries again.
 //
 // Concurrency: GetHandle may be called from any thread; the first open happens once and every
-// caller receives the same handle. Searching a handle whose lookups change engine state needs
-// its search lock (NeedsSearchLock), which MerSearchLock takes for a service.
+// caller receives the same handle. What a lexicon loads is read-only after its open, and the
+// engine's word stores lock their own calls, so any threads may search the handles at once.
 
 #include "FileURL.h"
 
@@ -27,21 +27,12 @@ public:
     // The engine handle, opened on the first call.
     virtual void *GetHandle() = 0;
 
-    // True when engine searches through this handle keep lookup state in it, so that two
-    // threads searching it at once must take turns. Objects owned by one thread say false.
-    virtual bool NeedsSearchLock() const { return false; }
-    // Held around every engine search that reaches the handle (see MerSearchLock).
-    boost::mutex &SearchLock() { return searchLock; }
-
     const FileURL &GetPath() const { return path; }
 
 protected:
     FileURL path;
     boost::mutex openLock; // guards handle while it is being opened
     void *handle;
-
-private:
-    boost::mutex searchLock; // serialises searches of the handle between threads
 };
 
 } // namespace quorlex

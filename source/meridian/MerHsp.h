@@ -2,8 +2,8 @@
 // MerHsp: a TRI lexicon (.hsp) with its companion FCA lexicon (.fca), which gives its
 // corrections; both are opened on first use, the FCA first.
 //
-// Concurrency: GetHandle from any thread. Walks of the trie read through the handle's paged
-// reader, so searches of one MerHsp from several threads take turns on its search lock.
+// Concurrency: GetHandle from any thread; the engine's TRI lookups take the handle's own lock,
+// so any threads may search it at once.
 
 #include "meridian/MerDictionaryBase.h"
 #include "meridian/MerPageCache.h"
@@ -18,7 +18,6 @@ public:
     // LM_exception(MerStatusToErrorCode(status), "MerHsp:fca") when the FCA lexicon cannot be
     // opened, "MerHsp" when the TRI lexicon cannot (the FCA handle is closed again).
     void *GetHandle() override;
-    bool NeedsSearchLock() const override { return true; }
 
     const FileURL &GetFcaPath() const { return fcaPath; }
 

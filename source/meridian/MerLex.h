@@ -2,9 +2,8 @@
 // MerLex: a main lexicon file (.lex), read through a page cache of its own, with the phonetic
 // data its words are sorted by. Opened on first use.
 //
-// Concurrency: GetHandle from any thread. Lookups keep their position in the handle and read
-// through its page cache, so searches of one MerLex from several threads take turns on its
-// search lock.
+// Concurrency: GetHandle from any thread; the opened lexicon is read-only, so any threads may
+// search it at once.
 
 #include "meridian/MerDictionaryBase.h"
 #include "meridian/MerPageCache.h"
@@ -26,7 +25,6 @@ public:
 
     // LM_exception(MerStatusToErrorCode(status), "MerLex") when the file cannot be opened.
     void *GetHandle() override;
-    bool NeedsSearchLock() const override { return true; }
 
     MeridianPhoneticData *GetPhoneticData() const { return phonetic; }
 

@@ -20,8 +20,6 @@
 #include "meridian/MeridianProvider.h"
 #include "userdict/DictionaryManager.h"
 
-#include <boost/thread/lock_guard.hpp>
-
 #include <cstring>
 #include <string>
 
@@ -151,7 +149,6 @@ void MeridianSpellingService::Initialise() {
         if (searchPath)
             mer_searchpath_free(searchPath);
         searchPath = nullptr;
-        searchLock = MerSearchLock();
         throw;
     }
     verifyFlags = VerifyFlags(caseSensitive);
@@ -160,7 +157,6 @@ void MeridianSpellingService::Initialise() {
     if (searchPath)
         mer_searchpath_free(searchPath);
     searchPath = path;
-    searchLock = MerSearchLock(list);
 }
 
 void MeridianSpellingService::OnDictionaryChanged(DictionaryService *source,
@@ -198,15 +194,12 @@ int MeridianSpellingService::ClassifyWord(const char *word8) {
 bool MeridianSpellingService::VerifyNative(const char *text, bool &contextReset) {
     std::uint32_t detail = 0;
     bool ok = false;
-    {
-        boost::lock_guard<MerSearchLock> guard(searchLock);
-        ok = mer_verify(text, &verifyContext, &detail) != 0;
-        if (!ok && !IsLoneSymbol(text)) {
-            std::uint32_t start = 0, end = 0;
-            if (mer_word_core(text, engineLanguage, &start, &end) && end > start) {
-                const std::string core(text + start, text + end);
-                ok = mer_verify(core.c_str(), &verifyContext, &detail) != 0;
-            }
+    ok = mer_verify(text, &verifyContext, &detail) != 0;
+    if (!ok && !IsLoneSymbol(text)) {
+        std::uint32_t start = 0, end = 0;
+        if (mer_word_core(text, engineLanguage, &start, &end) && end > start) {
+            const std::string core(text + start, text + end);
+            ok = mer_verify(core.c_str(), &verifyContext, &detail) != 0;
         }
     }
     if (!ok && IsLoneSymbol(text)) {
@@ -224,10 +217,7 @@ bool MeridianSpellingService::VerifyNative(const char *text, bool &contextReset)
 bool MeridianSpellingService::VerifyUnicode(const LM_UniString &word, bool &contextReset) {
     std::uint32_t detail = 0;
     bool ok = false;
-    {
-        boost::lock_guard<MerSearchLock> guard(searchLock);
-        ok = mer_u_verify(word.c_str(), &verifyContext, &detail) != 0;
-    }
+    ok = mer_u_verify(word.c_str(), &verifyContext, &detail) != 0;
     if (!ok && IsLoneSymbol(word)) {
         contextReset = false;
         status = kSpellingCorrect;
@@ -305,7 +295,6 @@ ISpellCheckedWord *MeridianSpellingService::GetSuggestions(LM_UniString const &w
             ClassifyWord(n.text());
             w.SetNative(parser.GetTokenText(), engineLanguage);
         }
-        boost::lock_guard<MerSearchLock> guard(searchLock);
         if (std::uint16_t **suggestions = mer_u_correct(w.unicode(), &correctContext, 0)) {
             for (std::uint16_t **s = suggestions; *s; ++s)
                 list->AddSuggestion(LM_UniString(*s));

@@ -5,15 +5,14 @@
 // the language's lexicons, and corrected from the same path. The path is rebuilt whenever the
 // user dictionaries change; a new path is built aside and only then put in place.
 //
-// Concurrency: a service belongs to the thread that made it and takes no lock of its own. The
-// lexicons in its path are shared with other threads' services: each engine search is made
-// under the search locks of the shared handles it reaches (MerSearchLock).
+// Concurrency: a service belongs to the thread that made it and takes no lock. The lexicons in
+// its path are shared with other threads' services; the engine lets any threads search them at
+// once, each with its own contexts.
 
 #include "SpellingService.h"
 #include "engine/correct/correct.h"
 #include "engine/verify/verify.h"
 #include "meridian/MerParser.h"
-#include "meridian/MerSearchLock.h"
 
 #include <boost/shared_ptr.hpp>
 
@@ -85,7 +84,6 @@ private:
     mer_verify_ctx verifyContext;
     mer_correct_ctx correctContext;
     mer_searchpath *searchPath; // owned
-    MerSearchLock searchLock;
     std::uint32_t verifyFlags;
 };
 

@@ -6,7 +6,6 @@
 #include "meridian/MerHsp.h"
 #include "meridian/MerLex.h"
 #include "meridian/MerSearchList.h"
-#include "meridian/MerSearchLock.h"
 #include "meridian/MerStatus.h"
 #include "meridian/MerWordCache.h"
 #include "meridian/MeridianPhoneticData.h"
@@ -54,7 +53,6 @@ TEST(MerCoreLex, AFailedOpenStaysRetryable) {
     void *handle = lexicon.GetHandle();
     ASSERT_NE(handle, nullptr);
     EXPECT_EQ(lexicon.GetHandle(), handle);
-    EXPECT_FALSE(lexicon.NeedsSearchLock());
 }
 
 TEST(MerLex, TwoThreadsOpenOnceAndShareTheHandle) {
@@ -72,7 +70,6 @@ TEST(MerLex, TwoThreadsOpenOnceAndShareTheHandle) {
     b.join();
     EXPECT_NE(first, nullptr);
     EXPECT_EQ(first, second);
-    EXPECT_TRUE(lexicon.NeedsSearchLock());
 }
 
 TEST(MerLex, OpenErrorsBecomeLibraryCodes) {
@@ -176,30 +173,6 @@ TEST(MerSearchList, AnItemThatCannotOpenFailsTheWholePath) {
     MerSearchList list;
     list.PushBack(&missing);
     EXPECT_EQ(Thrown([&] { BuildSearchPath(list); }).second, "MerCoreLex");
-}
-
-TEST(MerSearchLock, TakesTheLocksOfSharedHandlesOnly) {
-    TempDir dir;
-    ASSERT_TRUE(test::BuildEnglishPhonetic(dir.file("usa.env")));
-    MeridianPhoneticData phonetic{FileURL(dir.file("usa.env"))};
-    MerLex a(FileURL(dir.file("a.lex")), &phonetic);
-    MerLex b(FileURL(dir.file("b.lex")), &phonetic);
-    MerWordCache cache(64, 1, 1);
-    MerCoreLex core{FileURL(dir.file("c.clx"))};
-    MerSearchList list;
-    list.PushBack(&b);
-    list.PushBack(&cache);
-    list.PushBack(&a);
-    list.PushBack(&core);
-    list.PushBack(&b);
-    MerSearchLock lock(list);
-    EXPECT_EQ(lock.size(), 2u);
-    lock.lock();
-    EXPECT_FALSE(a.SearchLock().try_lock());
-    EXPECT_FALSE(b.SearchLock().try_lock());
-    lock.unlock();
-    EXPECT_TRUE(a.SearchLock().try_lock());
-    a.SearchLock().unlock();
 }
 
 } // namespace
