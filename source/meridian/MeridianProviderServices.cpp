@@ -23,6 +23,7 @@
 #include "meridian/MeridianHyphenService.h"
 #include "meridian/MeridianPhoneticData.h"
 #include "meridian/MeridianSpellingService.h"
+#include "meridian/MeridianThesaurusService.h"
 #include "userdict/DictionaryManager.h"
 #include "userdict/WordListFile.h"
 
@@ -167,8 +168,9 @@ HyphenService *MeridianProvider::MakeHyphenationService(unsigned short language,
     return service.release();
 }
 
-ThesaurusService *MeridianProvider::CreateThesaurusService(unsigned short, unsigned short) {
-    throw LM_exception(-202, "Thesaurus service not supported");
+ThesaurusService *MeridianProvider::CreateThesaurusService(unsigned short language,
+                                                           unsigned short) {
+    return new MeridianThesaurusService(this, language);
 }
 
 boost::shared_ptr<DictionaryService>
