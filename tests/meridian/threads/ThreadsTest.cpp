@@ -1,10 +1,12 @@
 // Eight threads checking, correcting and hyphenating at once, each with services of its own
-// over the lexicons every thread shares: every thread gets the answers one thread alone gets.
+// over the lexicons every thread shares, while another switches provider settings: every
+// thread gets the answers one thread alone gets.
 // scripts/test runs this program under the thread sanitizer as well.
 #include "../services/ServicesTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <future>
 #include <thread>
@@ -74,10 +76,29 @@ TEST(MeridianThreads, EightThreadsShareTheLexiconsSafely) {
             return Work(words);
         }));
     }
+    // Meanwhile a host thread switches provider settings that other threads' new services
+    // read: an option without effect on these words, and compounds of a language not used.
+    MeridianProvider *provider = MeridianWorld::Get().Provider();
+    std::atomic<bool> done{false};
+    std::thread switcher([&] {
+        go.wait();
+        for (int i = 0; !done.load(); ++i) {
+            if (i % 2) {
+                provider->EnableCapability(23);
+                provider->DisableCompoundWords(3);
+            } else {
+                provider->DisableCapability(23);
+                provider->EnableCompoundWords(3);
+            }
+            provider->IsCapabilityEnabled(23);
+        }
+    });
     start.set_value();
     std::vector<Answers> answers;
     for (auto &r : results)
         answers.push_back(r.get());
+    done.store(true);
+    switcher.join();
 
     const Answers alone = Work(words);
     EXPECT_GT(std::count(alone.checks.begin(), alone.checks.end(), 1), 500);
