@@ -1,6 +1,5 @@
 #include "meridian/MerCoreLex.h"
 
-#include "LM_exception.h"
 #include "engine/lexicon/core_lexicon.h"
 #include "meridian/MerStatus.h"
 #include "meridian/MerUniCharPath.h"
@@ -24,12 +23,7 @@ void *MerCoreLex::GetHandle() {
         const MerUniCharPath unicodePath(path);
         opened = mer_u_corelexopen(unicodePath.get(), 0, &status);
     }
-    if (status != 0 || !opened) {
-        if (opened)
-            mer_corelexclose(opened);
-        throw LM_exception(MerStatusToErrorCode(status ? status : 1), "MerCoreLex");
-    }
-    handle = opened;
+    handle = MerCheckOpen(opened, status, mer_corelexclose, "MerCoreLex");
     return handle;
 }
 

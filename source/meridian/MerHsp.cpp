@@ -1,6 +1,5 @@
 #include "meridian/MerHsp.h"
 
-#include "LM_exception.h"
 #include "engine/wordlists/fca.h"
 #include "engine/wordlists/tri.h"
 #include "meridian/MerStatus.h"
@@ -28,25 +27,19 @@ void *MerHsp::GetHandle() {
         const MerUniCharPath unicodeFca(fcaPath);
         fca = mer_u_fcaopen(unicodeFca.get(), 0, &status);
     }
-    if (status != 0 || !fca) {
-        if (fca)
-            mer_fcaclose(fca);
-        throw LM_exception(MerStatusToErrorCode(status ? status : 1), "MerHsp:fca");
-    }
-    fcaHandle = fca;
+    fcaHandle = MerCheckOpen(fca, status, mer_fcaclose, "MerHsp:fca");
     mer_hsp *hsp = nullptr;
     {
         const MerUniCharPath unicodeHsp(path);
         hsp = mer_u_hspopen(unicodeHsp.get(), 0, pageCache.get(), fca, mer_fca_lookup, &status);
     }
-    if (status != 0 || !hsp) {
-        if (hsp)
-            mer_hspclose(hsp);
+    try {
+        handle = MerCheckOpen(hsp, status, mer_hspclose, "MerHsp");
+    } catch (...) {
         mer_fcaclose(fca);
         fcaHandle = nullptr;
-        throw LM_exception(MerStatusToErrorCode(status ? status : 1), "MerHsp");
+        throw;
     }
-    handle = hsp;
     return handle;
 }
 

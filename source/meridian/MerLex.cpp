@@ -1,6 +1,5 @@
 #include "meridian/MerLex.h"
 
-#include "LM_exception.h"
 #include "engine/lexicon/lexicon.h"
 #include "engine/rules/language_lexicon.h"
 #include "meridian/MerStatus.h"
@@ -31,12 +30,7 @@ void *MerLex::GetHandle() {
         opened = mer_u_lexopen(unicodePath.get(), 0, pageCache.get(),
                                phonetic ? phonetic->GetData() : nullptr, &status);
     }
-    if (status != 0 || !opened) {
-        if (opened)
-            mer_lexclose(opened);
-        throw LM_exception(MerStatusToErrorCode(status ? status : 1), "MerLex");
-    }
-    handle = opened;
+    handle = MerCheckOpen(opened, status, mer_lexclose, "MerLex");
     return handle;
 }
 

@@ -3,6 +3,8 @@
 //
 // Concurrency: a pure function.
 
+#include "LM_exception.h"
+
 #include <cstdint>
 #include <string>
 
@@ -14,5 +16,16 @@ short MerStatusToErrorCode(std::uint32_t status);
 
 // The engine's name and text of a status joined as "name:text", for the stores' messages.
 std::string MerStatusMessage(std::uint32_t status);
+
+// The handle an engine open made, or LM_exception(MerStatusToErrorCode(status), name) when the
+// open failed: a non-zero status, or no handle (a handle made anyway is closed first).
+template <class Handle, class Close>
+Handle *MerCheckOpen(Handle *opened, std::uint32_t status, Close close, const char *name) {
+    if (status == 0 && opened)
+        return opened;
+    if (opened)
+        close(opened);
+    throw LM_exception(MerStatusToErrorCode(status ? status : 1), name);
+}
 
 } // namespace quorlex

@@ -1,6 +1,5 @@
 #include "meridian/MeridianPhoneticData.h"
 
-#include "LM_exception.h"
 #include "engine/lexicon/phonetic.h"
 #include "meridian/MerStatus.h"
 #include "meridian/MerUniCharPath.h"
@@ -9,15 +8,12 @@ namespace quorlex {
 
 MeridianPhoneticData::MeridianPhoneticData(const FileURL &file) : data(nullptr) {
     std::uint32_t status = 0;
+    mer_phon *loaded = nullptr;
     {
         const MerUniCharPath unicodePath(file);
-        data = mer_u_phon_alloc(unicodePath.get(), 0, &status);
+        loaded = mer_u_phon_alloc(unicodePath.get(), 0, &status);
     }
-    if (status != 0 || !data) {
-        mer_phon_free(data);
-        data = nullptr;
-        throw LM_exception(MerStatusToErrorCode(status ? status : 1), "phon");
-    }
+    data = MerCheckOpen(loaded, status, mer_phon_free, "phon");
     path = file;
 }
 

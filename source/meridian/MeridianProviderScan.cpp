@@ -10,6 +10,7 @@
 #include "meridian/MerLocaleParts.h"
 #include "meridian/MeridianLanguageFiles.h"
 
+#include <functional>
 #include <sys/stat.h>
 
 namespace quorlex {
@@ -44,6 +45,20 @@ unsigned short PatternOfFolder(const std::string &name) {
 bool IsLink(const FileURL &path) {
     struct stat st;
     return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// Hands each entry of a folder, in the listing's order, with its path to visit. A folder that
+// cannot be listed offers nothing: the scan itself never fails.
+void ForEachEntry(const FileURL &folder,
+                  const std::function<void(const FolderEntry &, const FileURL &)> &visit) {
+    try {
+        FolderContainer2 container(folder);
+        unsigned short index = 0;
+        for (FolderEntry entry = container.begin(index, false); !container.end(index);
+             entry = container.next(index))
+            visit(entry, FileURL(folder, entry.name));
+    } catch (const LM_exception &) {
+    }
 }
 
 } // namespace
@@ -81,44 +96,27 @@ void MeridianProvider::ScanDictionaryFolder(const FileURL &dictionaryFolder,
                                             std::map<std::string, int> &cache,
                                             const MerFileKindTable &kinds) {
     MeridianScanState state;
-    try {
-        FolderContainer2 container(dictionaryFolder);
-        unsigned short index = 0;
-        for (FolderEntry entry = container.begin(index, false); !container.end(index);
-             entry = container.next(index)) {
-            const FileURL path(dictionaryFolder, entry.name);
-            if (entry.isDirectory) {
-                // Only the three pattern folders are read; other folders have no grammar.
-                const unsigned short pattern = PatternOfFolder(entry.name);
-                if (pattern != kNoPattern && !IsLink(path))
-                    ScanSubfolder(pattern, path, cache, kinds, state);
-            } else {
-                ParseDictionaryFileName(0, dictionaryFolder, entry, cache, kinds, state);
-            }
+    ForEachEntry(dictionaryFolder, [&](const FolderEntry &entry, const FileURL &path) {
+        if (!entry.isDirectory) {
+            ParseDictionaryFileName(0, dictionaryFolder, entry, cache, kinds, state);
+            return;
         }
-    } catch (const LM_exception &) {
-        // A folder that cannot be listed offers nothing; the scan itself never fails.
-    }
+        // Only the three pattern folders are read; other folders have no grammar.
+        const unsigned short pattern = PatternOfFolder(entry.name);
+        if (pattern != kNoPattern && !IsLink(path))
+            ScanSubfolder(pattern, path, cache, kinds, state);
+    });
 }
 
 void MeridianProvider::ScanSubfolder(unsigned short pattern, const FileURL &subfolder,
                                      std::map<std::string, int> &cache,
                                      const MerFileKindTable &kinds, MeridianScanState &state) {
-    try {
-        FolderContainer2 container(subfolder);
-        unsigned short index = 0;
-        for (FolderEntry entry = container.begin(index, false); !container.end(index);
-             entry = container.next(index)) {
-            const FileURL path(subfolder, entry.name);
-            if (entry.isDirectory) {
-                if (!IsLink(path))
-                    ScanSubfolder(pattern, path, cache, kinds, state);
-            } else {
-                ParseDictionaryFileName(pattern, subfolder, entry, cache, kinds, state);
-            }
-        }
-    } catch (const LM_exception &) {
-    }
+    ForEachEntry(subfolder, [&](const FolderEntry &entry, const FileURL &path) {
+        if (!entry.isDirectory)
+            ParseDictionaryFileName(pattern, subfolder, entry, cache, kinds, state);
+        else if (!IsLink(path))
+            ScanSubfolder(pattern, path, cache, kinds, state);
+    });
 }
 
 void MeridianProvider::ParseDictionaryFileName(unsigned short pattern, const FileURL &fileFolder,

@@ -191,21 +191,23 @@ int MeridianSpellingService::ClassifyWord(const char *word8) {
     return kClassOrdinary;
 }
 
+bool MeridianSpellingService::AcceptLoneSymbol(bool &contextReset) {
+    contextReset = false;
+    status = kSpellingCorrect;
+    return true;
+}
+
 bool MeridianSpellingService::VerifyNative(const char *text, bool &contextReset) {
     std::uint32_t detail = 0;
-    bool ok = false;
-    ok = mer_verify(text, &verifyContext, &detail) != 0;
-    if (!ok && !IsLoneSymbol(text)) {
+    bool ok = mer_verify(text, &verifyContext, &detail) != 0;
+    if (!ok && IsLoneSymbol(text))
+        return AcceptLoneSymbol(contextReset);
+    if (!ok) {
         std::uint32_t start = 0, end = 0;
         if (mer_word_core(text, engineLanguage, &start, &end) && end > start) {
             const std::string core(text + start, text + end);
             ok = mer_verify(core.c_str(), &verifyContext, &detail) != 0;
         }
-    }
-    if (!ok && IsLoneSymbol(text)) {
-        contextReset = false;
-        status = kSpellingCorrect;
-        return true;
     }
     contextReset = detail != 0;
     // A match in a front item of the path is a word the user excluded.
@@ -216,13 +218,9 @@ bool MeridianSpellingService::VerifyNative(const char *text, bool &contextReset)
 
 bool MeridianSpellingService::VerifyUnicode(const LM_UniString &word, bool &contextReset) {
     std::uint32_t detail = 0;
-    bool ok = false;
-    ok = mer_u_verify(word.c_str(), &verifyContext, &detail) != 0;
-    if (!ok && IsLoneSymbol(word)) {
-        contextReset = false;
-        status = kSpellingCorrect;
-        return true;
-    }
+    const bool ok = mer_u_verify(word.c_str(), &verifyContext, &detail) != 0;
+    if (!ok && IsLoneSymbol(word))
+        return AcceptLoneSymbol(contextReset);
     contextReset = detail != 0;
     if (ok)
         status = kSpellingCorrect;

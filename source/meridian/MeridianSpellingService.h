@@ -71,6 +71,8 @@ private:
     int ClassifyWord(const char *word8);
     bool VerifyNative(const char *text, bool &contextReset);
     bool VerifyUnicode(const LM_UniString &word, bool &contextReset);
+    // A lone "$", "^" or "~" is correct.
+    bool AcceptLoneSymbol(bool &contextReset);
 
     IServiceFactory *factory;
     std::set<unsigned short> enabledCapabilities; // all but 5

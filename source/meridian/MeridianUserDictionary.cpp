@@ -57,15 +57,21 @@ void MeridianUserDictionary::AddWordList(std::set<LM_UniString> const &words, un
     }
 }
 
-void MeridianUserDictionary::AddWord(LM_UniString const &word, unsigned kind) {
-    Backstore *store = nullptr;
-    LM_UniString text = word;
+Backstore *MeridianUserDictionary::StoreOf(unsigned kind, const LM_UniString &word,
+                                           LM_UniString &text) const {
+    text = word;
     if (kind == kWordListAdded) {
-        store = added;
+        // Added words in the engine's units, removed words too, so that a pair or a
+        // hyphenated form that goes really goes.
         text = MerTranslateToEngineUnits(word);
-    } else if (kind == kWordListExcluded) {
-        store = excluded;
+        return added;
     }
+    return kind == kWordListExcluded ? excluded : nullptr;
+}
+
+void MeridianUserDictionary::AddWord(LM_UniString const &word, unsigned kind) {
+    LM_UniString text;
+    Backstore *store = StoreOf(kind, word, text);
     if (!store)
         return;
     try {
@@ -79,15 +85,8 @@ void MeridianUserDictionary::AddWord(LM_UniString const &word, unsigned kind) {
 }
 
 void MeridianUserDictionary::RemoveWord(LM_UniString const &word, unsigned kind) {
-    Backstore *store = nullptr;
-    LM_UniString text = word;
-    if (kind == kWordListAdded) {
-        // Translated as it was when added, so that a pair or a hyphenated form really goes.
-        store = added;
-        text = MerTranslateToEngineUnits(word);
-    } else if (kind == kWordListExcluded) {
-        store = excluded;
-    }
+    LM_UniString text;
+    Backstore *store = StoreOf(kind, word, text);
     if (!store)
         return;
     try {

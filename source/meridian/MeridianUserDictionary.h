@@ -17,6 +17,7 @@
 
 namespace quorlex {
 
+class Backstore;
 class MemoryBackstore;
 class MerBackstore;
 class MeridianPhoneticData;
@@ -55,6 +56,9 @@ public:
     std::uint32_t GetEngineLanguage() const { return engineLanguage; }
 
 protected:
+    // The store of a word list and the word as it goes there; null for another kind.
+    Backstore *StoreOf(unsigned kind, const LM_UniString &word, LM_UniString &text) const;
+
     std::uint32_t engineLanguage;
     MerBackstore *added;            // owned
     MemoryBackstore *excluded;      // owned

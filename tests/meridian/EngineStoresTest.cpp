@@ -33,15 +33,11 @@ std::vector<std::string> Iterate(Backstore &store) {
     return words;
 }
 
-// The entries of the selected clam of a unidict, as UTF-8.
+// The entries of one clam of a unidict, as UTF-8.
 std::vector<std::string> Entries(mer_unidict *unidict, std::uint32_t language) {
     std::vector<std::string> words;
-    if (!mer_unidict_select(unidict, language))
-        return words;
-    std::uint16_t out[MER_UNIDICT_NEXT_UNITS];
-    mer_unidict_rewind(unidict);
-    while (mer_unidict_next(unidict, out, MER_UNIDICT_NEXT_UNITS))
-        words.push_back(Utf8(LM_UniString(out)));
+    for (const std::u16string &word : test::UnidictEntries(unidict, language))
+        words.push_back(Utf8(Units(word)));
     return words;
 }
 

@@ -6,6 +6,7 @@
 #include "TextConversion.h"
 #include "core/FileSystem.h"
 #include "core/TempFiles.h"
+#include "engine/wordlists/unidict.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,23 @@ inline std::string Utf8(const LM_UniString &text) { return UniCharsToUTF8String(
 // A UTF-16 string from units (zero units inside are kept).
 inline LM_UniString Units(const std::u16string &text) {
     return LM_UniString(reinterpret_cast<const unsigned short *>(text.data()), text.size());
+}
+
+// The entries of one clam of a unidict (0: the UTF-8 clam), as UTF-16; the clam stays
+// selected.
+inline std::vector<std::u16string> UnidictEntries(mer_unidict *unidict, std::uint32_t language) {
+    std::vector<std::u16string> words;
+    if (!mer_unidict_select(unidict, language))
+        return words;
+    std::uint16_t out[MER_UNIDICT_NEXT_UNITS];
+    mer_unidict_rewind(unidict);
+    while (mer_unidict_next(unidict, out, MER_UNIDICT_NEXT_UNITS)) {
+        std::u16string word;
+        for (const std::uint16_t *p = out; *p; ++p)
+            word.push_back(char16_t(*p));
+        words.push_back(word);
+    }
+    return words;
 }
 
 // Removes the process's temporary folder, where the engine-side copies keep their files,

@@ -22,18 +22,7 @@ using test::Units;
 using test::Utf8;
 
 std::vector<std::u16string> Entries(mer_unidict *unidict, std::uint32_t language) {
-    std::vector<std::u16string> words;
-    if (!mer_unidict_select(unidict, language))
-        return words;
-    std::uint16_t out[MER_UNIDICT_NEXT_UNITS];
-    mer_unidict_rewind(unidict);
-    while (mer_unidict_next(unidict, out, MER_UNIDICT_NEXT_UNITS)) {
-        std::u16string word;
-        for (const std::uint16_t *p = out; *p; ++p)
-            word.push_back(char16_t(*p));
-        words.push_back(word);
-    }
-    return words;
+    return test::UnidictEntries(unidict, language);
 }
 
 std::vector<std::string> Words(Backstore *store) {

@@ -32,10 +32,6 @@ const bool kWorld = (::testing::AddGlobalTestEnvironment(new GermanWorld), true)
 // "de_DE@2006", the language of German files of pattern 0.
 constexpr unsigned short kGerman = 44;
 
-const unsigned short *U16(const char16_t *text) {
-    return reinterpret_cast<const unsigned short *>(text);
-}
-
 TEST(MeridianGerman, ChecksCompoundsAndSuggests) {
     std::unique_ptr<SpellingService> service = Speller(kGerman);
     ASSERT_TRUE(service);

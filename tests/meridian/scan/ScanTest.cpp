@@ -4,6 +4,7 @@
 // instance tests.
 #include "IDictionary.h"
 #include "IDictionarySet.h"
+#include "ScanFixture.h"
 #include "meridian/MeridianLanguageFiles.h"
 #include "meridian/MeridianProvider.h"
 #include "meridian/MeridianTestData.h"
@@ -20,22 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 using test::TempDir;
 
-class ScanTest : public ::testing::Test {
+class ScanTest : public test::ScanFixture {
 protected:
-    std::string Folder() const { return root.path() + "/Providers/Meridian/11.00"; }
-    // Zero-byte files below the dictionary folder ("sub/name" for subfolders).
-    void Touch(const std::vector<std::string> &names) {
-        for (const std::string &name : names) {
-            const fs::path path = fs::path(Folder()) / name;
-            fs::create_directories(path.parent_path());
-            test::WriteText(path.string(), "");
-        }
-    }
-    MeridianProvider &Provider() {
-        if (!provider)
-            provider.reset(new MeridianProvider(FileURL(root.path())));
-        return *provider;
-    }
     std::vector<unsigned short> Languages(unsigned short type) {
         std::vector<unsigned short> out;
         Provider().GetLanguages(out, type);
@@ -49,8 +36,6 @@ protected:
         }
         return names;
     }
-    TempDir root;
-    std::unique_ptr<MeridianProvider> provider;
 };
 
 typedef std::vector<unsigned short> Numbers;

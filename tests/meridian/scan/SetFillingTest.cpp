@@ -4,6 +4,7 @@
 #include "IDictionary.h"
 #include "IDictionarySet.h"
 #include "LM_exception.h"
+#include "ScanFixture.h"
 #include "meridian/MerCoreLex.h"
 #include "meridian/MerHsp.h"
 #include "meridian/MerLex.h"
@@ -45,24 +46,11 @@ std::ostream &operator<<(std::ostream &out, const Row &r) {
     return out << r.kind << " " << r.file << " " << r.type << "/" << r.subtype << " " << r.name;
 }
 
-class SetFillingTest : public ::testing::Test {
+class SetFillingTest : public test::ScanFixture {
 protected:
-    std::string Folder() const { return root.path() + "/Providers/Meridian/11.00"; }
-    void Touch(const std::vector<std::string> &names) {
-        for (const std::string &name : names) {
-            const fs::path path = fs::path(Folder()) / name;
-            fs::create_directories(path.parent_path());
-            test::WriteText(path.string(), "");
-        }
-    }
     void Phonetic(const std::string &name) {
         fs::create_directories(Folder());
         ASSERT_TRUE(test::BuildEnglishPhonetic(Folder() + "/" + name));
-    }
-    MeridianProvider &Provider() {
-        if (!provider)
-            provider.reset(new MeridianProvider(FileURL(root.path())));
-        return *provider;
     }
     std::vector<Row> Rows(unsigned short type, unsigned short language) {
         std::vector<Row> rows;
@@ -88,8 +76,6 @@ protected:
         }
         return rows;
     }
-    TempDir root;
-    std::unique_ptr<MeridianProvider> provider;
 };
 
 TEST_F(SetFillingTest, CoreLexiconThenMainLexiconNamedByTheEngineLanguage) {

@@ -25,12 +25,6 @@ namespace {
 
 const bool kWorld = (::testing::AddGlobalTestEnvironment(new MeridianWorld), true);
 
-const unsigned short *U16(const char16_t *text) {
-    return reinterpret_cast<const unsigned short *>(text);
-}
-
-DictionaryManager *Manager() { return DictionaryManager::GetInstance(); }
-
 boost::shared_ptr<MeridianDictionaryService> Service(unsigned short language) {
     return boost::dynamic_pointer_cast<MeridianDictionaryService>(
         Manager()->GetDictionaryService(Factory(), language));

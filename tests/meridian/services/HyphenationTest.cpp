@@ -13,12 +13,6 @@ namespace {
 
 const bool kWorld = (::testing::AddGlobalTestEnvironment(new MeridianWorld), true);
 
-const unsigned short *U16(const char16_t *text) {
-    return reinterpret_cast<const unsigned short *>(text);
-}
-
-DictionaryManager *Manager() { return DictionaryManager::GetInstance(); }
-
 TEST(MeridianHyphenation, PatternsBreakWordsOnTheirCore) {
     std::unique_ptr<HyphenService> service = Hyphenator();
     ASSERT_TRUE(service);

@@ -20,6 +20,13 @@ namespace quorlex::test {
 
 inline IServiceFactory *Factory() { return MeridianWorld::Get().Provider(); }
 
+inline DictionaryManager *Manager() { return DictionaryManager::GetInstance(); }
+
+// A zero-terminated UTF-16 name from a literal.
+inline const unsigned short *U16(const char16_t *text) {
+    return reinterpret_cast<const unsigned short *>(text);
+}
+
 inline std::unique_ptr<SpellingService> Speller(unsigned short language = 2,
                                                 unsigned short usage = 2) {
     return std::unique_ptr<SpellingService>(Factory()->CreateSpellingService(language, usage));

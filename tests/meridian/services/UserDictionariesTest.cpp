@@ -18,12 +18,6 @@ namespace {
 
 const bool kWorld = (::testing::AddGlobalTestEnvironment(new MeridianWorld), true);
 
-const unsigned short *U16(const char16_t *text) {
-    return reinterpret_cast<const unsigned short *>(text);
-}
-
-DictionaryManager *Manager() { return DictionaryManager::GetInstance(); }
-
 TEST(MeridianUserDictionaries, AddedAndExcludedWordsTakePartAtOnce) {
     std::unique_ptr<SpellingService> service = Speller();
     EXPECT_FALSE(service->IsWord(LM_UniString("quorlexia")));
@@ -53,24 +47,12 @@ TEST(MeridianUserDictionaries, AddedAndExcludedWordsTakePartAtOnce) {
 
 // The entries of the language clam of a user dictionary's English copy.
 std::vector<std::u16string> CopyEntries(IDictionary *dictionary) {
-    std::vector<std::u16string> words;
     auto service = boost::dynamic_pointer_cast<MeridianDictionaryService>(
         Manager()->GetDictionaryService(Factory(), 2));
     MeridianUserDictionary *copy = service ? service->GetCopy(dictionary) : nullptr;
     if (!copy)
-        return words;
-    mer_unidict *unidict = static_cast<UniClamBackstore *>(copy->GetAddedStore())->GetUnidict();
-    mer_unidict_select(unidict, 1);
-    std::uint16_t out[MER_UNIDICT_NEXT_UNITS];
-    mer_unidict_rewind(unidict);
-    while (mer_unidict_next(unidict, out, MER_UNIDICT_NEXT_UNITS)) {
-        std::u16string word;
-        for (const std::uint16_t *p = out; *p; ++p)
-            word.push_back(char16_t(*p));
-        words.push_back(word);
-    }
-    mer_unidict_select(unidict, 1);
-    return words;
+        return {};
+    return UnidictEntries(static_cast<UniClamBackstore *>(copy->GetAddedStore())->GetUnidict(), 1);
 }
 
 TEST(MeridianUserDictionaries, PairsAndHyphenatedEntriesReachTheCopyAndLeaveIt) {
