@@ -176,8 +176,13 @@ MeridianProvider::GetPhoneticDataShared(unsigned short language) {
         const auto files = languageFiles.find(key);
         if (files != languageFiles.end()) {
             const std::vector<MeridianFile> env = files->second->GetFiles(kMerFilePhonetic);
-            if (!env.empty())
-                map[key].reset(new MeridianPhoneticData(env.front().GetPath()));
+            // Loaded before it is stored: a load that fails leaves no entry, so the next call
+            // tries again.
+            if (!env.empty()) {
+                boost::shared_ptr<MeridianPhoneticData> loaded(
+                    new MeridianPhoneticData(env.front().GetPath()));
+                map[key] = loaded;
+            }
         }
     }
     const auto found = map.find(language);

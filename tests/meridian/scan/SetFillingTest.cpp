@@ -136,7 +136,10 @@ TEST_F(SetFillingTest, BrokenPhoneticDataFailsTheSetAndIsTriedAgain) {
     } catch (const LM_exception &e) {
         EXPECT_STREQ(e.what(), "phon");
     }
+    // The thread's own data is tried again too.
+    EXPECT_THROW(Provider().GetPhoneticData(2), LM_exception);
     ASSERT_TRUE(test::BuildEnglishPhonetic(Folder() + "/usa.env"));
+    EXPECT_NE(Provider().GetPhoneticData(2), nullptr);
     EXPECT_EQ(Rows(0, 2).size(), 1u);
 }
 
