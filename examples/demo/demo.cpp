@@ -1,14 +1,31 @@
 // Example host: uses only the exported interface of libquorlex.so.
-// Usage: demo <data-folder> <sample-text> (both are not used yet).
+// Usage: demo <data-folder> [<sample-text> <locale>]...
+// The data folder is the shared data root whose providers are used; each sample text is
+// checked, hyphenated and looked up in the thesaurus through the default providers of its
+// locale.
+#include "IHyphenService.h"
+#include "IHyphenWord.h"
+#include "IProvider.h"
+#include "IServiceFactory.h"
+#include "ISpellCheckedWord.h"
+#include "ISpellingService.h"
+#include "IThesaurusWord.h"
 #include "ITokenizer.h"
 #include "LM_UniString.h"
 #include "LM_exception.h"
 #include "LanguageLocaleTable.h"
 #include "LibraryFolders.h"
+#include "ProviderRegistry.h"
+#include "ThesaurusService.h"
 
+#include <fstream>
 #include <functional>
 #include <iostream>
+#include <memory>
+#include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 using namespace quorlex;
 
@@ -61,9 +78,115 @@ void PrintTokens(std::ostream &out) {
     }
 }
 
+// The word with a "-" at each of its hyphenation points.
+std::string Hyphenated(IHyphenWord *word, const LM_UniString &text) {
+    std::set<int> points;
+    for (auto it = word->begin(); it != word->end(); ++it)
+        points.insert(it->position);
+    std::u16string marked;
+    for (unsigned long i = 0; i < text.length(); ++i) {
+        marked.push_back(char16_t(text[int(i)]));
+        if (points.count(int(i)))
+            marked.push_back(u'-');
+    }
+    std::ostringstream out;
+    out << LM_UniString(reinterpret_cast<const unsigned short *>(marked.c_str()), marked.size());
+    return out.str();
+}
+
+std::string Name(IProvider *provider) {
+    std::ostringstream out;
+    out << provider->GetName();
+    return out.str();
+}
+
+// The sample's unknown words with their suggestions, its long words hyphenated, and the
+// meanings of a few words, all from the default providers of the locale.
+void ShowServices(const std::string &sample, const std::string &locale,
+                  const std::vector<std::string> &thesaurusWords) {
+    std::ifstream in(sample, std::ios::binary);
+    std::stringstream read;
+    read << in.rdbuf();
+    const LM_UniString text(read.str());
+    const std::string language = GetCanonicalLocaleName(locale);
+    std::cout << "\n" << locale << " (" << language << "), " << sample << ":\n";
+
+    ITokenizer *tokenizer = ITokenizer::createInstance(language);
+    tokenizer->SetText(text.c_str(), unsigned(text.length()));
+    if (IProvider *provider = GetDefaultProvider(language, 0)) {
+        ISpellingService *speller = ISpellingService::createInstance(provider, language);
+        std::vector<TokenRange> unknown;
+        speller->CheckText(tokenizer, unknown);
+        std::cout << "  Unknown words (" << Name(provider) << "):\n";
+        for (const TokenRange &range : unknown) {
+            std::cout << "    " << tokenizer->GetTokenText(range) << ":";
+            ISpellCheckedWord *list = speller->GetTokenSuggestions(tokenizer, range);
+            int shown = 0;
+            for (auto it = list->begin(); it != list->end() && shown < 6; ++it, ++shown)
+                std::cout << (shown ? ", " : " ") << *it;
+            std::cout << (shown ? "" : " (no suggestions)") << "\n";
+            list->Release();
+        }
+        speller->Release();
+    }
+    if (IProvider *provider = GetDefaultProvider(language, 1)) {
+        IHyphenService *hyphenator = IHyphenService::createInstance(provider, language);
+        std::cout << "  Hyphenation of the long words (" << Name(provider) << "):\n   ";
+        tokenizer->Reset();
+        TokenRange range;
+        while (tokenizer->NextToken(range)) {
+            const LM_UniString word = tokenizer->GetTokenText(range);
+            if (word.length() < 9)
+                continue;
+            IHyphenWord *hyphenated = hyphenator->Hyphenate(word);
+            std::cout << " " << Hyphenated(hyphenated, word);
+            hyphenated->Release();
+        }
+        std::cout << "\n";
+        hyphenator->Release();
+    }
+    tokenizer->Release();
+    IServiceFactory *factory = nullptr;
+    try {
+        factory = dynamic_cast<IServiceFactory *>(GetDefaultProvider(language, 2));
+    } catch (const LM_exception &) {
+    }
+    if (!factory || thesaurusWords.empty())
+        return;
+    std::unique_ptr<ThesaurusService> thesaurus(
+        factory->CreateThesaurusService(LocaleToLanguageId(language.c_str()), 2));
+    std::cout << "  Meanings (" << Name(factory) << ", at most two a word):\n";
+    for (const std::string &w : thesaurusWords) {
+        IThesaurusWord *word = thesaurus->LookUp(LM_UniString(w));
+        if (!word) {
+            std::cout << "    " << w << ": (none)\n";
+            continue;
+        }
+        std::cout << "    " << w << ": " << word->GetMeaningCount() << " meanings\n";
+        for (unsigned short i = 0; i < word->GetMeaningCount() && i < 2; ++i) {
+            const ThesaurusMeaningStrings *m = word->GetMeaning(i);
+            std::cout << "      (" << m->second << ")";
+            if (m->third.length())
+                std::cout << " " << m->third;
+            std::cout << ":";
+            // Synonyms, then generic, similar and related terms, six words at most.
+            const char *const relations[] = {"", "generic: ", "similar: ", "related: "};
+            int shown = 0;
+            for (unsigned short k = 0; k < 4 && shown < 6; ++k) {
+                std::vector<LM_UniString> related;
+                word->GetRelatedWords(ThesaurusMeaningIterator{word, i}, k, related);
+                for (std::size_t r = 0; r < related.size() && shown < 6; ++r, ++shown)
+                    std::cout << (shown ? ", " : " ") << (r ? "" : relations[k]) << related[r];
+            }
+            std::cout << "\n";
+        }
+        delete word;
+    }
+}
+
 } // namespace
 
-int main(int, char **) {
+int main(int argc, char **argv) {
     std::cout << "quorlex demo\n\nFolders:\n";
     PrintFolder("system application support", GetSystemApplicationSupportFolder);
     PrintFolder("shared data root", GetDefaultRootFolder);
@@ -83,5 +206,24 @@ int main(int, char **) {
                       "e");
     std::cout << "\nA string of " << word.length() << " UTF-16 units: " << word << "\n";
     PrintTokens(std::cout);
+
+    if (argc < 2)
+        return 0;
+    SetProviderRootFolder(FileURL(argv[1]));
+    std::cout << "\nProviders of " << argv[1] << ":";
+    for (IProvider *provider : GetProviders())
+        std::cout << " " << Name(provider);
+    std::cout << "\n";
+    for (int i = 2; i + 1 < argc; i += 2) {
+        const std::string locale = argv[i + 1];
+        const std::vector<std::string> words =
+            locale == "en_US" ? std::vector<std::string>{"happy", "went", "cities"}
+                              : std::vector<std::string>{};
+        try {
+            ShowServices(argv[i], locale, words);
+        } catch (const LM_exception &e) {
+            std::cout << "  error " << e.ErrorCode() << " " << e.what() << "\n";
+        }
+    }
     return 0;
 }

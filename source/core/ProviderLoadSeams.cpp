@@ -1,5 +1,6 @@
 #include "core/ProviderLoadSeams.h"
 
+#include "meridian/MeridianProvider.h"
 #include "plugin-api/PlugInIdentifiers.h"
 #include "plugins/PlugInManager.h"
 #include "plugins/PlugInProvider.h"
@@ -11,16 +12,14 @@
 
 namespace quorlex {
 
-// The built-in provider is added by later work; until then its step finds nothing.
-
-IServiceFactory *GetMeridianProviderInstance() { return nullptr; }
+IServiceFactory *GetMeridianProviderInstance() { return MeridianProvider::GetInstance(); }
 
 void GetMeridianLanguageTables(std::map<unsigned short, std::string> &names,
                                std::map<std::string, unsigned short> &numbers,
                                LanguageAliasTable &aliases) {
-    names.clear();
-    numbers.clear();
-    aliases.clear();
+    names = MeridianProvider::InitLanguageTables();
+    numbers = MeridianProvider::GetLocaleToIdTable();
+    aliases = MeridianProvider::GetLanguageAliasTable();
 }
 
 bool SpellCheckFrameworkFound() { return CreateSpellCheckFrameworkBundle() != nullptr; }

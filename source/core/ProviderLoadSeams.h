@@ -1,8 +1,8 @@
 #pragma once
 // The registry's calls into the providers it loads. Each loading step reaches its provider
 // through one small function here, so that the registry never names a concrete provider
-// class. Providers whose code is not part of the library yet answer "none": no built-in
-// provider, no spell-checker framework, no plug-ins.
+// class. Providers whose code is not part of the library yet answer "none": no spell-checker
+// framework, no plug-ins.
 
 #include "FileURL.h"
 #include "core/LanguageAlias.h"

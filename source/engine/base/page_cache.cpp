@@ -6,6 +6,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <pthread.h>
 #include <unistd.h>
 #include <unordered_map>
 #include <vector>
@@ -94,9 +95,29 @@ struct ThreadPins {
     }
 };
 
+// A thread's pins are kept under a key of their own rather than in a thread_local object: a
+// thread's last calls on a cache may come from other clean-ups of its exit (per-thread stores
+// that their owners close then), after its thread_local objects are gone. A call after the
+// key's value was released makes a new one, which the exit releases in its next round.
+void release_thread_pins(void *pins) { delete static_cast<ThreadPins *>(pins); }
+
+pthread_key_t thread_pins_key() {
+    static const pthread_key_t key = [] {
+        pthread_key_t made;
+        pthread_key_create(&made, release_thread_pins);
+        return made;
+    }();
+    return key;
+}
+
 ThreadPins &thread_pins() {
-    thread_local ThreadPins pins;
-    return pins;
+    const pthread_key_t key = thread_pins_key();
+    auto *pins = static_cast<ThreadPins *>(pthread_getspecific(key));
+    if (!pins) {
+        pins = new ThreadPins;
+        pthread_setspecific(key, pins);
+    }
+    return *pins;
 }
 
 // A call that may change what the thread's buffer holds lets go of the thread's pin.

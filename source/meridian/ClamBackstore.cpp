@@ -1,0 +1,162 @@
+#include "meridian/ClamBackstore.h"
+
+#include "LM_exception.h"
+#include "core/FileSystem.h"
+#include "engine/wordlists/clam.h"
+#include "meridian/MerNativeText.h"
+#include "meridian/MerNativeWord.h"
+#include "meridian/MerStatus.h"
+#include "meridian/MerUniCharPath.h"
+#include "meridian/MeridianPhoneticData.h"
+
+#include <cstring>
+#include <string>
+
+namespace quorlex {
+
+namespace {
+
+// An entry read from a clam is at most 255 bytes.
+constexpr std::size_t kEntryBufferSize = 256;
+
+std::size_t UnitCount(const LM_UniString &word) {
+    std::size_t n = 0;
+    while (word.c_str()[n])
+        ++n;
+    return n;
+}
+
+bool EncodeWhole(char *out, const LM_UniString &word, std::uint32_t language) {
+    return MerBackstore::EncodeWordWhole(out, word.c_str(), language);
+}
+
+} // namespace
+
+ClamBackstore::ClamBackstore(const FileURL &file, MeridianPhoneticData *phonetic)
+    : MerBackstore(file, phonetic ? phonetic->GetLanguage() : 1, false), phonetic(phonetic),
+      clam(nullptr), hasCurrent(false) {
+    std::uint32_t status = 0;
+    {
+        const MerUniCharPath unicodePath(file);
+        clam = mer_u_clamopen(unicodePath.get(), MER_CLAM_CREATE, pageCache.get(),
+                              phonetic ? phonetic->GetData() : nullptr, &status);
+    }
+    if (!clam)
+        throw LM_exception(MerStatusToErrorCode(status), "Creating Clam");
+}
+
+ClamBackstore::~ClamBackstore() { Close(); }
+
+bool ClamBackstore::Close() {
+    if (!clam)
+        return true;
+    const int closed = mer_clamclose(clam);
+    clam = nullptr;
+    return closed != 0;
+}
+
+void *ClamBackstore::GetHandle() { return clam; }
+
+bool ClamBackstore::IsFileReadOnly() const {
+    return clam && (clam->flags & MER_CLAM_READONLY) != 0;
+}
+
+unsigned ClamBackstore::AddWord(const LM_UniString &word) {
+    char text[kMerNativeBufferSize];
+    if (!EncodeWhole(text, word, language))
+        return kBackstoreWordRefused;
+    if (!mer_clam_add(text, clam))
+        throw LM_exception(-400, "Unable to add to clam");
+    return kBackstoreWordStored;
+}
+
+unsigned ClamBackstore::AddWords(const std::set<LM_UniString> &words) {
+    for (const LM_UniString &word : words) {
+        char text[kMerNativeBufferSize];
+        if (EncodeWhole(text, word, language))
+            mer_clam_add(text, clam);
+    }
+    return 0;
+}
+
+unsigned ClamBackstore::AddWordsAndGetWords(const std::vector<LM_UniString> &words,
+                                            std::set<LM_UniString> &out) {
+    for (const LM_UniString &word : words) {
+        char text[kMerNativeBufferSize];
+        if (EncodeWhole(text, word, language))
+            mer_clam_add(text, clam);
+    }
+    GetWords(out);
+    return 0;
+}
+
+unsigned ClamBackstore::RemoveWord(const LM_UniString &word) {
+    char text[kMerNativeBufferSize];
+    if (!EncodeWhole(text, word, language) || !mer_clam_delete(text, clam))
+        throw LM_exception(-400, "Unable to delete from clam");
+    return 0;
+}
+
+unsigned ClamBackstore::AddWordPair(const LM_UniString &misspelling,
+                                    const LM_UniString &correction) {
+    if (UnitCount(misspelling) > kMerMaxWordUnits || UnitCount(correction) > kMerMaxWordUnits)
+        throw LM_exception(-400, "String too long");
+    char first[kMerNativeBufferSize];
+    char second[kMerNativeBufferSize];
+    if (EncodeWord(first, misspelling.c_str(), language) != 0 ||
+        EncodeWord(second, correction.c_str(), language) != 0)
+        return kBackstoreWordRefused;
+    std::string entry(first);
+    entry.push_back(static_cast<char>(MER_CLAM_PAIR));
+    entry += second;
+    if (!mer_clam_add(entry.c_str(), clam))
+        throw LM_exception(-400, "Unable to add to clam");
+    return kBackstoreWordStored;
+}
+
+void ClamBackstore::GetWords(std::set<LM_UniString> &out) {
+    MerNativeText converter(language);
+    char text[kEntryBufferSize];
+    mer_clam_rewind(clam);
+    while (mer_clam_next(text, sizeof text, clam)) {
+        LM_UniString word;
+        converter.ToUniString(text, word);
+        out.insert(word);
+    }
+}
+
+LM_UniString ClamBackstore::First() {
+    mer_clam_rewind(clam);
+    return Next();
+}
+
+LM_UniString ClamBackstore::Next() {
+    char text[kEntryBufferSize];
+    hasCurrent = mer_clam_next(text, sizeof text, clam) != 0;
+    if (!hasCurrent)
+        return LM_UniString();
+    LM_UniString word;
+    MerNativeText(language).ToUniString(text, word);
+    return word;
+}
+
+bool ClamBackstore::AtEnd() { return !hasCurrent; }
+
+unsigned ClamBackstore::Clear() {
+    char text[kEntryBufferSize];
+    mer_clam_rewind(clam);
+    while (mer_clam_next(text, sizeof text, clam)) {
+        if (!mer_clam_delete(text, clam))
+            break;
+        mer_clam_rewind(clam);
+    }
+    return 0;
+}
+
+bool ClamBackstore::DeleteFile() {
+    if (!Close())
+        return false;
+    return RemoveItem(file);
+}
+
+} // namespace quorlex

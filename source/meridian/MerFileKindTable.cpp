@@ -1,0 +1,37 @@
+#include "meridian/MerFileKindTable.h"
+
+namespace quorlex {
+
+unsigned short MerFileKindService(unsigned kind) {
+    switch (kind) {
+    case kMerFileCoreLexicon:
+    case kMerFileMainLexicon:
+    case kMerFileTriLexicon:
+        return kMerServiceSpelling;
+    case kMerFileHyphenation:
+        return kMerServiceHyphenation;
+    case kMerFilePhonetic:
+        return kMerServiceUserDictionary;
+    case kMerFileThesaurus:
+        return kMerServiceThesaurus;
+    default:
+        return kMerNoService;
+    }
+}
+
+MerFileKindTable::MerFileKindTable() {
+    kinds["clx"] = kMerFileCoreLexicon;
+    kinds["lex"] = kMerFileMainLexicon;
+    kinds["hyp"] = kMerFileHyphenation;
+    kinds["env"] = kMerFilePhonetic;
+    kinds["ths"] = kMerFileThesaurus;
+    kinds["hsp"] = kMerFileTriLexicon;
+    kinds["fca"] = kMerFileFcaLexicon;
+}
+
+unsigned MerFileKindTable::Lookup(const std::string &extension) const {
+    const auto found = kinds.find(extension);
+    return found == kinds.end() ? kMerFileNone : found->second;
+}
+
+} // namespace quorlex

@@ -1,0 +1,37 @@
+#include "meridian/MerLex.h"
+
+#include "engine/lexicon/lexicon.h"
+#include "engine/rules/language_lexicon.h"
+#include "meridian/MerStatus.h"
+#include "meridian/MerUniCharPath.h"
+#include "meridian/MeridianPhoneticData.h"
+
+namespace quorlex {
+
+MerLex::MerLex(const FileURL &path, MeridianPhoneticData *phonetic)
+    : MerDictionaryBase(path), phonetic(phonetic) {}
+
+MerLex::MerLex(const FileURL &path, const boost::shared_ptr<MeridianPhoneticData> &phonetic)
+    : MerDictionaryBase(path), phoneticOwner(phonetic), phonetic(phonetic.get()) {}
+
+MerLex::~MerLex() {
+    if (handle)
+        mer_lexclose(static_cast<mer_lex *>(handle));
+}
+
+void *MerLex::GetHandle() {
+    boost::mutex::scoped_lock guard(openLock);
+    if (handle)
+        return handle;
+    std::uint32_t status = 0;
+    mer_lex *opened = nullptr;
+    {
+        const MerUniCharPath unicodePath(path);
+        opened = mer_u_lexopen(unicodePath.get(), 0, pageCache.get(),
+                               phonetic ? phonetic->GetData() : nullptr, &status);
+    }
+    handle = MerCheckOpen(opened, status, mer_lexclose, "MerLex");
+    return handle;
+}
+
+} // namespace quorlex

@@ -1,0 +1,20 @@
+#include "meridian/MerPageCache.h"
+
+#include "LM_exception.h"
+#include "engine/base/page_cache.h"
+
+namespace quorlex {
+
+namespace {
+constexpr int kCacheBuffers = 5;
+constexpr int kCacheSlots = 10;
+} // namespace
+
+MerPageCache::MerPageCache() : cache(mer_cache_create(kCacheBuffers, kCacheSlots)) {
+    if (!cache)
+        throw LM_exception(-2);
+}
+
+MerPageCache::~MerPageCache() { mer_cache_free(cache); }
+
+} // namespace quorlex

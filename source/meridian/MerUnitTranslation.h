@@ -1,0 +1,21 @@
+#pragma once
+// Between the units of a user word list and the engine's: a word list joins a misspelling and
+// its correction with U+0001 and marks hyphenation points with U+0002, U+0003 and U+0004; the
+// engine's word stores use 8 as the pair separator and 4, 5 and 6 as hyphen marks.
+//
+// Concurrency: pure functions.
+
+#include "LM_UniString.h"
+
+namespace quorlex {
+
+// Word-list pair separator and hyphen marks.
+constexpr unsigned short kWordListPairSeparator = 0x0001;
+constexpr unsigned short kWordListFirstMark = 0x0002;
+constexpr unsigned short kWordListLastMark = 0x0004;
+
+// Each unit translated once: U+0001 -> U+0008, U+0002 -> U+0004, U+0003 -> U+0005,
+// U+0004 -> U+0006; every other unit kept.
+LM_UniString MerTranslateToEngineUnits(const LM_UniString &word);
+
+} // namespace quorlex

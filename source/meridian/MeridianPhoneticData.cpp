@@ -1,0 +1,24 @@
+#include "meridian/MeridianPhoneticData.h"
+
+#include "engine/lexicon/phonetic.h"
+#include "meridian/MerStatus.h"
+#include "meridian/MerUniCharPath.h"
+
+namespace quorlex {
+
+MeridianPhoneticData::MeridianPhoneticData(const FileURL &file) : data(nullptr) {
+    std::uint32_t status = 0;
+    mer_phon *loaded = nullptr;
+    {
+        const MerUniCharPath unicodePath(file);
+        loaded = mer_u_phon_alloc(unicodePath.get(), 0, &status);
+    }
+    data = MerCheckOpen(loaded, status, mer_phon_free, "phon");
+    path = file;
+}
+
+MeridianPhoneticData::~MeridianPhoneticData() { mer_phon_free(data); }
+
+std::uint32_t MeridianPhoneticData::GetLanguage() const { return data ? data->language : 1; }
+
+} // namespace quorlex

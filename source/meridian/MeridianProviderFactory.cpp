@@ -1,0 +1,154 @@
+// The built-in provider's provider operations: what it offers, the dictionary-set cache, the
+// spelling options and the languages without compound words.
+#include "meridian/MeridianProvider.h"
+
+#include "LM_exception.h"
+#include "LanguageLocaleTable.h"
+#include "core/ProviderManager.h"
+#include "core/SpellingManager.h"
+#include "meridian/MerEngineLanguage.h"
+#include "meridian/MeridianDictionarySet.h"
+
+#include <algorithm>
+
+namespace quorlex {
+
+namespace {
+const char kNeutralLocale[] = "lang_neutral";
+const char kDefaultLocale[] = "en_US";
+} // namespace
+
+LM_UniString MeridianProvider::GetName() { return LM_UniString(kName); }
+
+CFUUIDBytes MeridianProvider::GetClassID() { return kClassID; }
+
+std::vector<unsigned short> const &MeridianProvider::GetServiceTypeList() { return serviceTypes; }
+
+std::vector<unsigned short> const &MeridianProvider::GetLanguageList(unsigned short serviceType) {
+    EnsureScanned();
+    static const std::vector<unsigned short> none;
+    return serviceType < kMerServiceTypeCount ? languageLists[serviceType] : none;
+}
+
+std::set<unsigned short> const &MeridianProvider::GetCapabilitySet() {
+    return supportedCapabilities;
+}
+
+IDictionarySet *MeridianProvider::GetDictionarySet(unsigned short serviceType,
+                                                   unsigned short language) {
+    EnsureScanned();
+    const auto offered = serviceLanguages.find(serviceType);
+    if (offered == serviceLanguages.end() || offered->second.count(language) == 0)
+        return nullptr;
+    std::lock_guard<std::mutex> guard(dictionarySetsLock);
+    std::vector<MeridianDictionarySet *> &sets = dictionarySets[serviceType];
+    if (language >= sets.size())
+        sets.resize(language + 1, nullptr);
+    if (!sets[language]) {
+        std::unique_ptr<MeridianDictionarySet> set(new MeridianDictionarySet(language));
+        if (languageFiles.count(language))
+            FillDictionarySet(set.get(), serviceType, language);
+        sets[language] = set.release();
+    }
+    return sets[language];
+}
+
+std::vector<IDictionarySet *>
+MeridianProvider::GetDictionarySetList(unsigned short serviceType,
+                                       std::vector<unsigned short> const &languages) {
+    std::vector<IDictionarySet *> sets;
+    for (unsigned short language : languages)
+        sets.push_back(GetDictionarySet(serviceType, language));
+    return sets;
+}
+
+void MeridianProvider::EnableCapability(unsigned short capabilityId) {
+    if (IsCapabilityEnabled(capabilityId))
+        return;
+    // The calling thread's live spelling services are switched first, outside the lock.
+    SwitchThreadServices(capabilityId, true);
+    std::lock_guard<std::mutex> guard(settingsLock);
+    enabledCapabilities.insert(capabilityId);
+}
+
+void MeridianProvider::DisableCapability(unsigned short capabilityId) {
+    if (!IsCapabilityEnabled(capabilityId))
+        return;
+    SwitchThreadServices(capabilityId, false);
+    std::lock_guard<std::mutex> guard(settingsLock);
+    enabledCapabilities.erase(capabilityId);
+}
+
+bool MeridianProvider::IsCapabilityEnabled(unsigned short capabilityId) {
+    std::lock_guard<std::mutex> guard(settingsLock);
+    return enabledCapabilities.count(capabilityId) != 0;
+}
+
+std::set<unsigned short> MeridianProvider::GetEnabledCapabilities() {
+    std::lock_guard<std::mutex> guard(settingsLock);
+    return enabledCapabilities;
+}
+
+void MeridianProvider::EnableCompoundWords(unsigned short language) {
+    const unsigned engine = MerLanguageToEngine(language);
+    std::lock_guard<std::mutex> guard(settingsLock);
+    noCompoundLanguages.erase(
+        std::remove(noCompoundLanguages.begin(), noCompoundLanguages.end(), engine),
+        noCompoundLanguages.end());
+}
+
+void MeridianProvider::DisableCompoundWords(unsigned short language) {
+    const unsigned engine = MerLanguageToEngine(language);
+    std::lock_guard<std::mutex> guard(settingsLock);
+    if (std::find(noCompoundLanguages.begin(), noCompoundLanguages.end(), engine) ==
+        noCompoundLanguages.end())
+        noCompoundLanguages.push_back(engine);
+}
+
+bool MeridianProvider::IsCompoundWordsDisabled(unsigned engineLanguage) {
+    std::lock_guard<std::mutex> guard(settingsLock);
+    return std::find(noCompoundLanguages.begin(), noCompoundLanguages.end(), engineLanguage) !=
+           noCompoundLanguages.end();
+}
+
+bool MeridianProvider::IsDefaultProvider() {
+    try {
+        return ProviderManager::GetInstance()->GetDefaultProvider(kDefaultLocale,
+                                                                  kMerServiceSpelling) == this;
+    } catch (const LM_exception &) {
+        return false; // no provider registered "en_US"
+    }
+}
+
+void MeridianProvider::SwitchThreadServices(unsigned short capabilityId, bool enable) {
+    SpellingManager *manager = SpellingManager::GetInstance();
+    if (!manager)
+        return; // the library is ending
+    if (enable)
+        manager->EnableCapability(capabilityId);
+    else
+        manager->DisableCapability(capabilityId);
+}
+
+void MeridianProvider::GetLanguageNames(std::vector<std::string> &out) {
+    out.clear();
+    for (LanguageIndex i = 0; i < kLanguageTableSize; ++i)
+        out.push_back(LanguageLocaleTable[i]);
+}
+
+unsigned short MeridianProvider::ResolveLanguage(const std::string &locale) {
+    // The tables are the process's; a provider that was not made through GetInstance fills
+    // them from its own scan when they are still empty.
+    FillLanguageTables(this);
+    const std::map<std::string, unsigned short> &numbers = GetLocaleToIdTable();
+    const auto number = numbers.find(locale);
+    if (number != numbers.end())
+        return number->second;
+    const LanguageAliasTable &aliases = GetLanguageAliasTable();
+    const auto alias = aliases.find(locale);
+    if (alias != aliases.end())
+        return alias->second.number;
+    return locale == kNeutralLocale ? kLanguageNeutral : kLanguageUnknown;
+}
+
+} // namespace quorlex

@@ -1,0 +1,298 @@
+// The built-in provider's service factories and its user-dictionary file operations: export to
+// a clam file and opening of one.
+#include "meridian/MeridianProvider.h"
+
+#include "DictionaryEvent.h"
+#include "IDictionary.h"
+#include "IWordList.h"
+#include "LM_exception.h"
+#include "LanguageLocaleTable.h"
+#include "TextConversion.h"
+#include "core/FileSystem.h"
+#include "core/ProviderManager.h"
+#include "core/TempFiles.h"
+#include "engine/wordlists/clam.h"
+#include "meridian/ClamBackstore.h"
+#include "meridian/MerBackstore.h"
+#include "meridian/MerEngineLanguage.h"
+#include "meridian/MerNativeText.h"
+#include "meridian/MerPageCache.h"
+#include "meridian/MerUniCharPath.h"
+#include "meridian/MerUnitTranslation.h"
+#include "meridian/MeridianDictionaryService.h"
+#include "meridian/MeridianHyphenService.h"
+#include "meridian/MeridianPhoneticData.h"
+#include "meridian/MeridianSpellingService.h"
+#include "meridian/MeridianThesaurusService.h"
+#include "userdict/DictionaryManager.h"
+#include "userdict/WordListFile.h"
+
+#include <boost/pointer_cast.hpp>
+
+#include <cstdio>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quorlex {
+
+namespace {
+
+const char kNeutralLocale[] = "lang_neutral";
+const char kClamExtension[] = ".clam";
+const char kAllLanguagesSuffix[] = "-all";
+const char kLanguageSuffixJoint[] = "-";
+const char kNotFound[] = "Meridian not found";
+const char kCannotWriteClam[] = "Unable to write the clam file";
+constexpr std::size_t kCodeLength = 3;
+
+boost::shared_ptr<MeridianDictionaryService>
+MeridianServiceOf(const boost::shared_ptr<DictionaryService> &service) {
+    return boost::dynamic_pointer_cast<MeridianDictionaryService>(service);
+}
+
+// The folder-name form of a language ("en_US", "de_DE").
+std::string LocaleNameOf(unsigned short language) {
+    char *text = nullptr;
+    LanguageIndexToLocaleName(language, &text);
+    const std::string name = text ? text : "";
+    delete[] text;
+    return name;
+}
+
+// The mode a new file beside an old one gets: the old one's, else read and write for its owner
+// and reading for everyone.
+mode_t NewFileMode(const FileURL &file) {
+    struct stat st;
+    if (stat(file.c_str(), &st) == 0)
+        return st.st_mode & 07777;
+    return 0644;
+}
+
+// Engine units back to a user word list's: 8 -> U+0001, 4 -> U+0002, 5 -> U+0003,
+// 6 -> U+0004.
+LM_UniString ToWordListUnits(const LM_UniString &word) {
+    std::vector<unsigned short> units(word.c_str(), word.c_str() + word.length());
+    for (unsigned short &unit : units) {
+        if (unit == MER_CLAM_PAIR)
+            unit = kWordListPairSeparator;
+        else if (unit >= MER_CLAM_MARK_FIRST && unit <= MER_CLAM_MARK_LAST)
+            unit = static_cast<unsigned short>(unit - MER_CLAM_MARK_FIRST + kWordListFirstMark);
+    }
+    return units.empty() ? LM_UniString() : LM_UniString(units.data(), units.size());
+}
+
+// The words of a clam file, in the word list's units; false when the file is no clam of the
+// phonetic data's language.
+bool ReadClamWords(const FileURL &file, MeridianPhoneticData *phonetic, WordListEntries &out) {
+    if (!phonetic)
+        return false;
+    MerPageCache cache;
+    std::uint32_t status = 0;
+    mer_clam *clam = nullptr;
+    {
+        const MerUniCharPath path(file);
+        clam = mer_u_clamopen(path.get(), MER_CLAM_READONLY, cache.get(), phonetic->GetData(),
+                              &status);
+    }
+    if (!clam)
+        return false;
+    MerNativeText converter(phonetic->GetLanguage());
+    char text[256];
+    mer_clam_rewind(clam);
+    while (mer_clam_next(text, sizeof text, clam)) {
+        LM_UniString read;
+        converter.ToUniString(text, read);
+        const LM_UniString word = ToWordListUnits(read);
+        const std::string utf8 = UniCharsToUTF8String(word.c_str());
+        if (!utf8.empty())
+            out.insert(utf8);
+    }
+    const bool sound = mer_clam_error(clam) == 0;
+    mer_clamclose(clam);
+    return sound;
+}
+
+} // namespace
+
+SpellingService *MeridianProvider::CreateSpellingService(unsigned short language,
+                                                         unsigned short mode) {
+    const std::string name = ProviderManager::GetInstance()->GetLanguageName(language);
+    const unsigned short resolved = ResolveLanguage(name);
+    if (resolved == kLanguageNeutral && language != kLanguageNeutral)
+        return nullptr;
+    DictionaryManager *manager = DictionaryManager::GetInstance();
+    const boost::shared_ptr<MeridianDictionaryService> dictionaries =
+        MeridianServiceOf(manager->GetDictionaryService(this, resolved));
+    if (!dictionaries)
+        throw LM_exception(-202, kNotFound);
+    std::unique_ptr<MeridianSpellingService> service(
+        new MeridianSpellingService(this, dictionaries, mode));
+    for (unsigned short id : GetEnabledCapabilities())
+        service->EnableCapability(id);
+    // The service also hears of changes to the user dictionaries of every language.
+    if (boost::shared_ptr<DictionaryService> neutral =
+            manager->GetDictionaryService(this, kLanguageNeutral))
+        neutral->AddListener(service.get());
+    return service.release();
+}
+
+SpellingService *MeridianProvider::CreateSpellingService(std::string const &locale,
+                                                         unsigned short mode) {
+    return CreateSpellingService(ResolveLanguage(locale), mode);
+}
+
+HyphenService *MeridianProvider::CreateHyphenationService(unsigned short language,
+                                                          unsigned short mode) {
+    return MakeHyphenationService(language, mode, false);
+}
+
+HyphenService *MeridianProvider::CreateHyphenationService(std::string const &locale,
+                                                          unsigned short mode) {
+    if (oldSpellingLocales.count(locale))
+        return MakeHyphenationService(ResolveLanguage(locale), mode, true);
+    return CreateHyphenationService(ResolveLanguage(locale), mode);
+}
+
+HyphenService *MeridianProvider::MakeHyphenationService(unsigned short language,
+                                                        unsigned short mode, bool oldOrthography) {
+    DictionaryManager *manager = DictionaryManager::GetInstance();
+    IDictionarySet *userDictionaries = manager->GetUserDictionarySet(language);
+    const boost::shared_ptr<MeridianDictionaryService> dictionaries =
+        MeridianServiceOf(manager->GetDictionaryService(this, language));
+    if (!dictionaries)
+        throw LM_exception(-202, kNotFound);
+    std::unique_ptr<MeridianHyphenService> service(
+        oldOrthography ? new MeridianHyphenKKService(dictionaries, userDictionaries)
+                       : new MeridianHyphenService(dictionaries, userDictionaries, mode));
+    return service.release();
+}
+
+ThesaurusService *MeridianProvider::CreateThesaurusService(unsigned short language,
+                                                           unsigned short) {
+    return new MeridianThesaurusService(this, language);
+}
+
+boost::shared_ptr<DictionaryService>
+MeridianProvider::CreateDictionaryService(IDictionarySet *userDictionaries,
+                                          IDictionarySet *neutralUserDictionaries) {
+    return boost::shared_ptr<DictionaryService>(
+        new MeridianDictionaryService(this, userDictionaries, neutralUserDictionaries));
+}
+
+void MeridianProvider::NotifyDictionariesChanged(unsigned short language) {
+    DictionaryManager *manager = DictionaryManager::GetInstance();
+    if (!manager)
+        return;
+    // Only a service that exists on this thread has listeners to tell.
+    if (boost::shared_ptr<DictionaryService> service =
+            manager->FindCachedDictionaryService(this, language)) {
+        service->Reload();
+        service->NotifyListeners(kUserDictionariesChanged);
+    }
+}
+
+void MeridianProvider::ExportUserDictionary(IDictionary *dictionary, LM_FileSpec &path) {
+    ExportUserDictionaryFile(dictionary, path);
+}
+
+unsigned long MeridianProvider::ExportUserDictionaryFile(IDictionary *dictionary,
+                                                         LM_FileSpec &path) {
+    IWordList *words = dictionary ? dictionary->GetAddedWords() : nullptr;
+    if (!words)
+        throw LM_exception(-201, "Not a user dictionary");
+    unsigned short language = dictionary->GetLanguage();
+    const std::string last = FileURL(path.GetPath()).GetLastPathComponent();
+    std::string suffix;
+    if (last.find('.') == std::string::npos) {
+        if (language == kLanguageNeutral) {
+            suffix = kAllLanguagesSuffix;
+            language = kMerLanguageEnglishUS;
+        } else {
+            suffix = kLanguageSuffixJoint + LocaleNameOf(language);
+        }
+        suffix += kClamExtension;
+    } else if (language == kLanguageNeutral) {
+        language = kMerLanguageEnglishUS;
+    }
+    const boost::shared_ptr<DictionaryService> dictionaries =
+        DictionaryManager::GetInstance()->GetDictionaryService(this, language);
+    if (!dictionaries)
+        throw LM_exception(-202, kNotFound);
+    MeridianPhoneticData *phonetic = FindPhoneticData(language);
+    if (!phonetic)
+        throw LM_exception(-201);
+    if (!suffix.empty())
+        path += LM_FileSpec(suffix.c_str());
+    const FileURL file(path.GetPath());
+
+    // Written to a new file in the same folder and renamed over the old one only when it is
+    // complete, so that a failure leaves the old file as it was.
+    std::string temp = file.GetPath() + ".XXXXXX";
+    const int fd = mkstemp(&temp[0]);
+    if (fd < 0)
+        throw LM_exception(-301, "Creating Clam");
+    fchmod(fd, NewFileMode(file));
+    close(fd);
+    unsigned long skipped = 0;
+    try {
+        ClamBackstore store{FileURL(temp), phonetic};
+        for (auto it = words->Begin(); it != words->End(); ++it) {
+            // Pairs and hyphen marks in the engine's units; a word the engine cannot hold
+            // whole is left out and counted rather than cut into another word.
+            if (store.AddWord(MerTranslateToEngineUnits(*it)) != kBackstoreWordStored)
+                ++skipped;
+        }
+        if (!store.Close())
+            throw LM_exception(-4, kCannotWriteClam);
+    } catch (...) {
+        RemoveItem(FileURL(temp));
+        throw;
+    }
+    if (std::rename(temp.c_str(), file.c_str()) != 0) {
+        RemoveItem(FileURL(temp));
+        throw LM_exception(-4, kCannotWriteClam);
+    }
+    return skipped;
+}
+
+IDictionary *MeridianProvider::OpenUserDictionary(LM_FileSpec const &path, LM_UniString const &name,
+                                                  std::string const &locale) {
+    return OpenUserDictionaryFile(path, name, locale, true);
+}
+
+IDictionary *MeridianProvider::OpenUserDictionaryFile(const LM_FileSpec &path,
+                                                      const LM_UniString &name,
+                                                      const std::string &locale, bool readOnly) {
+    const FileURL file(path.GetPath());
+    const std::string last = file.GetLastPathComponent();
+    const std::string::size_type pos = last.find(kClamExtension);
+    unsigned short language = 0;
+    if (pos == std::string::npos || locale != kNeutralLocale) {
+        language = ResolveLanguage(locale);
+    } else {
+        std::map<std::string, int> codes;
+        const int engine =
+            pos >= kCodeLength
+                ? EngineLanguageFromCode(codes, last.substr(pos - kCodeLength, kCodeLength))
+                : 0;
+        language = engine < 1 ? ResolveLanguage(locale) : EngineLanguageToId(engine);
+    }
+    DictionaryManager *manager = DictionaryManager::GetInstance();
+    // A clam's words are read through the engine into a word list of the process's temporary
+    // folder, which the dictionary is opened over: the dictionary's store reads word lists.
+    WordListEntries entries;
+    if (readOnly && ReadClamWords(file, GetPhoneticData(language), entries)) {
+        const FileURL list = MakeTempFileURL(kTempFileTemplate);
+        try {
+            WriteWordListFile(list, entries);
+        } catch (...) {
+            RemoveItem(list);
+            throw;
+        }
+        return manager->OpenUserDictionary(LM_FileSpec(list.c_str()), name, language, true);
+    }
+    return manager->OpenUserDictionary(path, name, language, readOnly);
+}
+
+} // namespace quorlex

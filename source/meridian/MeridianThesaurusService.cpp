@@ -1,0 +1,167 @@
+#include "meridian/MeridianThesaurusService.h"
+
+#include "IDictionary.h"
+#include "IDictionarySet.h"
+#include "IServiceFactory.h"
+#include "LM_exception.h"
+#include "engine/base/page_cache.h"
+#include "engine/lexicon/phonetic.h"
+#include "engine/thesaurus/thesaurus.h"
+#include "meridian/MerEngineLanguage.h"
+#include "meridian/MerFileKindTable.h"
+#include "meridian/MerNativeText.h"
+#include "meridian/MerNativeWord.h"
+#include "meridian/MerUniCharPath.h"
+#include "meridian/MeridianDictionary.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace quorlex {
+
+namespace {
+
+constexpr int kCacheBuffers = 5;
+constexpr int kCacheSlots = 10;
+
+LM_UniString Text(const char *text, std::uint32_t language) {
+    LM_UniString out;
+    if (text)
+        MerNativeText(language).ToUniString(text, out);
+    return out;
+}
+
+void AppendList(char **list, std::uint32_t language, std::vector<LM_UniString> &out) {
+    for (char **entry = list; entry && *entry; ++entry)
+        out.push_back(Text(*entry, language));
+}
+
+} // namespace
+
+MeridianThesaurusService::MeridianThesaurusService(IServiceFactory *provider,
+                                                   unsigned short language)
+    : ThesaurusService(provider), engineLanguage(MerEngineLanguageOrZero(language)),
+      current(nullptr), pageCache(nullptr, mer_cache_free), phonetic(nullptr, mer_phon_free),
+      thesaurus(nullptr, mer_thesclose) {
+    IDictionarySet *set = provider->GetDictionarySet(kMerServiceThesaurus, language);
+    if (!set || set->Size() == 0)
+        throw LM_exception(-202);
+    MeridianDictionary *dictionary = dynamic_cast<MeridianDictionary *>(*set->Begin());
+    if (!dictionary)
+        throw LM_exception(-202);
+    pageCache.reset(mer_cache_create(kCacheBuffers, kCacheSlots));
+    std::uint32_t status = 0;
+    {
+        const MerUniCharPath path(dictionary->GetSecondFile());
+        phonetic.reset(mer_u_phon_alloc(path.get(), 0, &status));
+    }
+    if (pageCache && phonetic) {
+        const MerUniCharPath path(dictionary->GetFirstFile());
+        thesaurus.reset(mer_u_thesopen(path.get(), 0, pageCache.get(), phonetic.get(), &status));
+    }
+    if (!thesaurus)
+        throw LM_exception(-1);
+}
+
+MeridianThesaurusService::~MeridianThesaurusService() {
+    for (MeridianThesaurusWord *word : words)
+        word->Orphan();
+    // The thesaurus reads through the cache and the phonetic data: it goes first.
+    thesaurus.reset();
+}
+
+void MeridianThesaurusService::Forget(MeridianThesaurusWord *word) {
+    words.erase(word);
+    if (current == word)
+        current = nullptr;
+}
+
+IThesaurusWord *MeridianThesaurusService::LookUp(LM_UniString const &word) {
+    const MerNativeWord native(word, engineLanguage, false);
+    const std::uint32_t count = mer_thes_lookup(native.text(), thesaurus.get());
+    MeridianThesaurusWord *result = nullptr;
+    if (count > 0) {
+        const unsigned short meanings = static_cast<unsigned short>(
+            std::min<std::uint32_t>(count, std::numeric_limits<unsigned short>::max()));
+        result = new MeridianThesaurusWord(this, word, meanings);
+        words.insert(result);
+    }
+    current = result;
+    return result;
+}
+
+void MeridianThesaurusService::GetSuggestions(LM_UniString const &word,
+                                              std::vector<LM_UniString> &out) {
+    // The suggestion run replaces the engine's lookup.
+    current = nullptr;
+    out.clear();
+    const MerNativeWord native(word, engineLanguage, false);
+    AppendList(mer_thes_suggest(native.text(), thesaurus.get()), engineLanguage, out);
+}
+
+void MeridianThesaurusService::LookUpAgain(MeridianThesaurusWord *word) {
+    if (current == word)
+        return;
+    const MerNativeWord native(word->GetWord(), engineLanguage, false);
+    mer_thes_lookup(native.text(), thesaurus.get());
+    current = word;
+}
+
+void MeridianThesaurusService::GetMeaningStrings(MeridianThesaurusWord *word, unsigned short index,
+                                                 LM_UniString &first, LM_UniString &second,
+                                                 LM_UniString &third) {
+    LookUpAgain(word);
+    const char *label = nullptr, *text = nullptr, *extra = nullptr;
+    // The engine numbers meanings from 1.
+    mer_thes_meaning(std::uint32_t(index) + 1, &label, &text, &extra, thesaurus.get());
+    first = Text(extra, engineLanguage);
+    second = Text(label, engineLanguage);
+    third = Text(text, engineLanguage);
+}
+
+void MeridianThesaurusService::GetRelatedWords(MeridianThesaurusWord *word, unsigned short index,
+                                               unsigned short relation,
+                                               std::vector<LM_UniString> &out) {
+    LookUpAgain(word);
+    out.clear();
+    if (relation >= MER_THES_RELATIONS)
+        return;
+    AppendList(mer_thes_list(std::uint32_t(index) + 1, relation, thesaurus.get()), engineLanguage,
+               out);
+}
+
+MeridianThesaurusWord::MeridianThesaurusWord(MeridianThesaurusService *service,
+                                             const LM_UniString &word, unsigned short meaningCount)
+    : service(service), word(word), meaningCount(meaningCount), record(new ThesaurusMeaningStrings),
+      cachedIndex(meaningCount) {}
+
+MeridianThesaurusWord::~MeridianThesaurusWord() {
+    if (service)
+        service->Forget(this);
+}
+
+unsigned short MeridianThesaurusWord::GetMeaningCount() { return meaningCount; }
+
+void MeridianThesaurusWord::GetRelatedWords(ThesaurusMeaningIterator const &meaning,
+                                            unsigned short relation,
+                                            std::vector<LM_UniString> &out) {
+    out.clear();
+    if (service)
+        service->GetRelatedWords(this, static_cast<unsigned short>(meaning.index), relation, out);
+}
+
+ThesaurusMeaningStrings *MeridianThesaurusWord::GetMeaning(unsigned short index) {
+    if (index == cachedIndex)
+        return record.get();
+    if (index >= meaningCount || !service) {
+        record->first.SetToEmptyString();
+        record->second.SetToEmptyString();
+        record->third.SetToEmptyString();
+    } else {
+        service->GetMeaningStrings(this, index, record->first, record->second, record->third);
+    }
+    cachedIndex = index;
+    return record.get();
+}
+
+} // namespace quorlex

@@ -1,0 +1,132 @@
+#include "meridian/MeridianUserDictionary.h"
+
+#include "LM_exception.h"
+#include "core/FileSystem.h"
+#include "core/TempFiles.h"
+#include "meridian/MemoryBackstore.h"
+#include "meridian/MerUnitTranslation.h"
+#include "meridian/UniClamBackstore.h"
+
+namespace quorlex {
+
+namespace {
+
+// The engine's code for a word longer than its lists hold.
+constexpr short kWordTooLong = -203;
+
+} // namespace
+
+MeridianUserDictionary::MeridianUserDictionary(DictionaryService *owner,
+                                               std::uint32_t engineLanguage,
+                                               MeridianPhoneticData *phonetic)
+    : UserDictionaryService(owner), engineLanguage(engineLanguage), added(nullptr),
+      excluded(nullptr), phonetic(phonetic), skippedWords(0) {}
+
+MeridianUserDictionary::~MeridianUserDictionary() { Close(); }
+
+void MeridianUserDictionary::Open(FileURL const &, bool readOnly) {
+    Close();
+    const FileURL file = MakeTempFileURL(kTempFileTemplate);
+    try {
+        added = new UniClamBackstore(file, phonetic, readOnly, true);
+    } catch (...) {
+        RemoveItem(file);
+        throw;
+    }
+    excluded = new MemoryBackstore(engineLanguage, false);
+}
+
+void MeridianUserDictionary::Close() {
+    delete added;
+    added = nullptr;
+    delete excluded;
+    excluded = nullptr;
+}
+
+void MeridianUserDictionary::AddWords(std::vector<LM_UniString> const &words, unsigned kind) {
+    for (const LM_UniString &word : words)
+        AddWord(word, kind);
+}
+
+void MeridianUserDictionary::AddWordList(std::set<LM_UniString> const &words, unsigned kind) {
+    // Word by word rather than through the store's bulk add, so that one word the engine
+    // cannot hold is skipped and the others still go in.
+    if (kind == kWordListAdded || kind == kWordListExcluded) {
+        for (const LM_UniString &word : words)
+            AddWord(word, kind);
+    }
+}
+
+Backstore *MeridianUserDictionary::StoreOf(unsigned kind, const LM_UniString &word,
+                                           LM_UniString &text) const {
+    text = word;
+    if (kind == kWordListAdded) {
+        // Added words in the engine's units, removed words too, so that a pair or a
+        // hyphenated form that goes really goes.
+        text = MerTranslateToEngineUnits(word);
+        return added;
+    }
+    return kind == kWordListExcluded ? excluded : nullptr;
+}
+
+void MeridianUserDictionary::AddWord(LM_UniString const &word, unsigned kind) {
+    LM_UniString text;
+    Backstore *store = StoreOf(kind, word, text);
+    if (!store)
+        return;
+    try {
+        if (store->AddWord(text) != kBackstoreWordStored)
+            ++skippedWords;
+    } catch (const LM_exception &e) {
+        if (e.ErrorCode() != kWordTooLong)
+            throw;
+        ++skippedWords;
+    }
+}
+
+void MeridianUserDictionary::RemoveWord(LM_UniString const &word, unsigned kind) {
+    LM_UniString text;
+    Backstore *store = StoreOf(kind, word, text);
+    if (!store)
+        return;
+    try {
+        store->RemoveWord(text);
+    } catch (const LM_exception &e) {
+        // A word too long to be stored is not there to remove.
+        if (e.ErrorCode() != kWordTooLong)
+            throw;
+    }
+}
+
+void MeridianUserDictionary::Clear(unsigned kind) {
+    if (kind == kWordListAdded && added)
+        added->Clear();
+    else if (kind == kWordListExcluded && excluded)
+        excluded->Clear();
+}
+
+void MeridianUserDictionary::AddWordPair(LM_UniString const &misspelling,
+                                         LM_UniString const &correction) {
+    if (added)
+        added->AddWordPair(misspelling, correction);
+}
+
+void MeridianUserDictionary::Reserved11() {}
+
+void MeridianUserDictionary::Reserved12() {}
+
+bool MeridianUserDictionary::IsFileBacked() { return true; }
+
+MeridianMemoryUserDictionary::MeridianMemoryUserDictionary(DictionaryService *owner,
+                                                           std::uint32_t engineLanguage)
+    : MeridianUserDictionary(owner, engineLanguage, nullptr) {}
+
+void MeridianMemoryUserDictionary::Open(FileURL const &, bool) {
+    Close();
+    added = new MemoryBackstore(engineLanguage, false);
+    excluded = new MemoryBackstore(engineLanguage, false);
+}
+
+bool MeridianMemoryUserDictionary::IsFileBacked() { return false; }
+
+} // namespace quorlex

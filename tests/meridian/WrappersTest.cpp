@@ -1,0 +1,179 @@
+// The engine-handle wrappers: lazy opens and their errors, the search list and the engine
+// search path made from it, the search locks of shared handles.
+#include "LM_exception.h"
+#include "engine/verify/verify.h"
+#include "meridian/MerCoreLex.h"
+#include "meridian/MerHsp.h"
+#include "meridian/MerLex.h"
+#include "meridian/MerSearchList.h"
+#include "meridian/MerStatus.h"
+#include "meridian/MerWordCache.h"
+#include "meridian/MeridianPhoneticData.h"
+#include "meridian/MeridianTestData.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace quorlex {
+namespace {
+
+using test::TempDir;
+
+// The code and text of the LM_exception a call throws; code 0 when it throws none.
+template <typename F> std::pair<short, std::string> Thrown(F f) {
+    try {
+        f();
+    } catch (const LM_exception &e) {
+        return {e.ErrorCode(), e.what()};
+    }
+    return {0, ""};
+}
+
+TEST(MerStatusToErrorCode, MapsEveryOpenStatus) {
+    const std::pair<std::uint32_t, short> cases[] = {{0, 0},    {1, -2},   {2, -301}, {3, -4},
+                                                     {4, -300}, {5, -303}, {6, 6},    {9, 9}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.first);
+        EXPECT_EQ(MerStatusToErrorCode(c.first), c.second);
+    }
+    EXPECT_EQ(MerStatusMessage(2), "ERR_OPEN:file open error");
+}
+
+TEST(MerCoreLex, AFailedOpenStaysRetryable) {
+    TempDir dir;
+    const std::string path = dir.file("usa.clx");
+    MerCoreLex lexicon{FileURL(path)};
+    EXPECT_EQ(Thrown([&] { lexicon.GetHandle(); }),
+              std::make_pair(short(-301), std::string("MerCoreLex")));
+    ASSERT_TRUE(test::BuildCoreLexicon({"cat", "dog"}, path));
+    void *handle = lexicon.GetHandle();
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(lexicon.GetHandle(), handle);
+}
+
+TEST(MerLex, TwoThreadsOpenOnceAndShareTheHandle) {
+    TempDir dir;
+    ASSERT_TRUE(test::BuildEnglishPhonetic(dir.file("usa.env")));
+    ASSERT_TRUE(test::BuildLexicon({"apple", "banana"}, dir.file("usa.env"), dir.file("usa.lex")));
+    MeridianPhoneticData phonetic{FileURL(dir.file("usa.env"))};
+    EXPECT_EQ(phonetic.GetLanguage(), 1u);
+    MerLex lexicon(FileURL(dir.file("usa.lex")), &phonetic);
+    void *first = nullptr;
+    void *second = nullptr;
+    std::thread a([&] { first = lexicon.GetHandle(); });
+    std::thread b([&] { second = lexicon.GetHandle(); });
+    a.join();
+    b.join();
+    EXPECT_NE(first, nullptr);
+    EXPECT_EQ(first, second);
+}
+
+TEST(MerLex, OpenErrorsBecomeLibraryCodes) {
+    TempDir dir;
+    ASSERT_TRUE(test::BuildEnglishPhonetic(dir.file("usa.env")));
+    // A German lexicon, opened with English phonetic data: the engine's language error.
+    test::WriteText(dir.file("german.rules"),
+                    "version 2\nlanguage German\nletters abcdefghijklmnopqrstuvwxyz\ngroups 0\n");
+    ASSERT_TRUE(test::RunTool("mkphon", test::Quoted(dir.file("german.rules")) + " " +
+                                            test::Quoted(dir.file("deu.env"))));
+    ASSERT_TRUE(test::BuildLexicon({"haus"}, dir.file("deu.env"), dir.file("deu.lex")));
+    MeridianPhoneticData phonetic{FileURL(dir.file("usa.env"))};
+    MerLex missing(FileURL(dir.file("none.lex")), &phonetic);
+    EXPECT_EQ(Thrown([&] { missing.GetHandle(); }),
+              std::make_pair(short(-301), std::string("MerLex")));
+    MerLex german(FileURL(dir.file("deu.lex")), &phonetic);
+    EXPECT_EQ(Thrown([&] { german.GetHandle(); }), std::make_pair(short(6), std::string("MerLex")));
+}
+
+TEST(MerHsp, TheCompanionOpensFirst) {
+    TempDir dir;
+    ASSERT_TRUE(test::BuildTri({"apple", "banana"}, dir.file("usa.hsp"), dir.file("usa.fca")));
+    test::WriteText(dir.file("bad.hsp"), std::string(100, 'x'));
+    MerHsp noCompanion(FileURL(dir.file("usa.hsp")), FileURL(dir.file("none.fca")));
+    EXPECT_EQ(Thrown([&] { noCompanion.GetHandle(); }),
+              std::make_pair(short(-301), std::string("MerHsp:fca")));
+    MerHsp badTrie(FileURL(dir.file("bad.hsp")), FileURL(dir.file("usa.fca")));
+    const auto thrown = Thrown([&] { badTrie.GetHandle(); });
+    EXPECT_LT(thrown.first, 0);
+    EXPECT_EQ(thrown.second, "MerHsp");
+    MerHsp good(FileURL(dir.file("usa.hsp")), FileURL(dir.file("usa.fca")));
+    EXPECT_NE(good.GetHandle(), nullptr);
+}
+
+TEST(MeridianPhoneticData, LoadFailureNamesPhon) {
+    TempDir dir;
+    EXPECT_EQ(Thrown([&] { MeridianPhoneticData data{FileURL(dir.file("none.env"))}; }),
+              std::make_pair(short(-301), std::string("phon")));
+}
+
+TEST(MerSearchList, FrontItemsGetDescendingRanksAndTheExcludingFlags) {
+    std::vector<std::unique_ptr<MerWordCache>> caches;
+    for (int i = 0; i < 5; ++i)
+        caches.emplace_back(new MerWordCache(64, 1, 1));
+    MerSearchList list;
+    list.PushBack(caches[3].get());
+    list.PushFront(caches[2].get());
+    list.PushFront(caches[1].get());
+    list.PushFront(caches[0].get());
+    list.PushBack(caches[4].get());
+    list.PushFront(nullptr);
+    list.PushBack(nullptr);
+    EXPECT_EQ(list.size(), 5u);
+    EXPECT_EQ(list.GetFrontCount(), 3u);
+
+    mer_searchpath *path = BuildSearchPath(list);
+    ASSERT_EQ(mer_searchpath_count(path), 5u);
+    const std::uint32_t ranks[] = {3, 2, 1, 0, 0};
+    const std::uint32_t flags[] = {MER_SEARCH_FRONT, MER_SEARCH_FRONT, MER_SEARCH_FRONT,
+                                   MER_SEARCH_DEFAULT, MER_SEARCH_DEFAULT};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(path->items[i].handle, caches[i]->GetHandle());
+        EXPECT_EQ(path->items[i].rank, ranks[i]);
+        EXPECT_EQ(path->items[i].flags, flags[i]);
+    }
+    mer_searchpath_free(path);
+
+    MerSearchList copy;
+    copy = list;
+    EXPECT_EQ(copy.GetFrontCount(), 3u);
+    list.Clear();
+    EXPECT_EQ(list.GetFrontCount(), 0u);
+    mer_searchpath *empty = BuildSearchPath(list);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(mer_searchpath_count(empty), 0u);
+    mer_searchpath_free(empty);
+}
+
+TEST(MerSearchList, RemovingItemsKeepsTheFrontCountOfTheRest) {
+    MerWordCache a(64, 1, 1), b(64, 1, 1), c(64, 1, 1);
+    MerSearchList list;
+    list.PushBack(&c);
+    list.PushFront(&b);
+    list.PushFront(&a);
+    list.PushBack(&a);
+    list.Remove(&a);
+    EXPECT_EQ(list.GetFrontCount(), 1u);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(*list.begin(), &b);
+    list.Remove(&c);
+    EXPECT_EQ(list.GetFrontCount(), 1u);
+    list.Remove(&b);
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(list.GetFrontCount(), 0u);
+}
+
+TEST(MerSearchList, AnItemThatCannotOpenFailsTheWholePath) {
+    TempDir dir;
+    MerCoreLex missing{FileURL(dir.file("none.clx"))};
+    MerSearchList list;
+    list.PushBack(&missing);
+    EXPECT_EQ(Thrown([&] { BuildSearchPath(list); }).second, "MerCoreLex");
+}
+
+} // namespace
+} // namespace quorlex
