@@ -1,28 +1,29 @@
-// Example host: uses only the exported interface of libquorlex.so.
+// Example host: uses only the exported interface of libquorlex.so, through LinguisticManager.
 // Usage: demo <data-folder> [<sample-text> <locale>]...
-// The data folder is the shared data root whose providers are used; each sample text is
-// checked, hyphenated and looked up in the thesaurus through the default providers of its
-// locale.
-#include "IHyphenService.h"
+// The data folder is the library's shared data root (its "Providers/Meridian/11.00" holds the
+// dictionaries, "LanguageNames" the display names). The host lists the providers and their
+// languages with display names; checks each sample text with suggestions, hyphenates its long
+// words and looks a few words up in the thesaurus, through the default providers of its locale;
+// then adds a word to a user dictionary, checks it again, and removes it. User dictionaries go
+// below the user's data folder ($XDG_DATA_HOME, else ~/.local/share).
+#include "IDictionary.h"
 #include "IHyphenWord.h"
 #include "IProvider.h"
-#include "IServiceFactory.h"
 #include "ISpellCheckedWord.h"
 #include "ISpellingService.h"
 #include "IThesaurusWord.h"
 #include "ITokenizer.h"
+#include "IWordList.h"
+#include "LM_LinguisticService.h"
 #include "LM_UniString.h"
 #include "LM_exception.h"
 #include "LanguageLocaleTable.h"
-#include "LibraryFolders.h"
-#include "ProviderRegistry.h"
-#include "ThesaurusService.h"
+#include "LinguisticManager.h"
 
 #include <fstream>
-#include <functional>
 #include <iostream>
-#include <memory>
-#include <set>
+#include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,13 +32,196 @@ using namespace quorlex;
 
 namespace {
 
-void PrintFolder(const char *what, const std::function<FileURL()> &get) {
-    std::cout << "  " << what << ": ";
-    try {
-        std::cout << get().GetPath() << "\n";
-    } catch (const LM_exception &e) {
-        std::cout << "(" << e.ErrorCode() << " " << e.what() << ")\n";
+const char kUiLocale[] = "en_US";
+const char *const kServiceNames[] = {"spelling", "hyphenation", "thesaurus", "user dictionaries"};
+// The relation kinds of thesaurus meanings, in the order the services number them.
+const char *const kRelations[] = {"", "generic: ", "similar: ", "related: ", "antonyms: "};
+constexpr unsigned short kRelationCount = 5;
+// Words of this many units or more are hyphenated.
+constexpr unsigned long kLongWord = 9;
+
+std::string ReadFile(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void PrintError(const std::string &what, const LM_exception &e) {
+    std::cout << "    " << what << ": error " << e.ErrorCode();
+    if (*e.what())
+        std::cout << " (" << e.what() << ")";
+    std::cout << "\n";
+}
+
+void PrintProviders(LinguisticManager &manager) {
+    std::cout << "\nProviders:";
+    for (IProvider *provider : manager.GetProviderList())
+        std::cout << " " << provider->DisplayLocalizedName(kUiLocale) << ";";
+    std::cout << "\n";
+    for (unsigned short type = 0; type < 4; ++type) {
+        std::cout << "Languages for " << kServiceNames[type] << ":";
+        const std::map<unsigned short, std::string> &languages = manager.GetLanguageIndexList(type);
+        if (languages.empty())
+            std::cout << " none";
+        for (const auto &entry : languages) {
+            std::cout << " " << entry.second;
+            try {
+                const LM_UniString name = manager.GetLanguageName(entry.second, kUiLocale);
+                if (name.length())
+                    std::cout << " (" << name << ")";
+            } catch (const std::exception &) {
+                // No display-name file: the locale name alone.
+            }
+        }
+        std::cout << "\n";
     }
+}
+
+// The words of the text that the locale's spelling service does not accept, with their first
+// suggestions.
+void CheckText(LinguisticManager &manager, ITokenizer *tokenizer, const std::string &locale) {
+    ISpellingService *spelling = nullptr;
+    try {
+        IProvider *provider = manager.GetDefaultProvider(locale, 0);
+        spelling = ISpellingService::createInstance(provider, locale);
+        std::vector<TokenRange> unknown;
+        spelling->CheckText(tokenizer, unknown);
+        std::cout << "  Unknown words (" << provider->DisplayLocalizedName(kUiLocale) << "):\n";
+        for (const TokenRange &range : unknown) {
+            std::cout << "    " << tokenizer->GetTokenText(range) << ":";
+            ISpellCheckedWord *suggestions = spelling->GetTokenSuggestions(tokenizer, range);
+            int shown = 0;
+            for (auto it = suggestions->begin(); it != suggestions->end() && shown < 6;
+                 ++it, ++shown)
+                std::cout << (shown ? ", " : " ") << *it;
+            std::cout << (shown ? "" : " (no suggestions)") << "\n";
+            suggestions->Release();
+        }
+    } catch (const LM_exception &e) {
+        PrintError("spelling", e);
+    }
+    if (spelling)
+        spelling->Release();
+}
+
+// The word with the language's preferred hyphen at each of its hyphenation points.
+LM_UniString Hyphenated(const LM_UniString &word, IHyphenWord *points, const LM_UniString &hyphen) {
+    std::vector<unsigned short> shown;
+    auto point = points->begin();
+    for (unsigned long i = 0; i < word.length(); ++i) {
+        shown.push_back(word[int(i)]);
+        for (; point != points->end() && point->position <= long(i); ++point)
+            if (point->position == long(i))
+                shown.insert(shown.end(), hyphen.c_str(), hyphen.c_str() + hyphen.length());
+    }
+    shown.push_back(0);
+    return LM_UniString(shown.data());
+}
+
+void HyphenateLongWords(LinguisticManager &manager, LM_LinguisticService &service,
+                        ITokenizer *tokenizer) {
+    const LM_UniString hyphen = manager.GetPreferredHyphenString(service.GetLanguage());
+    std::cout << "  Hyphenation of the long words:\n   ";
+    tokenizer->Reset();
+    TokenRange range;
+    while (tokenizer->NextToken(range)) {
+        const LM_UniString word = tokenizer->GetTokenText(range);
+        if (word.length() < kLongWord)
+            continue;
+        try {
+            IHyphenWord *points = service.Hyphenate(word);
+            std::cout << " " << Hyphenated(word, points, hyphen);
+            service.ReleaseHyphenWord(points);
+        } catch (const LM_exception &e) {
+            std::cout << "\n";
+            PrintError("hyphenation", e);
+            return;
+        }
+    }
+    std::cout << "\n";
+}
+
+void LookUp(LM_LinguisticService &service, const std::vector<std::string> &words) {
+    std::cout << "  Meanings (at most two a word):\n";
+    for (const std::string &text : words) {
+        try {
+            IThesaurusWord *word = service.QueryThesaurusWord(LM_UniString(text));
+            if (!word) {
+                std::cout << "    " << text << ": (none)\n";
+                continue;
+            }
+            std::cout << "    " << text << ": " << word->GetMeaningCount() << " meanings\n";
+            unsigned shown = 0;
+            for (ThesaurusMeaningIterator meaning = word->begin();
+                 meaning != word->end() && shown < 2; ++meaning, ++shown) {
+                const ThesaurusMeaningStrings *strings = word->GetMeaning(meaning.index);
+                std::cout << "      (" << strings->second << ")";
+                if (strings->third.length())
+                    std::cout << " " << strings->third;
+                std::cout << ":";
+                // Synonyms first, then the other relations, six words at most.
+                int related = 0;
+                for (unsigned short kind = 0; kind < kRelationCount && related < 6; ++kind) {
+                    std::vector<LM_UniString> words;
+                    word->GetRelatedWords(meaning, kind, words);
+                    for (std::size_t i = 0; i < words.size() && related < 6; ++i, ++related)
+                        std::cout << (related ? ", " : " ") << (i ? "" : kRelations[kind])
+                                  << words[i];
+                }
+                std::cout << "\n";
+            }
+            service.ReleaseThesaurusWord(word);
+        } catch (const LM_exception &e) {
+            PrintError(text, e);
+        }
+    }
+}
+
+// One sample text: checked, hyphenated and (for English) looked up, through the default
+// providers of its locale.
+void ShowSample(LinguisticManager &manager, const std::string &path, const std::string &locale) {
+    const LM_UniString text(ReadFile(path));
+    std::cout << "\n" << locale << ", " << path << ":\n";
+    ITokenizer *tokenizer = nullptr;
+    LM_LinguisticService *service = nullptr;
+    try {
+        tokenizer = ITokenizer::createInstance(locale);
+        tokenizer->SetText(text.c_str(), unsigned(text.length()));
+        CheckText(manager, tokenizer, locale);
+        service = manager.CreateLinguisticService(nullptr, locale);
+        HyphenateLongWords(manager, *service, tokenizer);
+        if (locale == "en_US")
+            LookUp(*service, {"happy", "went", "cities"});
+    } catch (const LM_exception &e) {
+        PrintError(locale, e);
+    }
+    if (service)
+        manager.ReleaseLinguisticService(service);
+    if (tokenizer)
+        tokenizer->Release();
+}
+
+// Adds a word to a user dictionary, shows that the spelling service accepts it, and removes
+// it again.
+void UserDictionary(LinguisticManager &manager) {
+    std::cout << "\nUser dictionary:\n";
+    const LM_UniString word("quorlexical");
+    LM_LinguisticService *service = nullptr;
+    try {
+        service = manager.CreateLinguisticService(nullptr, "en_US");
+        IDictionary *dictionary =
+            manager.CreateUserDictionary(LM_UniString("Demo"), LocaleToLanguageId("en_US"), true);
+        auto verdict = [&] { return service->IsWord(word) ? "accepted" : "not found"; };
+        std::cout << "  " << word << ": " << verdict() << "\n";
+        dictionary->GetAddedWords()->AddWord(word);
+        std::cout << "  " << word << " added to \"" << dictionary->GetName() << "\": " << verdict()
+                  << "\n";
+        dictionary->GetAddedWords()->RemoveWord(word);
+        std::cout << "  " << word << " removed again: " << verdict() << "\n";
+    } catch (const LM_exception &e) {
+        PrintError("user dictionary", e);
+    }
+    if (service)
+        manager.ReleaseLinguisticService(service);
 }
 
 // Splits a short multilingual sample into tokens, one line per language.
@@ -78,152 +262,26 @@ void PrintTokens(std::ostream &out) {
     }
 }
 
-// The word with a "-" at each of its hyphenation points.
-std::string Hyphenated(IHyphenWord *word, const LM_UniString &text) {
-    std::set<int> points;
-    for (auto it = word->begin(); it != word->end(); ++it)
-        points.insert(it->position);
-    std::u16string marked;
-    for (unsigned long i = 0; i < text.length(); ++i) {
-        marked.push_back(char16_t(text[int(i)]));
-        if (points.count(int(i)))
-            marked.push_back(u'-');
-    }
-    std::ostringstream out;
-    out << LM_UniString(reinterpret_cast<const unsigned short *>(marked.c_str()), marked.size());
-    return out.str();
-}
-
-std::string Name(IProvider *provider) {
-    std::ostringstream out;
-    out << provider->GetName();
-    return out.str();
-}
-
-// The sample's unknown words with their suggestions, its long words hyphenated, and the
-// meanings of a few words, all from the default providers of the locale.
-void ShowServices(const std::string &sample, const std::string &locale,
-                  const std::vector<std::string> &thesaurusWords) {
-    std::ifstream in(sample, std::ios::binary);
-    std::stringstream read;
-    read << in.rdbuf();
-    const LM_UniString text(read.str());
-    const std::string language = GetCanonicalLocaleName(locale);
-    std::cout << "\n" << locale << " (" << language << "), " << sample << ":\n";
-
-    ITokenizer *tokenizer = ITokenizer::createInstance(language);
-    tokenizer->SetText(text.c_str(), unsigned(text.length()));
-    if (IProvider *provider = GetDefaultProvider(language, 0)) {
-        ISpellingService *speller = ISpellingService::createInstance(provider, language);
-        std::vector<TokenRange> unknown;
-        speller->CheckText(tokenizer, unknown);
-        std::cout << "  Unknown words (" << Name(provider) << "):\n";
-        for (const TokenRange &range : unknown) {
-            std::cout << "    " << tokenizer->GetTokenText(range) << ":";
-            ISpellCheckedWord *list = speller->GetTokenSuggestions(tokenizer, range);
-            int shown = 0;
-            for (auto it = list->begin(); it != list->end() && shown < 6; ++it, ++shown)
-                std::cout << (shown ? ", " : " ") << *it;
-            std::cout << (shown ? "" : " (no suggestions)") << "\n";
-            list->Release();
-        }
-        speller->Release();
-    }
-    if (IProvider *provider = GetDefaultProvider(language, 1)) {
-        IHyphenService *hyphenator = IHyphenService::createInstance(provider, language);
-        std::cout << "  Hyphenation of the long words (" << Name(provider) << "):\n   ";
-        tokenizer->Reset();
-        TokenRange range;
-        while (tokenizer->NextToken(range)) {
-            const LM_UniString word = tokenizer->GetTokenText(range);
-            if (word.length() < 9)
-                continue;
-            IHyphenWord *hyphenated = hyphenator->Hyphenate(word);
-            std::cout << " " << Hyphenated(hyphenated, word);
-            hyphenated->Release();
-        }
-        std::cout << "\n";
-        hyphenator->Release();
-    }
-    tokenizer->Release();
-    IServiceFactory *factory = nullptr;
-    try {
-        factory = dynamic_cast<IServiceFactory *>(GetDefaultProvider(language, 2));
-    } catch (const LM_exception &) {
-    }
-    if (!factory || thesaurusWords.empty())
-        return;
-    std::unique_ptr<ThesaurusService> thesaurus(
-        factory->CreateThesaurusService(LocaleToLanguageId(language.c_str()), 2));
-    std::cout << "  Meanings (" << Name(factory) << ", at most two a word):\n";
-    for (const std::string &w : thesaurusWords) {
-        IThesaurusWord *word = thesaurus->LookUp(LM_UniString(w));
-        if (!word) {
-            std::cout << "    " << w << ": (none)\n";
-            continue;
-        }
-        std::cout << "    " << w << ": " << word->GetMeaningCount() << " meanings\n";
-        for (unsigned short i = 0; i < word->GetMeaningCount() && i < 2; ++i) {
-            const ThesaurusMeaningStrings *m = word->GetMeaning(i);
-            std::cout << "      (" << m->second << ")";
-            if (m->third.length())
-                std::cout << " " << m->third;
-            std::cout << ":";
-            // Synonyms, then generic, similar and related terms, six words at most.
-            const char *const relations[] = {"", "generic: ", "similar: ", "related: "};
-            int shown = 0;
-            for (unsigned short k = 0; k < 4 && shown < 6; ++k) {
-                std::vector<LM_UniString> related;
-                word->GetRelatedWords(ThesaurusMeaningIterator{word, i}, k, related);
-                for (std::size_t r = 0; r < related.size() && shown < 6; ++r, ++shown)
-                    std::cout << (shown ? ", " : " ") << (r ? "" : relations[k]) << related[r];
-            }
-            std::cout << "\n";
-        }
-        delete word;
-    }
-}
-
 } // namespace
 
 int main(int argc, char **argv) {
-    std::cout << "quorlex demo\n\nFolders:\n";
-    PrintFolder("system application support", GetSystemApplicationSupportFolder);
-    PrintFolder("shared data root", GetDefaultRootFolder);
-    PrintFolder("display names",
-                [] { return GetLanguageNamesFolder(GetDefaultRootFolder(), true); });
-    PrintFolder("providers", [] { return GetProvidersFolder(GetDefaultRootFolder(), nullptr); });
-    PrintFolder("user dictionaries", [] { return GetUserLinguisticsFolder(true); });
-
-    std::cout << "\nLanguages:\n";
-    for (LanguageIndex n : {1, 2, 3, 41, 44, 62, 221, 222})
-        std::cout << "  " << n << " = " << LanguageIdToLocale(n) << "\n";
-    for (const char *name : {"fr_FR", "de_CH@1996", "pt_BR@ORTH", "xx_XX"})
-        std::cout << "  " << name << " = " << LocaleToLanguageId(name) << "\n";
-    std::cout << "  bare de = " << BareLanguageToLocale("de") << "\n";
-
-    LM_UniString word("Stra\xC3\x9F"
-                      "e");
-    std::cout << "\nA string of " << word.length() << " UTF-16 units: " << word << "\n";
-    PrintTokens(std::cout);
-
-    if (argc < 2)
-        return 0;
-    SetProviderRootFolder(FileURL(argv[1]));
-    std::cout << "\nProviders of " << argv[1] << ":";
-    for (IProvider *provider : GetProviders())
-        std::cout << " " << Name(provider);
-    std::cout << "\n";
-    for (int i = 2; i + 1 < argc; i += 2) {
-        const std::string locale = argv[i + 1];
-        const std::vector<std::string> words =
-            locale == "en_US" ? std::vector<std::string>{"happy", "went", "cities"}
-                              : std::vector<std::string>{};
-        try {
-            ShowServices(argv[i], locale, words);
-        } catch (const LM_exception &e) {
-            std::cout << "  error " << e.ErrorCode() << " " << e.what() << "\n";
-        }
+    if (argc < 2 || argc % 2 != 0) {
+        std::cerr << "usage: demo <data-folder> [<sample-text> <locale>]...\n";
+        return 2;
     }
+    std::cout << "quorlex demo\n";
+    try {
+        LinguisticManager manager(nullptr, LM_FileSpec(argv[1]));
+        std::cout << "Library version " << manager.GetVersionInfoFull() << ", shared data "
+                  << argv[1] << "\n";
+        PrintProviders(manager);
+        for (int i = 2; i + 1 < argc; i += 2)
+            ShowSample(manager, argv[i], argv[i + 1]);
+        UserDictionary(manager);
+    } catch (const LM_exception &e) {
+        PrintError("demo", e);
+        return 1;
+    }
+    PrintTokens(std::cout);
     return 0;
 }
