@@ -19,6 +19,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench_support.h"
+
 #include "engine/base/languages.h"
 #include "engine/base/page_cache.h"
 #include "engine/correct/correct.h"
@@ -86,20 +88,7 @@ std::vector<std::string> Misspellings(const std::vector<std::string> &words, std
         std::string w = words[rng() % words.size()];
         if (w.size() < 3)
             continue;
-        const std::size_t i = rng() % (w.size() - 1);
-        switch (rng() % 4) {
-        case 0:
-            w.erase(i, 1);
-            break;
-        case 1:
-            w.insert(w.begin() + i, static_cast<char>('a' + rng() % 26));
-            break;
-        case 2:
-            w[i] = static_cast<char>('a' + rng() % 26);
-            break;
-        default:
-            std::swap(w[i], w[i + 1]);
-        }
+        bench::OneEdit(w, rng);
         std::uint32_t detail = 0;
         if (!mer_verify(w.c_str(), vctx, &detail))
             out.push_back(w);

@@ -1,5 +1,8 @@
 #include "core/ProviderLoadSeams.h"
 
+#include "plugins/osx/OSXBuildinLinguisticServiceProvider.h"
+#include "plugins/osx/SpellCheckFramework.h"
+
 #include <mutex>
 
 namespace quorlex {
@@ -17,9 +20,11 @@ void GetMeridianLanguageTables(std::map<unsigned short, std::string> &names,
     aliases.clear();
 }
 
-bool SpellCheckFrameworkFound() { return false; }
+bool SpellCheckFrameworkFound() { return CreateSpellCheckFrameworkBundle() != nullptr; }
 
-IServiceFactory *GetOSProviderInstance() { return nullptr; }
+IServiceFactory *GetOSProviderInstance() {
+    return OSXBuildinLinguisticServiceProvider::GetInstance();
+}
 
 void LoadPlugIns(std::list<IProvider *> &, const FileURL &, bool) {}
 

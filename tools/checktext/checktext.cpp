@@ -8,118 +8,31 @@
 // The data folder (or its Meridian dictionary folder "Providers/Meridian/11.00") holds the
 // dictionaries our tools build: phonetic data (mkphon), main lexicons (mklex), core lexicons
 // (mkclx) and hyphenation patterns (mkhyp). Every regular file there is tried as each kind, in
-// name order, so the files may have any names. The
-// text is UTF-8; every word that the lexicons do not know is printed with its suggestions.
+// name order, so the files may have any names. The text is UTF-8 (a line that is not, or a
+// binary file, is refused with its line number and exit status 1); every word that the
+// lexicons do not know is printed with its suggestions.
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <dirent.h>
-#include <fstream>
 #include <iostream>
 #include <set>
-#include <sstream>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
+#include "data_folder.h"
+#include "tool_support.h"
+
 #include "engine/base/languages.h"
-#include "engine/base/page_cache.h"
 #include "engine/base/utf8.h"
 #include "engine/correct/correct.h"
 #include "engine/hyphenation/hyphenation.h"
-#include "engine/lexicon/core_lexicon.h"
-#include "engine/lexicon/lexicon.h"
-#include "engine/lexicon/phonetic.h"
-#include "engine/rules/language_lexicon.h"
 #include "engine/text/codepage.h"
 #include "engine/verify/verify.h"
 
 using namespace quorlex;
 
 namespace {
-
-std::vector<std::string> FolderFiles(const std::string &folder) {
-    std::vector<std::string> out;
-    DIR *d = opendir(folder.c_str());
-    if (!d)
-        return out;
-    while (dirent *e = readdir(d)) {
-        const std::string path = folder + "/" + e->d_name;
-        struct stat st;
-        if (e->d_name[0] != '.' && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-            out.push_back(path);
-    }
-    closedir(d);
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
-// The dictionaries of the data folder, opened for one language.
-struct Dictionaries {
-    std::vector<mer_phon *> phons;
-    std::vector<mer_lex *> lexicons;
-    std::vector<mer_corelex *> cores;
-    std::vector<mer_hyph *> hyphs;
-    mer_cache *cache = nullptr;
-
-    ~Dictionaries() {
-        for (auto *l : lexicons)
-            mer_lexclose(l);
-        for (auto *c : cores)
-            mer_corelexclose(c);
-        for (auto *h : hyphs)
-            mer_hyphclose(h);
-        for (auto *p : phons)
-            mer_phon_free(p);
-        mer_cache_free(cache);
-    }
-
-    void Open(const std::string &folder, std::uint32_t language) {
-        cache = mer_cache_create(32, 64);
-        // The data folder itself, and the Meridian dictionary folder below it.
-        auto files = FolderFiles(folder);
-        for (const auto &f : FolderFiles(folder + "/Providers/Meridian/11.00"))
-            files.push_back(f);
-        std::set<std::string> used;
-        std::uint32_t status = 0;
-        for (const auto &f : files)
-            if (mer_phon *p = mer_phon_alloc(f.c_str(), 0, &status)) {
-                if (p->language == language) {
-                    phons.push_back(p);
-                    used.insert(f);
-                } else {
-                    mer_phon_free(p);
-                }
-            }
-        for (const auto &f : files) {
-            if (used.count(f))
-                continue;
-            if (mer_corelex *c = mer_corelexopen(f.c_str(), 0, &status)) {
-                if (c->language == language) {
-                    cores.push_back(c);
-                    used.insert(f);
-                    continue;
-                }
-                mer_corelexclose(c);
-            }
-            if (mer_hyph *h = mer_hyphopen(f.c_str(), 0, &status)) {
-                if (static_cast<std::uint32_t>(mer_hyph_language(h)) == language) {
-                    hyphs.push_back(h);
-                    used.insert(f);
-                    continue;
-                }
-                mer_hyphclose(h);
-            }
-            for (mer_phon *p : phons)
-                if (mer_lex *l = mer_lexopen(f.c_str(), 0, cache, p, &status)) {
-                    lexicons.push_back(l);
-                    used.insert(f);
-                    break;
-                }
-        }
-    }
-};
 
 std::string ToUtf8(const std::uint16_t *u) {
     char out[4 * MER_WORD_UNICODE];
@@ -194,29 +107,28 @@ int main(int argc, char **argv) {
         Usage();
         return 2;
     }
-    std::ifstream in(args[1], std::ios::binary);
-    if (!in) {
-        std::cerr << "checktext: cannot read " << args[1] << "\n";
+    // The text must be UTF-8 throughout: a line that is not (or a binary file) is named and
+    // refused, never checked as if it were empty.
+    tools::LineReader reader(args[1], {true, 0});
+    std::string all, line;
+    while (reader.next(line))
+        all += line + "\n";
+    if (!reader.error().empty()) {
+        std::cerr << "checktext: " << reader.error() << "\n";
         return 1;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::u16string text = ToUtf16(ss.str());
+    const std::u16string text = ToUtf16(all);
 
-    Dictionaries dicts;
+    tools::DataFolder dicts;
     dicts.Open(args[0], language);
     if (dicts.lexicons.empty() && dicts.cores.empty()) {
-        std::cerr << "checktext: no " << mer_lang_name(language) << " lexicon in " << args[0]
-                  << "\n";
+        std::cerr << "checktext: no " << mer_lang_name(language) << " lexicon in "
+                  << tools::Printable(args[0], 200) << "\n";
         return 1;
     }
-    mer_searchpath *path = mer_searchpath_create(dicts.lexicons.size() + dicts.cores.size());
+    mer_searchpath *path = dicts.SearchPath();
     if (!path)
         return 1;
-    for (auto *c : dicts.cores)
-        mer_searchpath_add(c, 0, MER_SEARCH_DEFAULT, path);
-    for (auto *l : dicts.lexicons)
-        mer_searchpath_add(l, 0, MER_SEARCH_DEFAULT, path);
     mer_verify_ctx vctx;
     std::memset(&vctx, 0, sizeof vctx);
     mer_verify_init(path, MER_VERIFY_SPELLING, language, &vctx);
@@ -272,7 +184,7 @@ int main(int argc, char **argv) {
             std::u16string shown;
             for (std::size_t i = 0; i < w.size(); ++i) {
                 shown.push_back(w[i]);
-                if (i + 1 < w.size() && (marks[i] & MER_HYPH_GRADE_MASK))
+                if (i + 1 < w.size() && (marks[i] & 15))
                     shown.push_back(u'-');
             }
             std::cout << "  " << ToUtf8(reinterpret_cast<const std::uint16_t *>(w.c_str())) << ": "

@@ -8,13 +8,20 @@
 //     --version V       file version 6, 7 or 8 (default 8)
 //     --block-size N    block size of a version-8 file (default: the smallest power of two
 //                       from 1024 on that holds the largest bucket)
-//     --level N         pattern level of a NEXTLEVEL file (default: the last)
+//     --level N         take only this level of a NEXTLEVEL file (0 the compound level, 1
+//                       the ordinary patterns; default: both, compiled into one)
 //     --records FILE    record table: lines "text<TAB>d1,d2,..." (UTF-8)
 //     --suffixes FILE   string list: one suffix a line (UTF-8)
+//     --minimums-in-header-only
+//                       record the file's LEFTHYPHENMIN and RIGHTHYPHENMIN in the header for
+//                       hosts without carrying them in the patterns (smaller, but a host must
+//                       drop the marks they forbid itself)
 
 #include "pattern_compiler.h"
 
 #include "engine/base/languages.h"
+
+#include "tool_support.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,10 +34,31 @@ using namespace quorlex;
 
 namespace {
 
+const char *const kUsage =
+    "usage: mkhyp --lang L [--variant] [--version 6|7|8] [--block-size N] [--level N]\n"
+    "             [--records FILE] [--suffixes FILE] [--minimums-in-header-only]\n"
+    "             INPUT.dic OUTPUT\n";
+
 int usage() {
-    std::cerr << "usage: mkhyp --lang L [--variant] [--version 6|7|8] [--block-size N] "
-                 "[--level N] [--records FILE] [--suffixes FILE] INPUT.dic OUTPUT\n";
+    std::cerr << kUsage;
     return 2;
+}
+
+void help() {
+    std::cout << kUsage
+              << "Compiles libhyphen/TeX hyphenation patterns into the engine's pattern file.\n"
+                 "  --lang L        engine language: number 1-39, three-letter code or name\n"
+                 "  --variant       set the language's variant flag\n"
+                 "  --version V     file version 6, 7 or 8 (default 8)\n"
+                 "  --block-size N  block size of a version-8 file (default: the smallest\n"
+                 "                  power of two from 1024 on that holds the largest bucket)\n"
+                 "  --level N       take only this level of a NEXTLEVEL file (0 the compound\n"
+                 "                  level, 1 the ordinary patterns; default: both, in one)\n"
+                 "  --records FILE  record table: lines \"text<TAB>d1,d2,...\" (UTF-8)\n"
+                 "  --suffixes FILE string list: one suffix a line (UTF-8)\n"
+                 "  --minimums-in-header-only\n"
+                 "                  record LEFTHYPHENMIN and RIGHTHYPHENMIN for hosts without\n"
+                 "                  carrying them in the patterns\n";
 }
 
 // A whole decimal number of at most nine digits (so that it fits an int), else false.
@@ -64,11 +92,20 @@ int main(int argc, char **argv) {
         // Numbers are taken whole: "6x" or a value too large for its field is refused, never
         // cut to something else.
         int n = 0;
+        if (a == "--help" || a == "-h") {
+            help();
+            return 0;
+        }
         if (a == "--lang" && value(v)) {
             if (number(v, n))
                 options.language = mer_lang_valid(static_cast<uint32_t>(n)) ? n : 0;
             else
                 options.language = mer_lang_id(v.c_str());
+            if (options.language == 0) {
+                std::cerr << "mkhyp: unknown language \"" << tools::Printable(v)
+                          << "\" (a number 1-39, a three-letter code such as eng, or a name)\n";
+                return 2;
+            }
         } else if (a == "--variant") {
             options.variant = true;
         } else if (a == "--version" && value(v)) {
@@ -85,6 +122,8 @@ int main(int argc, char **argv) {
             options.records_path = v;
         } else if (a == "--suffixes" && value(v)) {
             options.suffixes_path = v;
+        } else if (a == "--minimums-in-header-only") {
+            options.minimum_patterns = false;
         } else if (!a.empty() && a[0] == '-') {
             return usage();
         } else if (input.empty()) {
@@ -105,25 +144,17 @@ int main(int argc, char **argv) {
         std::cerr << "mkhyp: " << error << "\n";
         return 1;
     }
-    // Written to a temporary name and renamed, so that a failed write leaves no half file.
-    const std::string temp = output + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char *>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::remove(temp.c_str());
-            std::cerr << "mkhyp: cannot write " << output << "\n";
-            return 1;
-        }
-    }
-    if (std::rename(temp.c_str(), output.c_str()) != 0) {
-        std::remove(temp.c_str());
-        std::cerr << "mkhyp: cannot write " << output << "\n";
+    // Written whole or not at all.
+    if (!tools::WriteFileWhole(output, bytes, error)) {
+        std::cerr << "mkhyp: " << error << "\n";
         return 1;
     }
     for (const auto &c : report.counts)
         std::cout << c.first << ": " << c.second << "\n";
+    const std::size_t shown = 20;
+    for (std::size_t i = 0; i < report.notes.size() && i < shown; ++i)
+        std::cout << tools::Printable(input, 200) << ": " << report.notes[i] << "\n";
+    if (report.notes.size() > shown)
+        std::cout << "(and " << report.notes.size() - shown << " more notes)\n";
     return 0;
 }

@@ -7,14 +7,31 @@
 // - one-symbol patterns, expanded into one key for every symbol that can follow;
 // - whole-word patterns, which become entries of the secondary (exception) table, with the
 //   break or no-break that the whole pattern set gives at each of their positions.
+// A pattern given twice keeps the later one, as libhyphen does; each such pattern is named in
+// the report's notes.
+//
+// The file's minimum fragment lengths (LEFTHYPHENMIN, RIGHTHYPHENMIN) are written into the
+// header for hosts, and compiled into the patterns where the levels leave room: an even level
+// above every odd one at the gaps too close to a word's edge, for every one or two letters that
+// can stand there.
+//
+// A NEXTLEVEL file (libhyphen's two levels: compound words first, then the ordinary patterns
+// that hyphenate each part of a compound as a word of its own) is compiled into the one level
+// of the engine: the compound level's breaks take the top odd level, so nothing from the second
+// level removes them; the gap before the last letter of each part gets the top even level (a
+// part is not broken before its last letter); the exceptions are made from the two-level result.
 
 #include "pattern_compiler.h"
 
 #include "engine/base/languages.h"
+#include "engine/hyphenation/hyphenation.h"
 #include "engine/text/chartables.h"
 #include "engine/text/codepage.h"
 
+#include "tool_support.h"
+
 #include <unicode/ucnv.h>
+#include <unicode/ucnv_err.h>
 #include <unicode/unistr.h>
 
 #include <algorithm>
@@ -32,19 +49,17 @@ constexpr size_t MAX_POSITION = 11;    // value positions 0..11 (v >> 3)
 constexpr size_t MAX_SHARED = 30;      // a header stores shared + 1 in five bits
 constexpr size_t MAX_KEY = 63;         // the reader's key holds 64 symbols
 constexpr size_t MAX_SEGMENT_GAP = 31; // secondary positions (v & 31)
+constexpr uint8_t TOP_ODD = 7;         // the highest level of the file: a break nothing undoes
+constexpr uint8_t TOP_EVEN = 6;        // the highest no-break level
+// Minimum fragment lengths beyond the engine's own that the patterns can carry: one pattern for
+// every letter (or pair of letters) next to the word's edge; three letters would take every
+// triple.
+constexpr int MAX_COMPILED_EDGE = 2;
 
 struct Pattern {
     std::string key;             // symbols: letters of the code page, BOUNDARY at edges
     std::vector<uint8_t> levels; // key.size() + 1 positions
 };
-
-std::string read_file(const std::string &path, bool &ok) {
-    std::ifstream in(path, std::ios::binary);
-    ok = static_cast<bool>(in);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::string trim(const std::string &s) {
     size_t a = 0, b = s.size();
@@ -96,12 +111,19 @@ public:
         }
         return true;
     }
-    // The letters that can follow a symbol in a marked form, and the boundary.
-    std::vector<uint8_t> followers() const {
-        std::vector<uint8_t> f{BOUNDARY};
+    // The letters that can stand in a marked form (lower case, in the symbol range).
+    std::vector<uint8_t> letters() const {
+        std::vector<uint8_t> f;
         for (int b = BOUNDARY + 1; b < 256; ++b)
             if ((classtab_[b] & MER_CL_LETTER) && lowertab_[b] == b)
                 f.push_back(static_cast<uint8_t>(b));
+        return f;
+    }
+    // The letters that can follow a symbol in a marked form, and the boundary.
+    std::vector<uint8_t> followers() const {
+        std::vector<uint8_t> f{BOUNDARY};
+        for (uint8_t b : letters())
+            f.push_back(b);
         return f;
     }
 
@@ -111,7 +133,7 @@ private:
     const uint8_t *lowertab_;
 };
 
-// Parses one pattern line; false (with the reason counted) when it cannot be kept.
+// Parses one pattern; false (with the reason counted) when it cannot be kept.
 bool parse_pattern(const icu::UnicodeString &line, const Converter &conv, Pattern &p,
                    Report &report) {
     p.key.clear();
@@ -157,21 +179,84 @@ bool whole_word(const Pattern &p) {
            uint8_t(p.key.back()) == BOUNDARY;
 }
 
-// Liang's values over a text by every pattern (the reference the exceptions are made from).
-std::vector<uint8_t> naive_values(const std::string &text,
-                                  const std::unordered_map<std::string, const Pattern *> &all,
-                                  size_t longest) {
-    std::vector<uint8_t> v(text.size() + 1, 0);
-    for (size_t o = 0; o < text.size(); ++o)
-        for (size_t l = 1; l <= longest && o + l <= text.size(); ++l) {
-            auto it = all.find(text.substr(o, l));
-            if (it == all.end())
-                continue;
-            for (size_t q = 0; q < it->second->levels.size(); ++q)
-                v[o + q] = std::max(v[o + q], it->second->levels[q]);
+// Liang's matcher over a pattern set, the reference the exceptions are made from: every
+// pattern at every position of a text, the highest value at each gap.
+class Liang {
+public:
+    void add(const Pattern &p) {
+        by_key_[p.key] = &p;
+        longest_ = std::max(longest_, p.key.size());
+    }
+    // v[g]: the gap before text[g].
+    std::vector<uint8_t> values(const std::string &text) const {
+        std::vector<uint8_t> v(text.size() + 1, 0);
+        for (size_t o = 0; o < text.size(); ++o)
+            for (size_t l = 1; l <= longest_ && o + l <= text.size(); ++l) {
+                auto it = by_key_.find(text.substr(o, l));
+                if (it == by_key_.end())
+                    continue;
+                for (size_t q = 0; q < it->second->levels.size(); ++q)
+                    v[o + q] = std::max(v[o + q], it->second->levels[q]);
+            }
+        return v;
+    }
+    // Breaks after letter i (0 to n - 2) of a word hyphenated alone: odd values, none after the
+    // first letter or before the last.
+    std::vector<bool> word_breaks(const std::string &letters) const {
+        const size_t n = letters.size();
+        std::vector<bool> b(n, false);
+        const auto v = values(char(BOUNDARY) + letters + char(BOUNDARY));
+        for (size_t i = 1; i + 2 < n; ++i)
+            b[i] = v[i + 2] & 1;
+        return b;
+    }
+
+private:
+    std::unordered_map<std::string, const Pattern *> by_key_;
+    size_t longest_ = 0;
+};
+
+// How the pattern file's levels hyphenate a word (its letters, without boundaries), as libhyphen
+// does: with one level, Liang's values; with two, the compound level's breaks cut the word into
+// parts and the second level hyphenates each part as a word of its own (a part is not broken
+// before its last letter, nor the first part after its first). Then the file's minimums.
+struct Reference {
+    const Liang *compound = nullptr; // the first level of a NEXTLEVEL file
+    const Liang *patterns = nullptr;
+    int left = 0, right = 0; // the file's minimums, 0 when not given
+
+    std::vector<bool> breaks(const std::string &letters) const {
+        const size_t n = letters.size();
+        std::vector<bool> b(n, false);
+        std::vector<size_t> cuts;
+        if (compound) {
+            const auto c = compound->word_breaks(letters);
+            for (size_t i = 0; i < n; ++i)
+                if (c[i])
+                    cuts.push_back(i);
         }
-    return v; // v[g]: the gap before text[g]
-}
+        if (cuts.empty()) {
+            b = patterns->word_breaks(letters);
+        } else {
+            size_t begin = 0;
+            cuts.push_back(n - 1);
+            for (size_t cut : cuts) {
+                const size_t length = cut + 1 - begin;
+                const auto v = patterns->values(char(BOUNDARY) + letters.substr(begin, length) +
+                                                char(BOUNDARY));
+                for (size_t j = begin == 0 ? 1 : 0; j + 2 < length; ++j)
+                    b[begin + j] = v[j + 2] & 1;
+                if (cut + 1 < n)
+                    b[cut] = true;
+                begin = cut + 1;
+            }
+        }
+        for (size_t i = 0; i + 1 < n; ++i)
+            if (int(i) + 1 < left || int(n - 1 - i) < right)
+                b[i] = false;
+        return b;
+    }
+};
 
 // Maps the levels in use onto 1..7 keeping their order and parity: runs of levels of one
 // parity collapse into one level (the parity of a maximum stays the same), and the runs
@@ -199,11 +284,6 @@ std::vector<uint8_t> level_map(const std::set<uint8_t> &used, Report &report) {
     report.add("reshaped: level range remapped");
     return map;
 }
-
-struct Entry {
-    std::string key;
-    std::vector<uint8_t> values; // value symbols
-};
 
 struct Table {
     std::vector<std::pair<uint16_t, std::vector<uint8_t>>> buckets; // key, symbol stream
@@ -269,22 +349,19 @@ bool parse_data_byte(const std::string &text, uint8_t &out) {
 
 bool read_records(const std::string &path, const Converter &conv, std::vector<uint8_t> &out,
                   Report &report, std::string &error) {
-    bool ok = false;
-    std::istringstream in(read_file(path, ok));
-    if (!ok) {
-        error = "cannot read " + path;
-        return false;
-    }
+    tools::LineReader in(path);
     std::vector<std::pair<std::string, std::vector<uint8_t>>> recs;
     size_t width = 1;
-    for (std::string line; std::getline(in, line);) {
+    for (std::string line; in.next(line);) {
         line = trim(line);
         if (line.empty() || line[0] == '#')
             continue;
         size_t tab = line.find('\t');
         std::string text;
+        const std::string bad = "bad record line: " + tools::Printable(line) + " (" + in.where() +
+                                "want text, a tab and data bytes 0-255 separated by commas)";
         if (tab == std::string::npos || !conv.text(line.substr(0, tab), text)) {
-            error = "bad record line: " + line;
+            error = bad;
             return false;
         }
         std::vector<uint8_t> data;
@@ -292,13 +369,17 @@ bool read_records(const std::string &path, const Converter &conv, std::vector<ui
         for (std::string d; std::getline(ds, d, ',');) {
             uint8_t byte = 0;
             if (!parse_data_byte(trim(d), byte)) {
-                error = "bad record line: " + line;
+                error = bad;
                 return false;
             }
             data.push_back(byte);
         }
         width = std::max(width, data.size());
         recs.emplace_back(text, data);
+    }
+    if (!in.error().empty()) {
+        error = in.error();
+        return false;
     }
     std::sort(recs.begin(), recs.end());
     out.assign(1, static_cast<uint8_t>(width));
@@ -314,23 +395,23 @@ bool read_records(const std::string &path, const Converter &conv, std::vector<ui
 
 bool read_suffixes(const std::string &path, const Converter &conv, std::vector<uint8_t> &out,
                    uint64_t &count, Report &report, std::string &error) {
-    bool ok = false;
-    std::istringstream in(read_file(path, ok));
-    if (!ok) {
-        error = "cannot read " + path;
-        return false;
-    }
+    tools::LineReader in(path);
     std::set<std::string> reversed;
-    for (std::string line; std::getline(in, line);) {
+    for (std::string line; in.next(line);) {
         line = trim(line);
         if (line.empty() || line[0] == '#')
             continue;
         std::string text;
         if (!conv.text(line, text)) {
-            error = "bad suffix line: " + line;
+            error = in.where() + "bad suffix line: " + tools::Printable(line) +
+                    " (a character outside the language's code page)";
             return false;
         }
         reversed.insert(std::string(text.rbegin(), text.rend()));
+    }
+    if (!in.error().empty()) {
+        error = in.error();
+        return false;
     }
     for (const auto &s : reversed) {
         out.insert(out.end(), s.begin(), s.end());
@@ -339,6 +420,136 @@ bool read_suffixes(const std::string &path, const Converter &conv, std::vector<u
     count = reversed.size();
     report.add("suffixes", count);
     return true;
+}
+
+// One pattern of the source with the line it stands on.
+struct SourcePattern {
+    icu::UnicodeString text;
+    size_t line;
+};
+
+// What a libhyphen .dic file says: its charset, its patterns by level and its keywords.
+struct Source {
+    std::vector<std::vector<SourcePattern>> levels{1};
+    int left = 0, right = 0; // LEFTHYPHENMIN, RIGHTHYPHENMIN; 0 when not given
+};
+
+bool read_source(const std::string &path, Source &src, Report &report, std::string &error) {
+    tools::LineReader in(path, {false, tools::kMaxLineBytes});
+    if (!in.ok()) {
+        error = in.error();
+        return false;
+    }
+    std::string raw;
+    if (!in.next(raw)) {
+        error = !in.error().empty() ? in.error()
+                                    : "no charset line in " + tools::Printable(path, 200) +
+                                          " (a pattern file starts with its character set)";
+        return false;
+    }
+    const std::string charset = icu_charset(raw);
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter *conv = charset.empty() ? nullptr : ucnv_open(charset.c_str(), &status);
+    if (!conv || U_FAILURE(status) || !tools::IsUtf8(charset)) {
+        if (conv)
+            ucnv_close(conv);
+        error = in.where() + "unknown charset \"" + tools::Printable(raw) + "\"";
+        return false;
+    }
+    // A byte that is no character of the charset is an error, not a replacement character.
+    ucnv_setToUCallBack(conv, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    const bool utf8 = std::string(ucnv_getName(conv, &status)) == "UTF-8";
+    bool ok = true;
+    while (ok && in.next(raw)) {
+        if (utf8 && !tools::IsUtf8(raw)) {
+            error = in.where() + "not UTF-8: \"" + tools::Printable(raw) + "\"";
+            ok = false;
+            break;
+        }
+        status = U_ZERO_ERROR;
+        icu::UnicodeString line(raw.data(), static_cast<int32_t>(raw.size()), conv, status);
+        if (U_FAILURE(status)) {
+            error = in.where() + "not " + charset + " text: \"" + tools::Printable(raw) + "\"";
+            ok = false;
+            break;
+        }
+        line.trim();
+        if (line.isEmpty() || line.charAt(0) == '%' || line.charAt(0) == '#')
+            continue;
+        std::string first;
+        const int32_t blank = line.indexOf(UChar(' '));
+        line.tempSubString(0, blank < 0 ? line.length() : blank).toUTF8String(first);
+        const bool keyword = !first.empty() && std::all_of(first.begin(), first.end(), [](char c) {
+            return (c >= 'A' && c <= 'Z') || c == '_';
+        });
+        if (keyword) {
+            std::string rest;
+            line.tempSubString(blank < 0 ? line.length() : blank).toUTF8String(rest);
+            rest = trim(rest);
+            if (first == "NEXTLEVEL") {
+                src.levels.emplace_back();
+            } else if (first == "LEFTHYPHENMIN" || first == "RIGHTHYPHENMIN") {
+                if (rest.size() != 1 || rest[0] < '1' || rest[0] > '9') {
+                    error = in.where() + first + " takes a number 1 to 9, not \"" +
+                            tools::Printable(rest) + "\"";
+                    ok = false;
+                    break;
+                }
+                (first == "LEFTHYPHENMIN" ? src.left : src.right) = rest[0] - '0';
+            } else {
+                report.add("ignored: keyword " + first);
+            }
+            continue;
+        }
+        // A line may hold several patterns separated by blanks.
+        int32_t s = 0;
+        while (s < line.length()) {
+            int32_t e = line.indexOf(UChar(' '), s);
+            if (e < 0)
+                e = line.length();
+            if (e > s) {
+                icu::UnicodeString token; // a copy: the line is gone by the time it is parsed
+                line.extractBetween(s, e, token);
+                src.levels.back().push_back({token, in.line_number()});
+            }
+            s = e + 1;
+        }
+    }
+    ucnv_close(conv);
+    if (ok && !in.error().empty()) {
+        error = in.error();
+        ok = false;
+    }
+    return ok;
+}
+
+// The patterns of one level, by key; a key given twice keeps the later pattern (libhyphen's
+// rule), and each such key is noted with both lines.
+std::vector<Pattern> parse_level(const std::vector<SourcePattern> &lines, const Converter &conv,
+                                 Report &report) {
+    std::vector<Pattern> patterns;
+    std::map<std::string, std::pair<size_t, size_t>> seen; // key -> index, line
+    for (const auto &line : lines) {
+        report.add("patterns read");
+        Pattern p;
+        if (!parse_pattern(line.text, conv, p, report))
+            continue;
+        auto it = seen.find(p.key);
+        if (it == seen.end()) {
+            seen[p.key] = {patterns.size(), line.line};
+            patterns.push_back(std::move(p));
+            continue;
+        }
+        std::string shown;
+        line.text.toUTF8String(shown);
+        report.add("duplicates: patterns given twice, the later kept");
+        report.note("line " + std::to_string(line.line) + ": \"" + tools::Printable(shown) +
+                    "\" gives again the letters of line " + std::to_string(it->second.second) +
+                    "; the later pattern is kept");
+        patterns[it->second.first] = std::move(p);
+        it->second.second = line.line;
+    }
+    return patterns;
 }
 
 } // namespace
@@ -364,101 +575,38 @@ bool CompilePatterns(const std::string &input, const Options &options, std::vect
         return false;
     }
 
-    bool ok = false;
-    std::string raw = read_file(input, ok);
-    if (!ok) {
-        error = "cannot read " + input;
+    Source src;
+    if (!read_source(input, src, report, error))
         return false;
-    }
-    size_t eol = raw.find('\n');
-    std::string charset = icu_charset(raw.substr(0, eol));
-    UErrorCode status = U_ZERO_ERROR;
-    UConverter *probe = ucnv_open(charset.c_str(), &status);
-    if (U_FAILURE(status)) {
-        error = "unknown charset " + charset;
-        return false;
-    }
-    ucnv_close(probe);
-    std::string body = eol == std::string::npos ? std::string() : raw.substr(eol + 1);
-    icu::UnicodeString text(body.data(), static_cast<int32_t>(body.size()), charset.c_str());
-
-    // Lines by level: a NEXTLEVEL file holds a compound level and then the ordinary patterns.
-    std::vector<std::vector<icu::UnicodeString>> levels(1);
-    int32_t start = 0;
-    while (start < text.length()) {
-        int32_t end = text.indexOf(UChar('\n'), start);
-        if (end < 0)
-            end = text.length();
-        icu::UnicodeString line = text.tempSubStringBetween(start, end);
-        start = end + 1;
-        line.trim();
-        if (line.isEmpty() || line.charAt(0) == '%' || line.charAt(0) == '#')
-            continue;
-        std::string first;
-        line.tempSubString(0,
-                           line.indexOf(UChar(' ')) < 0 ? line.length() : line.indexOf(UChar(' ')))
-            .toUTF8String(first);
-        bool keyword = !first.empty() && std::all_of(first.begin(), first.end(), [](char c) {
-            return (c >= 'A' && c <= 'Z') || c == '_';
-        });
-        if (keyword) {
-            if (first == "NEXTLEVEL")
-                levels.emplace_back();
-            continue;
-        }
-        // A line may hold several patterns separated by blanks.
-        int32_t s = 0;
-        while (s < line.length()) {
-            int32_t e = line.indexOf(UChar(' '), s);
-            if (e < 0)
-                e = line.length();
-            if (e > s)
-                levels.back().push_back(line.tempSubStringBetween(s, e));
-            s = e + 1;
-        }
-    }
-    size_t take = options.level < 0 ? levels.size() - 1 : static_cast<size_t>(options.level);
-    if (take >= levels.size()) {
+    // A NEXTLEVEL file is compiled with both levels unless one level is asked for.
+    const bool two_levels = src.levels.size() == 2 && options.level < 0;
+    size_t take = options.level < 0 ? src.levels.size() - 1 : static_cast<size_t>(options.level);
+    if (take >= src.levels.size()) {
         error = "the file has no such pattern level";
         return false;
     }
-    for (size_t l = 0; l < levels.size(); ++l)
-        if (l != take)
-            report.add("dropped: pattern of another level", levels[l].size());
+    for (size_t l = 0; l < src.levels.size(); ++l)
+        if (l != take && !(two_levels && l == 0))
+            report.add("dropped: pattern of another level", src.levels[l].size());
 
-    // Patterns by key; a key given twice keeps the higher level at each position.
-    std::vector<Pattern> patterns;
-    {
-        std::map<std::string, size_t> seen;
-        for (const auto &line : levels[take]) {
-            report.add("patterns read");
-            Pattern p;
-            if (!parse_pattern(line, conv, p, report))
-                continue;
-            auto it = seen.find(p.key);
-            if (it == seen.end()) {
-                seen[p.key] = patterns.size();
-                patterns.push_back(std::move(p));
-                continue;
-            }
-            report.add("merged: patterns given twice");
-            Pattern &q = patterns[it->second];
-            for (size_t i = 0; i < q.levels.size(); ++i)
-                q.levels[i] = std::max(q.levels[i], p.levels[i]);
-        }
+    const std::vector<Pattern> patterns = parse_level(src.levels[take], conv, report);
+    std::vector<Pattern> compound;
+    if (two_levels) {
+        compound = parse_level(src.levels[0], conv, report);
+        report.add("compound level: patterns", compound.size());
     }
+    Liang level2, level1;
+    for (const auto &p : patterns)
+        level2.add(p);
+    for (const auto &p : compound)
+        level1.add(p);
+    Reference reference;
+    reference.compound = two_levels ? &level1 : nullptr;
+    reference.patterns = &level2;
+    reference.left = src.left;
+    reference.right = src.right;
 
-    // Every pattern by key, as the reference for the exceptions.
-    std::unordered_map<std::string, const Pattern *> by_key;
-    size_t longest = 0;
-    for (const auto &p : patterns) {
-        by_key[p.key] = &p;
-        longest = std::max(longest, p.key.size());
-    }
-
-    // Whole-word patterns become exceptions: at each of their positions the break that the
-    // whole pattern set gives there.
-    std::map<std::string, std::vector<uint8_t>> secondary;
+    // Whole-word patterns become exceptions (below); the others are primary entries.
     std::vector<const Pattern *> primary;
     std::map<std::string, std::set<size_t>> exception_gaps;
     for (const auto &p : patterns) {
@@ -477,22 +625,6 @@ bool CompilePatterns(const std::string &input, const Options &options, std::vect
                 report.add("values dropped: outside the word");
         }
     }
-    for (const auto &g : exception_gaps) {
-        const std::string &key = g.first;
-        std::vector<uint8_t> v = naive_values(key, by_key, longest);
-        std::vector<uint8_t> values;
-        for (size_t gap : g.second) {
-            // Gap after the gap-th letter: before key[gap + 1].
-            uint8_t level = v[gap + 1];
-            values.push_back(static_cast<uint8_t>(gap | ((level & 1) ? 0 : 32)));
-        }
-        if (values.empty()) {
-            report.add("dropped: no values left");
-            continue;
-        }
-        secondary[key.substr(1)] = values;
-        report.add("exceptions: whole-word patterns into the secondary table");
-    }
 
     std::set<uint8_t> used;
     for (const Pattern *p : primary)
@@ -500,8 +632,12 @@ bool CompilePatterns(const std::string &input, const Options &options, std::vect
             if (l)
                 used.insert(l);
     std::vector<uint8_t> lmap = level_map(used, report);
+    uint8_t top_used = 0;
+    for (uint8_t l : used)
+        top_used = std::max(top_used, lmap[l]);
 
-    // Primary entries by key; duplicates (from one-symbol expansion) merge by maximum.
+    // Primary entries by key; entries of one key from different sources (one-symbol expansion,
+    // the compound level, the minimums) all apply, so they merge by maximum.
     std::map<std::string, std::vector<uint8_t>> merged;
     const std::vector<uint8_t> followers = conv.followers();
     auto add_entry = [&](const std::string &key, const std::vector<uint8_t> &levels) {
@@ -548,6 +684,119 @@ bool CompilePatterns(const std::string &input, const Options &options, std::vect
         add_entry(p->key, levels);
     }
 
+    // The compound level: its breaks at the top odd level, the gap before each part's last
+    // letter at the top even level. A break that the second level already gives in the
+    // pattern's own letters (with no break before the part's last letter) needs no entry, which
+    // leaves out most of this level. A break beyond the storable positions is kept by a pattern
+    // that starts later in the word (as much of its context as fits). Even values of this level
+    // only hold back its own breaks in libhyphen, which the top odd level cannot express; they
+    // are dropped.
+    if (two_levels) {
+        for (const auto &p : compound) {
+            if (p.key.size() > MAX_KEY || p.key.find(char(BOUNDARY)) != std::string::npos) {
+                report.add("compound level: dropped, too long or with a word edge");
+                continue;
+            }
+            const std::vector<uint8_t> inner = level2.values(p.key);
+            for (size_t q = 0; q <= p.key.size(); ++q) {
+                const uint8_t v = p.levels[q];
+                if (!v)
+                    continue;
+                if (!(v & 1)) {
+                    report.add("compound level: even values dropped");
+                    continue;
+                }
+                report.add("compound level: breaks");
+                const bool before_last = q >= 1 && !(p.levels[q - 1] & 1);
+                if ((inner[q] & 1) && !(before_last && (inner[q - 1] & 1))) {
+                    report.add("compound level: breaks the second level gives already");
+                    continue;
+                }
+                const size_t cut = q > MAX_POSITION ? q - MAX_POSITION : 0;
+                if (cut)
+                    report.add("compound level: breaks kept by a shortened pattern");
+                std::vector<uint8_t> levels(p.key.size() - cut + 1, 0);
+                levels[q - cut] = TOP_ODD;
+                if (before_last && q - cut >= 1)
+                    levels[q - cut - 1] = TOP_EVEN;
+                add_entry(p.key.substr(cut), levels);
+            }
+        }
+    }
+
+    // The file's minimums, beyond what the engine's own limits give (no break after a word's
+    // first letter or before its last in languages whose shortest hyphenated segment is four),
+    // as no-break patterns at the word's edges when an even level above every odd one in use is
+    // free: one for every letter, or every pair of letters, that can stand next to the edge.
+    {
+        const int engine_edge = mer_hyph_min_segment(static_cast<int>(options.language)) == 4;
+        const bool room = top_used < TOP_ODD && !two_levels && options.minimum_patterns;
+        const std::vector<uint8_t> letters = conv.letters();
+        const std::string boundary(1, char(BOUNDARY));
+        for (int side = 0; side < 2; ++side) {
+            const int given = side == 0 ? src.left : src.right;
+            for (int k = 1 + engine_edge; k < given; ++k) {
+                if (!room || k > MAX_COMPILED_EDGE) {
+                    report.add(std::string("minimums: ") + (side ? "right" : "left") +
+                               " edge beyond what the patterns carry (kept for hosts)");
+                    continue;
+                }
+                // Every text of k letters: the break after the k-th letter from the start
+                // (or before the k-th from the end) gets the top even level.
+                std::vector<std::string> texts{std::string()};
+                for (int i = 0; i < k; ++i) {
+                    std::vector<std::string> longer;
+                    for (const auto &t : texts)
+                        for (uint8_t c : letters)
+                            longer.push_back(t + char(c));
+                    texts.swap(longer);
+                }
+                for (const auto &t : texts) {
+                    std::vector<uint8_t> levels(t.size() + 2, 0);
+                    if (side == 0)
+                        levels[t.size() + 1] = TOP_EVEN;
+                    else
+                        levels[0] = TOP_EVEN;
+                    add_entry(side == 0 ? boundary + t : t + boundary, levels);
+                }
+                report.add(std::string("minimums: ") + (side ? "right" : "left") + " edge patterns",
+                           texts.size());
+            }
+        }
+    }
+
+    // Whole-word patterns become exceptions: at each of their positions, and wherever the one
+    // level of the engine would give these words another break than the file's levels do, the
+    // break that the file's levels give.
+    std::map<std::string, std::vector<uint8_t>> secondary;
+    {
+        std::vector<Pattern> compiled;
+        compiled.reserve(merged.size());
+        for (const auto &e : merged)
+            compiled.push_back({e.first, e.second});
+        Liang one_level;
+        for (const auto &p : compiled)
+            one_level.add(p);
+        for (const auto &g : exception_gaps) {
+            const std::string letters = g.first.substr(1, g.first.size() - 2);
+            const std::vector<bool> want = reference.breaks(letters);
+            const std::vector<bool> have = one_level.word_breaks(letters);
+            std::set<size_t> gaps = g.second;
+            for (size_t i = 0; i + 1 < letters.size(); ++i)
+                if (want[i] != have[i])
+                    gaps.insert(i + 1);
+            std::vector<uint8_t> values;
+            for (size_t gap : gaps)
+                values.push_back(static_cast<uint8_t>(gap | (want[gap - 1] ? 0 : 32)));
+            if (values.empty()) {
+                report.add("dropped: no values left");
+                continue;
+            }
+            secondary[g.first.substr(1)] = values;
+            report.add("exceptions: whole-word patterns into the secondary table");
+        }
+    }
+
     // Value symbols: position << 3 | level.
     std::map<std::string, std::vector<uint8_t>> primary_entries;
     std::map<uint8_t, uint64_t> value_use;
@@ -563,6 +812,12 @@ bool CompilePatterns(const std::string &input, const Options &options, std::vect
     for (const auto &e : secondary)
         for (uint8_t v : e.second)
             ++value_use[v];
+    if (primary_entries.empty() && secondary.empty()) {
+        error = "no patterns in " + tools::Printable(input, 200) +
+                " that the engine's file can hold (" +
+                std::to_string(report.counts["patterns read"]) + " read)";
+        return false;
+    }
     uint8_t shared_a = 0, shared_b = 0;
     {
         std::vector<std::pair<uint64_t, uint8_t>> by_use;
@@ -745,8 +1000,15 @@ bool CompilePatterns(const std::string &input, const Options &options, std::vect
     out.push_back(has_shared ? shared_a : 0);
     out.push_back(has_shared ? shared_b : 0);
     if (options.version == 8) {
+        // The block size, then the file's minimum fragment lengths for hosts (left in the low
+        // byte, right in the high byte, 0 for one not given) with their mark, then 0.
         put_int(out, bs, 2);
-        put_int(out, 0, 6);
+        const bool minimums = src.left || src.right;
+        put_int(out, minimums ? uint64_t(src.left) | uint64_t(src.right) << 8 : 0, 2);
+        put_int(out, minimums ? MER_HYPH_MINIMUMS_MARK : 0, 2);
+        put_int(out, 0, 2);
+    } else if (src.left || src.right) {
+        report.add("minimums: not recorded (only version 8 has room for them)");
     }
     for (uint64_t f : fields)
         put_int(out, f, w);

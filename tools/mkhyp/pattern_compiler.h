@@ -11,19 +11,23 @@
 namespace quorlex::mkhyp {
 
 struct Options {
-    uint32_t language = 0;     // engine language 1-39
-    bool variant = false;      // bit 7 of the language byte
-    int version = 8;           // 6, 7 or 8
-    uint32_t block_size = 0;   // version 8 only; 0: the smallest from 1024 that fits
-    int level = -1;            // pattern level of a NEXTLEVEL file to take; -1: the last
-    std::string records_path;  // optional record table (text: "word<TAB>d1,d2,...")
-    std::string suffixes_path; // optional string list (one suffix a line)
+    uint32_t language = 0;        // engine language 1-39
+    bool variant = false;         // bit 7 of the language byte
+    int version = 8;              // 6, 7 or 8
+    uint32_t block_size = 0;      // version 8 only; 0: the smallest from 1024 that fits
+    int level = -1;               // the one level of a NEXTLEVEL file to take; -1: both levels
+    std::string records_path;     // optional record table (text: "word<TAB>d1,d2,...")
+    std::string suffixes_path;    // optional string list (one suffix a line)
+    bool minimum_patterns = true; // carry the file's minimums in the patterns, not only the header
 };
 
-// What the compiler kept, reshaped and dropped, by reason.
+// What the compiler kept, reshaped and dropped, by reason, and notes on single patterns (such
+// as a pattern given twice).
 struct Report {
     std::map<std::string, uint64_t> counts;
+    std::vector<std::string> notes;
     void add(const std::string &what, uint64_t n = 1) { counts[what] += n; }
+    void note(const std::string &text) { notes.push_back(text); }
 };
 
 // Compiles the pattern file at `input` into the bytes of a pattern file. On failure returns

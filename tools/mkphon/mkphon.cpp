@@ -32,6 +32,8 @@
 #include "engine/base/utf8.h"
 #include "engine/text/codepage.h"
 
+#include "tool_support.h"
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -54,15 +56,19 @@ struct TrieNode {
     std::exit(1);
 }
 
-Bytes to_codepage(const std::string &utf8, std::uint32_t language) {
+// The text in the language's code page; `where` starts the message when it has no such form.
+Bytes to_codepage(const std::string &utf8, std::uint32_t language, const std::string &where) {
     std::uint16_t u[512];
     auto token = quorlex::mer_cfconv_acquire();
-    quorlex::mer_utf8_to_u(u, 512, utf8.c_str(), utf8.size(), token);
+    const std::size_t units = quorlex::mer_utf8_to_u(u, 512, utf8.c_str(), utf8.size(), token);
     quorlex::mer_cfconv_release(token);
+    if (!utf8.empty() && units == 0)
+        die(where + "\"" + quorlex::tools::Printable(utf8) + "\" is not UTF-8 or too long");
     char out[1024];
     const std::uint32_t improper = quorlex::mer_u_to_cp(out, u, sizeof out, nullptr, language);
     if (improper)
-        die("\"" + utf8 + "\" has characters outside the language's code page");
+        die(where + "\"" + quorlex::tools::Printable(utf8) +
+            "\" has characters outside the language's code page");
     return Bytes(out, out + std::strlen(out));
 }
 
@@ -101,9 +107,9 @@ int main(int argc, char **argv) {
         usage();
         return 2;
     }
-    std::ifstream in(argv[1]);
-    if (!in)
-        die(std::string("cannot read ") + argv[1]);
+    quorlex::tools::LineReader in(argv[1]);
+    if (!in.ok())
+        die(in.error());
 
     int version = 2;
     std::uint32_t language = 0;
@@ -116,9 +122,7 @@ int main(int argc, char **argv) {
     std::vector<std::string> pending_lines;
 
     std::string line;
-    int lineno = 0;
-    while (std::getline(in, line)) {
-        ++lineno;
+    while (in.next(line)) {
         const auto hash = line.find('#');
         if (hash != std::string::npos)
             line.erase(hash);
@@ -126,7 +130,7 @@ int main(int argc, char **argv) {
         std::string cmd;
         if (!(ls >> cmd))
             continue;
-        auto where = [&] { return std::string(argv[1]) + ":" + std::to_string(lineno) + ": "; };
+        auto where = [&] { return in.where(); };
         if (cmd == "version") {
             ls >> version;
             if (version != 1 && version != 2)
@@ -138,13 +142,13 @@ int main(int argc, char **argv) {
             if (!language)
                 language = quorlex::mer_lang_id(name.c_str());
             if (!quorlex::mer_lang_valid(language))
-                die(where() + "unknown language " + name);
+                die(where() + "unknown language " + quorlex::tools::Printable(name));
         } else if (language == 0) {
             die(where() + "the language comes first");
         } else if (cmd == "letters") {
             std::string text;
             while (ls >> text) {
-                Bytes b = to_codepage(text, language);
+                Bytes b = to_codepage(text, language, where());
                 letters.insert(letters.end(), b.begin(), b.end());
             }
         } else if (cmd == "sound") {
@@ -152,7 +156,7 @@ int main(int argc, char **argv) {
             int code = 0;
             if (!(ls >> text >> code) || code < 16 || code > 31)
                 die(where() + "a sound is 16 to 31");
-            for (std::uint8_t c : to_codepage(text, language)) {
+            for (std::uint8_t c : to_codepage(text, language, where())) {
                 Rule single;
                 single.pattern = {c};
                 single.direct = true;
@@ -176,7 +180,7 @@ int main(int argc, char **argv) {
                 end = true;
                 body.pop_back();
             }
-            Bytes b = to_codepage(body, language);
+            Bytes b = to_codepage(body, language, where());
             if (start)
                 r.pattern.push_back('Y');
             r.pattern.insert(r.pattern.end(), b.begin(), b.end());
@@ -202,18 +206,22 @@ int main(int argc, char **argv) {
             int f = 0, bw = 0;
             if (!(ls >> text >> f >> bw) || f < 0 || f > 7 || bw < 0 || bw > 31)
                 die(where() + "a weight is a forward 0 to 7 and a backward 0 to 31");
-            for (std::uint8_t c : to_codepage(text, language))
+            for (std::uint8_t c : to_codepage(text, language, where()))
                 letter_weights[c] = {f, bw};
         } else if (cmd == "code-weight") {
             if (!(ls >> code_fwd >> code_bwd) || code_fwd < 0 || code_fwd > 7 || code_bwd < 0 ||
                 code_bwd > 31)
                 die(where() + "a weight is a forward 0 to 7 and a backward 0 to 31");
         } else {
-            die(where() + "unknown line " + cmd);
+            die(where() + "unknown line " + quorlex::tools::Printable(cmd));
         }
     }
+    if (!in.error().empty())
+        die(in.error());
     if (!language)
-        die("no language");
+        die("no language line in " + quorlex::tools::Printable(argv[1], 200));
+    if (letters.empty())
+        die("no letters line in " + quorlex::tools::Printable(argv[1], 200));
     const int r0 = version == 1 ? 10 : 16;
 
     // Letter-pair table: reserved codes, then every (letter, sound) a word can produce, in the
@@ -424,9 +432,9 @@ int main(int argc, char **argv) {
          {&group_block, &pair_block, &weights, &weights, &tbase, &tcheck, &tvalue, &repl})
         out.insert(out.end(), b->begin(), b->end());
 
-    std::FILE *f = std::fopen(argv[2], "wb");
-    if (!f || std::fwrite(out.data(), 1, out.size(), f) != out.size() || std::fclose(f) != 0)
-        die(std::string("cannot write ") + argv[2]);
+    std::string error;
+    if (!quorlex::tools::WriteFileWhole(argv[2], out, error))
+        die(error);
     std::cout << "mkphon: " << p << " letter codes, " << groups.size() << " groups, "
               << rules.size() << " rules, " << out.size() << " bytes\n";
     return 0;

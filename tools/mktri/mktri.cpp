@@ -26,6 +26,8 @@
 #include "engine/text/codepage.h"
 #include "engine/text/wordform.h"
 
+#include "tool_support.h"
+
 using namespace quorlex;
 
 namespace {
@@ -115,7 +117,9 @@ std::vector<Item> ItemsOf(const TrieNode &node) {
     return items;
 }
 
-bool WriteTri(const TrieNode &root, std::uint8_t language, const std::string &path) {
+// The bytes of the TRI lexicon of the trie; false (with the reason printed) when it does not fit
+// the format.
+bool BuildTri(const TrieNode &root, std::uint8_t language, std::vector<std::uint8_t> &file) {
     // Lists depth first: each node's children are one list, written after its parent's list
     // and before the lists of the parent's later siblings, so that the end of a word's path
     // lies close together.
@@ -207,7 +211,8 @@ bool WriteTri(const TrieNode &root, std::uint8_t language, const std::string &pa
         std::cerr << "mktri: the trie is too large for 24-bit offsets\n";
         return false;
     }
-    std::vector<std::uint8_t> out(root_at, 0);
+    std::vector<std::uint8_t> &out = file;
+    out.assign(root_at, 0);
     std::memcpy(out.data(), "TRI3", 4);
     Put16(out, 8, 1);          // one language
     out[10] = kOptionAbsolute; // options: child offsets count from after the number
@@ -247,9 +252,7 @@ bool WriteTri(const TrieNode &root, std::uint8_t language, const std::string &pa
                 }
             }
         }
-    std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char *>(out.data()), std::streamsize(out.size()));
-    return bool(file);
+    return true;
 }
 
 // Letters that sound or look alike share a bit; corrections between them rank higher.
@@ -260,7 +263,8 @@ const std::pair<char, const char *> kFirstLetters[] = {
     {'v', "f"},  {'i', "ey"}, {'e', "ai"}, {'y', "i"},
 };
 
-bool WriteFca(std::uint8_t language, const std::string &path) {
+// The bytes of the FCA companion of the language.
+std::vector<std::uint8_t> BuildFca(std::uint8_t language) {
     const std::uint8_t *lower = mer_cp_lowertab(language);
     const std::uint8_t *base = mer_cp_basetab(language);
     const std::uint8_t *classes = mer_cp_classtab(language);
@@ -318,9 +322,7 @@ bool WriteFca(std::uint8_t language, const std::string &path) {
     out[29] = 1;                                 // K0
     out[30] = static_cast<std::uint8_t>(groups); // K1
     out[31] = 0;                                 // E
-    std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char *>(out.data()), std::streamsize(out.size()));
-    return bool(file);
+    return out;
 }
 
 } // namespace
@@ -350,26 +352,25 @@ int main(int argc, char **argv) {
     if (!ParseNumber(language_name, 39, language))
         mer_lang_find(language_name.c_str(), &language);
     if (language < 1 || language > 39) {
-        std::cerr << "mktri: unknown language " << language_name << "\n";
+        std::cerr << "mktri: unknown language " << tools::Printable(language_name) << "\n";
         return 2;
     }
-    std::ifstream in(input);
-    if (!in) {
-        std::cerr << "mktri: cannot read " << input << "\n";
+    tools::LineReader in(input);
+    if (!in.ok()) {
+        std::cerr << "mktri: " << in.error() << "\n";
         return 1;
     }
     TrieNode root;
     std::string line;
     std::size_t words = 0, skipped = 0;
     mer_cfconv_token token = mer_cfconv_acquire();
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+    while (in.next(line)) {
         std::uint32_t number = 0;
         const std::size_t tab = line.find('\t');
         if (tab != std::string::npos) {
             if (!ParseNumber(line.substr(tab + 1), kMaxNumber, number)) {
-                std::cerr << "mktri: word numbers are 0 to " << kMaxNumber << ": " << line << "\n";
+                std::cerr << "mktri: " << in.where() << "word numbers are 0 to " << kMaxNumber
+                          << ": \"" << tools::Printable(line) << "\"\n";
                 mer_cfconv_release(token);
                 return 1;
             }
@@ -412,10 +413,34 @@ int main(int argc, char **argv) {
         ++words;
     }
     mer_cfconv_release(token);
-    if (!WriteTri(root, static_cast<std::uint8_t>(language), output))
+    if (!in.error().empty()) {
+        std::cerr << "mktri: " << in.error() << "\n";
         return 1;
-    if (!fca.empty() && !WriteFca(static_cast<std::uint8_t>(language), fca))
+    }
+    // A lexicon without words is refused: the engine would not open it.
+    if (words == 0) {
+        std::cerr << "mktri: no words in " << tools::Printable(input, 200)
+                  << (skipped ? " (skipped lines: " + std::to_string(skipped) +
+                                    ", with characters outside the language's code page or "
+                                    "longer than 63 bytes)"
+                              : std::string())
+                  << "\n";
         return 1;
+    }
+    std::vector<std::uint8_t> tri;
+    if (!BuildTri(root, static_cast<std::uint8_t>(language), tri))
+        return 1;
+    std::string error;
+    if (!tools::WriteFileWhole(output, tri, error)) {
+        std::cerr << "mktri: " << error << "\n";
+        return 1;
+    }
+    if (!fca.empty() &&
+        !tools::WriteFileWhole(fca, BuildFca(static_cast<std::uint8_t>(language)), error)) {
+        std::cerr << "mktri: " << error << "\n";
+        std::remove(output.c_str()); // no lexicon without the companion that was asked for
+        return 1;
+    }
     std::cerr << "mktri: " << words << " words";
     if (skipped)
         std::cerr << ", " << skipped << " skipped";

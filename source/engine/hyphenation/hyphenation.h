@@ -68,6 +68,17 @@ int mer_hyph_min_segment(int language);
 int mer_hyph_language(const mer_hyph *handle);
 int mer_hyph_variant(const mer_hyph *handle);
 
+// A version-8 pattern file may record the minimum fragment lengths its patterns were written for
+// (libhyphen's LEFTHYPHENMIN and RIGHTHYPHENMIN): the second of its four 16-bit header values
+// holds the left one in its low byte and the right one in its high byte when the third value is
+// this mark.
+constexpr uint16_t MER_HYPH_MINIMUMS_MARK = 0x4E4D; // "MN"
+// The recorded minimums (letters before the first break, after the last; 0 for one not given)
+// into *left and *right (either may be null); 1 when the file records any. mer_hyphenate gives
+// marks as the patterns say; a host that wants the file's minimums beyond what the patterns
+// carry drops the marks closer to the word's edges.
+int mer_hyph_minimums(const mer_hyph *handle, int *left, int *right);
+
 // A handle without patterns, made in memory with the given record table (records of `width`
 // data bytes, each with its text) and string list (suffixes as written; they are stored
 // reversed and sorted). Lets the language rules run on chosen marks without a file.

@@ -214,13 +214,19 @@ mer_hyph *read_patterns(FILE *stream, uint32_t start_block, uint32_t *status) {
         h->shared_b = shared_b;
         h->block_size = 1024;
         if (version == 8) {
-            // Four 16-bit values; only the first, the block size, is used.
+            // Four 16-bit values: the block size is used; the second holds the minimum fragment
+            // lengths for hosts when the third is their mark, and is otherwise not read.
             std::vector<uint8_t> extra;
             if (!in.read(extra, 8))
                 fail(ERR_IO);
             ByteReader er(extra.data(), extra.size());
-            if (!er.u16le(h->block_size))
+            uint16_t minimums = 0, mark = 0;
+            if (!er.u16le(h->block_size) || !er.u16le(minimums) || !er.u16le(mark))
                 fail(ERR_IO);
+            if (mark == MER_HYPH_MINIMUMS_MARK) {
+                h->left_min = static_cast<uint8_t>(minimums & 0xFF);
+                h->right_min = static_cast<uint8_t>(minimums >> 8);
+            }
             // Offsets are divided by the block size: a size of 0 cannot describe a file.
             if (h->block_size == 0)
                 fail(ERR_IO);
@@ -332,6 +338,15 @@ void mer_hyphclose(mer_hyph *handle) { delete handle; }
 
 int mer_hyph_language(const mer_hyph *handle) { return handle ? handle->language : 0; }
 int mer_hyph_variant(const mer_hyph *handle) { return handle ? handle->variant : 0; }
+
+int mer_hyph_minimums(const mer_hyph *handle, int *left, int *right) {
+    const int l = handle ? handle->left_min : 0, r = handle ? handle->right_min : 0;
+    if (left)
+        *left = l;
+    if (right)
+        *right = r;
+    return l || r;
+}
 
 mer_hyph *mer_hyph_create(int language, bool variant, uint8_t width,
                           const std::vector<mer_hyph_record> &records,

@@ -66,6 +66,9 @@ struct mer_hyph {
 
     uint8_t variant = 0;
     uint16_t block_size = 1024;
+    // The pattern file's minimum fragment lengths as its header records them (0: not given).
+    uint8_t left_min = 0;
+    uint8_t right_min = 0;
     uint32_t language32 = 0;
 };
 

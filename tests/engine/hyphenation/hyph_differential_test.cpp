@@ -22,9 +22,11 @@ using namespace quorlex::test;
 namespace {
 
 // The naive matcher: every pattern against every position of ".word." (separators cut the
-// word into segments), the highest value wins, odd values break. Then the engine's limits
-// for English: no break next to a separator, after a segment's first letter or before its
-// last; segments shorter than four letters are not hyphenated; a hyphen itself gets 0x74.
+// word into segments), the highest value wins, odd values break; a pattern given twice counts
+// as its later line. Then the engine's limits for English: no break next to a separator, after
+// a segment's first letter or before its last; segments shorter than four letters are not
+// hyphenated; a hyphen itself gets 0x74. The file's LEFTHYPHENMIN and RIGHTHYPHENMIN hold for
+// each segment, up to three letters (what mkhyp's patterns carry).
 class NaiveLiang {
 public:
     // Reads a libhyphen pattern file; keeps patterns made of a-z, "." and digits.
@@ -35,9 +37,14 @@ public:
         while (std::getline(in, line)) {
             while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back())))
                 line.pop_back();
-            if (line.empty() || line[0] == '%' || line[0] == '#' || std::isupper(line[0]))
+            if (line.empty() || line[0] == '%' || line[0] == '#')
                 continue;
-            Add(line);
+            if (line.rfind("LEFTHYPHENMIN ", 0) == 0)
+                left_ = std::min(3, std::stoi(line.substr(14)));
+            else if (line.rfind("RIGHTHYPHENMIN ", 0) == 0)
+                right_ = std::min(3, std::stoi(line.substr(15)));
+            else if (!std::isupper(static_cast<unsigned char>(line[0])))
+                Add(line);
         }
     }
 
@@ -60,10 +67,7 @@ public:
         if (!whole)
             for (size_t q = 12; q < levels.size(); ++q)
                 levels[q] = 0;
-        auto &slot = patterns_[key];
-        slot.resize(std::max(slot.size(), levels.size()), 0);
-        for (size_t q = 0; q < levels.size(); ++q)
-            slot[q] = std::max(slot[q], levels[q]);
+        patterns_[key] = levels;
         longest_ = std::max(longest_, key.size());
     }
 
@@ -107,7 +111,7 @@ public:
                 ++before;
             for (size_t j = i + 1; j < n && kept[j]; ++j)
                 ++after;
-            if (before >= 2 && after >= 2)
+            if (before >= std::max<size_t>(2, left_) && after >= std::max<size_t>(2, right_))
                 marks[i] = 4;
         }
         for (size_t i = 1; i + 1 < n; ++i)
@@ -119,6 +123,7 @@ public:
 private:
     std::unordered_map<std::string, std::vector<int>> patterns_;
     size_t longest_ = 0;
+    int left_ = 2, right_ = 2;
 };
 
 std::string Show(const std::vector<uint8_t> &m) {

@@ -36,10 +36,12 @@ TEST(Mkhyp, ReportsAndReshapes) {
                "% a comment\n"
                "x1\n" // one symbol: a break after every x
                "a\xef\xac\x80"
-               "1b\n"              // U+FB00 has no byte in the Western code page
-               "o1'2s\n"           // an apostrophe cuts words in the engine
-               "c1k/k=k,1,2\n"     // a spelling-change pattern
-               "m1n m9n\n"         // given twice, on one line: 9 wins
+               "1b\n"          // U+FB00 has no byte in the Western code page
+               "o1'2s\n"       // an apostrophe cuts words in the engine
+               "c1k/k=k,1,2\n" // a spelling-change pattern
+               "m1n m9n\n"     // given twice, on one line: the later (9) wins
+               "u5v\n"
+               "u2v\n"             // given twice: the later (2) wins, as in libhyphen
                "p8q r3s\n"         // levels up to 9: mapped onto 1-7
                ".abcdefghijkl1m\n" // a value at position 13
                ".zyzyz9zy8z.\n";   // a whole word: the exception table
@@ -48,11 +50,13 @@ TEST(Mkhyp, ReportsAndReshapes) {
     std::string report;
     ASSERT_TRUE(RunMkhyp("--lang 1 " + dic + " " + hyp, &report)) << report;
     const char *expected[] = {
-        "patterns read: 10",
+        "patterns read: 12",
         "dropped: character not in the code page: 1",
         "dropped: separator or non-letter in the pattern: 1",
         "dropped: non-standard pattern (spelling change): 1",
-        "merged: patterns given twice: 1",
+        "duplicates: patterns given twice, the later kept: 2",
+        ": line 8: \"m9n\" gives again the letters of line 8; the later pattern is kept",
+        ": line 10: \"u2v\" gives again the letters of line 9; the later pattern is kept",
         "reshaped: level range remapped: 1",
         "reshaped: one-symbol pattern expanded: 1",
         "values dropped: beyond the storable positions: 1",
@@ -71,6 +75,7 @@ TEST(Mkhyp, ReportsAndReshapes) {
     } cases[] = {
         {"axxaxxa", ".||.|."},     // x1 before a letter and before another x
         {"ammna", "..|."},         // 9 (odd) beats 1
+        {"auva", "..."},           // the later u2v, not the higher u5v
         {"appqqa", "....."},       // 8 stays even: no break
         {"arrssa", "..|.."},       // 3
         {"zyzyzzyz", "....|.."},   // the exception's 9
@@ -156,8 +161,15 @@ TEST(Mkhyp, DebianPatterns) {
         {"grm",
          "/usr/share/hyphen/hyph_de_DE.dic",
          {{"Silbentrennung", "..|..|...|..."},
-          {"Donaudampfschifffahrtsgesellschaft", ".|..|....|.....|.....|.|...|....."}}},
-        {"eng", kEnglishPatterns, {{"hyphenation", ".|...|...."}, {"computer", "..|..|."}}},
+          {"Donaudampfschifffahrtsgesellschaft", ".|..|....|.....|.....|.|...|....."},
+          // The compound level: Ab-bau-front (the second level alone gives Ab-baufront).
+          {"Abbaufront", ".|..|...."},
+          // A pattern given twice keeps the later one: Ab-tast-ra-te, not Ab-ta-s-tra-te.
+          {"Abtastrate", ".|...|.|."}}},
+        // RIGHTHYPHENMIN 3: com-puter, not com-put-er; Ab-by no more.
+        {"eng",
+         kEnglishPatterns,
+         {{"hyphenation", ".|...|...."}, {"computer", "..|...."}, {"Abby", "..."}}},
     };
     for (const auto &set : sets) {
         SCOPED_TRACE(set.patterns);
@@ -170,6 +182,142 @@ TEST(Mkhyp, DebianPatterns) {
         HyphPtr h(mer_hyphopen(hyp.c_str(), 0, &status));
         ASSERT_NE(h, nullptr) << status;
         for (const auto &w : set.words) {
+            SCOPED_TRACE(w.first);
+            EXPECT_EQ(Marks(h.get(), w.first), w.second);
+        }
+    }
+}
+
+// The file's minimum fragment lengths: recorded in a version-8 header for hosts, and carried by
+// the patterns where an even level above every odd one in use is free.
+TEST(Mkhyp, MinimumFragmentLengths) {
+    TempDir dir;
+    const struct {
+        const char *name;
+        const char *dic;
+        const char *args;
+        int left, right; // what the header records
+        std::vector<std::pair<const char *, const char *>> words;
+        const char *report; // a line the report holds, or null
+    } cases[] = {
+        {"no minimums: the engine's own limits",
+         "UTF-8\n1b\n",
+         "",
+         0,
+         0,
+         {{"aabaa", ".|.."}, {"aaaba", "..|."}},
+         nullptr},
+        {"RIGHTHYPHENMIN 3: no break two letters before the end",
+         "UTF-8\nRIGHTHYPHENMIN 3\n1b\n",
+         "",
+         0,
+         3,
+         {{"aabaa", ".|.."}, {"aaaba", "...."}, {"aaab-aaaba", "....|...."}},
+         "minimums: right edge patterns: "},
+        {"LEFTHYPHENMIN 3: no break two letters after the start",
+         "UTF-8\nLEFTHYPHENMIN 3\nRIGHTHYPHENMIN 2\n1b\n",
+         "",
+         3,
+         2,
+         {{"aabaa", "...."}, {"aaabaa", "..|.."}},
+         "minimums: left edge patterns: "},
+        {"a whole-word exception keeps the minimum",
+         "UTF-8\nRIGHTHYPHENMIN 3\n.aaa1ba.\n",
+         "",
+         0,
+         3,
+         {{"aaaba", "...."}},
+         nullptr},
+        {"no level free above the odd ones: recorded for hosts only",
+         "UTF-8\nRIGHTHYPHENMIN 3\n7b\n",
+         "",
+         0,
+         3,
+         {{"aaaba", "..|."}},
+         "minimums: right edge beyond what the patterns carry (kept for hosts): 1"},
+        {"four letters: beyond what the patterns carry",
+         "UTF-8\nRIGHTHYPHENMIN 4\n1b\n",
+         "",
+         0,
+         4,
+         {{"aaabaa", "..|.."}}, // three letters after the break: kept
+         "minimums: right edge beyond what the patterns carry (kept for hosts): 1"},
+        {"asked to record them in the header only",
+         "UTF-8\nRIGHTHYPHENMIN 3\n1b\n",
+         "--minimums-in-header-only ",
+         0,
+         3,
+         {{"aaaba", "..|."}},
+         "minimums: right edge beyond what the patterns carry (kept for hosts): 1"},
+        {"version 7 has no room in its header",
+         "UTF-8\nRIGHTHYPHENMIN 3\n1b\n",
+         "--version 7 ",
+         0,
+         0,
+         {{"aaaba", "...."}},
+         "minimums: not recorded (only version 8 has room for them): 1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dic = dir.file("m.dic"), hyp = dir.file("m.hyp");
+        std::ofstream(dic) << c.dic;
+        std::string report;
+        ASSERT_TRUE(RunMkhyp(std::string("--lang eng ") + c.args + dic + " " + hyp, &report))
+            << report;
+        if (c.report) {
+            EXPECT_NE(report.find(c.report), std::string::npos) << report;
+        }
+        uint32_t status = 99;
+        HyphPtr h(mer_hyphopen(hyp.c_str(), 0, &status));
+        ASSERT_NE(h, nullptr) << status;
+        int left = -1, right = -1;
+        EXPECT_EQ(mer_hyph_minimums(h.get(), &left, &right), c.left || c.right ? 1 : 0);
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(right, c.right);
+        for (const auto &w : c.words) {
+            SCOPED_TRACE(w.first);
+            EXPECT_EQ(Marks(h.get(), w.first), w.second);
+        }
+    }
+}
+
+// A NEXTLEVEL file: the compound level's breaks stand whatever the second level says, and each
+// part is hyphenated as libhyphen hyphenates it (checked against libhyphen 2.8 on the same file):
+// not before a part's last letter, but after the first letter of a later part.
+TEST(Mkhyp, CompoundLevel) {
+    TempDir dir;
+    const std::string dic = dir.file("c.dic");
+    std::ofstream(dic) << "ISO8859-1\n"
+                          "COMPOUNDLEFTHYPHENMIN 1\n"
+                          "abcd1efgh\n" // the compound level: a break after abcd
+                          "efgh1ijkl\n"
+                          "NEXTLEVEL\n"
+                          "b1c\n"  // applies inside the first part
+                          "c1d\n"  // before the first part's last letter: not there
+                          "d8e\n"  // the compound break stands
+                          "e1f\n"  // after the first letter of the second part: there
+                          "g1h\n"  // before the second part's last letter: not there
+                          "k1l\n"; // before the word's last letter: not there
+    const struct {
+        const char *name;
+        const char *args;
+        std::vector<std::pair<const char *, const char *>> words;
+    } cases[] = {
+        {"both levels",
+         "",
+         {{"abcdefghijkl", ".|.||..|..."}, {"abcdxyz", ".||..."}, {"xabcdx", "..||."}}},
+        {"the second level alone", "--level 1 ", {{"abcdefghijkl", ".||.|.|...."}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string hyp = dir.file("c.hyp");
+        std::string report;
+        ASSERT_TRUE(RunMkhyp(std::string("--lang grm ") + c.args + dic + " " + hyp, &report))
+            << report;
+        uint32_t status = 99;
+        HyphPtr h(mer_hyphopen(hyp.c_str(), 0, &status));
+        ASSERT_NE(h, nullptr) << status;
+        for (const auto &w : c.words) {
             SCOPED_TRACE(w.first);
             EXPECT_EQ(Marks(h.get(), w.first), w.second);
         }

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -224,6 +228,47 @@ TEST(CoreLexicon, NearWordVisitMatchesEveryWord) {
         EXPECT_EQ(visited.got, every.got);
     }
     mer_corelexclose(lex);
+}
+
+// A list that holds more words than one core lexicon can: mkclx keeps the longest start of the
+// list that fits, in the list's order, and says how many words that is.
+TEST(CoreLexicon, MkclxKeepsTheStartOfAListTooLargeForOneFile) {
+    TempDir dir;
+    std::mt19937 rng(1228);
+    std::vector<std::string> lines;
+    std::set<std::string> seen;
+    while (lines.size() < 30000) {
+        std::string w(9 + rng() % 4, 'a');
+        for (char &c : w)
+            c = static_cast<char>('a' + rng() % 26);
+        if (seen.insert(w).second)
+            lines.push_back(w);
+    }
+    WriteLines(dir.file("w.txt"), lines);
+    const std::string cmd = "'" + ToolPath("mkclx") + "' --language English '" + dir.file("w.txt") +
+                            "' '" + dir.file("w.clx") + "' > '" + dir.file("out.txt") + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(dir.file("out.txt"));
+    std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string start = "mkclx: kept the first ";
+    ASSERT_EQ(said.rfind(start, 0), 0u) << said;
+    const std::size_t kept = std::stoul(said.substr(start.size()));
+    EXPECT_NE(said.find("of the list's 30000 words"), std::string::npos) << said;
+    ASSERT_GT(kept, 1000u);
+    ASSERT_LT(kept, lines.size());
+
+    std::uint32_t status = 0;
+    mer_corelex *lex = mer_corelexopen(dir.file("w.clx").c_str(), 0, &status);
+    ASSERT_NE(lex, nullptr) << status;
+    std::set<std::string> decoded;
+    for (std::uint32_t i = 0; i < lex->entry_count; ++i) {
+        Walked w;
+        ASSERT_EQ(mer_corelex_entry_walk(lex, i, Keep, &w), 1) << i;
+        for (const auto &word : w.words)
+            decoded.insert(word.first);
+    }
+    mer_corelexclose(lex);
+    EXPECT_EQ(decoded, std::set<std::string>(lines.begin(), lines.begin() + kept));
 }
 
 } // namespace

@@ -1,0 +1,20 @@
+#include "plugins/osx/OSXBuildinDictionaryService.h"
+
+#include "IDictionarySet.h"
+
+namespace quorlex {
+
+OSXBuildinDictionaryService::OSXBuildinDictionaryService(IProvider *provider_,
+                                                         IDictionarySet *userSet_,
+                                                         IDictionarySet *providerSet_,
+                                                         IDictionarySet *neutralSet_)
+    : DictionaryService(provider_), language(userSet_ ? userSet_->GetLanguage() : 0),
+      userSet(userSet_), providerSet(providerSet_), neutralSet(neutralSet_) {}
+
+OSXBuildinDictionaryService::~OSXBuildinDictionaryService() = default;
+
+unsigned short OSXBuildinDictionaryService::GetLanguage() { return language; }
+
+void OSXBuildinDictionaryService::Reload() {}
+
+} // namespace quorlex
