@@ -1,6 +1,7 @@
 // wordfilter: prepares a UTF-8 word list for the dictionary builders.
 //
-//   wordfilter [--english-junk] [--letters-only] [--lower] [--lengths MIN-MAX] INPUT OUTPUT
+//   wordfilter [--english-junk] [--letters-only] [--lower] [--lengths MIN-MAX]
+//              [--except LIST]... [--mix] INPUT OUTPUT
 //
 // Copies the words of INPUT (one a line) that pass every chosen filter to OUTPUT, in order:
 //   --english-junk   leaves out the lower-case entries of one or two letters, and those of
@@ -12,16 +13,28 @@
 //                    (possessives, hyphens, digits, full stops)
 //   --lower          leaves out words holding an ASCII capital (names, abbreviations)
 //   --lengths MIN-MAX  keeps words of MIN to MAX characters
-// Used to build the English lexicons from wamerican, and to cut the core lexicons of short
-// words into bands of lengths that each fit one core lexicon file.
+//   --except LIST    leaves out the words that the word list LIST holds (may be given again)
+//   --mix            writes the words in turns of lengths instead of the input's order: one
+//                    word of every length in turn, each length's words in a fixed order of
+//                    their own (by a hash of each word), so that any start of the output holds
+//                    as many words of every length as the length has, and a fair share of
+//                    every first letter
+// Used to build the English lexicons from wamerican, to cut the core lexicons of short words
+// into bands of lengths that each fit one core lexicon file, and to rank the words of
+// Debian's lists of growing size (wamerican-small, wamerican, -large, -huge) by commonness:
+// the words of each list that the smaller ones lack, mixed, after those of the smaller ones.
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <set>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "wordfilter_tables.h"
 
@@ -34,13 +47,16 @@ namespace {
 
 void usage(std::ostream &out) {
     out << "usage: wordfilter [--english-junk] [--letters-only] [--lower] [--lengths MIN-MAX]\n"
-           "                  INPUT OUTPUT\n"
+           "                  [--except LIST]... [--mix] INPUT OUTPUT\n"
            "Copies the words of INPUT that pass the filters to OUTPUT.\n"
            "  --english-junk     leave out one- and two-letter lower-case entries (and\n"
            "                     vowelless three-letter ones) that are no English words\n"
            "  --letters-only     leave out words with an ASCII character that is no letter\n"
            "  --lower            leave out words with an ASCII capital\n"
-           "  --lengths MIN-MAX  keep words of MIN to MAX characters\n";
+           "  --lengths MIN-MAX  keep words of MIN to MAX characters\n"
+           "  --except LIST      leave out the words of the word list LIST (repeatable)\n"
+           "  --mix              write the words in turns of lengths, each length's in a\n"
+           "                     fixed order (a hash of each word), not in the input's order\n";
 }
 
 bool ascii_lower(const std::string &w) {
@@ -94,10 +110,36 @@ bool parse_lengths(const std::string &text, std::size_t &lo, std::size_t &hi) {
     return !*end && lo <= hi;
 }
 
+// 64-bit FNV-1a: the order of --mix inside a length, the same on every machine.
+std::uint64_t word_hash(const std::string &w) {
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    for (unsigned char c : w) {
+        h ^= c;
+        h *= 0x100000001b3ULL;
+    }
+    return h;
+}
+
+// The lines of a word list (a trailing CR dropped); false when it cannot be read.
+bool read_words(const std::string &path, std::unordered_set<std::string> &words) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty())
+            words.insert(line);
+    }
+    return !in.bad();
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
-    bool junk = false, letters = false, lower = false;
+    bool junk = false, letters = false, lower = false, mix = false;
+    std::unordered_set<std::string> excepted;
     std::size_t lo = 0, hi = static_cast<std::size_t>(-1);
     std::string paths[2];
     int npaths = 0;
@@ -115,6 +157,13 @@ int main(int argc, char **argv) {
         } else if (a == "--lengths") {
             if (i + 1 >= argc || !parse_lengths(argv[++i], lo, hi))
                 die("--lengths takes MIN-MAX");
+        } else if (a == "--except") {
+            if (i + 1 >= argc)
+                die("--except takes a word list");
+            if (!read_words(argv[++i], excepted))
+                die(std::string("cannot read ") + argv[i]);
+        } else if (a == "--mix") {
+            mix = true;
         } else if (npaths < 2 && !a.empty() && a[0] != '-') {
             paths[npaths++] = a;
         } else {
@@ -140,6 +189,7 @@ int main(int argc, char **argv) {
         die("cannot write " + paths[1]);
     std::size_t total = 0, kept = 0;
     std::string line;
+    std::vector<std::pair<std::size_t, std::string>> mixed; // (length, word)
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
@@ -148,11 +198,28 @@ int main(int argc, char **argv) {
         ++total;
         const std::size_t n = characters(line);
         if (n < lo || n > hi || (letters && !letters_only(line)) || (lower && has_capital(line)) ||
-            (junk && english_junk(line, keep)))
+            (junk && english_junk(line, keep)) || excepted.count(line))
             continue;
-        out << line << '\n';
+        if (mix)
+            mixed.push_back({n, line});
+        else
+            out << line << '\n';
         ++kept;
     }
+    // Each length's words by their hash, then the turns: the i-th word of every length, by
+    // length, before the (i+1)-th.
+    std::sort(mixed.begin(), mixed.end(), [](const auto &a, const auto &b) {
+        const std::uint64_t ha = word_hash(a.second), hb = word_hash(b.second);
+        return a.first != b.first ? a.first < b.first : ha != hb ? ha < hb : a.second < b.second;
+    });
+    std::vector<std::pair<std::pair<std::size_t, std::size_t>, std::size_t>> turns;
+    for (std::size_t i = 0, in_length = 0; i < mixed.size(); ++i) {
+        in_length = i > 0 && mixed[i].first == mixed[i - 1].first ? in_length + 1 : 0;
+        turns.push_back({{in_length, mixed[i].first}, i});
+    }
+    std::sort(turns.begin(), turns.end());
+    for (const auto &t : turns)
+        out << mixed[t.second].second << '\n';
     out.close();
     if (in.bad() || !out || std::rename(part.c_str(), paths[1].c_str()) != 0) {
         std::remove(part.c_str());
