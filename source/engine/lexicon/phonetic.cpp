@@ -9,6 +9,7 @@
 #include "engine/base/memory.h"
 #include "engine/base/status.h"
 #include "engine/text/chartables.h"
+#include "engine/text/wordform.h"
 
 namespace quorlex {
 
@@ -1008,12 +1009,25 @@ void mer_phon_sim_offer(const std::uint8_t *codes, const std::uint8_t *attribute
     // 5. Hand the candidate to the callback once per attribute.
     if (!sim->callback)
         return;
-    std::uint8_t pairs[2 * MER_SIM_MAX_PAIRS + 2];
-    candidate_pairs(codes, sim->phon, pairs);
-    std::uint8_t letters[260];
-    pairs_letters(pairs, letters, sizeof letters);
     static const std::uint8_t kDefault[2] = {1, 0};
     const std::uint8_t *a = attributes && *attributes ? attributes : kDefault;
+    std::uint8_t letters[260];
+    // A word kept as written ("McKay", "iPad") is keyed by its lower-case form followed by a
+    // literal run of the form as written; with an attribute of that form its letters are the
+    // run's, so that the suggestion keeps the stored spelling.
+    const std::uint8_t *run = codes;
+    while (*run && *run != 255 && *run != MER_KEY_RUN)
+        ++run;
+    if ((a[0] & MER_FORM_ASIS) && *run == MER_KEY_RUN) {
+        std::size_t n = 0;
+        for (const std::uint8_t *c = run + 1; *c && *c != 255 && n + 1 < sizeof letters; ++c)
+            letters[n++] = *c;
+        letters[n] = 0;
+    } else {
+        std::uint8_t pairs[2 * MER_SIM_MAX_PAIRS + 2];
+        candidate_pairs(codes, sim->phon, pairs);
+        pairs_letters(pairs, letters, sizeof letters);
+    }
     for (; *a && score >= sim->threshold2; ++a) {
         sim->callback(letters, *a, score, sim->callback_context, &sim->threshold2);
         if (sim->threshold2 == 0)
