@@ -812,6 +812,18 @@ void index_head(mer_phon_sim *sim) {
         sim->slot_dist[sim->slot_first[slot] + sim->slot_count[slot]++] =
             static_cast<std::uint8_t>(n - 1 - i);
     }
+    std::memset(sim->code_slot, MER_SIM_NO_SLOT, sizeof sim->code_slot);
+    const mer_phon *phon = sim->phon;
+    for (std::uint32_t c = 0; c < phon->p && c < 256; ++c) {
+        const mer_phon_pair &pr = phon->pairs[c];
+        sim->code_slot[c][0] = sim->byte_slot[pr.letter ? pr.letter : MER_PAIR_NO_LETTER];
+        sim->code_slot[c][1] = sim->byte_slot[pr.sound ? pr.sound : MER_SOUND_NONE];
+    }
+}
+
+// 1 + d summed over d = 0 .. n - 1: the most the last n bytes of a candidate can add.
+constexpr std::uint16_t tail_most(std::size_t n) {
+    return static_cast<std::uint16_t>(n * (n + 1) / 2);
 }
 
 // The score of sum m over strings of lengths a and b (each at most MER_SIM_HEAD_BYTES).
@@ -835,12 +847,10 @@ std::uint32_t head_similarity(const std::uint8_t *codes, std::size_t count, cons
     const std::uint64_t needed = twice > 30 ? (twice - 30 + 1) / 2 : 0;
     std::uint8_t seen[MER_SIM_HEAD_BYTES] = {};
     std::uint64_t m = 0;
+    (void)phon;
     for (std::size_t j = 0; j < cl; ++j) {
-        const mer_phon_pair &pr = phon->pairs[codes[j / 2]];
-        const std::uint8_t x = (j % 2 == 0) ? (pr.letter ? pr.letter : MER_PAIR_NO_LETTER)
-                                            : (pr.sound ? pr.sound : MER_SOUND_NONE);
         const std::size_t dist = cl - 1 - j;
-        const std::uint8_t slot = sim->byte_slot[x];
+        const std::uint8_t slot = sim->code_slot[codes[j / 2]][j % 2];
         if (slot != MER_SIM_NO_SLOT) {
             const std::uint8_t k = seen[slot]++;
             if (k < sim->slot_count[slot]) {
@@ -849,7 +859,7 @@ std::uint32_t head_similarity(const std::uint8_t *codes, std::size_t count, cons
             }
         }
         // What the bytes after this one can still add: 1 + their distances at most.
-        if (m + dist * (dist + 1) / 2 < needed)
+        if (m + tail_most(dist) < needed)
             return threshold ? threshold - 1 : 0;
     }
     return similarity_score(m, cl, wl);
@@ -949,7 +959,10 @@ int mer_phon_sim_measure(const std::uint8_t *codes, mer_phon_sim *sim, std::uint
     // 1. The length of the candidate's transcription: two bytes a letter code.
     std::uint8_t head[MER_SIM_HEAD_BYTES / 2];
     std::size_t count = 0;
-    for (const std::uint8_t *c = codes; *c && *c != 255 && count < MER_SIM_MAX_PAIRS; ++c) {
+    // Past this many codes the candidate is too long for step 1 whatever follows.
+    const std::size_t too_many = (sim->pairs_len + 6) / 2 + 1;
+    for (const std::uint8_t *c = codes;
+         *c && *c != 255 && count < MER_SIM_MAX_PAIRS && count < too_many; ++c) {
         if (*c == MER_KEY_RUN)
             break;
         if (*c >= phon->p)

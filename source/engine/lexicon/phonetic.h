@@ -127,6 +127,9 @@ struct mer_phon_sim {
     std::uint8_t slot_first[MER_SIM_HEAD_BYTES]; // per slot: its first entry in slot_dist
     std::uint8_t slot_count[MER_SIM_HEAD_BYTES]; // per slot: its occurrences
     std::uint8_t slot_dist[MER_SIM_HEAD_BYTES];  // the end distances, slot by slot
+    // Per letter code: the slots of its pair's letter and sound byte (MER_SIM_NO_SLOT when
+    // the byte does not occur there, or the code is no letter code).
+    std::uint8_t code_slot[256][2];
 };
 // Prepares `sim` for `word`; returns the word's length and its group in `group`.
 std::size_t mer_phon_sim_setup(const std::uint8_t *word, int fixed_group, const mer_phon *phon,
