@@ -38,6 +38,23 @@ std::vector<std::string> ReadLines(const std::string &path) {
     return out;
 }
 
+// A run of wordfilter with some options and the words it must write.
+struct FilterCase {
+    std::string options;
+    std::vector<std::string> expected;
+};
+
+// Runs every case over the word list `input` in `dir`.
+void ExpectFiltered(const TempDir &dir, const std::string &input,
+                    const std::vector<FilterCase> &cases) {
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.options);
+        ASSERT_TRUE(
+            RunTool("wordfilter", c.options + " '" + input + "' '" + dir.file("out.txt") + "'"));
+        EXPECT_EQ(ReadLines(dir.file("out.txt")), c.expected);
+    }
+}
+
 TEST(WordFilter, KeepsWhatEachFilterAllows) {
     TempDir dir;
     // Short English words, letter names, units and numerals, words with other characters, a
@@ -46,11 +63,7 @@ TEST(WordFilter, KeepsWhatEachFilterAllows) {
                                             "pp",   "kg",       "ix", "mph",   "nth",   "brr",
                                             "cat",  "TV",       "Al", "dog's", "x-ray", "3d",
                                             "café", "jumped\r", "",   "Paris", "hmm",   "zzzzzz"};
-    struct Case {
-        std::string options;
-        std::vector<std::string> expected;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<FilterCase> cases = {
         {"--english-junk",
          {"a", "I", "an", "ox", "nth", "brr", "cat", "TV", "Al", "dog's", "x-ray", "3d", "café",
           "jumped", "Paris", "hmm", "zzzzzz"}},
@@ -62,12 +75,7 @@ TEST(WordFilter, KeepsWhatEachFilterAllows) {
         {"--lengths 6-6", {"jumped", "zzzzzz"}},
     };
     WriteLines(dir.file("in.txt"), input);
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.options);
-        ASSERT_TRUE(RunTool("wordfilter", c.options + " '" + dir.file("in.txt") + "' '" +
-                                              dir.file("out.txt") + "'"));
-        EXPECT_EQ(ReadLines(dir.file("out.txt")), c.expected);
-    }
+    ExpectFiltered(dir, dir.file("in.txt"), cases);
 }
 
 // --no-possessives leaves out the possessive of a word the output keeps, and keeps one whose
@@ -77,22 +85,13 @@ TEST(WordFilter, PossessivesAndExceptedWords) {
     WriteLines(dir.file("in.txt"),
                {"cat", "cat's", "Al", "Al's", "Kinko's", "ed", "ed's", "dogs'", "it's", "rs"});
     WriteLines(dir.file("except.txt"), {"rs", "cat", "dog"});
-    struct Case {
-        std::string options;
-        std::vector<std::string> expected;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<FilterCase> cases = {
         {"--no-possessives", {"cat", "Al", "Kinko's", "ed", "dogs'", "it's", "rs"}},
         {"--no-possessives --english-junk", {"cat", "Al", "Kinko's", "ed's", "dogs'", "it's"}},
         {"--no-possessives --except '" + dir.file("except.txt") + "'",
          {"cat's", "Al", "Kinko's", "ed", "dogs'", "it's"}},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.options);
-        ASSERT_TRUE(RunTool("wordfilter", c.options + " '" + dir.file("in.txt") + "' '" +
-                                              dir.file("out.txt") + "'"));
-        EXPECT_EQ(ReadLines(dir.file("out.txt")), c.expected);
-    }
+    ExpectFiltered(dir, dir.file("in.txt"), cases);
 }
 
 // --mix takes the lengths in turns, each length's words in an order of their own, so that any

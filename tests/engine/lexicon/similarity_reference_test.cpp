@@ -101,11 +101,17 @@ void Record(const std::uint8_t *text, std::uint32_t value, std::uint32_t score, 
         *threshold += 500;
 }
 
+// The English phonetic data made by mkphon into `dir`; null when it cannot be made.
+mer_phon *EnglishPhon(const TempDir &dir) {
+    if (!RunTool("mkphon", RulesPath("english.rules") + " " + dir.file("en.phon")))
+        return nullptr;
+    std::uint32_t status = 0;
+    return mer_phon_alloc(dir.file("en.phon").c_str(), 0, &status);
+}
+
 TEST(SimilarityReference, MeasureAndOfferMatchTheCandidateStep) {
     TempDir dir;
-    ASSERT_TRUE(RunTool("mkphon", RulesPath("english.rules") + " " + dir.file("en.phon")));
-    std::uint32_t status = 0;
-    mer_phon *phon = mer_phon_alloc(dir.file("en.phon").c_str(), 0, &status);
+    mer_phon *phon = EnglishPhon(dir);
     ASSERT_NE(phon, nullptr);
     const auto all = AmericanWords();
     std::mt19937 rng(3);
@@ -148,9 +154,7 @@ TEST(SimilarityReference, MeasureAndOfferMatchTheCandidateStep) {
 // those of the byte similarity over the two transcriptions.
 TEST(SimilarityReference, MeasureDecidesStepTwoAsTheByteSimilarity) {
     TempDir dir;
-    ASSERT_TRUE(RunTool("mkphon", RulesPath("english.rules") + " " + dir.file("en.phon")));
-    std::uint32_t status = 0;
-    mer_phon *phon = mer_phon_alloc(dir.file("en.phon").c_str(), 0, &status);
+    mer_phon *phon = EnglishPhon(dir);
     ASSERT_NE(phon, nullptr);
     const auto all = AmericanWords();
     std::mt19937 rng(11);
