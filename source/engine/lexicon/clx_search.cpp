@@ -33,6 +33,14 @@ bool walk_entry(const mer_corelex *lex, std::uint32_t index, std::size_t n, Visi
     return mer_corelex_walk_words(lex, index, n, call, &visit) != 0;
 }
 
+// memcmp for words of at most 15 letters, without a call.
+inline int compare_letters(const std::uint8_t *a, const std::uint8_t *b, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return a[i] < b[i] ? -1 : 1;
+    return 0;
+}
+
 // The first word of entry i (n letters): from the table made at open, else decoded into
 // `probe`; null when the entry is damaged.
 const std::uint8_t *first_word(const mer_corelex *lex, std::uint32_t i, std::size_t n,
@@ -52,7 +60,7 @@ long clx_bsearch(const mer_corelex *lex, const std::uint8_t *w, std::size_t n, s
         const std::uint8_t *first = first_word(lex, mid, n, probe);
         if (!first)
             return -1;
-        if (std::memcmp(w, first, n) < 0)
+        if (compare_letters(w, first, n) < 0)
             h = mid - 1;
         else
             lo = mid;
@@ -60,7 +68,7 @@ long clx_bsearch(const mer_corelex *lex, const std::uint8_t *w, std::size_t n, s
     // lo only ever moves onto an entry not above w, so only the range's first entry can still
     // be above it.
     const std::uint8_t *first = first_word(lex, h, n, probe);
-    if (!first || std::memcmp(w, first, n) < 0)
+    if (!first || compare_letters(w, first, n) < 0)
         return -1;
     return long(h);
 }
@@ -118,7 +126,7 @@ std::uint32_t mer_clx_search(const void *handle, const char *word, std::size_t n
         return 0;
     std::uint32_t found = 0;
     walk_entry(lex, std::uint32_t(e), n, [&](const std::uint8_t *text, std::uint32_t value) {
-        const int c = std::memcmp(text, w, n);
+        const int c = compare_letters(text, w, n);
         if (c == 0)
             found = value;
         return c < 0;
