@@ -11,7 +11,9 @@
 //
 // WORDS: one word a line, optionally followed by a tab and its attribute values (comma
 // separated, 1-127) and another tab and its word class (0-127). Without attributes a word's
-// attribute is the form in which it is written (1 lower case, 2 capitalised, 3 capitals, ...).
+// attribute is the form in which it is written (1 lower case, 2 capitalised, 3 capitals, ...);
+// the forms of a word written several ways are stored in ascending order, so that its
+// lower-case form comes first ("mailer" before "Mailer") whatever the list's order.
 //
 // Morphology description: lines "suffix TEXT CLASS..." (a suffix of inflected forms and the
 // word classes whose stems take it), "ending TEXT" (an ending that may follow a suffix),
@@ -28,6 +30,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -264,6 +267,7 @@ int main(int argc, char **argv) {
     if (!in)
         die("cannot read " + args[0]);
     std::map<Bytes, Entry> by_key;
+    std::set<Bytes> explicit_attrs; // keys whose attributes the list gives
     std::size_t skipped = 0, lines = 0;
     std::string line;
     while (std::getline(in, line)) {
@@ -326,6 +330,8 @@ int main(int argc, char **argv) {
             die("word classes are 0 to 127: " + line);
         Entry &e = by_key[key];
         e.key = key;
+        if (!attr_text.empty())
+            explicit_attrs.insert(key);
         for (std::uint8_t a : attrs)
             if (std::find(e.attrs.begin(), e.attrs.end(), a) == e.attrs.end() &&
                 e.attrs.size() < 16)
@@ -340,8 +346,11 @@ int main(int argc, char **argv) {
 
     std::vector<Entry> entries;
     entries.reserve(by_key.size());
-    for (auto &[k, e] : by_key)
+    for (auto &[k, e] : by_key) {
+        if (!explicit_attrs.count(k))
+            std::sort(e.attrs.begin(), e.attrs.end());
         entries.push_back(std::move(e));
+    }
 
     lexwriter::Options options;
     options.language = language;

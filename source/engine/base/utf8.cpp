@@ -66,13 +66,50 @@ mer_cfconv_token mer_cfconv_acquire() { return &converterMarker; }
 
 void mer_cfconv_release(mer_cfconv_token) {}
 
+namespace {
+
+// Text whose characters are all below U+0300 is in NFC as it stands: each of them is a starter
+// that composes with nothing before it. Such text (nearly all text of the languages written in
+// Latin letters) is decoded straight into `out`; the result is the number of units written, or
+// kNotQuick when the text holds anything else (a later character, or bytes that are not
+// UTF-8), which the full path then decodes and normalises.
+constexpr size_t kNotQuick = ~size_t(0);
+constexpr uint32_t kFirstComposing = 0x300;
+
+size_t decode_quick(uint16_t *out, size_t capacity, const unsigned char *s, size_t n) {
+    size_t w = 0;
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t cp = s[i];
+        if (cp >= 0x80) {
+            // Two-byte sequences of U+0080 to U+02FF: lead bytes 0xC2 to 0xCB.
+            if (cp < 0xC2 || cp > 0xCB || i + 1 >= n || (s[i + 1] & 0xC0) != 0x80)
+                return kNotQuick;
+            cp = ((cp & 0x1F) << 6) | (s[++i] & 0x3F);
+        }
+        if (w < capacity - 1)
+            out[w++] = static_cast<uint16_t>(cp);
+    }
+    static_assert(kFirstComposing == ((0xCB & 0x1F) << 6 | 0x3F) + 1, "quick range");
+    return w;
+}
+
+} // namespace
+
 size_t mer_utf8_to_u(uint16_t *out, size_t capacity, const char *text, size_t length,
                      mer_cfconv_token token) {
     if (capacity == 0 || !out)
         return 0;
-    std::memset(out, 0, capacity * sizeof(uint16_t));
-    if (!token || !text)
+    if (!token || !text) {
+        std::memset(out, 0, capacity * sizeof(uint16_t));
         return 0;
+    }
+    const size_t quick =
+        decode_quick(out, capacity, reinterpret_cast<const unsigned char *>(text), length);
+    if (quick != kNotQuick) {
+        std::memset(out + quick, 0, (capacity - quick) * sizeof(uint16_t));
+        return quick;
+    }
+    std::memset(out, 0, capacity * sizeof(uint16_t));
     std::vector<uint16_t> units, nfc;
     if (!decode_utf8(reinterpret_cast<const unsigned char *>(text), length, units))
         return 0;

@@ -4,8 +4,9 @@
 
 #include "engine/hyphenation/hyphenation_file.h"
 
-#include <map>
-#include <memory>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace quorlex {
 
@@ -96,61 +97,111 @@ struct BucketCursor {
     }
 };
 
-// A trie under construction.
-struct BuildNode {
-    std::map<uint8_t, std::unique_ptr<BuildNode>> children;
-    std::vector<uint8_t> values;
+// One decoded entry of the table: its key and where its values stand in the values read.
+struct Entry {
+    std::basic_string<uint8_t> key;
+    uint32_t values_at;
+    uint32_t values_count;
 };
 
-void flatten(const BuildNode &b, uint32_t index, mer_hyph_trie &trie) {
-    // Children take consecutive node numbers, so their edges can be written at once.
-    const uint32_t first_child = static_cast<uint32_t>(trie.nodes.size());
-    trie.nodes[index].edges_begin = static_cast<uint32_t>(trie.edge_symbols.size());
-    trie.nodes[index].edges_count = static_cast<uint32_t>(b.children.size());
-    trie.nodes[index].values_begin = static_cast<uint32_t>(trie.values.size());
-    trie.nodes[index].values_count = static_cast<uint32_t>(b.values.size());
-    trie.values.insert(trie.values.end(), b.values.begin(), b.values.end());
-    uint32_t k = 0;
-    for (const auto &c : b.children) {
-        trie.edge_symbols.push_back(c.first);
-        trie.edge_targets.push_back(first_child + k++);
-    }
-    trie.nodes.resize(trie.nodes.size() + b.children.size());
-    k = 0;
-    for (const auto &c : b.children)
-        flatten(*c.second, first_child + k++, trie);
-}
-
-} // namespace
-
-void mer_hyph_build_trie(const mer_hyph &h, const mer_hyph_table &table, mer_hyph_trie &trie) {
-    BuildNode root;
+// Calls visit(cursor) for every entry the index takes: of several buckets with one key only the
+// last (the merge only ever reaches it), and only entries whose key starts with their bucket's.
+template <typename Visit>
+void each_entry(const mer_hyph &h, const mer_hyph_table &table, Visit visit) {
     BucketCursor c;
     c.table = &table;
     c.h = &h;
     for (uint32_t b = 0; b < table.count; ++b) {
         if (b + 1 < table.count && table.keys[b + 1] == table.keys[b])
-            continue; // the merge only ever reaches the last bucket of a key
+            continue;
         const uint8_t first = static_cast<uint8_t>(table.keys[b] >> 8);
         const uint8_t second = static_cast<uint8_t>(table.keys[b] & 0xFF);
         c.start_bucket(b);
-        while (c.next_entry()) {
-            if (c.key_length < 2 || c.key[0] != first || c.key[1] != second)
-                continue;
-            BuildNode *n = &root;
-            for (uint32_t i = 0; i < c.key_length; ++i) {
-                auto &slot = n->children[c.key[i]];
-                if (!slot)
-                    slot.reset(new BuildNode);
-                n = slot.get();
-            }
-            n->values.insert(n->values.end(), c.values, c.values + c.value_count);
+        while (c.next_entry())
+            if (c.key_length >= 2 && c.key[0] == first && c.key[1] == second)
+                visit(c);
+    }
+}
+
+// Lays out the node `index`, which stands for the first `depth` symbols of the sorted entries
+// [lo, hi): the values of the entries whose key ends there, in table order, then its children
+// in symbol order, numbered consecutively, each laid out after all of them are numbered.
+void lay_out(const std::vector<Entry> &entries, const std::vector<uint8_t> &values, size_t lo,
+             size_t hi, size_t depth, uint32_t index, mer_hyph_trie &trie) {
+    size_t i = lo;
+    trie.nodes[index].values_begin = static_cast<uint32_t>(trie.values.size());
+    for (; i < hi && entries[i].key.size() == depth; ++i)
+        trie.values.insert(trie.values.end(), values.begin() + entries[i].values_at,
+                           values.begin() + entries[i].values_at + entries[i].values_count);
+    trie.nodes[index].values_count =
+        static_cast<uint32_t>(trie.values.size()) - trie.nodes[index].values_begin;
+    const uint32_t first_child = static_cast<uint32_t>(trie.nodes.size());
+    trie.nodes[index].edges_begin = static_cast<uint32_t>(trie.edge_symbols.size());
+    auto starts_group = [&](size_t j) {
+        return j == i || entries[j].key[depth] != entries[j - 1].key[depth];
+    };
+    uint32_t children = 0;
+    for (size_t j = i; j < hi; ++j)
+        if (starts_group(j)) {
+            trie.edge_symbols.push_back(entries[j].key[depth]);
+            trie.edge_targets.push_back(first_child + children++);
         }
+    trie.nodes[index].edges_count = children;
+    trie.nodes.resize(trie.nodes.size() + children);
+    uint32_t k = 0;
+    for (size_t j = i; j < hi; ++k) {
+        size_t end = j + 1;
+        while (end < hi && !starts_group(end))
+            ++end;
+        lay_out(entries, values, j, end, depth + 1, first_child + k, trie);
+        j = end;
+    }
+}
+
+} // namespace
+
+void mer_hyph_build_trie(const mer_hyph &h, const mer_hyph_table &table, mer_hyph_trie &trie) {
+    // The entries are counted first and read into arrays of their exact sizes, then sorted and
+    // laid out into the trie's arrays, also of their exact sizes: a tree of small allocations
+    // would leave the process's heap many times the size of the index once it is freed.
+    size_t count = 0, value_total = 0;
+    each_entry(h, table, [&](const BucketCursor &c) {
+        ++count;
+        value_total += c.value_count;
+    });
+    std::vector<Entry> entries;
+    std::vector<uint8_t> values;
+    entries.reserve(count);
+    values.reserve(value_total);
+    each_entry(h, table, [&](const BucketCursor &c) {
+        entries.push_back({std::basic_string<uint8_t>(c.key, c.key_length),
+                           static_cast<uint32_t>(values.size()), c.value_count});
+        values.insert(values.end(), c.values, c.values + c.value_count);
+    });
+    // Equal keys stay in table order, so their values follow each other as they were read.
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry &a, const Entry &b) { return a.key < b.key; });
+    size_t nodes = 1;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        size_t shared = 0;
+        if (i > 0)
+            while (shared < entries[i].key.size() && shared < entries[i - 1].key.size() &&
+                   entries[i].key[shared] == entries[i - 1].key[shared])
+                ++shared;
+        nodes += entries[i].key.size() - shared;
     }
     trie = mer_hyph_trie();
+    trie.nodes.reserve(nodes);
+    trie.edge_symbols.reserve(nodes - 1);
+    trie.edge_targets.reserve(nodes - 1);
+    trie.values.reserve(value_total);
     trie.nodes.resize(1);
-    flatten(root, 0, trie);
+    lay_out(entries, values, 0, entries.size(), 0, 0, trie);
     const mer_hyph_trie::Node &r = trie.nodes[0];
+    size_t blocks = 0;
+    for (uint32_t k = 0; k < r.edges_count; ++k)
+        blocks += trie.nodes[trie.edge_targets[r.edges_begin + k]].edges_count != 0;
+    trie.pair_nodes.reserve(blocks * 256);
     for (uint32_t k = 0; k < r.edges_count; ++k) {
         const uint8_t a = trie.edge_symbols[r.edges_begin + k];
         const uint32_t child = trie.edge_targets[r.edges_begin + k];

@@ -33,6 +33,23 @@ bool walk_entry(const mer_corelex *lex, std::uint32_t index, std::size_t n, Visi
     return mer_corelex_walk_words(lex, index, n, call, &visit) != 0;
 }
 
+// memcmp for words of at most 15 letters, without a call.
+inline int compare_letters(const std::uint8_t *a, const std::uint8_t *b, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return a[i] < b[i] ? -1 : 1;
+    return 0;
+}
+
+// The first word of entry i (n letters): from the table made at open, else decoded into
+// `probe`; null when the entry is damaged.
+const std::uint8_t *first_word(const mer_corelex *lex, std::uint32_t i, std::size_t n,
+                               std::uint8_t *probe) {
+    if (const std::uint8_t *w = mer_corelex_first_of(lex, i))
+        return w;
+    return mer_corelex_first_word(lex, i, n, probe) ? probe : nullptr;
+}
+
 // The last entry in [lo, hi) whose first word is not above w, or -1.
 long clx_bsearch(const mer_corelex *lex, const std::uint8_t *w, std::size_t n, std::uint32_t lo,
                  std::uint32_t hi) {
@@ -40,18 +57,52 @@ long clx_bsearch(const mer_corelex *lex, const std::uint8_t *w, std::size_t n, s
     std::uint8_t probe[MER_CORELEX_MAX_WORD];
     while (lo < h) {
         const std::uint32_t mid = lo + (h - lo + 1) / 2;
-        if (!mer_corelex_first_word(lex, mid, n, probe))
+        const std::uint8_t *first = first_word(lex, mid, n, probe);
+        if (!first)
             return -1;
-        if (std::memcmp(w, probe, n) < 0)
+        if (compare_letters(w, first, n) < 0)
             h = mid - 1;
         else
             lo = mid;
     }
     // lo only ever moves onto an entry not above w, so only the range's first entry can still
     // be above it.
-    if (!mer_corelex_first_word(lex, h, n, probe) || std::memcmp(w, probe, n) < 0)
+    const std::uint8_t *first = first_word(lex, h, n, probe);
+    if (!first || compare_letters(w, first, n) < 0)
         return -1;
     return long(h);
+}
+
+// The bytes whose letter may begin a near word of `word` (n >= 2 letters), as a count of such
+// bytes up to each byte value, so that a range of bytes is tested at once: a word one letter
+// left out, added, changed or swapped away from `word` has, in its first or second place, a
+// letter with the base letter of the word's first or second letter.
+struct NearLetters {
+    std::uint16_t upto[257]; // upto[b + 1]: such bytes among 0..b
+    void make(const std::uint8_t *word, const std::uint8_t *base) {
+        const std::uint8_t b0 = base[word[0]], b1 = base[word[1]];
+        upto[0] = 0;
+        for (int b = 0; b < 256; ++b)
+            upto[b + 1] = static_cast<std::uint16_t>(upto[b] + (base[b] == b0 || base[b] == b1));
+    }
+    bool any(std::uint8_t from, std::uint8_t to) const { return upto[to + 1] > upto[from]; }
+};
+
+// Whether entry e of the lengths' range [lo, hi) may hold a near word: its words lie from its
+// first word up to the next entry's, so their first letters lie between those two words' first
+// letters, and when those are one letter, their second letters lie between theirs.
+bool may_hold_near(const mer_corelex *lex, std::uint32_t e, std::uint32_t hi, std::size_t len,
+                   const NearLetters &near) {
+    const std::uint8_t *first = mer_corelex_first_of(lex, e);
+    const std::uint8_t *next = e + 1 < hi ? mer_corelex_first_of(lex, e + 1) : nullptr;
+    if (!first || len < 2)
+        return true;
+    const std::uint8_t last0 = next ? next[0] : 255;
+    if (near.any(first[0], last0))
+        return true;
+    if (first[0] != last0)
+        return true; // words of every second letter may lie between
+    return near.any(first[1], next ? next[1] : 255);
 }
 
 // A core lexicon handle, or null for another kind.
@@ -75,7 +126,7 @@ std::uint32_t mer_clx_search(const void *handle, const char *word, std::size_t n
         return 0;
     std::uint32_t found = 0;
     walk_entry(lex, std::uint32_t(e), n, [&](const std::uint8_t *text, std::uint32_t value) {
-        const int c = std::memcmp(text, w, n);
+        const int c = compare_letters(text, w, n);
         if (c == 0)
             found = value;
         return c < 0;
@@ -116,11 +167,17 @@ void mer_clx_visit(const char *word, void *handle, mer_near_enter_fn enter, void
     const std::uint8_t *base = mer_cp_basetab(lex->language);
     if (!base)
         return;
+    NearLetters near;
+    const bool prune = n >= 3 && lex->first_words;
+    if (prune)
+        near.make(reinterpret_cast<const std::uint8_t *>(word), base);
     for (std::size_t len = n > 1 ? n - 1 : 1; len <= n + 1 && len <= MER_CORELEX_MAX_WORD; ++len) {
         std::uint32_t lo, hi;
         if (!length_range(lex, len, lo, hi))
             continue;
         for (std::uint32_t e = lo; e < hi; ++e) {
+            if (prune && !may_hold_near(lex, e, hi, len, near))
+                continue;
             walk_entry(lex, e, len, [&](const std::uint8_t *text, std::uint32_t value) {
                 const char *t = reinterpret_cast<const char *>(text);
                 std::uint32_t kind = 0;

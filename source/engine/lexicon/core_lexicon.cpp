@@ -22,8 +22,11 @@ void free_corelex(mer_corelex *lex) {
     mer_free(lex->offsets);
     mer_free(lex->by_length);
     mer_free(lex->values);
+    mer_free(lex->first_words);
     mer_free(lex);
 }
+
+void decode_first_words(mer_corelex *lex);
 
 struct Sizes {
     std::uint8_t language;
@@ -101,6 +104,7 @@ mer_corelex *build(const Sizes &s, const std::uint8_t *body, std::size_t size,
         *status = ERR_TYPE;
         return nullptr;
     }
+    decode_first_words(lex);
     return lex;
 }
 
@@ -163,6 +167,22 @@ bool read_letter(const mer_corelex *lex, NibbleReader &reader, std::uint8_t &out
 }
 
 mer_corelex *open_stream(std::FILE *f, std::uint32_t start, std::uint32_t *status);
+
+// Fills the table of first words; leaves it null when memory runs out or an entry is damaged.
+void decode_first_words(mer_corelex *lex) {
+    const std::size_t size = std::size_t(lex->entry_count) * MER_CORELEX_MAX_WORD;
+    auto *table = static_cast<std::uint8_t *>(mer_alloc(size ? size : 1));
+    if (!table)
+        return;
+    lex->first_words = table;
+    for (std::size_t n = 1; n <= MER_CORELEX_MAX_WORD && n + 1 < lex->by_length_count; ++n)
+        for (std::uint32_t i = lex->by_length[n]; i < lex->by_length[n + 1]; ++i)
+            if (!mer_corelex_first_word(lex, i, n, table + std::size_t(i) * MER_CORELEX_MAX_WORD)) {
+                lex->first_words = nullptr;
+                mer_free(table);
+                return;
+            }
+}
 
 } // namespace
 

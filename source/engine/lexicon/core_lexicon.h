@@ -26,6 +26,10 @@ struct mer_corelex {
     std::uint32_t by_length_count; // t
     std::uint8_t *values;          // E: value index -> stored form value
     std::uint32_t values_size;
+    // The first word of every entry, MER_CORELEX_MAX_WORD bytes each, decoded at open so that
+    // searches compare with them directly; null when an entry cannot be decoded (a damaged
+    // file is then searched through the entries as they are, and answers "not found").
+    std::uint8_t *first_words;
 };
 
 // Opens a core lexicon at a start byte offset. Status: 0 fine, 1 no memory, 2 cannot open,
@@ -57,5 +61,12 @@ int mer_corelex_walk_words(const mer_corelex *lex, std::uint32_t index, std::siz
 // The first word of entry `index` (its `n` letters, no NUL) into `out`; 0 when it is damaged.
 int mer_corelex_first_word(const mer_corelex *lex, std::uint32_t index, std::size_t n,
                            std::uint8_t *out);
+// The first word of entry `index` as decoded at open (MER_CORELEX_MAX_WORD bytes, its letters
+// first), or null when the lexicon has no such table.
+inline const std::uint8_t *mer_corelex_first_of(const mer_corelex *lex, std::uint32_t index) {
+    return lex->first_words && index < lex->entry_count
+               ? lex->first_words + std::size_t(index) * MER_CORELEX_MAX_WORD
+               : nullptr;
+}
 
 } // namespace quorlex

@@ -9,6 +9,7 @@
 #include "engine/base/memory.h"
 #include "engine/base/status.h"
 #include "engine/text/chartables.h"
+#include "engine/text/wordform.h"
 
 namespace quorlex {
 
@@ -781,6 +782,89 @@ std::size_t pairs_len(const std::uint8_t *pairs) {
     return n;
 }
 
+// The byte similarity's sum M, read another way: walking the aligned strings, the run after
+// position i is the size of the multiset intersection of the two prefixes read so far, so the
+// k-th occurrence of a byte in one string and its k-th occurrence in the other add one for
+// every position from the later of the two on, which is 1 + the smaller of their distances
+// from the ends. The word's side of that is indexed once (index_head); a candidate is then read
+// in one pass, and given up as soon as the rest of it cannot lift M to `needed`.
+void index_head(mer_phon_sim *sim) {
+    const std::size_t n = sim->pairs_len < MER_SIM_HEAD_BYTES ? sim->pairs_len : MER_SIM_HEAD_BYTES;
+    sim->head_len = static_cast<std::uint8_t>(n);
+    std::memset(sim->byte_slot, MER_SIM_NO_SLOT, sizeof sim->byte_slot);
+    std::uint8_t slots = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint8_t &slot = sim->byte_slot[sim->pairs[i]];
+        if (slot == MER_SIM_NO_SLOT) {
+            slot = slots;
+            sim->slot_count[slots++] = 0;
+        }
+        ++sim->slot_count[slot];
+    }
+    std::uint8_t at = 0;
+    for (std::uint8_t k = 0; k < slots; ++k) {
+        sim->slot_first[k] = at;
+        at = static_cast<std::uint8_t>(at + sim->slot_count[k]);
+        sim->slot_count[k] = 0; // counted again while the distances are placed
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint8_t slot = sim->byte_slot[sim->pairs[i]];
+        sim->slot_dist[sim->slot_first[slot] + sim->slot_count[slot]++] =
+            static_cast<std::uint8_t>(n - 1 - i);
+    }
+    std::memset(sim->code_slot, MER_SIM_NO_SLOT, sizeof sim->code_slot);
+    const mer_phon *phon = sim->phon;
+    for (std::uint32_t c = 0; c < phon->p && c < 256; ++c) {
+        const mer_phon_pair &pr = phon->pairs[c];
+        sim->code_slot[c][0] = sim->byte_slot[pr.letter ? pr.letter : MER_PAIR_NO_LETTER];
+        sim->code_slot[c][1] = sim->byte_slot[pr.sound ? pr.sound : MER_SOUND_NONE];
+    }
+}
+
+// 1 + d summed over d = 0 .. n - 1: the most the last n bytes of a candidate can add.
+constexpr std::uint16_t tail_most(std::size_t n) {
+    return static_cast<std::uint16_t>(n * (n + 1) / 2);
+}
+
+// The score of sum m over strings of lengths a and b (each at most MER_SIM_HEAD_BYTES).
+std::uint32_t similarity_score(std::uint64_t m, std::uint64_t a, std::uint64_t b) {
+    const std::uint64_t t = a * (a + 1) / 2 + b * (b + 1) / 2;
+    if (2 * m == t)
+        return 65535;
+    const std::uint64_t s = ((2 * m + 30) * 65536) / (t + 30);
+    return s > 65535 ? 65535 : static_cast<std::uint32_t>(s);
+}
+
+// Step 2 of the measure for a candidate of `count` letter codes (all below p): its byte
+// similarity with the word, or a score below `threshold` as soon as it cannot reach it.
+std::uint32_t head_similarity(const std::uint8_t *codes, std::size_t count, const mer_phon *phon,
+                              const mer_phon_sim *sim, std::uint32_t threshold) {
+    const std::size_t cl = 2 * count < MER_SIM_HEAD_BYTES ? 2 * count : MER_SIM_HEAD_BYTES;
+    const std::uint64_t wl = sim->head_len;
+    const std::uint64_t t = cl * (cl + 1) / 2 + wl * (wl + 1) / 2;
+    // The least sum that scores at least the threshold: (2m + 30) * 65536 >= threshold * (t + 30).
+    const std::uint64_t twice = (std::uint64_t(threshold) * (t + 30) + 65535) / 65536;
+    const std::uint64_t needed = twice > 30 ? (twice - 30 + 1) / 2 : 0;
+    std::uint8_t seen[MER_SIM_HEAD_BYTES] = {};
+    std::uint64_t m = 0;
+    (void)phon;
+    for (std::size_t j = 0; j < cl; ++j) {
+        const std::size_t dist = cl - 1 - j;
+        const std::uint8_t slot = sim->code_slot[codes[j / 2]][j % 2];
+        if (slot != MER_SIM_NO_SLOT) {
+            const std::uint8_t k = seen[slot]++;
+            if (k < sim->slot_count[slot]) {
+                const std::uint8_t d = sim->slot_dist[sim->slot_first[slot] + k];
+                m += 1 + (d < dist ? d : dist);
+            }
+        }
+        // What the bytes after this one can still add: 1 + their distances at most.
+        if (m + tail_most(dist) < needed)
+            return threshold ? threshold - 1 : 0;
+    }
+    return similarity_score(m, cl, wl);
+}
+
 } // namespace
 
 std::uint32_t mer_phon_byte_similarity(const std::uint8_t *a, std::size_t alen,
@@ -842,6 +926,7 @@ std::size_t mer_phon_sim_setup(const std::uint8_t *word, int fixed_group, const 
     const std::size_t len = std::strlen(reinterpret_cast<const char *>(word));
     sim->table = len > 5 ? 0 : 1;
     sim->threshold1 = sim->threshold2 = len > 5 ? 41984 : 32768;
+    index_head(sim);
     return len;
 }
 
@@ -871,17 +956,32 @@ int mer_phon_sim_measure(const std::uint8_t *codes, mer_phon_sim *sim, std::uint
     if (!score)
         score = &dummy;
     *score = 0;
-    // 1. The candidate's transcription from its codes.
-    std::uint8_t pairs[2 * MER_SIM_MAX_PAIRS + 2];
-    const std::size_t n = candidate_pairs(codes, phon, pairs);
+    // 1. The length of the candidate's transcription: two bytes a letter code.
+    std::uint8_t head[MER_SIM_HEAD_BYTES / 2];
+    std::size_t count = 0;
+    // Past this many codes the candidate is too long for step 1 whatever follows.
+    const std::size_t too_many = (sim->pairs_len + 6) / 2 + 1;
+    for (const std::uint8_t *c = codes;
+         *c && *c != 255 && count < MER_SIM_MAX_PAIRS && count < too_many; ++c) {
+        if (*c == MER_KEY_RUN)
+            break;
+        if (*c >= phon->p)
+            continue;
+        if (count < sizeof head)
+            head[count] = *c;
+        ++count;
+    }
+    const std::size_t n = 2 * count;
     const std::size_t diff1 = n > sim->pairs_len ? n - sim->pairs_len : sim->pairs_len - n;
     if (diff1 > 6)
         return 1;
     // 2. Byte similarity of the two transcriptions.
-    std::uint32_t s = mer_phon_byte_similarity(sim->pairs, sim->pairs_len, pairs, n);
+    std::uint32_t s = head_similarity(head, count, phon, sim, sim->threshold1);
     *score = s;
     if (s < sim->threshold1)
         return 2;
+    std::uint8_t pairs[2 * MER_SIM_MAX_PAIRS + 2];
+    candidate_pairs(codes, phon, pairs);
     // 3. Skeletons.
     std::uint16_t skel[MER_SIM_MAX_SKELETON];
     std::uint32_t coded, special;
@@ -922,12 +1022,25 @@ void mer_phon_sim_offer(const std::uint8_t *codes, const std::uint8_t *attribute
     // 5. Hand the candidate to the callback once per attribute.
     if (!sim->callback)
         return;
-    std::uint8_t pairs[2 * MER_SIM_MAX_PAIRS + 2];
-    candidate_pairs(codes, sim->phon, pairs);
-    std::uint8_t letters[260];
-    pairs_letters(pairs, letters, sizeof letters);
     static const std::uint8_t kDefault[2] = {1, 0};
     const std::uint8_t *a = attributes && *attributes ? attributes : kDefault;
+    std::uint8_t letters[260];
+    // A word kept as written ("McKay", "iPad") is keyed by its lower-case form followed by a
+    // literal run of the form as written; with an attribute of that form its letters are the
+    // run's, so that the suggestion keeps the stored spelling.
+    const std::uint8_t *run = codes;
+    while (*run && *run != 255 && *run != MER_KEY_RUN)
+        ++run;
+    if ((a[0] & MER_FORM_ASIS) && *run == MER_KEY_RUN) {
+        std::size_t n = 0;
+        for (const std::uint8_t *c = run + 1; *c && *c != 255 && n + 1 < sizeof letters; ++c)
+            letters[n++] = *c;
+        letters[n] = 0;
+    } else {
+        std::uint8_t pairs[2 * MER_SIM_MAX_PAIRS + 2];
+        candidate_pairs(codes, sim->phon, pairs);
+        pairs_letters(pairs, letters, sizeof letters);
+    }
     for (; *a && score >= sim->threshold2; ++a) {
         sim->callback(letters, *a, score, sim->callback_context, &sim->threshold2);
         if (sim->threshold2 == 0)

@@ -103,6 +103,8 @@ int mer_phon_compare(const std::uint8_t *a, std::uint32_t flags, const std::uint
 // Similarity measure between a word and candidates of its phonetic group.
 constexpr std::size_t MER_SIM_MAX_PAIRS = 128;
 constexpr std::size_t MER_SIM_MAX_SKELETON = 255;
+constexpr std::size_t MER_SIM_HEAD_BYTES = 22; // the bytes of each side the byte similarity reads
+constexpr std::uint8_t MER_SIM_NO_SLOT = 255;
 struct mer_phon_sim {
     const mer_phon *phon;
     mer_score_fn callback;
@@ -117,6 +119,17 @@ struct mer_phon_sim {
     std::uint32_t threshold1;
     std::uint32_t threshold2;
     std::uint8_t group[3];
+    // The word's side of the byte similarity, made once by the set-up: its first
+    // MER_SIM_HEAD_BYTES transcription bytes by byte value, each occurrence (in order) with its
+    // distance from the end of those bytes.
+    std::uint8_t head_len;
+    std::uint8_t byte_slot[256]; // slot of a byte that occurs there, MER_SIM_NO_SLOT else
+    std::uint8_t slot_first[MER_SIM_HEAD_BYTES]; // per slot: its first entry in slot_dist
+    std::uint8_t slot_count[MER_SIM_HEAD_BYTES]; // per slot: its occurrences
+    std::uint8_t slot_dist[MER_SIM_HEAD_BYTES];  // the end distances, slot by slot
+    // Per letter code: the slots of its pair's letter and sound byte (MER_SIM_NO_SLOT when
+    // the byte does not occur there, or the code is no letter code).
+    std::uint8_t code_slot[256][2];
 };
 // Prepares `sim` for `word`; returns the word's length and its group in `group`.
 std::size_t mer_phon_sim_setup(const std::uint8_t *word, int fixed_group, const mer_phon *phon,

@@ -32,6 +32,21 @@ int mer_u_word_set(const uint16_t *text, mer_word *word, uint32_t language) {
     if (!mer_lang_valid(language))
         return MER_WORD_INVALID_LANGUAGE;
 
+    // Printable ASCII, which nearly every word of most languages is, needs no rewriting and is
+    // the same bytes in every code page.
+    if (n < MER_WORD_NATIVE) {
+        size_t i = 0;
+        while (i < n && word->unicode[i] >= 0x20 && word->unicode[i] < 0x7F)
+            ++i;
+        if (i == n) {
+            for (i = 0; i < n; ++i)
+                word->native[i] = static_cast<char>(word->unicode[i]);
+            word->native[n] = 0;
+            word->has_native = 1;
+            return MER_WORD_COMPLETE;
+        }
+    }
+
     uint16_t rewritten[MER_WORD_UNICODE];
     int rewriteCut = 0;
     mer_u_normalize_for(rewritten, word->unicode, MER_WORD_UNICODE, &rewriteCut, language);

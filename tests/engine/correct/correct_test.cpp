@@ -71,7 +71,8 @@ protected:
                                           "'"));
         WriteLines(dir_->file("main.txt"),
                    {"receive", "believe", "necessary", "separate", "definitely", "government",
-                    "rhythm", "occurrence", "independence", "telephone", "Wednesday"});
+                    "rhythm", "occurrence", "independence", "telephone", "Wednesday", "McKay",
+                    "iPad", "O'Neil", "eBay"});
         ASSERT_TRUE(RunTool("mklex", "--phon '" + dir_->file("en.phn") + "' '" +
                                          dir_->file("main.txt") + "' '" + dir_->file("main.lex") +
                                          "'"));
@@ -190,6 +191,31 @@ TEST_F(CorrectFixture, SuggestionsKeepCaseAndFullStop) {
         for (std::size_t i = 0; i < list.size(); ++i)
             for (std::size_t j = i + 1; j < list.size(); ++j)
                 EXPECT_NE(list[i], list[j]);
+    }
+}
+
+// Words stored as written come back in their stored spelling, and every suggestion (but a
+// split into several words) is one that verification accepts.
+TEST_F(CorrectFixture, StoredSpellingComesBack) {
+    struct Case {
+        const char *word, *stored;
+    } cases[] = {
+        {"mckay", "McKay"}, {"Mckay", "McKay"},  {"mackay", "McKay"}, {"ipad", "iPad"},
+        {"Ipad", "iPad"},   {"oneil", "O'Neil"}, {"ebay", "eBay"},
+    };
+    mer_verify_ctx v;
+    std::memset(&v, 0, sizeof v);
+    mer_verify_init(path_, MER_VERIFY_SPELLING, MER_ENGLISH, &v);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.word);
+        const auto list = Correct(c.word);
+        EXPECT_GE(IndexOf(list, c.stored), 0);
+        for (const auto &s : list) {
+            std::uint32_t detail = 0;
+            if (s.find(' ') == std::string::npos) {
+                EXPECT_NE(mer_verify(s.c_str(), &v, &detail), 0) << s;
+            }
+        }
     }
 }
 

@@ -38,6 +38,23 @@ std::vector<std::string> ReadLines(const std::string &path) {
     return out;
 }
 
+// A run of wordfilter with some options and the words it must write.
+struct FilterCase {
+    std::string options;
+    std::vector<std::string> expected;
+};
+
+// Runs every case over the word list `input` in `dir`.
+void ExpectFiltered(const TempDir &dir, const std::string &input,
+                    const std::vector<FilterCase> &cases) {
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.options);
+        ASSERT_TRUE(
+            RunTool("wordfilter", c.options + " '" + input + "' '" + dir.file("out.txt") + "'"));
+        EXPECT_EQ(ReadLines(dir.file("out.txt")), c.expected);
+    }
+}
+
 TEST(WordFilter, KeepsWhatEachFilterAllows) {
     TempDir dir;
     // Short English words, letter names, units and numerals, words with other characters, a
@@ -46,11 +63,7 @@ TEST(WordFilter, KeepsWhatEachFilterAllows) {
                                             "pp",   "kg",       "ix", "mph",   "nth",   "brr",
                                             "cat",  "TV",       "Al", "dog's", "x-ray", "3d",
                                             "café", "jumped\r", "",   "Paris", "hmm",   "zzzzzz"};
-    struct Case {
-        std::string options;
-        std::vector<std::string> expected;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<FilterCase> cases = {
         {"--english-junk",
          {"a", "I", "an", "ox", "nth", "brr", "cat", "TV", "Al", "dog's", "x-ray", "3d", "café",
           "jumped", "Paris", "hmm", "zzzzzz"}},
@@ -62,12 +75,53 @@ TEST(WordFilter, KeepsWhatEachFilterAllows) {
         {"--lengths 6-6", {"jumped", "zzzzzz"}},
     };
     WriteLines(dir.file("in.txt"), input);
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.options);
-        ASSERT_TRUE(RunTool("wordfilter", c.options + " '" + dir.file("in.txt") + "' '" +
-                                              dir.file("out.txt") + "'"));
-        EXPECT_EQ(ReadLines(dir.file("out.txt")), c.expected);
-    }
+    ExpectFiltered(dir, dir.file("in.txt"), cases);
+}
+
+// --no-possessives leaves out the possessive of a word the output keeps, and keeps one whose
+// word is not kept (absent, or left out by another filter); --except leaves out a list's words.
+TEST(WordFilter, PossessivesAndExceptedWords) {
+    TempDir dir;
+    WriteLines(dir.file("in.txt"),
+               {"cat", "cat's", "Al", "Al's", "Kinko's", "ed", "ed's", "dogs'", "it's", "rs"});
+    WriteLines(dir.file("except.txt"), {"rs", "cat", "dog"});
+    const std::vector<FilterCase> cases = {
+        {"--no-possessives", {"cat", "Al", "Kinko's", "ed", "dogs'", "it's", "rs"}},
+        {"--no-possessives --english-junk", {"cat", "Al", "Kinko's", "ed's", "dogs'", "it's"}},
+        {"--no-possessives --except '" + dir.file("except.txt") + "'",
+         {"cat's", "Al", "Kinko's", "ed", "dogs'", "it's"}},
+    };
+    ExpectFiltered(dir, dir.file("in.txt"), cases);
+}
+
+// --mix takes the lengths in turns, each length's words in an order of their own, so that any
+// start of the output holds as many words of every length as the length has; the same input
+// gives the same order in any order of its lines.
+TEST(WordFilter, MixTakesTheLengthsInTurns) {
+    TempDir dir;
+    std::vector<std::string> input;
+    for (int n = 1; n <= 6; ++n)
+        for (int k = 0; k < (n == 2 ? 2 : 5); ++k)
+            input.push_back(std::string(n, static_cast<char>('a' + k)));
+    std::vector<std::string> reversed(input.rbegin(), input.rend());
+    WriteLines(dir.file("in.txt"), input);
+    WriteLines(dir.file("rev.txt"), reversed);
+    ASSERT_TRUE(
+        RunTool("wordfilter", "--mix '" + dir.file("in.txt") + "' '" + dir.file("out.txt") + "'"));
+    ASSERT_TRUE(RunTool("wordfilter",
+                        "--mix '" + dir.file("rev.txt") + "' '" + dir.file("out2.txt") + "'"));
+    const auto out = ReadLines(dir.file("out.txt"));
+    EXPECT_EQ(out, ReadLines(dir.file("out2.txt")));
+    ASSERT_EQ(out.size(), input.size());
+    std::vector<std::string> sorted_out(out), sorted_in(input);
+    std::sort(sorted_out.begin(), sorted_out.end());
+    std::sort(sorted_in.begin(), sorted_in.end());
+    EXPECT_EQ(sorted_out, sorted_in);
+    // Turn 1 and 2 hold one word of each of the six lengths; then length 2 has run out.
+    for (std::size_t i = 0; i < 12; ++i)
+        EXPECT_EQ(out[i].size(), i % 6 + 1) << i;
+    for (std::size_t i = 12; i < out.size(); ++i)
+        EXPECT_NE(out[i].size(), 2u) << i;
 }
 
 TEST(WordFilter, RefusesBadArgumentsAndLeavesNoOutput) {
@@ -77,6 +131,8 @@ TEST(WordFilter, RefusesBadArgumentsAndLeavesNoOutput) {
                                             "--lengths 5 IN OUT",
                                             "--lengths x-2 IN OUT",
                                             "--bogus IN OUT",
+                                            "--except IN",
+                                            "--except '" + dir.file("missing.txt") + "' IN OUT",
                                             "IN",
                                             "'" + dir.file("missing.txt") + "' OUT"};
     for (std::string args : cases) {
@@ -150,8 +206,8 @@ TEST(WordFilter, JunkEntriesMakeNoSuggestions) {
 }
 
 // The English dictionaries of the demo data, as its build step makes them: the core lexicon of
-// short words finds the typos that change a word's phonetic group, which the main lexicon's
-// visit of the word's own group cannot reach.
+// the most common words finds the typos that change a word's phonetic group, which the main
+// lexicon's visit of the word's own group cannot reach, and ranks the near words of long words.
 TEST(DemoDictionaries, CoreLexiconFindsTyposThatSoundUnlikeTheirWord) {
     std::ifstream probe(kAmerican);
     if (!probe)
@@ -200,6 +256,24 @@ TEST(DemoDictionaries, CoreLexiconFindsTyposThatSoundUnlikeTheirWord) {
                 EXPECT_TRUE(found);
             } else if (c.typo == "dgo") {
                 EXPECT_FALSE(found); // another group: only near words reach it
+            }
+        }
+        // With the core lexicon: a long word one letter away comes before a split into two
+        // words, and a plural before the possessive, which the lexicon no longer holds.
+        if (with_core) {
+            const std::vector<Case> firsts = {{"wonderfull", "wonderful"},
+                                              {"tomatos", "tomatoes"},
+                                              {"beleived", "believed"},
+                                              {"neccessary", "necessary"}};
+            for (const auto &c : firsts) {
+                SCOPED_TRACE(c.typo);
+                std::vector<std::string> list;
+                for (char **l = mer_correct(c.typo.c_str(), &ctx, 0); l && *l; ++l)
+                    list.push_back(*l);
+                const auto at = std::find(list.begin(), list.end(), c.wanted);
+                ASSERT_NE(at, list.end());
+                for (auto it = list.begin(); it != at; ++it)
+                    EXPECT_EQ(it->find_first_of(" '"), std::string::npos) << *it;
             }
         }
         mer_correct_free(&ctx);

@@ -18,6 +18,7 @@
 #include "engine/base/status.h"
 #include "engine/lexicon/core_lexicon.h"
 #include "engine/text/chartables.h"
+#include "engine/text/word_compare.h"
 #include "support/TestSupport.h"
 
 namespace quorlex::test {
@@ -154,6 +155,78 @@ TEST(CoreLexicon, MkclxListDecodesBack) {
         }
     }
     EXPECT_EQ(decoded, expected);
+    mer_corelexclose(lex);
+}
+
+struct Near {
+    std::vector<std::string> got;
+};
+void KeepNear(const char *text, std::uint32_t value, std::uint32_t kind, void *context) {
+    static_cast<Near *>(context)->got.push_back(std::string(text) + "/" + std::to_string(value) +
+                                                "/" + std::to_string(kind));
+}
+
+// The near-word visit passes over entries that cannot hold a near word; over misspellings of
+// many kinds it must find what a walk of every word of the three lengths finds.
+TEST(CoreLexicon, NearWordVisitMatchesEveryWord) {
+    TempDir dir;
+    std::vector<std::string> lines;
+    const auto all = AmericanWords();
+    for (std::size_t i = 0; i < all.size(); i += 7) // as many as one file holds
+        lines.push_back(all[i]);
+    WriteLines(dir.file("w.txt"), lines);
+    ASSERT_TRUE(
+        RunTool("mkclx", "--language English " + dir.file("w.txt") + " " + dir.file("w.clx")));
+    std::uint32_t status = 0;
+    mer_corelex *lex = mer_corelexopen(dir.file("w.clx").c_str(), 0, &status);
+    ASSERT_NE(lex, nullptr) << status;
+    ASSERT_NE(lex->first_words, nullptr);
+    const std::uint8_t *base = mer_cp_basetab(MER_ENGLISH);
+    std::mt19937 rng(8);
+    for (int n = 0; n < 300; ++n) {
+        std::string w = ToCodePage(all[rng() % all.size()], MER_ENGLISH);
+        mer_lower_copy(w.data(), w.c_str(), MER_ENGLISH);
+        if (w.size() < 2 || w.size() > 15)
+            continue;
+        // One edit anywhere, the first two letters included, now and then two.
+        for (int edits = 1 + (n % 5 == 0); edits > 0 && w.size() > 1; --edits) {
+            const std::size_t at = rng() % (n % 3 == 0 ? 2 : w.size());
+            switch (rng() % 4) {
+            case 0:
+                w.erase(at, 1);
+                break;
+            case 1:
+                w.insert(w.begin() + at, static_cast<char>('a' + rng() % 26));
+                break;
+            case 2:
+                w[at] = n % 7 == 0 ? '\x82' : static_cast<char>('a' + rng() % 26); // or e acute
+                break;
+            default:
+                if (at + 1 < w.size())
+                    std::swap(w[at], w[at + 1]);
+            }
+        }
+        SCOPED_TRACE(w);
+        Near visited, every;
+        mer_clx_visit(w.c_str(), lex, KeepNear, &visited);
+        for (std::uint32_t i = 0; i < lex->entry_count; ++i) {
+            Walked entry;
+            mer_corelex_entry_walk(lex, i, Keep, &entry);
+            for (const auto &[t, v] : entry.words) {
+                std::uint32_t kind = 0;
+                if (t.size() + 1 == w.size() &&
+                    mer_near_omit(w.c_str(), t.c_str(), base, 1, nullptr))
+                    KeepNear(t.c_str(), v, MER_NEAR_LETTER_LEFT_OUT, &every);
+                else if (t.size() == w.size() &&
+                         mer_near_equal(w.c_str(), t.c_str(), base, &kind, nullptr))
+                    KeepNear(t.c_str(), v, kind, &every);
+                else if (t.size() == w.size() + 1 &&
+                         mer_near_omit(t.c_str(), w.c_str(), base, 1, nullptr))
+                    KeepNear(t.c_str(), v, MER_NEAR_LETTER_ADDED, &every);
+            }
+        }
+        EXPECT_EQ(visited.got, every.got);
+    }
     mer_corelexclose(lex);
 }
 

@@ -101,11 +101,17 @@ void Record(const std::uint8_t *text, std::uint32_t value, std::uint32_t score, 
         *threshold += 500;
 }
 
+// The English phonetic data made by mkphon into `dir`; null when it cannot be made.
+mer_phon *EnglishPhon(const TempDir &dir) {
+    if (!RunTool("mkphon", RulesPath("english.rules") + " " + dir.file("en.phon")))
+        return nullptr;
+    std::uint32_t status = 0;
+    return mer_phon_alloc(dir.file("en.phon").c_str(), 0, &status);
+}
+
 TEST(SimilarityReference, MeasureAndOfferMatchTheCandidateStep) {
     TempDir dir;
-    ASSERT_TRUE(RunTool("mkphon", RulesPath("english.rules") + " " + dir.file("en.phon")));
-    std::uint32_t status = 0;
-    mer_phon *phon = mer_phon_alloc(dir.file("en.phon").c_str(), 0, &status);
+    mer_phon *phon = EnglishPhon(dir);
     ASSERT_NE(phon, nullptr);
     const auto all = AmericanWords();
     std::mt19937 rng(3);
@@ -140,6 +146,67 @@ TEST(SimilarityReference, MeasureAndOfferMatchTheCandidateStep) {
         EXPECT_EQ(whole.got, split.got);
         EXPECT_EQ(a.threshold2, b.threshold2);
     }
+    mer_phon_free(phon);
+}
+
+// The measure reads the byte similarity of step 2 in one pass over the candidate and gives a
+// candidate up once it cannot reach the threshold: its decisions and its exact scores must be
+// those of the byte similarity over the two transcriptions.
+TEST(SimilarityReference, MeasureDecidesStepTwoAsTheByteSimilarity) {
+    TempDir dir;
+    mer_phon *phon = EnglishPhon(dir);
+    ASSERT_NE(phon, nullptr);
+    const auto all = AmericanWords();
+    std::mt19937 rng(11);
+    std::size_t passed = 0, rejected = 0;
+    for (int n = 0; n < 400; ++n) {
+        const std::string word = ToCodePage(all[rng() % all.size()], MER_ENGLISH);
+        if (word.empty())
+            continue;
+        SCOPED_TRACE(word);
+        mer_phon_sim sim;
+        mer_phon_sim_setup(reinterpret_cast<const std::uint8_t *>(word.c_str()), 0, phon, nullptr,
+                           nullptr, &sim, nullptr);
+        for (int k = 0; k < 200; ++k) {
+            std::string other = ToCodePage(all[rng() % all.size()], MER_ENGLISH);
+            if (k % 2 == 0 && word.size() > 2) // near words reach the high scores
+                other = word.substr(0, k % word.size()) + word.substr(k % word.size() + 1) + "s";
+            std::uint8_t key[MER_LEX_KEY_MAX + 2];
+            if (other.empty() ||
+                !mer_phon_key(reinterpret_cast<const std::uint8_t *>(other.c_str()), key,
+                              sizeof key, 0, phon))
+                continue;
+            // The candidate's transcription as the measure defines it: a pair a letter code.
+            std::vector<std::uint8_t> pairs;
+            for (const std::uint8_t *c = key + 2; *c && *c != 255 && *c != MER_KEY_RUN; ++c)
+                if (*c < phon->p) {
+                    pairs.push_back(phon->pairs[*c].letter ? phon->pairs[*c].letter
+                                                           : MER_PAIR_NO_LETTER);
+                    pairs.push_back(phon->pairs[*c].sound ? phon->pairs[*c].sound : MER_SOUND_NONE);
+                }
+            std::uint32_t score = 0;
+            const int r = mer_phon_sim_measure(key + 2, &sim, &score);
+            const std::size_t d = pairs.size() > sim.pairs_len ? pairs.size() - sim.pairs_len
+                                                               : sim.pairs_len - pairs.size();
+            ASSERT_EQ(r == 1, d > 6) << other;
+            if (r == 1)
+                continue;
+            const std::uint32_t ref =
+                mer_phon_byte_similarity(sim.pairs, sim.pairs_len, pairs.data(), pairs.size());
+            ASSERT_EQ(r == 2, ref < sim.threshold1) << other;
+            if (r == 2) {
+                ++rejected;
+                ASSERT_LT(score, sim.threshold1) << other;
+            } else {
+                ++passed;
+                if (r >= 3 && r <= 5) { // rejected before step 4 replaces the score
+                    ASSERT_EQ(score, ref) << other;
+                }
+            }
+        }
+    }
+    EXPECT_GT(passed, 1000u);
+    EXPECT_GT(rejected, 1000u);
     mer_phon_free(phon);
 }
 

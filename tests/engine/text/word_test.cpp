@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/base/languages.h"
 #include "engine/base/utf8.h"
 #include "engine/text/word.h"
+#include "platform/UnicodeNormalizer.h"
 
 namespace quorlex {
 namespace {
@@ -146,6 +148,9 @@ TEST(EngineUtf8, ToUtf16) {
         {"overlong", "\xc0\xaf", 8, u""},
         {"encoded surrogate", "\xed\xa0\x80", 8, u""},
         {"truncated sequence", "a\xc3", 8, u""},
+        {"invalid byte after the cut", "abcdef\xff", 4, u""},
+        {"Latin letters", "ca\xc3\xb1\xc8\x99", 8, u"ca\u00f1\u0219"},
+        {"last letter before the marks", "\xcb\xbf", 8, u"\u02ff"},
         {"empty", "", 8, u""},
     };
     mer_cfconv_token token = mer_cfconv_acquire();
@@ -164,6 +169,70 @@ TEST(EngineUtf8, ToUtf16) {
     out[0] = 7;
     EXPECT_EQ(mer_utf8_to_u(out, 0, "ab", 2, token), 0u);
     EXPECT_EQ(out[0], 7);
+    mer_cfconv_release(token);
+}
+
+// Text below U+0300 skips the normaliser: over mixed strings of characters from both sides of
+// that line, the conversion agrees with decoding and normalising every text.
+TEST(EngineUtf8, QuickPathAgreesWithNormalising) {
+    const std::vector<uint32_t> pool = {'a',    'Z',    ' ',    0x7F,   0x80,    0xE9,   0x2FF,
+                                        0x300,  0x301,  0x327,  0x345,  0x374,   0x1E9B, 0x212B,
+                                        0x1100, 0x1161, 0xAC00, 0x4E2D, 0x1F600, 0x5B0,  0x0915};
+    auto utf8 = [](uint32_t cp, std::string &out) {
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | cp >> 6);
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += static_cast<char>(0xE0 | cp >> 12);
+            out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | cp >> 18);
+            out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+            out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    };
+    auto utf16 = [](uint32_t cp, std::vector<uint16_t> &out) {
+        if (cp < 0x10000) {
+            out.push_back(static_cast<uint16_t>(cp));
+        } else {
+            out.push_back(static_cast<uint16_t>(0xD800 + ((cp - 0x10000) >> 10)));
+            out.push_back(static_cast<uint16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+        }
+    };
+    mer_cfconv_token token = mer_cfconv_acquire();
+    std::mt19937 rng(17);
+    for (int n = 0; n < 4000; ++n) {
+        std::string text;
+        std::vector<uint16_t> units;
+        // Every character below U+0300 alone first, then mixed strings.
+        if (n < 0x300) {
+            utf8(static_cast<uint32_t>(n ? n : 'x'), text);
+            utf16(static_cast<uint32_t>(n ? n : 'x'), units);
+        } else {
+            const bool quick = rng() % 2;
+            for (int k = rng() % 12; k > 0; --k) {
+                const uint32_t cp = quick ? 1 + rng() % 0x2FF : pool[rng() % pool.size()];
+                utf8(cp, text);
+                utf16(cp, units);
+            }
+        }
+        SCOPED_TRACE(text);
+        std::vector<uint16_t> nfc;
+        ASSERT_TRUE(platform::NormalizeNFC(units.data(), units.size(), nfc));
+        const size_t capacity = 1 + rng() % 16;
+        std::vector<uint16_t> out(capacity, 0x5555);
+        const size_t got = mer_utf8_to_u(out.data(), capacity, text.data(), text.size(), token);
+        size_t want = nfc.size() < capacity - 1 ? nfc.size() : capacity - 1;
+        if (want > 0 && want < nfc.size() && nfc[want - 1] >= 0xD800 && nfc[want - 1] <= 0xDBFF)
+            --want;
+        ASSERT_EQ(got, want);
+        for (size_t i = 0; i < capacity; ++i)
+            ASSERT_EQ(out[i], i < want ? nfc[i] : 0) << i;
+    }
     mer_cfconv_release(token);
 }
 
