@@ -4,42 +4,25 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 #include "engine/base/page_cache.h"
 #include "engine/lexicon/lexicon.h"
 #include "engine/lexicon/phonetic.h"
 #include "engine/rules/language_lexicon.h"
+#include "phonetic_input.h"
 
 using namespace quorlex;
 
 namespace {
 void Ignore(const std::uint8_t *, std::uint32_t, std::uint32_t, void *, std::uint32_t *) {}
 
-std::size_t PhoneticSize(const std::uint8_t *data, std::size_t size) {
-    if (size < 36)
-        return size;
-    std::size_t n = 36;
-    for (std::size_t i = 18; i < 36; i += 2)
-        n += data[i] | data[i + 1] << 8;
-    return n < size ? n : size;
-}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    const std::size_t psize = PhoneticSize(data, size);
-    mer_phon *phon = mer_phon_load_bytes(data, psize, nullptr);
-    if (!phon)
+    mer_phon *phon = nullptr;
+    std::FILE *f = nullptr;
+    if (!fuzz::OpenPhoneticInput(data, size, &phon, &f))
         return 0;
-    // fmemopen needs a buffer of at least one byte that it may hold on to.
-    static std::uint8_t copy[1 << 22];
-    const std::size_t lsize = size - psize;
-    if (lsize == 0 || lsize > sizeof copy) {
-        mer_phon_free(phon);
-        return 0;
-    }
-    std::memcpy(copy, data + psize, lsize);
-    std::FILE *f = fmemopen(copy, lsize, "rb");
     mer_cache *cache = mer_cache_create(2, 3);
     std::uint32_t status = 0;
     mer_lex *lex = f && cache ? mer_lex_open_stream(f, 0, cache, phon, &status) : nullptr;
