@@ -1,7 +1,7 @@
 #pragma once
-// What the benchmark programs share: the memory a load costs, measured in a child process,
-// the sorted names of a folder, and the one-letter misspellings of a word. Each function may run
-// concurrently with any other; LoadMemory forks.
+// What the benchmark programs share: a number measured in a child process (among them the
+// memory a load costs), the sorted names of a folder, and the one-letter misspellings of a
+// word. Each function may run concurrently with any other; MeasureInChild and LoadMemory fork.
 
 #include <algorithm>
 #include <cstdio>
@@ -23,10 +23,9 @@ inline double ResidentBytes() {
     return resident * static_cast<double>(sysconf(_SC_PAGESIZE));
 }
 
-// The growth of the resident set while `load` runs on what `prepare` made (it returns false
-// when the load fails), in a child process so that nothing this process loaded and freed before
-// is reused uncounted; call it before loading anything. Negative when the load fails.
-template <typename Prepare, typename Load> double LoadMemory(Prepare prepare, Load load) {
+// Runs `measure` in a child process forked from this one and returns the number it gives, or
+// a negative number when the child could not run or report it.
+template <typename Measure> double MeasureInChild(Measure measure) {
     int fds[2];
     if (pipe(fds) != 0)
         return -1;
@@ -34,21 +33,29 @@ template <typename Prepare, typename Load> double LoadMemory(Prepare prepare, Lo
     const pid_t child = fork();
     if (child == 0) {
         close(fds[0]);
-        auto prepared = prepare();
-        const double before = ResidentBytes();
-        const double grown = load(prepared) ? ResidentBytes() - before : -1;
-        if (write(fds[1], &grown, sizeof grown) != sizeof grown)
-            _exit(1);
-        _exit(0);
+        const double value = measure();
+        const bool sent = write(fds[1], &value, sizeof value) == sizeof value;
+        _exit(sent ? 0 : 1);
     }
     close(fds[1]);
-    double grown = -1;
-    if (child < 0 || read(fds[0], &grown, sizeof grown) != sizeof grown)
-        grown = -1;
+    double value = -1;
+    if (child < 0 || read(fds[0], &value, sizeof value) != sizeof value)
+        value = -1;
     close(fds[0]);
     if (child > 0)
         waitpid(child, nullptr, 0);
-    return grown;
+    return value;
+}
+
+// The growth of the resident set while `load` runs on what `prepare` made (it returns false
+// when the load fails), in a child process so that nothing this process loaded and freed before
+// is reused uncounted; call it before loading anything. Negative when the load fails.
+template <typename Prepare, typename Load> double LoadMemory(Prepare prepare, Load load) {
+    return MeasureInChild([&] {
+        auto prepared = prepare();
+        const double before = ResidentBytes();
+        return load(prepared) ? ResidentBytes() - before : -1.0;
+    });
 }
 
 // The same for a load that needs nothing prepared.

@@ -14,12 +14,10 @@
 #include "LM_LinguisticService.h"
 #include "LinguisticManager.h"
 #include "SpellingService.h"
+#include "bench_support.h"
 #include "core/ProviderManager.h"
 #include "meridian/MeridianProvider.h"
 #include "userdict/DictionaryManager.h"
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -82,27 +80,7 @@ using Clock = std::chrono::steady_clock;
 
 // Runs step in a child process made from this one (whose providers have not loaded) and
 // returns the seconds the child measured, or a negative number when it failed.
-template <class Step> double InFreshChild(Step step) {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return -1;
-    std::fflush(stdout);
-    const pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
-        const double seconds = step();
-        const bool sent = write(fds[1], &seconds, sizeof seconds) == sizeof seconds;
-        _exit(sent ? 0 : 1);
-    }
-    close(fds[1]);
-    double seconds = -1;
-    if (child < 0 || read(fds[0], &seconds, sizeof seconds) != sizeof seconds)
-        seconds = -1;
-    close(fds[0]);
-    if (child > 0)
-        waitpid(child, nullptr, 0);
-    return seconds;
-}
+template <class Step> double InFreshChild(Step step) { return bench::MeasureInChild(step); }
 
 double Seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
