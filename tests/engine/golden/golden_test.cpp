@@ -6,6 +6,7 @@
 //
 //   scripts/demo-data.d/lexicon BUILD DATA && scripts/demo-data.d/hyphenation BUILD DATA
 //   BUILD/tools/answers --source /usr/share/hyphen/hyph_en_US.dic
+//       --source /usr/share/dict/scowl/english-words.10 ... (every file of ScowlSources)
 //       DATA/Providers/Meridian/11.00 /usr/share/dict/american-english
 //       > tests/engine/golden/answers.digest       (one command line)
 
@@ -27,6 +28,20 @@ using test::TempDir;
 
 const char *kWords = "/usr/share/dict/american-english";
 const char *kPatterns = "/usr/share/hyphen/hyph_en_US.dic";
+
+// The files of Debian's scowl that rank the core lexicon's words (the size classes that the
+// lexicon step reads), those installed: without scowl the core lexicon is ranked otherwise and
+// the digest's sources tell so.
+std::vector<std::string> ScowlSources() {
+    std::vector<std::string> out;
+    for (const char *c : {"10", "20", "35", "40", "50", "55", "60", "70"})
+        for (const char *list : {"english-words.", "american-words."}) {
+            const std::string path = std::string("/usr/share/dict/scowl/") + list + c;
+            if (std::ifstream(path))
+                out.push_back(path);
+        }
+    return out;
+}
 
 std::vector<std::string> ReadLines(const std::string &path) {
     std::ifstream in(path);
@@ -62,7 +77,10 @@ TEST(GoldenAnswers, MatchTheRecordedDigest) {
     ASSERT_TRUE(RunStep("lexicon", dir.path()));
     ASSERT_TRUE(RunStep("hyphenation", dir.path()));
     const std::string out = dir.file("answers.digest");
-    const std::string cmd = "'" + test::ToolPath("answers") + "' --source '" + kPatterns + "' '" +
+    std::string sources = "--source '" + std::string(kPatterns) + "'";
+    for (const auto &s : ScowlSources())
+        sources += " --source '" + s + "'";
+    const std::string cmd = "'" + test::ToolPath("answers") + "' " + sources + " '" +
                             dir.file("Providers/Meridian/11.00") + "' '" + kWords + "' > '" + out +
                             "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
