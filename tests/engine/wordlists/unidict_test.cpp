@@ -222,6 +222,54 @@ TEST(Unidict, Utf8PairOffersItsCorrection) {
     EXPECT_EQ(mer_unidictclose(u), 1);
 }
 
+TEST(Unidict, LanguageClamPairOffersItsCorrectionWithItsForm) {
+    test::TempDir dir;
+    Phon english(1);
+    std::uint32_t status = 0;
+    mer_unidict *u = mer_unidictopen(dir.file("pairs.udc").c_str(), MER_CLAM_CREATE, &status);
+    ASSERT_NE(u, nullptr);
+    ASSERT_EQ(mer_unidict_clamopen_with_phon(english.phon, MER_CLAM_CREATE, u, &status), nullptr);
+    for (const char *pair : {"recieve\x08receive", "parsi\x08Paris", "gone\x08went"}) {
+        mer_word w = Word8(pair, 1);
+        ASSERT_EQ(mer_unidict_add(u, &w), 1) << pair;
+    }
+    mer_word removed = Word8("gone\x08went", 1);
+    ASSERT_EQ(mer_unidict_delete(u, &removed), 1);
+    struct Offer {
+        std::string text;
+        std::uint32_t value, score;
+        bool operator==(const Offer &o) const {
+            return text == o.text && value == o.value && score == o.score;
+        }
+    };
+    auto callback = [](const mer_word *candidate, std::uint32_t value, std::uint32_t score,
+                       void *context, std::uint32_t *) {
+        static_cast<std::vector<Offer> *>(context)->push_back({candidate->native, value, score});
+    };
+    // The clam holds pairs only, so whatever is offered comes from a pair.
+    struct Case {
+        const char *word;
+        std::uint32_t kind;        // the form of the corrected word
+        std::vector<Offer> offers; // the correction as stored, with its form flags as value
+    };
+    const std::vector<Case> cases = {
+        {"recieve", 1, {{"receive", 1, 65535}}},
+        {"parsi", 1, {{"paris", 2, 65535}}},
+        {"gone", 1, {}}, // a removed pair offers nothing
+        {"receive", 1, {}},
+        // A word kept as written (bit 16) has its pairs offered the same way, not whole.
+        {"recieve", 16, {{"receive", 1, 65535}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.word) + " kind " + std::to_string(c.kind));
+        std::vector<Offer> offers;
+        mer_word word = Word8(c.word, 1);
+        mer_unidict_visit_word(u, &word, c.kind, callback, &offers);
+        EXPECT_EQ(offers, c.offers);
+    }
+    EXPECT_EQ(mer_unidictclose(u), 1);
+}
+
 } // namespace
 } // namespace quorlex
 
