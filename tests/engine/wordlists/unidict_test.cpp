@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,25 @@ mer_word WordU(const std::u16string &text, std::uint32_t language) {
     units.push_back(0);
     mer_u_word_set(units.data(), &word, language);
     return word;
+}
+
+// A new unidict whose English clam holds the 8-bit words; null when a step fails.
+mer_unidict *EnglishUnidict(const std::string &path, mer_phon *english,
+                            std::initializer_list<const char *> words) {
+    std::uint32_t status = 0;
+    mer_unidict *u = mer_unidictopen(path.c_str(), MER_CLAM_CREATE, &status);
+    if (u == nullptr)
+        return nullptr;
+    bool ok = mer_unidict_clamopen_with_phon(english, MER_CLAM_CREATE, u, &status) == nullptr;
+    for (const char *w : words) {
+        mer_word word = Word8(w, 1);
+        ok = ok && mer_unidict_add(u, &word) == 1;
+    }
+    if (!ok) {
+        mer_unidictclose(u);
+        return nullptr;
+    }
+    return u;
 }
 
 std::vector<std::u16string> List(mer_unidict *u) {
@@ -225,14 +245,9 @@ TEST(Unidict, Utf8PairOffersItsCorrection) {
 TEST(Unidict, LanguageClamPairOffersItsCorrectionWithItsForm) {
     test::TempDir dir;
     Phon english(1);
-    std::uint32_t status = 0;
-    mer_unidict *u = mer_unidictopen(dir.file("pairs.udc").c_str(), MER_CLAM_CREATE, &status);
+    mer_unidict *u = EnglishUnidict(dir.file("pairs.udc"), english.phon,
+                                    {"recieve\x08receive", "parsi\x08Paris", "gone\x08went"});
     ASSERT_NE(u, nullptr);
-    ASSERT_EQ(mer_unidict_clamopen_with_phon(english.phon, MER_CLAM_CREATE, u, &status), nullptr);
-    for (const char *pair : {"recieve\x08receive", "parsi\x08Paris", "gone\x08went"}) {
-        mer_word w = Word8(pair, 1);
-        ASSERT_EQ(mer_unidict_add(u, &w), 1) << pair;
-    }
     mer_word removed = Word8("gone\x08went", 1);
     ASSERT_EQ(mer_unidict_delete(u, &removed), 1);
     struct Offer {
@@ -313,13 +328,8 @@ TEST(Unidict, EntryOfTheLastFind) {
     test::TempDir dir;
     Phon english(1);
     std::uint32_t status = 0;
-    mer_unidict *u = mer_unidictopen(dir.file("e.udc").c_str(), MER_CLAM_CREATE, &status);
+    mer_unidict *u = EnglishUnidict(dir.file("e.udc"), english.phon, {"ba\x04nana", "plain"});
     ASSERT_NE(u, nullptr);
-    ASSERT_EQ(mer_unidict_clamopen_with_phon(english.phon, MER_CLAM_CREATE, u, &status), nullptr);
-    for (const char *w : {"ba\x04nana", "plain"}) {
-        mer_word word = Word8(w, 1);
-        ASSERT_EQ(mer_unidict_add(u, &word), 1);
-    }
     ASSERT_EQ(unidict_clam8open(MER_CLAM_CREATE, u, &status), nullptr);
     mer_word marked = WordU(u"\u00e9\u0005t\u00e9", 0); // a hyphenation mark between letters
     ASSERT_EQ(mer_unidict_add(u, &marked), 1);
