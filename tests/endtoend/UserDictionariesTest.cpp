@@ -3,7 +3,7 @@
 // added to a user dictionary is accepted by the spelling service of that language and of no
 // other (a dictionary of every language reaches both); an excluded word is refused although
 // the lexicon knows it; a user's hyphenation wins over the patterns; a pair's correction comes
-// first among the suggestions (waiting for the provider, below).
+// first among the suggestions.
 #include "IDictionary.h"
 #include "IHyphenWord.h"
 #include "ISpellCheckedWord.h"
@@ -138,12 +138,7 @@ TEST_F(EndToEnd, AUsersHyphenationWinsOverThePatterns) {
     manager->DeleteUserDictionary(dictionary);
 }
 
-// Disabled: the built-in provider offers no user pair's correction yet. Its user-dictionary
-// copies keep a pair whose words fit the language's code page in the language clam, and the
-// correction's candidate visits reach a clam's pairs only with kind flag 16, which no visit
-// passes; only pairs in a copy's UTF-8 clam are offered (first, with the top score). Enable
-// this test once the provider offers them.
-TEST_F(EndToEnd, DISABLED_APairsCorrectionComesFirstAmongTheSuggestions) {
+TEST_F(EndToEnd, APairsCorrectionComesFirstAmongTheSuggestions) {
     // "zebra" sounds nothing like "teh": only the pair can bring it in.
     ASSERT_FALSE(Holds(Suggestions(english, "teh"), "zebra"));
     IDictionary *dictionary = Dictionary("Pairs", LocaleToLanguageId("en_US"));

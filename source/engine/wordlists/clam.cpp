@@ -1235,10 +1235,13 @@ int mer_clam_damaged(const mer_clam *clam) {
     return clam != nullptr && (clam->flags & MER_CLAM_DAMAGED) ? 1 : 0;
 }
 
-int mer_clam_find_pair(const char *misspelling, mer_clam *clam, char *out, std::size_t capacity) {
+int mer_clam_find_pair(const char *misspelling, mer_clam *clam, char *out, std::size_t capacity,
+                       std::uint32_t *value) {
     const HandleLock guard(clam, clam ? clam->cache : nullptr);
     if (out != nullptr && capacity > 0)
         out[0] = 0;
+    if (value != nullptr)
+        *value = 0;
     if (clam == nullptr || misspelling == nullptr || out == nullptr || capacity == 0 ||
         (clam->flags & MER_CLAM_DAMAGED))
         return 0;
@@ -1280,6 +1283,8 @@ int mer_clam_find_pair(const char *misspelling, mer_clam *clam, char *out, std::
                 return 0;
             std::strncpy(out, correction + 1, capacity - 1);
             out[capacity - 1] = 0;
+            if (value != nullptr)
+                *value = e.value;
             return 1;
         }
         if (next_leaf(clam, node, block, hops) <= 0)
@@ -1294,9 +1299,9 @@ int mer_clam_visit(const char *word, std::uint32_t kind, mer_clam *clam, mer_sco
     if (clam == nullptr || word == nullptr || word[0] == 0 || callback == nullptr ||
         (clam->flags & (MER_CLAM_UTF8 | MER_CLAM_DAMAGED)) || clam->phon->p == 0)
         return 0;
-    // Kind flag 16 visits the pairs: each is measured by its misspelling against the word and
+    // The pair flag visits the pairs: each is measured by its misspelling against the word and
     // offered whole (misspelling, byte 8, correction).
-    const bool pairs = (kind & 16) != 0;
+    const bool pairs = (kind & MER_CLAM_VISIT_PAIRS) != 0;
     const std::string looked_for = strip_marks(word);
     std::uint8_t group[3] = {0, 0, 0};
     mer_phon_sim sim;

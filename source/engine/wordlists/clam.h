@@ -39,6 +39,8 @@ constexpr std::uint32_t MER_CLAM_BLOCK_LIMIT = 32768;
 constexpr std::uint8_t MER_CLAM_PAIR = 8;
 constexpr std::uint8_t MER_CLAM_MARK_FIRST = 4;
 constexpr std::uint8_t MER_CLAM_MARK_LAST = 6;
+// Kind flag of the correction visit that measures the pairs instead of the words.
+constexpr std::uint32_t MER_CLAM_VISIT_PAIRS = 16;
 
 // A stream and its block count, shared by the clams of one file.
 struct mer_clam_file {
@@ -111,13 +113,16 @@ std::uint32_t mer_clam_error(const mer_clam *clam);
 // 1 when the clam was marked damaged.
 int mer_clam_damaged(const mer_clam *clam);
 // The correction visit: scores the stored words of the word's phonetic group against it and
-// hands the good ones to the callback with their values. Kind flag 16 visits pairs by their
-// misspelling. Nothing for a UTF-8 clam, an empty word or phonetic data without letters.
+// hands the good ones to the callback with their values. Kind flag MER_CLAM_VISIT_PAIRS visits
+// pairs by their misspelling and offers them whole. Nothing for a UTF-8 clam, an empty word or
+// phonetic data without letters.
 int mer_clam_visit(const char *word, std::uint32_t kind, mer_clam *clam, mer_score_fn callback,
                    void *context);
 
-// 1 when a live pair has this misspelling; its correction (as stored) goes to out.
-int mer_clam_find_pair(const char *misspelling, mer_clam *clam, char *out, std::size_t capacity);
+// 1 when a live pair has this misspelling; its correction (as stored) goes to out and, unless
+// value is null, the correction's form flags to *value (1 in a UTF-8 clam).
+int mer_clam_find_pair(const char *misspelling, mer_clam *clam, char *out, std::size_t capacity,
+                       std::uint32_t *value = nullptr);
 
 // Opens the file of a clam (or unidict) for its open flags: created with MER_CLAM_CREATE, else
 // for update unless MER_CLAM_READONLY asks otherwise, else for reading, which adds

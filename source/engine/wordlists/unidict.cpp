@@ -21,6 +21,8 @@ constexpr std::size_t kUtf8Language = 8;
 constexpr std::size_t kSlotBase = 20;
 constexpr std::size_t kSlotSize = 16;
 constexpr std::uint32_t kDirectoryFlags = MER_CACHE_READ | 1;
+// The score with which a user's pair offers its correction: the highest a candidate can have.
+constexpr std::uint32_t kPairScore = 65535;
 
 std::uint32_t get32(const std::uint8_t *p) {
     std::uint32_t v = 0;
@@ -593,10 +595,23 @@ int mer_unidict_visit_word(mer_unidict *u, mer_word *word, std::uint32_t kind,
     if (u == nullptr || word == nullptr || callback == nullptr)
         return 0;
     int visited = 0;
+    std::uint32_t threshold = 0;
     mer_clam *clam = selected_language_clam(u);
     if (clam != nullptr && word->has_native) {
+        // The kind is the form of the corrected word, whose bit 16 (kept as written) is no
+        // request for whole pairs: the words are measured, and a pair whose misspelling is the
+        // word offers its correction alone, in the correction's own case.
         WordVisit visit{callback, context, clam->language};
-        visited += mer_clam_visit(word->native, kind, clam, word_visit_callback, &visit);
+        visited += mer_clam_visit(word->native, kind & ~MER_CLAM_VISIT_PAIRS, clam,
+                                  word_visit_callback, &visit);
+        char correction[MER_CLAM_UTF8_WORD_MAX + 1];
+        std::uint32_t value = 0;
+        if (mer_clam_find_pair(word->native, clam, correction, sizeof correction, &value)) {
+            mer_word candidate;
+            mer_word_set(correction, &candidate, clam->language);
+            callback(&candidate, value, kPairScore, context, &threshold);
+            ++visited;
+        }
     }
     if (word->has_unicode && u->utf8 != nullptr && mer_word_utf8(word) == 2) {
         // A pair of the UTF-8 clam whose misspelling is the word offers its correction.
@@ -606,8 +621,7 @@ int mer_unidict_visit_word(mer_unidict *u, mer_word *word, std::uint32_t kind,
             mer_word_clear(&candidate);
             utf8_to_units(candidate.unicode, MER_WORD_UNICODE, correction);
             candidate.has_unicode = 1;
-            std::uint32_t threshold = 0;
-            callback(&candidate, 1, 65535, context, &threshold);
+            callback(&candidate, 1, kPairScore, context, &threshold);
             ++visited;
         }
     }

@@ -92,8 +92,9 @@ int mer_unidict_delete(mer_unidict *unidict, mer_word *word);
 // The plain candidate visit: the word's 8-bit form through the selected language clam.
 int mer_unidict_visit(mer_unidict *unidict, const mer_word *word, mer_score_fn callback,
                       void *context);
-// The second visit: candidates as engine words of the clam's language, then a UTF-8 pair whose
-// misspelling is the word offers its correction with the score 65535.
+// The second visit: candidates as engine words of the clam's language; then a pair whose
+// misspelling is the word, in the language clam (by the word's 8-bit form) and in the UTF-8
+// clam (by its UTF-8 form), offers its correction with the score 65535.
 int mer_unidict_visit_word(mer_unidict *unidict, mer_word *word, std::uint32_t kind,
                            mer_word_score_fn callback, void *context);
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,25 @@ mer_word WordU(const std::u16string &text, std::uint32_t language) {
     units.push_back(0);
     mer_u_word_set(units.data(), &word, language);
     return word;
+}
+
+// A new unidict whose English clam holds the 8-bit words; null when a step fails.
+mer_unidict *EnglishUnidict(const std::string &path, mer_phon *english,
+                            std::initializer_list<const char *> words) {
+    std::uint32_t status = 0;
+    mer_unidict *u = mer_unidictopen(path.c_str(), MER_CLAM_CREATE, &status);
+    if (u == nullptr)
+        return nullptr;
+    bool ok = mer_unidict_clamopen_with_phon(english, MER_CLAM_CREATE, u, &status) == nullptr;
+    for (const char *w : words) {
+        mer_word word = Word8(w, 1);
+        ok = ok && mer_unidict_add(u, &word) == 1;
+    }
+    if (!ok) {
+        mer_unidictclose(u);
+        return nullptr;
+    }
+    return u;
 }
 
 std::vector<std::u16string> List(mer_unidict *u) {
@@ -222,6 +242,49 @@ TEST(Unidict, Utf8PairOffersItsCorrection) {
     EXPECT_EQ(mer_unidictclose(u), 1);
 }
 
+TEST(Unidict, LanguageClamPairOffersItsCorrectionWithItsForm) {
+    test::TempDir dir;
+    Phon english(1);
+    mer_unidict *u = EnglishUnidict(dir.file("pairs.udc"), english.phon,
+                                    {"recieve\x08receive", "parsi\x08Paris", "gone\x08went"});
+    ASSERT_NE(u, nullptr);
+    mer_word removed = Word8("gone\x08went", 1);
+    ASSERT_EQ(mer_unidict_delete(u, &removed), 1);
+    struct Offer {
+        std::string text;
+        std::uint32_t value, score;
+        bool operator==(const Offer &o) const {
+            return text == o.text && value == o.value && score == o.score;
+        }
+    };
+    auto callback = [](const mer_word *candidate, std::uint32_t value, std::uint32_t score,
+                       void *context, std::uint32_t *) {
+        static_cast<std::vector<Offer> *>(context)->push_back({candidate->native, value, score});
+    };
+    // The clam holds pairs only, so whatever is offered comes from a pair.
+    struct Case {
+        const char *word;
+        std::uint32_t kind;        // the form of the corrected word
+        std::vector<Offer> offers; // the correction as stored, with its form flags as value
+    };
+    const std::vector<Case> cases = {
+        {"recieve", 1, {{"receive", 1, 65535}}},
+        {"parsi", 1, {{"paris", 2, 65535}}},
+        {"gone", 1, {}}, // a removed pair offers nothing
+        {"receive", 1, {}},
+        // A word kept as written (bit 16) has its pairs offered the same way, not whole.
+        {"recieve", 16, {{"receive", 1, 65535}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.word) + " kind " + std::to_string(c.kind));
+        std::vector<Offer> offers;
+        mer_word word = Word8(c.word, 1);
+        mer_unidict_visit_word(u, &word, c.kind, callback, &offers);
+        EXPECT_EQ(offers, c.offers);
+    }
+    EXPECT_EQ(mer_unidictclose(u), 1);
+}
+
 } // namespace
 } // namespace quorlex
 
@@ -265,13 +328,8 @@ TEST(Unidict, EntryOfTheLastFind) {
     test::TempDir dir;
     Phon english(1);
     std::uint32_t status = 0;
-    mer_unidict *u = mer_unidictopen(dir.file("e.udc").c_str(), MER_CLAM_CREATE, &status);
+    mer_unidict *u = EnglishUnidict(dir.file("e.udc"), english.phon, {"ba\x04nana", "plain"});
     ASSERT_NE(u, nullptr);
-    ASSERT_EQ(mer_unidict_clamopen_with_phon(english.phon, MER_CLAM_CREATE, u, &status), nullptr);
-    for (const char *w : {"ba\x04nana", "plain"}) {
-        mer_word word = Word8(w, 1);
-        ASSERT_EQ(mer_unidict_add(u, &word), 1);
-    }
     ASSERT_EQ(unidict_clam8open(MER_CLAM_CREATE, u, &status), nullptr);
     mer_word marked = WordU(u"\u00e9\u0005t\u00e9", 0); // a hyphenation mark between letters
     ASSERT_EQ(mer_unidict_add(u, &marked), 1);

@@ -1,6 +1,6 @@
 // User dictionaries through the real dictionary manager: their words reach the engine-side
-// copies and the search path, and leave them again; an all-language dictionary that goes leaves
-// no store behind in any language's lists.
+// copies and the search path, and leave them again; a pair's correction is offered first; an
+// all-language dictionary that goes leaves no store behind in any language's lists.
 #include "ServicesTestSupport.h"
 
 #include "IDictionary.h"
@@ -12,6 +12,10 @@
 #include "userdict/UserDictionary.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace quorlex::test {
 namespace {
@@ -69,6 +73,42 @@ TEST(MeridianUserDictionaries, PairsAndHyphenatedEntriesReachTheCopyAndLeaveIt) 
     dictionary->GetAddedWords()->RemoveWord(Units(u"quorlx\u0001quorum"));
     dictionary->GetAddedWords()->RemoveWord(Units(u"ta\u0002ble"));
     EXPECT_TRUE(CopyEntries(dictionary).empty());
+    Manager()->DeleteUserDictionary(dictionary);
+}
+
+TEST(MeridianUserDictionaries, APairsCorrectionComesFirstOnceAndGoesWithThePair) {
+    std::unique_ptr<SpellingService> service = Speller();
+    IDictionary *dictionary = Manager()->CreateUserDictionary(U16(u"Pairs"), 2);
+    service->IsWord(LM_UniString("house")); // the copy is made when the lists are rebuilt
+    struct Case {
+        std::u16string misspelling;
+        std::u16string correction; // offered first, in the case it was given
+        bool inCodePage;           // both words fit the code page: kept in the language clam
+    };
+    const Case cases[] = {
+        {u"teh", u"the", true}, // the lexicon offers "the" too: it appears once
+        {u"parsi", u"Paris", true},
+        {u"zebr", u"zebr\u0105", false},
+        {u"z\u0119bra", u"zebra", false},
+    };
+    for (const Case &c : cases) {
+        const std::string misspelling = Utf8(Units(c.misspelling));
+        const std::string correction = Utf8(Units(c.correction));
+        SCOPED_TRACE(misspelling);
+        const std::vector<std::string> before = Suggestions(*service, misspelling);
+        UserDictionary::AddWordPair(dictionary, Units(c.misspelling), Units(c.correction));
+        const std::vector<std::u16string> copied = CopyEntries(dictionary);
+        EXPECT_EQ(
+            std::count(copied.begin(), copied.end(), c.misspelling + u"\u0008" + c.correction),
+            c.inCodePage ? 1 : 0);
+        const std::vector<std::string> suggestions = Suggestions(*service, misspelling);
+        ASSERT_FALSE(suggestions.empty());
+        EXPECT_EQ(suggestions.front(), correction);
+        EXPECT_EQ(std::count(suggestions.begin(), suggestions.end(), correction), 1);
+        // Removed as the word list holds it, the pair leaves the suggestions as they were.
+        dictionary->GetAddedWords()->RemoveWord(Units(c.misspelling + u"\u0001" + c.correction));
+        EXPECT_EQ(Suggestions(*service, misspelling), before);
+    }
     Manager()->DeleteUserDictionary(dictionary);
 }
 
