@@ -6,21 +6,42 @@
 
 namespace quorlex {
 
-LM_UniString MerTranslateToEngineUnits(const LM_UniString &word) {
+namespace {
+
+static_assert(kWordListLastMark - kWordListFirstMark == MER_CLAM_MARK_LAST - MER_CLAM_MARK_FIRST,
+              "a word list and the engine have as many hyphen marks");
+
+// Each unit of `word` that is `pair` becomes `toPair`, and each in [firstMark, firstMark + 2]
+// moves to the same place from `toFirstMark`.
+LM_UniString TranslateUnits(const LM_UniString &word, unsigned short pair, unsigned short firstMark,
+                            unsigned short toPair, unsigned short toFirstMark) {
+    constexpr unsigned short kMarks = kWordListLastMark - kWordListFirstMark + 1;
     std::vector<unsigned short> units(word.c_str(), word.c_str() + word.length());
     bool changed = false;
     for (unsigned short &unit : units) {
-        if (unit == kWordListPairSeparator) {
-            unit = MER_CLAM_PAIR;
+        if (unit == pair) {
+            unit = toPair;
             changed = true;
-        } else if (unit >= kWordListFirstMark && unit <= kWordListLastMark) {
-            unit = static_cast<unsigned short>(unit - kWordListFirstMark + MER_CLAM_MARK_FIRST);
+        } else if (unit >= firstMark && unit < firstMark + kMarks) {
+            unit = static_cast<unsigned short>(unit - firstMark + toFirstMark);
             changed = true;
         }
     }
     if (!changed)
         return word;
     return LM_UniString(units.data(), units.size());
+}
+
+} // namespace
+
+LM_UniString MerTranslateToEngineUnits(const LM_UniString &word) {
+    return TranslateUnits(word, kWordListPairSeparator, kWordListFirstMark, MER_CLAM_PAIR,
+                          MER_CLAM_MARK_FIRST);
+}
+
+LM_UniString MerTranslateToWordListUnits(const LM_UniString &word) {
+    return TranslateUnits(word, MER_CLAM_PAIR, MER_CLAM_MARK_FIRST, kWordListPairSeparator,
+                          kWordListFirstMark);
 }
 
 } // namespace quorlex

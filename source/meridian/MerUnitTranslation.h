@@ -17,5 +17,8 @@ constexpr unsigned short kWordListLastMark = 0x0004;
 // Each unit translated once: U+0001 -> U+0008, U+0002 -> U+0004, U+0003 -> U+0005,
 // U+0004 -> U+0006; every other unit kept.
 LM_UniString MerTranslateToEngineUnits(const LM_UniString &word);
+// The other way (also for words of old user dictionaries, which keep the engine's units):
+// 8 -> U+0001, 4 -> U+0002, 5 -> U+0003, 6 -> U+0004; every other unit kept.
+LM_UniString MerTranslateToWordListUnits(const LM_UniString &word);
 
 } // namespace quorlex

@@ -69,19 +69,6 @@ mode_t NewFileMode(const FileURL &file) {
     return 0644;
 }
 
-// Engine units back to a user word list's: 8 -> U+0001, 4 -> U+0002, 5 -> U+0003,
-// 6 -> U+0004.
-LM_UniString ToWordListUnits(const LM_UniString &word) {
-    std::vector<unsigned short> units(word.c_str(), word.c_str() + word.length());
-    for (unsigned short &unit : units) {
-        if (unit == MER_CLAM_PAIR)
-            unit = kWordListPairSeparator;
-        else if (unit >= MER_CLAM_MARK_FIRST && unit <= MER_CLAM_MARK_LAST)
-            unit = static_cast<unsigned short>(unit - MER_CLAM_MARK_FIRST + kWordListFirstMark);
-    }
-    return units.empty() ? LM_UniString() : LM_UniString(units.data(), units.size());
-}
-
 // The words of a clam file, in the word list's units; false when the file is no clam of the
 // phonetic data's language.
 bool ReadClamWords(const FileURL &file, MeridianPhoneticData *phonetic, WordListEntries &out) {
@@ -103,7 +90,7 @@ bool ReadClamWords(const FileURL &file, MeridianPhoneticData *phonetic, WordList
     while (mer_clam_next(text, sizeof text, clam)) {
         LM_UniString read;
         converter.ToUniString(text, read);
-        const LM_UniString word = ToWordListUnits(read);
+        const LM_UniString word = MerTranslateToWordListUnits(read);
         const std::string utf8 = UniCharsToUTF8String(word.c_str());
         if (!utf8.empty())
             out.insert(utf8);

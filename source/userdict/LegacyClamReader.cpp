@@ -5,7 +5,7 @@
 #include "engine/lexicon/phonetic.h"
 #include "engine/text/codepage.h"
 #include "engine/wordlists/clam.h"
-#include "userdict/LegacyUnits.h"
+#include "meridian/MerUnitTranslation.h"
 
 #include <cstdint>
 #include <cstring>
@@ -81,7 +81,7 @@ short ReadLegacyClamWords(const FileURL &clamFile, const FileURL &dataFolder,
         mer_cp_to_u(units, entry, kEntryBufferSize, nullptr, language);
         const LM_UniString word(units);
         if (word.length() != 0)
-            read.push_back(TranslateLegacyUnits(word));
+            read.push_back(MerTranslateToWordListUnits(word));
     }
     // A structure that breaks off while it is walked is as unreadable as one that cannot be
     // opened: nothing of it is taken.

@@ -24,9 +24,9 @@ constexpr short kLegacyClamNotOpened = -456;
 FileURL LegacyPhoneticDataFile(const FileURL &dataFolder, const std::string &folderCode);
 
 // Appends the clam's words, converted from the code page of the folder code's engine language
-// and translated to word-list units (LegacyUnits.h); empty entries are left out. Returns how
-// reading ended; words are appended only when it is kLegacyClamRead. A clam whose structure
-// breaks off while it is read counts as not opened.
+// and translated to word-list units (MerTranslateToWordListUnits); empty entries are left out.
+// Returns how reading ended; words are appended only when it is kLegacyClamRead. A clam whose
+// structure breaks off while it is read counts as not opened.
 short ReadLegacyClamWords(const FileURL &clamFile, const FileURL &dataFolder,
                           const std::string &folderCode, std::vector<LM_UniString> &words);
 

@@ -8,10 +8,10 @@
 #include "core/FileSystem.h"
 #include "core/FolderIterator.h"
 #include "core/ProviderManager.h"
+#include "meridian/MerUnitTranslation.h"
 #include "userdict/DictionaryManager.h"
 #include "userdict/LegacyImportRecord.h"
 #include "userdict/LegacyLanguageCodes.h"
-#include "userdict/LegacyUnits.h"
 #include "userdict/UserDictionary.h"
 #include "userdict/WordChecks.h"
 #include "userdict/WordListEntry.h"
@@ -44,7 +44,7 @@ std::vector<LM_UniString> ReadLegacyTextWords(const FileURL &file, unsigned &ref
     for (const std::string &token : sorted) {
         LM_UniString word;
         if (EntryTextToWord(token, word))
-            words.push_back(TranslateLegacyUnits(word));
+            words.push_back(MerTranslateToWordListUnits(word));
         else
             ++refused;
     }
