@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "engine/base/byte_reader.h"
 #include "engine/base/file.h"
 #include "engine/base/memory.h"
 #include "engine/base/status.h"
@@ -97,7 +98,8 @@ void free_lex(mer_lex *lex) {
     mer_free(lex->block_key_len);
     mer_free(lex->block_key_prefix);
     mer_free(lex->strings);
-    mer_free(lex->blocks);
+    if (lex->blocks_owned)
+        mer_free(const_cast<std::uint8_t *>(lex->blocks));
     if (mer_lex_index_slot *table = lex->block_index.load()) {
         for (std::uint32_t b = 0; b < lex->nb; ++b)
             if (mer_lex_block_index *ix = table[b].load())
@@ -401,6 +403,13 @@ int mer_lex_key_compare(const std::uint8_t *stored, std::size_t stored_len,
 mer_lex *mer_lex_open_file(std::FILE *file, std::uint32_t start_block, mer_cache *cache,
                            const mer_phon *phon, const mer_lex_hooks *hooks,
                            std::uint32_t *status) {
+    return mer_lex_open_mapped(file, start_block, cache, phon, hooks, nullptr, 0, status);
+}
+
+mer_lex *mer_lex_open_mapped(std::FILE *file, std::uint32_t start_block, mer_cache *cache,
+                             const mer_phon *phon, const mer_lex_hooks *hooks,
+                             const std::uint8_t *map, std::uint64_t map_size,
+                             std::uint32_t *status) {
     std::uint32_t dummy;
     if (!status)
         status = &dummy;
@@ -516,13 +525,23 @@ mer_lex *mer_lex_open_file(std::FILE *file, std::uint32_t start_block, mer_cache
     const std::uint64_t size = mer_fsize(file);
     if (size == ~std::uint64_t(0) || size < (std::uint64_t(lex->first_block) + lex->nb) * kBlock)
         return fail(lex, ERR_IO);
-    // The data blocks are read once, here: lookups then read memory that no thread changes.
-    lex->blocks = static_cast<std::uint8_t *>(mer_alloc(std::size_t(lex->nb) * kBlock));
-    if (!lex->blocks)
-        return fail(lex, ERR_ALLOC);
-    if (mer_fseek(file, std::uint64_t(lex->first_block) * kBlock) != 0 ||
-        !mer_fread_exact(lex->blocks, std::size_t(lex->nb) * kBlock, file))
-        return fail(lex, ERR_IO);
+    // The data blocks are read once, here, or stand in the caller's map: lookups then read
+    // memory that no thread changes.
+    const std::size_t block_bytes = std::size_t(lex->nb) * kBlock;
+    ByteReader mapped;
+    if (map && ByteReader(map, map_size)
+                   .sub_at(std::size_t(lex->first_block) * kBlock, block_bytes, mapped)) {
+        lex->blocks = mapped.data();
+    } else {
+        auto *read = static_cast<std::uint8_t *>(mer_alloc(block_bytes));
+        if (!read)
+            return fail(lex, ERR_ALLOC);
+        lex->blocks = read;
+        lex->blocks_owned = 1;
+        if (mer_fseek(file, std::uint64_t(lex->first_block) * kBlock) != 0 ||
+            !mer_fread_exact(read, block_bytes, file))
+            return fail(lex, ERR_IO);
+    }
     if (lex->flags & MER_LEX_MORPHOLOGY) {
         lex->morph = mer_morph_load(lex, lex->first_block + lex->nb, &st);
         if (!lex->morph)

@@ -3,7 +3,9 @@
 // meanings' texts and the bit-packed meaning data (docs/formats.md, "Thesaurus"). A lookup
 // finds a word's headword, collects its meanings and, for a language with analysis hooks
 // (English), those of the headwords of its base forms; the meanings' labels, texts and related
-// words are then read on demand, and corrections can be filtered to headwords.
+// words are then read on demand, and corrections can be filtered to headwords. A file is read in
+// place through a read-only map of it (a memory stream, which has none, by blocks through the
+// page cache), so that open copies only its tables and lookups touch only the bytes they need.
 // A context serves one caller at a time: a lookup's state and the lists it hands out live in
 // it until the next lookup. What it loads at open is not changed afterwards.
 #pragma once
@@ -19,6 +21,7 @@
 #include "engine/thesaurus/analysis.h"
 #include "engine/thesaurus/bit_reader.h"
 #include "engine/thesaurus/irregular_store.h"
+#include "platform/MappedFile.h"
 
 namespace quorlex {
 
@@ -83,9 +86,10 @@ struct mer_thes_mapping {
 };
 
 struct mer_thes {
-    mer_lex *lex;         // owned
-    const mer_phon *phon; // not owned
-    mer_cache *cache;     // not owned
+    mer_lex *lex;                // owned
+    platform::MappedFile mapped; // the whole file, read in place; nothing for a memory stream
+    const mer_phon *phon;        // not owned
+    mer_cache *cache;            // not owned
     std::uint32_t language;
     std::uint16_t w[16]; // header words
     std::uint32_t max_meanings;
