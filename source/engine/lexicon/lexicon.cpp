@@ -1032,38 +1032,43 @@ std::uint32_t mer_lex_entry(const mer_lex *lex, std::uint32_t block, std::uint32
         return 0;
     mer_lex_cursor cur;
     mer_lex_cursor_init(&cur, lex);
-    stand_on_block_key(&cur, block);
-    if (ordinal > 0) {
+    if (ordinal == 0) {
+        stand_on_block_key(&cur, block);
+    } else {
         const std::uint8_t *buf = fetch(&cur, block);
         if (!buf) {
             cur.has_entry = 0;
             return 0;
         }
-        // Resume at the block index's last point not after the entry, and decode from there.
+        // Resume at the block index's last point not after the entry, and decode from there;
+        // without an index, from the block key.
         std::uint32_t at = 0;
-        if (!lex->section_search)
-            if (const mer_lex_block_index *ix = block_index(&cur, block, buf)) {
-                std::uint32_t k = ordinal / kIndexStep;
-                if (k >= ix->count)
-                    k = ix->count - 1;
-                resume_at(&cur, ix, ix->points[k], block, buf);
-                at = cur.ordinal;
-                // A section that starts between the point and the entry is nearer: its first
-                // entry is a whole key.
-                for (std::uint8_t sec = cur.section_count; sec-- > 1;) {
-                    const std::uint32_t first = ix->section_first[sec];
-                    if (first <= at || first > ordinal)
-                        continue;
-                    cur.pos = cur.section_starts[sec];
-                    cur.next_section = static_cast<std::uint8_t>(sec + 1);
-                    if (decode_entry(&cur, buf, true) != kEntry) {
-                        cur.has_entry = 0;
-                        return 0;
-                    }
-                    cur.ordinal = at = first;
-                    break;
+        const mer_lex_block_index *ix =
+            lex->section_search ? nullptr : block_index(&cur, block, buf);
+        if (!ix) {
+            stand_on_block_key(&cur, block);
+        } else {
+            std::uint32_t k = ordinal / kIndexStep;
+            if (k >= ix->count)
+                k = ix->count - 1;
+            resume_at(&cur, ix, ix->points[k], block, buf);
+            at = cur.ordinal;
+            // A section that starts between the point and the entry is nearer: its first
+            // entry is a whole key.
+            for (std::uint8_t sec = cur.section_count; sec-- > 1;) {
+                const std::uint32_t first = ix->section_first[sec];
+                if (first <= at || first > ordinal)
+                    continue;
+                cur.pos = cur.section_starts[sec];
+                cur.next_section = static_cast<std::uint8_t>(sec + 1);
+                if (decode_entry(&cur, buf, true) != kEntry) {
+                    cur.has_entry = 0;
+                    return 0;
                 }
+                cur.ordinal = at = first;
+                break;
             }
+        }
         for (; at < ordinal; ++at)
             if (step_in_block(&cur, buf) != kEntry) {
                 cur.has_entry = 0;

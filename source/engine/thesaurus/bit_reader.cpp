@@ -116,6 +116,32 @@ std::uint32_t mer_bits_read_slow(mer_bits *bits, unsigned n) {
     return static_cast<std::uint32_t>(value);
 }
 
+int mer_bits_pass_marked(mer_bits *bits, unsigned width, std::uint32_t marks, std::uint64_t end) {
+    if (width < 1 || width > 32 || bits->failed)
+        return fail(bits);
+    const std::uint64_t limit = bits->limit * 8;
+    // Only each field's top bit is read.
+    for (std::uint64_t pos = bits->pos; marks;) {
+        if (width > limit - pos) {
+            bits->pos = pos;
+            return fail(bits);
+        }
+        std::uint8_t byte;
+        if (bits->mapped)
+            byte = bits->mapped[pos >> 3];
+        else if (!byte_at(bits, pos >> 3, &byte))
+            return 0;
+        const bool top = byte >> (7 - (pos & 7)) & 1;
+        pos += width;
+        bits->pos = pos;
+        if (pos > end)
+            return 0;
+        if (top)
+            --marks;
+    }
+    return 1;
+}
+
 int mer_bits_bytes(mer_bits *bits, std::uint8_t *out, std::size_t n) {
     if (bits->failed || std::uint64_t(n) * 8 > mer_bits_left(bits))
         return fail(bits);

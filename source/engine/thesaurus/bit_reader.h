@@ -58,6 +58,9 @@ inline std::uint32_t mer_bits_read(mer_bits *bits, unsigned n) {
     }
     return mer_bits_read_slow(bits, n);
 }
+// Passes over fields of `width` bits (1 to 32) until `marks` of them had their top bit set: 1,
+// or 0 when a field would end past the limit (failed) or past bit position `end`.
+int mer_bits_pass_marked(mer_bits *bits, unsigned width, std::uint32_t marks, std::uint64_t end);
 // Reads n bytes (n x 8 bits) into out: 1, or 0 (and failed).
 int mer_bits_bytes(mer_bits *bits, std::uint8_t *out, std::size_t n);
 // A nibble number: 4-bit values added up while a value is 15. 1 and the sum in *value, or 0

@@ -85,6 +85,14 @@ struct mer_thes_mapping {
     std::uint32_t step_count;
 };
 
+// Where a meaning pointer of indexed lists led: the pointer plus 1 (0: unused) and the bit
+// position of the meaning's header.
+struct mer_thes_seek_memo {
+    std::uint64_t pointer;
+    std::uint64_t bit;
+};
+constexpr std::size_t MER_THES_SEEK_MEMO = 64;
+
 struct mer_thes {
     mer_lex *lex;                // owned
     platform::MappedFile mapped; // the whole file, read in place; nothing for a memory stream
@@ -124,6 +132,8 @@ struct mer_thes {
     const mer_infl_record *candidate_records[MER_THES_CANDIDATES + 1];
     mer_thes_analysis analysis;
     const mer_thes_hooks *hooks; // the language's analysis hooks, null when none
+
+    mer_thes_seek_memo seek_memo[MER_THES_SEEK_MEMO]; // by pointer modulo its size
 
     // The meaning read last.
     std::uint32_t current;

@@ -126,6 +126,49 @@ TEST(ThesaurusBits, MappedSpanMustLieInsideTheMap) {
     EXPECT_EQ(bits.failed, 1);
 }
 
+TEST(ThesaurusBits, PassesFieldsUpToTheirMarks) {
+    // Fields of 5 bits; those with the top bit set are marks: 0, 17 (mark), 3, 16 (mark), 1.
+    mer_bit_writer w;
+    for (std::uint32_t v : {0u, 17u, 3u, 16u, 1u})
+        w.put(v, 5);
+    w.pad();
+    TempDir dir;
+    const std::string path = WriteFile(dir, w, 0);
+    std::FILE *file = mer_fopen(path.c_str(), MER_OPEN_READ);
+    ASSERT_NE(file, nullptr);
+    mer_cache *cache = mer_cache_create(1, 1);
+    platform::MappedFile map;
+    ASSERT_TRUE(platform::MapFile(file, map));
+    struct Case {
+        std::uint32_t marks;
+        std::uint64_t end;
+        int ok;
+        std::uint64_t pos; // where the reader stands afterwards
+        int failed;
+    };
+    const Case cases[] = {
+        {0, 0, 1, 0, 0},    {1, 100, 1, 10, 0},
+        {2, 100, 1, 20, 0}, {2, 19, 0, 20, 0}, // the second mark ends past the end position
+        {3, 100, 0, 30, 1}, // no third mark: the padding bits 25 to 31 end at the limit
+    };
+    for (const bool mapped : {false, true})
+        for (const Case &c : cases) {
+            SCOPED_TRACE(mapped ? "map" : "page cache");
+            SCOPED_TRACE(c.marks);
+            mer_bits bits;
+            if (mapped)
+                ASSERT_TRUE(mer_bits_init_mapped(&bits, map.data, map.size, 0, w.bytes.size()));
+            else
+                mer_bits_init(&bits, cache, file, 0, w.bytes.size());
+            EXPECT_EQ(mer_bits_pass_marked(&bits, 5, c.marks, c.end), c.ok);
+            EXPECT_EQ(mer_bits_tell(&bits), c.pos);
+            EXPECT_EQ(bits.failed, c.failed);
+        }
+    platform::UnmapFile(map);
+    mer_cache_free(cache);
+    mer_fclose(file);
+}
+
 TEST(ThesaurusBits, BytesAndNibbleNumbers) {
     mer_bit_writer w;
     w.nibble_number(18); // 15 + 3
