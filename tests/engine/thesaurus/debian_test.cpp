@@ -198,5 +198,35 @@ TEST_F(DebianThesaurus, MapAndBlockReadsGiveTheSameAnswers) {
     mer_phon_free(phon);
 }
 
+TEST_F(DebianThesaurus, StoreFilterTurnsNoStoredWordAway) {
+    OpenThesaurus o(*phon_, dir_->file("en.ths"));
+    ASSERT_NE(o.thes, nullptr) << o.status;
+    ASSERT_NE(o.thes->store.filter, nullptr);
+    mer_thes_store unfiltered = o.thes->store;
+    unfiltered.filter = nullptr;
+    // Every word of the exception lists (forms and bases), and a few that are none, under every
+    // kind: the same answer with and without the filter.
+    std::size_t found = 0;
+    for (const char *part : {"noun", "verb", "adj", "adv"}) {
+        std::ifstream in(std::string(kWordNet) + "/" + part + ".exc");
+        for (std::string form, base; in >> form >> base;) {
+            SCOPED_TRACE(form);
+            for (const std::string &word : {form, base, form + "x"})
+                for (std::uint32_t kind = 0; kind <= 32; ++kind) {
+                    const std::uint32_t k = kind == 32 ? MER_STORE_ANY_BASE : kind;
+                    char a[64], b[64];
+                    const std::uint32_t got =
+                        mer_thes_store_lookup(&o.thes->store, word.c_str(), k, a, sizeof a);
+                    ASSERT_EQ(got,
+                              mer_thes_store_lookup(&unfiltered, word.c_str(), k, b, sizeof b));
+                    ASSERT_STREQ(a, b);
+                    found += got != MER_STORE_NONE;
+                }
+            in.ignore(1 << 20, '\n');
+        }
+    }
+    EXPECT_GT(found, 5000u);
+}
+
 } // namespace
 } // namespace quorlex::test
