@@ -900,6 +900,31 @@ std::size_t mer_lex_index_bytes(const mer_lex *lex) {
     return bytes;
 }
 
+void mer_lex_prefetch_entry(const mer_lex *lex, std::uint32_t block, std::uint32_t ordinal,
+                            int stage) {
+    if (!lex || block >= lex->nb)
+        return;
+    const std::uint8_t *buf = lex->blocks + std::size_t(block) * kBlock;
+    const mer_lex_index_slot *table = lex->block_index.load(std::memory_order_acquire);
+    const mer_lex_block_index *ix = table ? table[block].load(std::memory_order_acquire) : nullptr;
+    if (!ix || !ix->count) {
+        __builtin_prefetch(buf);
+        return;
+    }
+    std::uint32_t k = ordinal / kIndexStep;
+    if (k >= ix->count)
+        k = ix->count - 1;
+    const IndexPoint &pt = ix->points[k];
+    if (stage == 0) {
+        __builtin_prefetch(&pt);
+        __builtin_prefetch(buf);
+    } else {
+        __builtin_prefetch(ix->keys + pt.key_at);
+        __builtin_prefetch(buf + pt.pos);
+        __builtin_prefetch(buf + pt.pos + 64);
+    }
+}
+
 int mer_lex_has_run(const mer_lex_cursor *cur) {
     for (std::size_t i = 2; i < cur->key_len; ++i) {
         if (cur->key[i] == 255)

@@ -166,6 +166,12 @@ const mer_lex_cursor *mer_lex_last_find(const mer_lex *lex);
 // form in `word`; 0 when there is no such entry.
 std::uint32_t mer_lex_entry(const mer_lex *lex, std::uint32_t block, std::uint32_t ordinal,
                             std::uint8_t *word, std::size_t capacity);
+// A hint before reading entries by number: asks the processor for the memory that
+// mer_lex_entry will read for the entry. Stage 0 fetches its index point and block head, stage
+// 1 (after stage 0 for every entry of a batch) what the point leads to, so that the entries of
+// a batch are fetched together rather than one after the other. Reads nothing it returns.
+void mer_lex_prefetch_entry(const mer_lex *lex, std::uint32_t block, std::uint32_t ordinal,
+                            int stage);
 // Candidate visit of the word's phonetic group for correction.
 void mer_lex_visit(const std::uint8_t *word, std::uint32_t kind, void *handle,
                    mer_score_fn callback, void *context);

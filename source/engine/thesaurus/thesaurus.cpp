@@ -402,6 +402,14 @@ void build_lists(mer_thes *t, std::uint32_t i) {
     const std::uint32_t pos = t->record[0] ? t->record[0] - 1u : MER_POS_COUNT;
     const mer_infl_record *record =
         t->hooks ? t->hooks->meaning_record(i - 1, pos, t->bounds, t->candidate_records) : nullptr;
+    // The related words' entries are fetched from memory together, then read one by one.
+    std::uint32_t total = 0;
+    for (std::uint32_t r = 0; r < MER_THES_RELATIONS; ++r)
+        total += t->rel_count[r];
+    for (int stage = 0; stage < 2; ++stage)
+        for (std::uint32_t k = 0; k < total; ++k)
+            mer_lex_prefetch_entry(t->lex, t->refs[k] >> MER_THES_ORDINAL_BITS,
+                                   t->refs[k] & ((1u << MER_THES_ORDINAL_BITS) - 1), stage);
     std::size_t used = 0;
     bool full = false;
     for (std::uint32_t r = 0; r < MER_THES_RELATIONS; ++r) {
