@@ -2,7 +2,8 @@
 // lists, beside MyThes (libmythes-dev) reading the same thesaurus in the same run: open time,
 // heap memory after open, and lookups per second of the same headwords (2000 drawn at random,
 // and a working set of 50 of them), each lookup reading every meaning with its label and texts
-// and every related word.
+// and every related word, with the heap held after the lookups. The thesaurus file is read in
+// place through a map, which the heap figures do not count (the kernel's page cache holds it).
 
 #include <benchmark/benchmark.h>
 
@@ -121,6 +122,7 @@ std::size_t LookUp(mer_thes *t, const std::string &word) {
 void MeridianLookups(benchmark::State &state, int buffers, int slots, bool hot = false) {
     const Data &d = GetData();
     const std::vector<std::string> &words = hot ? d.hot : d.headwords;
+    const double before = HeapBytes();
     Meridian m(buffers, slots);
     if (!m.thes) {
         state.SkipWithError("no compiled thesaurus");
@@ -137,6 +139,8 @@ void MeridianLookups(benchmark::State &state, int buffers, int slots, bool hot =
     state.counters["cache_hit_rate"] =
         s.hits + s.misses ? static_cast<double>(s.hits) / (s.hits + s.misses) : 0;
     state.counters["lexicon_index_bytes"] = static_cast<double>(mer_lex_index_bytes(m.thes->lex));
+    // What the thesaurus, its phonetic data and its cache hold after the lookups.
+    state.counters["heap_steady"] = HeapBytes() - before;
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
 

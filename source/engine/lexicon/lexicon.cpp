@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "engine/base/byte_reader.h"
 #include "engine/base/file.h"
 #include "engine/base/memory.h"
 #include "engine/base/status.h"
@@ -97,7 +98,8 @@ void free_lex(mer_lex *lex) {
     mer_free(lex->block_key_len);
     mer_free(lex->block_key_prefix);
     mer_free(lex->strings);
-    mer_free(lex->blocks);
+    if (lex->blocks_owned)
+        mer_free(const_cast<std::uint8_t *>(lex->blocks));
     if (mer_lex_index_slot *table = lex->block_index.load()) {
         for (std::uint32_t b = 0; b < lex->nb; ++b)
             if (mer_lex_block_index *ix = table[b].load())
@@ -401,6 +403,13 @@ int mer_lex_key_compare(const std::uint8_t *stored, std::size_t stored_len,
 mer_lex *mer_lex_open_file(std::FILE *file, std::uint32_t start_block, mer_cache *cache,
                            const mer_phon *phon, const mer_lex_hooks *hooks,
                            std::uint32_t *status) {
+    return mer_lex_open_mapped(file, start_block, cache, phon, hooks, nullptr, 0, status);
+}
+
+mer_lex *mer_lex_open_mapped(std::FILE *file, std::uint32_t start_block, mer_cache *cache,
+                             const mer_phon *phon, const mer_lex_hooks *hooks,
+                             const std::uint8_t *map, std::uint64_t map_size,
+                             std::uint32_t *status) {
     std::uint32_t dummy;
     if (!status)
         status = &dummy;
@@ -516,13 +525,23 @@ mer_lex *mer_lex_open_file(std::FILE *file, std::uint32_t start_block, mer_cache
     const std::uint64_t size = mer_fsize(file);
     if (size == ~std::uint64_t(0) || size < (std::uint64_t(lex->first_block) + lex->nb) * kBlock)
         return fail(lex, ERR_IO);
-    // The data blocks are read once, here: lookups then read memory that no thread changes.
-    lex->blocks = static_cast<std::uint8_t *>(mer_alloc(std::size_t(lex->nb) * kBlock));
-    if (!lex->blocks)
-        return fail(lex, ERR_ALLOC);
-    if (mer_fseek(file, std::uint64_t(lex->first_block) * kBlock) != 0 ||
-        !mer_fread_exact(lex->blocks, std::size_t(lex->nb) * kBlock, file))
-        return fail(lex, ERR_IO);
+    // The data blocks are read once, here, or stand in the caller's map: lookups then read
+    // memory that no thread changes.
+    const std::size_t block_bytes = std::size_t(lex->nb) * kBlock;
+    ByteReader mapped;
+    if (map && ByteReader(map, map_size)
+                   .sub_at(std::size_t(lex->first_block) * kBlock, block_bytes, mapped)) {
+        lex->blocks = mapped.data();
+    } else {
+        auto *read = static_cast<std::uint8_t *>(mer_alloc(block_bytes));
+        if (!read)
+            return fail(lex, ERR_ALLOC);
+        lex->blocks = read;
+        lex->blocks_owned = 1;
+        if (mer_fseek(file, std::uint64_t(lex->first_block) * kBlock) != 0 ||
+            !mer_fread_exact(read, block_bytes, file))
+            return fail(lex, ERR_IO);
+    }
     if (lex->flags & MER_LEX_MORPHOLOGY) {
         lex->morph = mer_morph_load(lex, lex->first_block + lex->nb, &st);
         if (!lex->morph)
@@ -881,6 +900,31 @@ std::size_t mer_lex_index_bytes(const mer_lex *lex) {
     return bytes;
 }
 
+void mer_lex_prefetch_entry(const mer_lex *lex, std::uint32_t block, std::uint32_t ordinal,
+                            int stage) {
+    if (!lex || block >= lex->nb)
+        return;
+    const std::uint8_t *buf = lex->blocks + std::size_t(block) * kBlock;
+    const mer_lex_index_slot *table = lex->block_index.load(std::memory_order_acquire);
+    const mer_lex_block_index *ix = table ? table[block].load(std::memory_order_acquire) : nullptr;
+    if (!ix || !ix->count) {
+        __builtin_prefetch(buf);
+        return;
+    }
+    std::uint32_t k = ordinal / kIndexStep;
+    if (k >= ix->count)
+        k = ix->count - 1;
+    const IndexPoint &pt = ix->points[k];
+    if (stage == 0) {
+        __builtin_prefetch(&pt);
+        __builtin_prefetch(buf);
+    } else {
+        __builtin_prefetch(ix->keys + pt.key_at);
+        __builtin_prefetch(buf + pt.pos);
+        __builtin_prefetch(buf + pt.pos + 64);
+    }
+}
+
 int mer_lex_has_run(const mer_lex_cursor *cur) {
     for (std::size_t i = 2; i < cur->key_len; ++i) {
         if (cur->key[i] == 255)
@@ -1013,38 +1057,43 @@ std::uint32_t mer_lex_entry(const mer_lex *lex, std::uint32_t block, std::uint32
         return 0;
     mer_lex_cursor cur;
     mer_lex_cursor_init(&cur, lex);
-    stand_on_block_key(&cur, block);
-    if (ordinal > 0) {
+    if (ordinal == 0) {
+        stand_on_block_key(&cur, block);
+    } else {
         const std::uint8_t *buf = fetch(&cur, block);
         if (!buf) {
             cur.has_entry = 0;
             return 0;
         }
-        // Resume at the block index's last point not after the entry, and decode from there.
+        // Resume at the block index's last point not after the entry, and decode from there;
+        // without an index, from the block key.
         std::uint32_t at = 0;
-        if (!lex->section_search)
-            if (const mer_lex_block_index *ix = block_index(&cur, block, buf)) {
-                std::uint32_t k = ordinal / kIndexStep;
-                if (k >= ix->count)
-                    k = ix->count - 1;
-                resume_at(&cur, ix, ix->points[k], block, buf);
-                at = cur.ordinal;
-                // A section that starts between the point and the entry is nearer: its first
-                // entry is a whole key.
-                for (std::uint8_t sec = cur.section_count; sec-- > 1;) {
-                    const std::uint32_t first = ix->section_first[sec];
-                    if (first <= at || first > ordinal)
-                        continue;
-                    cur.pos = cur.section_starts[sec];
-                    cur.next_section = static_cast<std::uint8_t>(sec + 1);
-                    if (decode_entry(&cur, buf, true) != kEntry) {
-                        cur.has_entry = 0;
-                        return 0;
-                    }
-                    cur.ordinal = at = first;
-                    break;
+        const mer_lex_block_index *ix =
+            lex->section_search ? nullptr : block_index(&cur, block, buf);
+        if (!ix) {
+            stand_on_block_key(&cur, block);
+        } else {
+            std::uint32_t k = ordinal / kIndexStep;
+            if (k >= ix->count)
+                k = ix->count - 1;
+            resume_at(&cur, ix, ix->points[k], block, buf);
+            at = cur.ordinal;
+            // A section that starts between the point and the entry is nearer: its first
+            // entry is a whole key.
+            for (std::uint8_t sec = cur.section_count; sec-- > 1;) {
+                const std::uint32_t first = ix->section_first[sec];
+                if (first <= at || first > ordinal)
+                    continue;
+                cur.pos = cur.section_starts[sec];
+                cur.next_section = static_cast<std::uint8_t>(sec + 1);
+                if (decode_entry(&cur, buf, true) != kEntry) {
+                    cur.has_entry = 0;
+                    return 0;
                 }
+                cur.ordinal = at = first;
+                break;
             }
+        }
         for (; at < ordinal; ++at)
             if (step_in_block(&cur, buf) != kEntry) {
                 cur.has_entry = 0;

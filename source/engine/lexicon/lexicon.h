@@ -80,7 +80,8 @@ struct mer_lex {
     std::uint64_t *block_key_prefix; // nb first eight bytes of those, big-endian, zero-padded
     std::uint8_t *strings;           // string block, NUL-terminated at ns
     std::uint32_t first_block;       // D
-    std::uint8_t *blocks;            // the nb data blocks, read at open
+    const std::uint8_t *blocks;      // the nb data blocks, read at open or in a caller's map
+    int blocks_owned;                // 1 when `blocks` was read at open (and is freed)
     char name[MER_LEX_NAME_MAX];
     const mer_phon *phon; // not owned
     mer_cache *cache;     // not owned; the open asks for one, lookups read the blocks above
@@ -130,6 +131,13 @@ void mer_lex_cursor_init(mer_lex_cursor *cur, const mer_lex *lex);
 // language, are in engine/rules/language_lexicon.h.
 mer_lex *mer_lex_open_file(std::FILE *file, std::uint32_t start_block, mer_cache *cache,
                            const mer_phon *phon, const mer_lex_hooks *hooks, std::uint32_t *status);
+// The same over a read-only map of the whole file (`map_size` bytes, kept by the caller until
+// the lexicon is closed): the data blocks are read in the map instead of being copied at open.
+// A null map reads them as mer_lex_open_file does.
+mer_lex *mer_lex_open_mapped(std::FILE *file, std::uint32_t start_block, mer_cache *cache,
+                             const mer_phon *phon, const mer_lex_hooks *hooks,
+                             const std::uint8_t *map, std::uint64_t map_size,
+                             std::uint32_t *status);
 // Writes back and drops the lexicon's blocks, closes the file and frees the handle.
 void mer_lexclose(mer_lex *lex);
 
@@ -158,6 +166,12 @@ const mer_lex_cursor *mer_lex_last_find(const mer_lex *lex);
 // form in `word`; 0 when there is no such entry.
 std::uint32_t mer_lex_entry(const mer_lex *lex, std::uint32_t block, std::uint32_t ordinal,
                             std::uint8_t *word, std::size_t capacity);
+// A hint before reading entries by number: asks the processor for the memory that
+// mer_lex_entry will read for the entry. Stage 0 fetches its index point and block head, stage
+// 1 (after stage 0 for every entry of a batch) what the point leads to, so that the entries of
+// a batch are fetched together rather than one after the other. Reads nothing it returns.
+void mer_lex_prefetch_entry(const mer_lex *lex, std::uint32_t block, std::uint32_t ordinal,
+                            int stage);
 // Candidate visit of the word's phonetic group for correction.
 void mer_lex_visit(const std::uint8_t *word, std::uint32_t kind, void *handle,
                    mer_score_fn callback, void *context);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/base/byte_reader.h"
 #include "engine/base/file.h"
 
 namespace quorlex {
@@ -34,7 +35,13 @@ bool hold(mer_bits *bits, std::uint64_t byte) {
 
 // The byte at a position inside the limit.
 bool byte_at(mer_bits *bits, std::uint64_t byte, std::uint8_t *out) {
-    if (byte >= bits->limit || !hold(bits, byte))
+    if (byte >= bits->limit)
+        return fail(bits);
+    if (bits->mapped) {
+        *out = bits->mapped[byte];
+        return true;
+    }
+    if (!hold(bits, byte))
         return fail(bits);
     *out = bits->buf[(bits->base + byte) % MER_BLOCK_SIZE];
     return true;
@@ -44,6 +51,7 @@ bool byte_at(mer_bits *bits, std::uint64_t byte, std::uint8_t *out) {
 
 void mer_bits_init(mer_bits *bits, mer_cache *cache, std::FILE *file, std::uint64_t base,
                    std::uint64_t limit) {
+    bits->mapped = nullptr;
     bits->cache = cache;
     bits->file = file;
     bits->base = base;
@@ -51,6 +59,21 @@ void mer_bits_init(mer_bits *bits, mer_cache *cache, std::FILE *file, std::uint6
     bits->pos = 0;
     bits->block = MER_NO_BLOCK;
     bits->failed = 0;
+}
+
+int mer_bits_init_mapped(mer_bits *bits, const std::uint8_t *map, std::uint64_t map_size,
+                         std::uint64_t base, std::uint64_t limit) {
+    mer_bits_init(bits, nullptr, nullptr, base, 0);
+    ByteReader span;
+    if (!map || base > SIZE_MAX || limit > SIZE_MAX ||
+        !ByteReader(map, static_cast<std::size_t>(map_size))
+             .sub_at(static_cast<std::size_t>(base), static_cast<std::size_t>(limit), span)) {
+        bits->failed = 1;
+        return 0;
+    }
+    bits->mapped = span.data();
+    bits->limit = span.size();
+    return 1;
 }
 
 int mer_bits_seek_bit(mer_bits *bits, std::uint64_t bit) {
@@ -73,7 +96,7 @@ int mer_bits_skip(mer_bits *bits, std::uint64_t n) {
     return 1;
 }
 
-std::uint32_t mer_bits_read(mer_bits *bits, unsigned n) {
+std::uint32_t mer_bits_read_slow(mer_bits *bits, unsigned n) {
     if (n < 1 || n > 32 || bits->failed || n > mer_bits_left(bits)) {
         fail(bits);
         return 0;
@@ -93,6 +116,32 @@ std::uint32_t mer_bits_read(mer_bits *bits, unsigned n) {
     return static_cast<std::uint32_t>(value);
 }
 
+int mer_bits_pass_marked(mer_bits *bits, unsigned width, std::uint32_t marks, std::uint64_t end) {
+    if (width < 1 || width > 32 || bits->failed)
+        return fail(bits);
+    const std::uint64_t limit = bits->limit * 8;
+    // Only each field's top bit is read.
+    for (std::uint64_t pos = bits->pos; marks;) {
+        if (width > limit - pos) {
+            bits->pos = pos;
+            return fail(bits);
+        }
+        std::uint8_t byte;
+        if (bits->mapped)
+            byte = bits->mapped[pos >> 3];
+        else if (!byte_at(bits, pos >> 3, &byte))
+            return 0;
+        const bool top = byte >> (7 - (pos & 7)) & 1;
+        pos += width;
+        bits->pos = pos;
+        if (pos > end)
+            return 0;
+        if (top)
+            --marks;
+    }
+    return 1;
+}
+
 int mer_bits_bytes(mer_bits *bits, std::uint8_t *out, std::size_t n) {
     if (bits->failed || std::uint64_t(n) * 8 > mer_bits_left(bits))
         return fail(bits);
@@ -101,8 +150,13 @@ int mer_bits_bytes(mer_bits *bits, std::uint8_t *out, std::size_t n) {
             out[i] = static_cast<std::uint8_t>(mer_bits_read(bits, 8));
         return !bits->failed;
     }
-    // Byte-aligned: whole runs out of each block.
+    // Byte-aligned: whole runs out of the map or out of each block.
     std::uint64_t byte = bits->pos >> 3;
+    if (bits->mapped) {
+        std::memcpy(out, bits->mapped + byte, n);
+        bits->pos = (byte + n) * 8;
+        return 1;
+    }
     while (n) {
         if (!hold(bits, byte))
             return 0;

@@ -1,6 +1,7 @@
 #include "engine/thesaurus/irregular_store.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "engine/base/memory.h"
 #include "engine/base/status.h"
@@ -58,6 +59,66 @@ int compare(const std::uint8_t *a, std::size_t alen, const char *b) {
 // Largest count of records or words one key may hold, and the most nibbles they may take.
 constexpr std::uint32_t kMaxItems = 255;
 constexpr std::uint32_t kMaxSkip = 1u << 20;
+
+// The nibbles of bucket b.
+Nibbles bucket(const mer_thes_store *store, std::uint32_t b) {
+    const std::uint64_t start = std::uint64_t(store->offsets[b]) << store->shift;
+    const std::uint64_t end = b + 1 < store->buckets
+                                  ? std::uint64_t(store->offsets[b + 1]) << store->shift
+                                  : store->data_size;
+    return Nibbles{store->data, static_cast<std::size_t>(start * 2),
+                   static_cast<std::size_t>(end * 2)};
+}
+
+// Decodes the next key of a bucket over the previous one (key_len bytes): false for a bad
+// entry.
+bool next_key(Nibbles &in, std::uint8_t *key, std::size_t &key_len) {
+    const std::uint32_t kept = in.number(MER_STORE_WORD_MAX);
+    const std::uint32_t added = in.number(MER_STORE_WORD_MAX);
+    if (!in.ok || kept > key_len || kept + added > MER_STORE_WORD_MAX || kept + added == 0)
+        return false;
+    key_len = kept;
+    for (std::uint32_t i = 0; i < added; ++i)
+        key[key_len++] = static_cast<std::uint8_t>(in.byte());
+    return true;
+}
+
+// The two bits of a key in the filter.
+std::uint32_t key_hash(const std::uint8_t *key, std::size_t len) {
+    std::uint32_t h = 2166136261u;
+    for (std::size_t i = 0; i < len; ++i)
+        h = (h ^ key[i]) * 16777619u;
+    return h;
+}
+void filter_add(std::uint64_t *filter, std::uint32_t h) {
+    for (const std::uint32_t bit : {h % MER_STORE_FILTER_BITS, (h >> 16) % MER_STORE_FILTER_BITS})
+        filter[bit / 64] |= std::uint64_t(1) << (bit % 64);
+}
+bool filter_has(const std::uint64_t *filter, std::uint32_t h) {
+    for (const std::uint32_t bit : {h % MER_STORE_FILTER_BITS, (h >> 16) % MER_STORE_FILTER_BITS})
+        if (!(filter[bit / 64] >> (bit % 64) & 1))
+            return false;
+    return true;
+}
+
+// Sets the filter's bits of every key that a lookup can reach: each bucket's keys in order,
+// up to its first bad entry.
+void fill_filter(mer_thes_store *store) {
+    for (std::uint32_t b = 0; b < store->buckets; ++b) {
+        Nibbles in = bucket(store, b);
+        std::uint8_t key[MER_STORE_WORD_MAX + 1];
+        std::size_t key_len = 0;
+        for (std::uint32_t e = 0; e < store->bucket_size && in.ok && in.pos < in.end; ++e) {
+            if (!next_key(in, key, key_len))
+                break;
+            filter_add(store->filter, key_hash(key, key_len));
+            const std::uint32_t skip = in.number(kMaxSkip);
+            if (!in.ok || skip > in.end - in.pos)
+                break;
+            in.pos += skip;
+        }
+    }
+}
 
 } // namespace
 
@@ -132,6 +193,10 @@ int mer_thes_store_load(mer_thes_store *store, mer_bits *bits, std::uint32_t *st
         if ((i == 0 && start != 0) || start < prev || start > sc)
             return fail(ERR_VERSION);
     }
+    store->filter = static_cast<std::uint64_t *>(mer_alloc(MER_STORE_FILTER_BITS / 8));
+    if (!store->filter)
+        return fail(ERR_ALLOC);
+    fill_filter(store);
     return 1;
 }
 
@@ -142,6 +207,7 @@ void mer_thes_store_free(mer_thes_store *store) {
     mer_free(store->first_key);
     mer_free(store->offsets);
     mer_free(store->data);
+    mer_free(store->filter);
     std::memset(store, 0, sizeof *store);
 }
 
@@ -150,6 +216,11 @@ std::uint32_t mer_thes_store_lookup(const mer_thes_store *store, const char *wor
     if (out && capacity)
         out[0] = 0;
     if (!store || !store->buckets || !word || !*word || !out || capacity == 0)
+        return MER_STORE_NONE;
+    // Most words have no irregular forms: the filter turns them away without a search.
+    if (store->filter &&
+        !filter_has(store->filter,
+                    key_hash(reinterpret_cast<const std::uint8_t *>(word), std::strlen(word))))
         return MER_STORE_NONE;
     // The last bucket whose first key is not above the word.
     std::uint32_t lo = 0, hi = store->buckets;
@@ -162,22 +233,12 @@ std::uint32_t mer_thes_store_lookup(const mer_thes_store *store, const char *wor
     }
     if (lo == 0)
         return MER_STORE_NONE;
-    const std::uint32_t b = lo - 1;
-    const std::uint64_t start = std::uint64_t(store->offsets[b]) << store->shift;
-    const std::uint64_t end = b + 1 < store->buckets
-                                  ? std::uint64_t(store->offsets[b + 1]) << store->shift
-                                  : store->data_size;
-    Nibbles in{store->data, static_cast<std::size_t>(start * 2), static_cast<std::size_t>(end * 2)};
+    Nibbles in = bucket(store, lo - 1);
     std::uint8_t key[MER_STORE_WORD_MAX + 1];
     std::size_t key_len = 0;
     for (std::uint32_t e = 0; e < store->bucket_size && in.ok && in.pos < in.end; ++e) {
-        const std::uint32_t kept = in.number(MER_STORE_WORD_MAX);
-        const std::uint32_t added = in.number(MER_STORE_WORD_MAX);
-        if (!in.ok || kept > key_len || kept + added > MER_STORE_WORD_MAX || kept + added == 0)
+        if (!next_key(in, key, key_len))
             return MER_STORE_NONE;
-        key_len = kept;
-        for (std::uint32_t i = 0; i < added; ++i)
-            key[key_len++] = static_cast<std::uint8_t>(in.byte());
         const int cmp = compare(key, key_len, word);
         if (cmp > 0)
             return MER_STORE_NONE; // passed its place

@@ -18,6 +18,8 @@ constexpr std::uint16_t MER_STORE_BUCKETS = 1;
 
 // Longest key or stored word.
 constexpr std::size_t MER_STORE_WORD_MAX = 63;
+// Bits of the filter of a store's keys, made at load, that turns most absent words away.
+constexpr std::uint32_t MER_STORE_FILTER_BITS = 1u << 16;
 
 struct mer_thes_store {
     std::uint16_t head[8];          // the inflection header
@@ -29,6 +31,7 @@ struct mer_thes_store {
     const std::uint8_t **first_key; // buckets pointers into keys
     std::uint16_t *offsets;         // table B
     std::uint8_t *data;             // block C
+    std::uint64_t *filter;          // MER_STORE_FILTER_BITS: two bits set for every key
 };
 
 // Reads the inflection header and tables A, B and C from where the reader stands. 1 on

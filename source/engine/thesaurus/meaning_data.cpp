@@ -47,9 +47,12 @@ bool present(mer_thes *t, std::uint64_t start, std::uint64_t size, std::uint32_t
         return false;
     if (!(map[o / 8] >> (7 - o % 8) & 1))
         return false;
+    // The bits before o: whole bytes, then the high bits of o's byte.
     std::uint32_t c = 0;
-    for (std::uint32_t i = 0; i < o; ++i)
-        c += map[i / 8] >> (7 - i % 8) & 1;
+    for (std::uint32_t i = 0; i < o / 8; ++i)
+        c += static_cast<std::uint32_t>(__builtin_popcount(map[i]));
+    if (o % 8)
+        c += static_cast<std::uint32_t>(__builtin_popcount(map[o / 8] >> (8 - o % 8)));
     *before = c;
     return true;
 }
@@ -102,15 +105,8 @@ std::uint32_t mer_thes_meaning_list(mer_thes *t, std::uint32_t o, std::uint64_t 
     } else {
         // Indexed: each headword's meaning pointers, the last with its top bit set.
         const std::uint32_t last = 1u << (t->pointer_bits - 1);
-        for (std::uint32_t i = 0; i < before; ++i) {
-            for (;;) {
-                const std::uint32_t p = mer_bits_read(&t->bits, t->pointer_bits);
-                if (!inside())
-                    return undo();
-                if (p & last)
-                    break;
-            }
-        }
+        if (!mer_bits_pass_marked(&t->bits, t->pointer_bits, before, end))
+            return undo();
         for (;;) {
             const std::uint32_t p = mer_bits_read(&t->bits, t->pointer_bits);
             if (!inside())
@@ -132,6 +128,11 @@ int mer_thes_meaning_seek(mer_thes *t) {
     const std::uint64_t v = t->positions[t->current];
     if (!t->indexed)
         return mer_bits_seek_bit(&t->bits, v);
+    // A meaning's label, texts and lists are read one after the other: where the pointer led
+    // the last few times is kept, so that its group's earlier meanings are passed over once.
+    mer_thes_seek_memo &memo = t->seek_memo[v % MER_THES_SEEK_MEMO];
+    if (memo.pointer == v + 1)
+        return mer_bits_seek_bit(&t->bits, memo.bit);
     const std::uint64_t group = v >> 4;
     if (group >= t->groups.count ||
         !mer_bits_seek(&t->bits, mer_thes_position(&t->groups, static_cast<std::uint32_t>(group))))
@@ -139,6 +140,8 @@ int mer_thes_meaning_seek(mer_thes *t) {
     for (std::uint64_t k = v & 15; k > 0; --k)
         if (!pass_meaning(t))
             return 0;
+    memo.pointer = v + 1;
+    memo.bit = mer_bits_tell(&t->bits);
     return 1;
 }
 

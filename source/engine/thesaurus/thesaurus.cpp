@@ -49,7 +49,17 @@ void free_thes(mer_thes *t) {
     mer_free(t->suggestions);
     mer_free(t->suggestion_text);
     mer_lexclose(t->lex);
+    platform::UnmapFile(t->mapped);
     mer_free(t);
+}
+
+// Sets the bit reader up over `limit` bytes from file offset `base`: in the map, or by blocks
+// through the page cache. False when the map does not hold them.
+bool init_reader(mer_thes *t, std::uint64_t base, std::uint64_t limit) {
+    if (t->mapped.data)
+        return mer_bits_init_mapped(&t->bits, t->mapped.data, t->mapped.size, base, limit) != 0;
+    mer_bits_init(&t->bits, t->cache, t->lex->file, base, limit);
+    return true;
 }
 
 // Reads and checks the header words; false for a bad header.
@@ -392,6 +402,14 @@ void build_lists(mer_thes *t, std::uint32_t i) {
     const std::uint32_t pos = t->record[0] ? t->record[0] - 1u : MER_POS_COUNT;
     const mer_infl_record *record =
         t->hooks ? t->hooks->meaning_record(i - 1, pos, t->bounds, t->candidate_records) : nullptr;
+    // The related words' entries are fetched from memory together, then read one by one.
+    std::uint32_t total = 0;
+    for (std::uint32_t r = 0; r < MER_THES_RELATIONS; ++r)
+        total += t->rel_count[r];
+    for (int stage = 0; stage < 2; ++stage)
+        for (std::uint32_t k = 0; k < total; ++k)
+            mer_lex_prefetch_entry(t->lex, t->refs[k] >> MER_THES_ORDINAL_BITS,
+                                   t->refs[k] & ((1u << MER_THES_ORDINAL_BITS) - 1), stage);
     std::size_t used = 0;
     bool full = false;
     for (std::uint32_t r = 0; r < MER_THES_RELATIONS; ++r) {
@@ -446,20 +464,26 @@ mer_thes *mer_thes_open_stream(std::FILE *file, std::uint32_t start_block, mer_c
         *status = ERR_TYPE;
         return nullptr;
     }
-    mer_lex *lex = mer_lex_open_file(file, start_block, cache, phon, nullptr, status);
+    // A file is read in place through a map of it; a stream without one by blocks.
+    platform::MappedFile mapped;
+    platform::MapFile(file, mapped);
+    mer_lex *lex = mer_lex_open_mapped(file, start_block, cache, phon, nullptr, mapped.data,
+                                       mapped.size, status);
+    auto refuse = [&](std::uint32_t code) -> mer_thes * {
+        mer_lexclose(lex);
+        platform::UnmapFile(mapped);
+        if (code != MER_OK)
+            *status = code;
+        return nullptr;
+    };
     if (!lex)
-        return nullptr;
-    if (!(lex->flags & MER_LEX_THESAURUS) || (lex->flags & MER_LEX_MORPHOLOGY)) {
-        mer_lexclose(lex);
-        *status = ERR_TYPE;
-        return nullptr;
-    }
+        return refuse(MER_OK);
+    if (!(lex->flags & MER_LEX_THESAURUS) || (lex->flags & MER_LEX_MORPHOLOGY))
+        return refuse(ERR_TYPE);
     auto *t = static_cast<mer_thes *>(mer_alloc(sizeof(mer_thes)));
-    if (!t) {
-        mer_lexclose(lex);
-        *status = ERR_ALLOC;
-        return nullptr;
-    }
+    if (!t)
+        return refuse(ERR_ALLOC);
+    t->mapped = mapped;
     auto fail = [&](std::uint32_t code) -> mer_thes * {
         free_thes(t);
         *status = code;
@@ -469,11 +493,12 @@ mer_thes *mer_thes_open_stream(std::FILE *file, std::uint32_t start_block, mer_c
     t->phon = phon;
     t->cache = cache;
     t->language = lex->language;
-    const std::uint64_t size = mer_fsize(lex->file);
+    const std::uint64_t size = t->mapped.data ? t->mapped.size : mer_fsize(lex->file);
     const std::uint64_t data = mer_block_offset(std::uint64_t(lex->first_block) + lex->nb);
     if (size == ~std::uint64_t(0) || size < data)
         return fail(ERR_IO);
-    mer_bits_init(&t->bits, cache, lex->file, data, size - data);
+    if (!init_reader(t, data, size - data))
+        return fail(ERR_IO);
     std::uint32_t st = MER_OK;
     if (!mer_thes_store_load(&t->store, &t->bits, &st))
         return fail(st);
@@ -488,7 +513,8 @@ mer_thes *mer_thes_open_stream(std::FILE *file, std::uint32_t start_block, mer_c
     const std::uint64_t here = mer_bits_tell(&t->bits) / 8;
     t->data_start = data + here;
     t->data_size = size - t->data_start;
-    mer_bits_init(&t->bits, cache, lex->file, t->data_start, t->data_size);
+    if (!init_reader(t, t->data_start, t->data_size))
+        return fail(ERR_IO);
     if (t->indexed) {
         t->area_pos = static_cast<std::uint32_t *>(mer_alloc(4ull * t->areas.count));
         if (!t->area_pos)

@@ -3,7 +3,9 @@
 // meanings' texts and the bit-packed meaning data (docs/formats.md, "Thesaurus"). A lookup
 // finds a word's headword, collects its meanings and, for a language with analysis hooks
 // (English), those of the headwords of its base forms; the meanings' labels, texts and related
-// words are then read on demand, and corrections can be filtered to headwords.
+// words are then read on demand, and corrections can be filtered to headwords. A file is read in
+// place through a read-only map of it (a memory stream, which has none, by blocks through the
+// page cache), so that open copies only its tables and lookups touch only the bytes they need.
 // A context serves one caller at a time: a lookup's state and the lists it hands out live in
 // it until the next lookup. What it loads at open is not changed afterwards.
 #pragma once
@@ -19,6 +21,7 @@
 #include "engine/thesaurus/analysis.h"
 #include "engine/thesaurus/bit_reader.h"
 #include "engine/thesaurus/irregular_store.h"
+#include "platform/MappedFile.h"
 
 namespace quorlex {
 
@@ -82,10 +85,19 @@ struct mer_thes_mapping {
     std::uint32_t step_count;
 };
 
+// Where a meaning pointer of indexed lists led: the pointer plus 1 (0: unused) and the bit
+// position of the meaning's header.
+struct mer_thes_seek_memo {
+    std::uint64_t pointer;
+    std::uint64_t bit;
+};
+constexpr std::size_t MER_THES_SEEK_MEMO = 64;
+
 struct mer_thes {
-    mer_lex *lex;         // owned
-    const mer_phon *phon; // not owned
-    mer_cache *cache;     // not owned
+    mer_lex *lex;                // owned
+    platform::MappedFile mapped; // the whole file, read in place; nothing for a memory stream
+    const mer_phon *phon;        // not owned
+    mer_cache *cache;            // not owned
     std::uint32_t language;
     std::uint16_t w[16]; // header words
     std::uint32_t max_meanings;
@@ -120,6 +132,8 @@ struct mer_thes {
     const mer_infl_record *candidate_records[MER_THES_CANDIDATES + 1];
     mer_thes_analysis analysis;
     const mer_thes_hooks *hooks; // the language's analysis hooks, null when none
+
+    mer_thes_seek_memo seek_memo[MER_THES_SEEK_MEMO]; // by pointer modulo its size
 
     // The meaning read last.
     std::uint32_t current;

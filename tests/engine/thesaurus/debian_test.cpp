@@ -1,9 +1,11 @@
 // End to end on Debian's English thesaurus (mythes-en-us) and WordNet's exception lists
 // (wordnet-base), compiled by mkths: for a sample of headwords the meanings, labels and
-// related words read back are the source's, and inflected words reach their bases.
+// related words read back are the source's, inflected words reach their bases, and the file
+// read in place through a map answers as the same bytes read by blocks from a memory stream.
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
@@ -161,6 +163,69 @@ TEST_F(DebianThesaurus, InflectedWordsReachTheirBases) {
     EXPECT_EQ(cities.lists[0][0], (std::vector<std::string>{"metropolises", "urban centers"}));
     // Words that are no inflection are not analysed.
     EXPECT_EQ(Look(o.thes, "glass").own, Look(o.thes, "glass").count);
+}
+
+TEST_F(DebianThesaurus, MapAndBlockReadsGiveTheSameAnswers) {
+    OpenThesaurus mapped(*phon_, dir_->file("en.ths"));
+    ASSERT_NE(mapped.thes, nullptr) << mapped.status;
+    ASSERT_NE(mapped.thes->mapped.data, nullptr);
+    std::vector<std::uint8_t> bytes = ReadByteVector(dir_->file("en.ths"));
+    mer_phon *phon = mer_phon_alloc(phon_->c_str(), 0, nullptr);
+    mer_cache *cache = mer_cache_create(5, 10);
+    std::uint32_t status = 0;
+    mer_thes *blocks =
+        mer_thes_open_stream(fmemopen(bytes.data(), bytes.size(), "rb"), 0, cache, phon, &status);
+    ASSERT_NE(blocks, nullptr) << status;
+    EXPECT_EQ(blocks->mapped.data, nullptr);
+    std::size_t meanings = 0;
+    for (const SourceHeadword &h : Sample(23)) {
+        // The headword, and forms that the analysis takes to their bases.
+        for (const std::string &word : {h.word, h.word + "s", h.word + "ed"}) {
+            SCOPED_TRACE(word);
+            const LookupText a = Look(mapped.thes, word), b = Look(blocks, word);
+            ASSERT_EQ(a.count, b.count);
+            EXPECT_EQ(a.own, b.own);
+            EXPECT_EQ(a.labels, b.labels);
+            EXPECT_EQ(a.texts, b.texts);
+            EXPECT_EQ(a.extras, b.extras);
+            EXPECT_EQ(a.lists, b.lists);
+            meanings += a.count;
+        }
+    }
+    EXPECT_GT(meanings, 5000u);
+    mer_thesclose(blocks);
+    mer_cache_free(cache);
+    mer_phon_free(phon);
+}
+
+TEST_F(DebianThesaurus, StoreFilterTurnsNoStoredWordAway) {
+    OpenThesaurus o(*phon_, dir_->file("en.ths"));
+    ASSERT_NE(o.thes, nullptr) << o.status;
+    ASSERT_NE(o.thes->store.filter, nullptr);
+    mer_thes_store unfiltered = o.thes->store;
+    unfiltered.filter = nullptr;
+    // Every word of the exception lists (forms and bases), and a few that are none, under every
+    // kind: the same answer with and without the filter.
+    std::size_t found = 0;
+    for (const char *part : {"noun", "verb", "adj", "adv"}) {
+        std::ifstream in(std::string(kWordNet) + "/" + part + ".exc");
+        for (std::string form, base; in >> form >> base;) {
+            SCOPED_TRACE(form);
+            for (const std::string &word : {form, base, form + "x"})
+                for (std::uint32_t kind = 0; kind <= 32; ++kind) {
+                    const std::uint32_t k = kind == 32 ? MER_STORE_ANY_BASE : kind;
+                    char a[64], b[64];
+                    const std::uint32_t got =
+                        mer_thes_store_lookup(&o.thes->store, word.c_str(), k, a, sizeof a);
+                    ASSERT_EQ(got,
+                              mer_thes_store_lookup(&unfiltered, word.c_str(), k, b, sizeof b));
+                    ASSERT_STREQ(a, b);
+                    found += got != MER_STORE_NONE;
+                }
+            in.ignore(1 << 20, '\n');
+        }
+    }
+    EXPECT_GT(found, 5000u);
 }
 
 } // namespace
