@@ -272,9 +272,8 @@ void reset_lookup(mer_thes *t) {
 // The analysis of a looked-up word: the meanings of the headwords of its base forms.
 void analyse(mer_thes *t, const char *plain) {
     mer_thes_analysis *a = &t->analysis;
-    std::strncpy(a->word, plain, sizeof a->word - 1);
-    a->word[sizeof a->word - 1] = 0;
-    std::strcpy(t->candidate_text, plain);
+    mer_strncpy(a->word, plain, sizeof a->word);
+    mer_strncpy(t->candidate_text, plain, sizeof t->candidate_text);
     char *words[MER_THES_CANDIDATES + 1];
     const mer_infl_record *records[MER_THES_CANDIDATES + 1];
     std::uint32_t kept = 0;
