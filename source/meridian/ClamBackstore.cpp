@@ -33,8 +33,8 @@ bool EncodeWhole(char *out, const LM_UniString &word, std::uint32_t language) {
 } // namespace
 
 ClamBackstore::ClamBackstore(const FileURL &file, MeridianPhoneticData *phonetic)
-    : MerBackstore(file, phonetic ? phonetic->GetLanguage() : 1, false), phonetic(phonetic),
-      clam(nullptr), hasCurrent(false) {
+    : MerBackstore(file, phonetic ? phonetic->GetLanguage() : 1, false), clam(nullptr),
+      hasCurrent(false) {
     std::uint32_t status = 0;
     {
         const MerUniCharPath unicodePath(file);

@@ -14,7 +14,8 @@ struct mer_clam;
 
 class ClamBackstore : public MerBackstore {
 public:
-    // Creates the file (an existing one is replaced) with the phonetic data's language.
+    // Creates the file (an existing one is replaced) with the phonetic data's language; the
+    // clam reads the phonetic data, which must outlive the store.
     // LM_exception(MerStatusToErrorCode(status), "Creating Clam") when it cannot be made.
     ClamBackstore(const FileURL &file, MeridianPhoneticData *phonetic);
     // Closes the clam, which writes it back; the file stays.
@@ -49,7 +50,6 @@ public:
 
 private:
     MerPageCache pageCache;
-    MeridianPhoneticData *phonetic; // borrowed
     mer_clam *clam;
     bool hasCurrent;
 };
