@@ -73,6 +73,26 @@ long clx_bsearch(const mer_corelex *lex, const std::uint8_t *w, std::size_t n, s
     return long(h);
 }
 
+// The stored value of w (n letters) from the table of every word decoded at open, 0 when absent.
+std::uint32_t search_words(const mer_corelex *lex, const std::uint8_t *w, std::size_t n) {
+    const std::uint8_t *table = lex->words + lex->word_at[n];
+    const std::size_t record = n + 1;
+    const std::uint32_t *from = lex->words_from + n * 257;
+    std::size_t lo = from[w[0]], hi = from[w[0] + 1];
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        const std::uint8_t *at = table + mid * record;
+        const int c = compare_letters(at, w, n);
+        if (c == 0)
+            return at[n];
+        if (c < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return 0;
+}
+
 // The bytes whose letter may begin a near word of `word` (n >= 2 letters), as a count of such
 // bytes up to each byte value, so that a range of bytes is tested at once: a word one letter
 // left out, added, changed or swapped away from `word` has, in its first or second place, a
@@ -117,10 +137,12 @@ std::uint32_t mer_clx_search(const void *handle, const char *word, std::size_t n
     const mer_corelex *lex = as_corelex(handle);
     if (!lex || !word || n == 0 || n > MER_CORELEX_MAX_WORD)
         return 0;
+    const auto *w = reinterpret_cast<const std::uint8_t *>(word);
+    if (lex->words)
+        return search_words(lex, w, n);
     std::uint32_t lo, hi;
     if (!length_range(lex, n, lo, hi))
         return 0;
-    const auto *w = reinterpret_cast<const std::uint8_t *>(word);
     const long e = clx_bsearch(lex, w, n, lo, hi);
     if (e < 0)
         return 0;

@@ -1,5 +1,6 @@
 #include "engine/lexicon/core_lexicon.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/base/byte_reader.h"
@@ -23,10 +24,13 @@ void free_corelex(mer_corelex *lex) {
     mer_free(lex->by_length);
     mer_free(lex->values);
     mer_free(lex->first_words);
+    mer_free(lex->words);
+    mer_free(lex->words_from);
     mer_free(lex);
 }
 
 void decode_first_words(mer_corelex *lex);
+void decode_words(mer_corelex *lex);
 
 struct Sizes {
     std::uint8_t language;
@@ -105,6 +109,7 @@ mer_corelex *build(const Sizes &s, const std::uint8_t *body, std::size_t size,
         return nullptr;
     }
     decode_first_words(lex);
+    decode_words(lex);
     return lex;
 }
 
@@ -182,6 +187,73 @@ void decode_first_words(mer_corelex *lex) {
                 mer_free(table);
                 return;
             }
+}
+
+// The words of every entry as one table by length, each length's words strictly ascending;
+// leaves the table null when memory runs out, an entry is damaged or the order does not hold.
+void decode_words(mer_corelex *lex) {
+    struct Fill {
+        std::uint8_t *at;    // where the next record goes, null while counting
+        std::size_t records; // records seen so far
+        std::uint8_t last[MER_CORELEX_MAX_WORD];
+        bool ascending;
+    };
+    std::size_t bytes = 0;
+    for (std::size_t n = 1; n <= MER_CORELEX_MAX_WORD && n + 1 < lex->by_length_count; ++n) {
+        const std::uint32_t hi = std::min<std::uint32_t>(lex->by_length[n + 1], lex->entry_count);
+        Fill count{nullptr, 0, {}, true};
+        for (std::uint32_t i = lex->by_length[n]; i < hi; ++i)
+            if (!mer_corelex_walk_words(
+                    lex, i, n,
+                    [](const std::uint8_t *word, std::size_t len, std::uint32_t, void *c) {
+                        auto *f = static_cast<Fill *>(c);
+                        if (f->records && std::memcmp(f->last, word, len) >= 0)
+                            f->ascending = false;
+                        std::memcpy(f->last, word, len);
+                        ++f->records;
+                        return 1;
+                    },
+                    &count) ||
+                !count.ascending)
+                return;
+        lex->word_at[n] = static_cast<std::uint32_t>(bytes);
+        lex->word_count[n] = static_cast<std::uint32_t>(count.records);
+        bytes += count.records * (n + 1);
+    }
+    auto *table = static_cast<std::uint8_t *>(mer_alloc(bytes ? bytes : 1));
+    auto *from = static_cast<std::uint32_t *>(
+        mer_alloc(sizeof(std::uint32_t) * (MER_CORELEX_MAX_WORD + 1) * 257));
+    if (!table || !from) {
+        mer_free(table);
+        mer_free(from);
+        return;
+    }
+    for (std::size_t n = 1; n <= MER_CORELEX_MAX_WORD && n + 1 < lex->by_length_count; ++n) {
+        const std::uint32_t hi = std::min<std::uint32_t>(lex->by_length[n + 1], lex->entry_count);
+        Fill fill{table + lex->word_at[n], 0, {}, true};
+        for (std::uint32_t i = lex->by_length[n]; i < hi; ++i)
+            mer_corelex_walk_words(
+                lex, i, n,
+                [](const std::uint8_t *word, std::size_t len, std::uint32_t value, void *c) {
+                    auto *f = static_cast<Fill *>(c);
+                    std::memcpy(f->at, word, len);
+                    f->at[len] = static_cast<std::uint8_t>(value);
+                    f->at += len + 1;
+                    return 1;
+                },
+                &fill);
+        // Records by first letter: the letters ascend, so each byte's words follow the last.
+        std::uint32_t *f = from + n * 257;
+        const std::uint8_t *words = table + lex->word_at[n];
+        std::uint32_t r = 0;
+        for (int b = 0; b < 257; ++b) {
+            while (r < lex->word_count[n] && words[std::size_t(r) * (n + 1)] < b)
+                ++r;
+            f[b] = r;
+        }
+    }
+    lex->words = table;
+    lex->words_from = from;
 }
 
 } // namespace

@@ -30,6 +30,15 @@ struct mer_corelex {
     // searches compare with them directly; null when an entry cannot be decoded (a damaged
     // file is then searched through the entries as they are, and answers "not found").
     std::uint8_t *first_words;
+    // Every word decoded at open, by length: the words of n letters are word_count[n] records
+    // of n letters and their stored value byte, from byte word_at[n] on, in ascending order.
+    // Null when an entry cannot be decoded or the words of one length do not strictly ascend
+    // across their entries: searches then decode the entries as they are. words_from[n * 257 +
+    // b]: the first record of the words of n letters whose first letter is not below byte b.
+    std::uint8_t *words;
+    std::uint32_t word_at[MER_CORELEX_MAX_WORD + 1];
+    std::uint32_t word_count[MER_CORELEX_MAX_WORD + 1];
+    std::uint32_t *words_from;
 };
 
 // Opens a core lexicon at a start byte offset. Status: 0 fine, 1 no memory, 2 cannot open,

@@ -230,6 +230,42 @@ TEST(CoreLexicon, NearWordVisitMatchesEveryWord) {
     mer_corelexclose(lex);
 }
 
+// The search through the table of every word decoded at open answers as the search through
+// the entries does, for list words, words one letter away and words of every length.
+TEST(CoreLexicon, DecodedWordsSearchMatchesEntrySearch) {
+    TempDir dir;
+    std::vector<std::string> lines;
+    const auto all = AmericanWords();
+    for (std::size_t i = 0; i < all.size(); i += 7)
+        lines.push_back(all[i]);
+    WriteLines(dir.file("w.txt"), lines);
+    ASSERT_TRUE(
+        RunTool("mkclx", "--language English " + dir.file("w.txt") + " " + dir.file("w.clx")));
+    std::uint32_t status = 0;
+    mer_corelex *lex = mer_corelexopen(dir.file("w.clx").c_str(), 0, &status);
+    ASSERT_NE(lex, nullptr) << status;
+    ASSERT_NE(lex->words, nullptr);
+    std::uint8_t *const words = lex->words;
+    std::size_t found = 0;
+    for (std::size_t i = 0; i < all.size(); i += 3) {
+        std::string w = ToCodePage(all[i], MER_ENGLISH);
+        mer_lower_copy(w.data(), w.c_str(), MER_ENGLISH);
+        const std::string near[] = {w, w.substr(1), w + "s", w.substr(0, w.size() / 2), "z" + w};
+        for (const std::string &probe : near) {
+            if (probe.empty() || probe.size() > MER_CORELEX_MAX_WORD)
+                continue;
+            const std::uint32_t fast = mer_clx_search(lex, probe.c_str(), probe.size());
+            lex->words = nullptr;
+            const std::uint32_t slow = mer_clx_search(lex, probe.c_str(), probe.size());
+            lex->words = words;
+            ASSERT_EQ(fast, slow) << probe;
+            found += fast != 0;
+        }
+    }
+    EXPECT_GT(found, lines.size() / 4); // the list words were among the probes
+    mer_corelexclose(lex);
+}
+
 // A list that holds more words than one core lexicon can: mkclx keeps the longest start of the
 // list that fits, in the list's order, and says how many words that is.
 TEST(CoreLexicon, MkclxKeepsTheStartOfAListTooLargeForOneFile) {

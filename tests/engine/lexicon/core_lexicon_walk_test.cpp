@@ -59,6 +59,10 @@ TEST(CoreLexiconWalk, DamagedHandleIsRefused) {
         Words words;
         EXPECT_EQ(mer_corelex_entry_walk(lex, 0, Keep, &words), c.walked);
         EXPECT_EQ(words, c.words);
+        // The search answers from the words decoded at open, which the damage does not reach;
+        // without them it decodes the entry and must refuse what the walk refuses.
+        EXPECT_EQ(mer_clx_search(lex, "ac", 2), 2u);
+        lex->words = nullptr;
         EXPECT_EQ(mer_clx_search(lex, "ac", 2), c.ac);
         std::uint8_t first[2];
         EXPECT_EQ(mer_corelex_first_word(lex, 0, 2, first), c.walked || !c.words.empty() ? 1 : 0);
