@@ -193,6 +193,39 @@ void mer_clx_visit(const char *word, void *handle, mer_near_enter_fn enter, void
     const bool prune = n >= 3 && lex->first_words;
     if (prune)
         near.make(reinterpret_cast<const std::uint8_t *>(word), base);
+    auto enter_near = [&](const std::uint8_t *text, std::size_t len, std::uint32_t value) {
+        const char *t = reinterpret_cast<const char *>(text);
+        std::uint32_t kind = 0;
+        if (len + 1 == n) {
+            if (mer_near_omit(word, t, base, 1, nullptr))
+                enter(t, value, MER_NEAR_LETTER_LEFT_OUT, context);
+        } else if (len == n) {
+            if (mer_near_equal(word, t, base, &kind, nullptr))
+                enter(t, value, kind, context);
+        } else if (mer_near_omit(t, word, base, 1, nullptr)) {
+            enter(t, value, MER_NEAR_LETTER_ADDED, context);
+        }
+    };
+    if (lex->words) {
+        // Every word in order, passing over those whose first two letters cannot begin a near
+        // word.
+        const auto *w = reinterpret_cast<const std::uint8_t *>(word);
+        const std::uint8_t b0 = base[w[0]], b1 = n > 1 ? base[w[1]] : b0;
+        auto near_letter = [&](std::uint8_t c) { return base[c] == b0 || base[c] == b1; };
+        std::uint8_t text[MER_CORELEX_MAX_WORD + 1];
+        for (std::size_t len = n > 1 ? n - 1 : 1; len <= n + 1 && len <= MER_CORELEX_MAX_WORD;
+             ++len) {
+            const std::uint8_t *at = lex->words + lex->word_at[len];
+            for (std::uint32_t i = 0; i < lex->word_count[len]; ++i, at += len + 1) {
+                if (n >= 3 && len >= 2 && !near_letter(at[0]) && !near_letter(at[1]))
+                    continue;
+                std::memcpy(text, at, len);
+                text[len] = 0;
+                enter_near(text, len, at[len]);
+            }
+        }
+        return;
+    }
     for (std::size_t len = n > 1 ? n - 1 : 1; len <= n + 1 && len <= MER_CORELEX_MAX_WORD; ++len) {
         std::uint32_t lo, hi;
         if (!length_range(lex, len, lo, hi))
@@ -201,17 +234,7 @@ void mer_clx_visit(const char *word, void *handle, mer_near_enter_fn enter, void
             if (prune && !may_hold_near(lex, e, hi, len, near))
                 continue;
             walk_entry(lex, e, len, [&](const std::uint8_t *text, std::uint32_t value) {
-                const char *t = reinterpret_cast<const char *>(text);
-                std::uint32_t kind = 0;
-                if (len + 1 == n) {
-                    if (mer_near_omit(word, t, base, 1, nullptr))
-                        enter(t, value, MER_NEAR_LETTER_LEFT_OUT, context);
-                } else if (len == n) {
-                    if (mer_near_equal(word, t, base, &kind, nullptr))
-                        enter(t, value, kind, context);
-                } else if (mer_near_omit(t, word, base, 1, nullptr)) {
-                    enter(t, value, MER_NEAR_LETTER_ADDED, context);
-                }
+                enter_near(text, len, value);
                 return true;
             });
         }
