@@ -166,20 +166,29 @@ void KeepNear(const char *text, std::uint32_t value, std::uint32_t kind, void *c
                                                 "/" + std::to_string(kind));
 }
 
+// A core lexicon made by mkclx from every seventh list word (as many as one file holds), its
+// word count in `kept`; null when it cannot be made or opened.
+mer_corelex *EverySeventhWord(TempDir &dir, const std::vector<std::string> &all,
+                              std::size_t &kept) {
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < all.size(); i += 7)
+        lines.push_back(all[i]);
+    kept = lines.size();
+    WriteLines(dir.file("w.txt"), lines);
+    if (!RunTool("mkclx", "--language English " + dir.file("w.txt") + " " + dir.file("w.clx")))
+        return nullptr;
+    std::uint32_t status = 0;
+    return mer_corelexopen(dir.file("w.clx").c_str(), 0, &status);
+}
+
 // The near-word visit passes over entries that cannot hold a near word; over misspellings of
 // many kinds it must find what a walk of every word of the three lengths finds.
 TEST(CoreLexicon, NearWordVisitMatchesEveryWord) {
     TempDir dir;
-    std::vector<std::string> lines;
     const auto all = AmericanWords();
-    for (std::size_t i = 0; i < all.size(); i += 7) // as many as one file holds
-        lines.push_back(all[i]);
-    WriteLines(dir.file("w.txt"), lines);
-    ASSERT_TRUE(
-        RunTool("mkclx", "--language English " + dir.file("w.txt") + " " + dir.file("w.clx")));
-    std::uint32_t status = 0;
-    mer_corelex *lex = mer_corelexopen(dir.file("w.clx").c_str(), 0, &status);
-    ASSERT_NE(lex, nullptr) << status;
+    std::size_t kept = 0;
+    mer_corelex *lex = EverySeventhWord(dir, all, kept);
+    ASSERT_NE(lex, nullptr);
     ASSERT_NE(lex->first_words, nullptr);
     const std::uint8_t *base = mer_cp_basetab(MER_ENGLISH);
     std::mt19937 rng(8);
@@ -234,16 +243,10 @@ TEST(CoreLexicon, NearWordVisitMatchesEveryWord) {
 // the entries does, for list words, words one letter away and words of every length.
 TEST(CoreLexicon, DecodedWordsSearchMatchesEntrySearch) {
     TempDir dir;
-    std::vector<std::string> lines;
     const auto all = AmericanWords();
-    for (std::size_t i = 0; i < all.size(); i += 7)
-        lines.push_back(all[i]);
-    WriteLines(dir.file("w.txt"), lines);
-    ASSERT_TRUE(
-        RunTool("mkclx", "--language English " + dir.file("w.txt") + " " + dir.file("w.clx")));
-    std::uint32_t status = 0;
-    mer_corelex *lex = mer_corelexopen(dir.file("w.clx").c_str(), 0, &status);
-    ASSERT_NE(lex, nullptr) << status;
+    std::size_t kept = 0;
+    mer_corelex *lex = EverySeventhWord(dir, all, kept);
+    ASSERT_NE(lex, nullptr);
     ASSERT_NE(lex->words, nullptr);
     std::uint8_t *const words = lex->words;
     std::size_t found = 0;
@@ -262,7 +265,7 @@ TEST(CoreLexicon, DecodedWordsSearchMatchesEntrySearch) {
             found += fast != 0;
         }
     }
-    EXPECT_GT(found, lines.size() / 4); // the list words were among the probes
+    EXPECT_GT(found, kept / 4); // the list words were among the probes
     mer_corelexclose(lex);
 }
 
