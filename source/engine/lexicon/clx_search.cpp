@@ -190,7 +190,7 @@ void mer_clx_visit(const char *word, void *handle, mer_near_enter_fn enter, void
     if (!base)
         return;
     NearLetters near;
-    const bool prune = n >= 3 && lex->first_words;
+    const bool prune = n >= 3;
     if (prune)
         near.make(reinterpret_cast<const std::uint8_t *>(word), base);
     auto enter_near = [&](const std::uint8_t *text, std::size_t len, std::uint32_t value) {
@@ -209,15 +209,13 @@ void mer_clx_visit(const char *word, void *handle, mer_near_enter_fn enter, void
     if (lex->words) {
         // Every word in order, passing over those whose first two letters cannot begin a near
         // word.
-        const auto *w = reinterpret_cast<const std::uint8_t *>(word);
-        const std::uint8_t b0 = base[w[0]], b1 = n > 1 ? base[w[1]] : b0;
-        auto near_letter = [&](std::uint8_t c) { return base[c] == b0 || base[c] == b1; };
+        auto near_letter = [&](std::uint8_t c) { return near.any(c, c); };
         std::uint8_t text[MER_CORELEX_MAX_WORD + 1];
         for (std::size_t len = n > 1 ? n - 1 : 1; len <= n + 1 && len <= MER_CORELEX_MAX_WORD;
              ++len) {
             const std::uint8_t *at = lex->words + lex->word_at[len];
             for (std::uint32_t i = 0; i < lex->word_count[len]; ++i, at += len + 1) {
-                if (n >= 3 && len >= 2 && !near_letter(at[0]) && !near_letter(at[1]))
+                if (prune && len >= 2 && !near_letter(at[0]) && !near_letter(at[1]))
                     continue;
                 std::memcpy(text, at, len);
                 text[len] = 0;
@@ -231,7 +229,7 @@ void mer_clx_visit(const char *word, void *handle, mer_near_enter_fn enter, void
         if (!length_range(lex, len, lo, hi))
             continue;
         for (std::uint32_t e = lo; e < hi; ++e) {
-            if (prune && !may_hold_near(lex, e, hi, len, near))
+            if (prune && lex->first_words && !may_hold_near(lex, e, hi, len, near))
                 continue;
             walk_entry(lex, e, len, [&](const std::uint8_t *text, std::uint32_t value) {
                 enter_near(text, len, value);

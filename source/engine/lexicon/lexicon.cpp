@@ -748,6 +748,13 @@ const mer_lex_block_index *block_index(mer_lex_cursor *cur, std::uint32_t b,
     return ix->count ? ix : nullptr;
 }
 
+// The index's last point not after the entry of that ordinal (the last point for an ordinal
+// past them all).
+const IndexPoint &point_before(const mer_lex_block_index *ix, std::uint32_t ordinal) {
+    const std::uint32_t k = ordinal / kIndexStep;
+    return ix->points[k < ix->count ? k : ix->count - 1];
+}
+
 // Puts the cursor on an index point of block b, as the walk left it there.
 void resume_at(mer_lex_cursor *cur, const mer_lex_block_index *ix, const IndexPoint &pt,
                std::uint32_t b, const std::uint8_t *buf) {
@@ -911,10 +918,7 @@ void mer_lex_prefetch_entry(const mer_lex *lex, std::uint32_t block, std::uint32
         __builtin_prefetch(buf);
         return;
     }
-    std::uint32_t k = ordinal / kIndexStep;
-    if (k >= ix->count)
-        k = ix->count - 1;
-    const IndexPoint &pt = ix->points[k];
+    const IndexPoint &pt = point_before(ix, ordinal);
     if (stage == 0) {
         __builtin_prefetch(&pt);
         __builtin_prefetch(buf);
@@ -1073,10 +1077,7 @@ std::uint32_t mer_lex_entry(const mer_lex *lex, std::uint32_t block, std::uint32
         if (!ix) {
             stand_on_block_key(&cur, block);
         } else {
-            std::uint32_t k = ordinal / kIndexStep;
-            if (k >= ix->count)
-                k = ix->count - 1;
-            resume_at(&cur, ix, ix->points[k], block, buf);
+            resume_at(&cur, ix, point_before(ix, ordinal), block, buf);
             at = cur.ordinal;
             // A section that starts between the point and the entry is nearer: its first
             // entry is a whole key.
