@@ -89,6 +89,17 @@ bool copy_block(ByteReader &r, std::size_t size, std::uint8_t **out, std::size_t
     return true;
 }
 
+// The status of the header's first four bytes: its magic, version and language.
+std::uint32_t head_status(const std::uint8_t *head) {
+    if (head[2] != 'P' || head[3] != 'H')
+        return ERR_TYPE;
+    if (head[0] != 1 && head[0] != 2)
+        return ERR_VERSION;
+    if (!mer_lang_valid(head[1]))
+        return ERR_LANGUAGE;
+    return MER_OK;
+}
+
 // Counts of the header that do not fit together make the file unusable: a product type error.
 bool counts_fit(const std::uint8_t *head) {
     auto u16 = [&](std::size_t at) { return std::uint32_t(head[at] | head[at + 1] << 8); };
@@ -106,18 +117,8 @@ mer_phon *parse(const std::uint8_t *data, std::size_t size, std::uint32_t *statu
         *status = ERR_IO;
         return nullptr;
     }
-    if (head[2] != 'P' || head[3] != 'H') {
-        *status = ERR_TYPE;
+    if ((*status = head_status(head)) != MER_OK)
         return nullptr;
-    }
-    if (head[0] != 1 && head[0] != 2) {
-        *status = ERR_VERSION;
-        return nullptr;
-    }
-    if (head[1] < 1 || head[1] > 39) {
-        *status = ERR_LANGUAGE;
-        return nullptr;
-    }
     std::uint16_t f[16];
     for (auto &v : f)
         if (!r.u16le(v)) {
@@ -440,18 +441,8 @@ mer_phon *mer_phon_load(std::FILE *stream, std::uint32_t start, std::uint32_t *s
         return nullptr;
     }
     // Check the magic, version and language before reading further.
-    if (head[2] != 'P' || head[3] != 'H') {
-        *status = ERR_TYPE;
+    if ((*status = head_status(head)) != MER_OK)
         return nullptr;
-    }
-    if (head[0] != 1 && head[0] != 2) {
-        *status = ERR_VERSION;
-        return nullptr;
-    }
-    if (head[1] < 1 || head[1] > 39) {
-        *status = ERR_LANGUAGE;
-        return nullptr;
-    }
     if (!mer_fread_exact(head + 4, kHeaderSize - 4, stream)) {
         *status = ERR_IO;
         return nullptr;
