@@ -12,12 +12,12 @@
 #include "ISpellCheckedWord.h"
 #include "LM_UniString.h"
 #include "LanguageLocaleTable.h"
+#include "Orthovane/Orthovane.h"
 #include "SpellingService.h"
 #include "core/ProviderManager.h"
 #include "platform/Bundle.h"
 #include "platform/PrivateFrameworks.h"
 #include "plugins/osx/OSXBuildinLinguisticServiceProvider.h"
-#include "plugins/osx/Orthovane.h"
 
 #include <hunspell.hxx>
 #include <unicode/unistr.h>

@@ -4,7 +4,7 @@
 # Where the library looks for its private frameworks after the folder of its own file.
 set(QUORLEX_PRIVATE_FRAMEWORKS_DIR "${CMAKE_INSTALL_FULL_LIBDIR}/quorlex/Frameworks"
     CACHE PATH "Folder of the frameworks that the library ships for its own use")
-target_compile_definitions(quorlex_obj PRIVATE
+target_compile_definitions(quorlex_layer_platform PRIVATE
     QUORLEX_PRIVATE_FRAMEWORKS_DIR="${QUORLEX_PRIVATE_FRAMEWORKS_DIR}")
 
 # quorlex_add_test_bundle(<Name>.<ext>

@@ -1,6 +1,6 @@
 #include "HunspellDictionary.h"
 
-#include "plugins/osx/Orthovane.h"
+#include "Orthovane.h"
 
 #include <hunspell.hxx>
 #include <sys/stat.h>

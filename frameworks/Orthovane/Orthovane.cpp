@@ -3,7 +3,7 @@
 // process, guarded by its own lock; callers that need "SetLanguage" and the call after it to
 // be one step hold a lock of their own across both.
 
-#include "plugins/osx/Orthovane.h"
+#include "Orthovane.h"
 #include "DictionaryCache.h"
 #include "SpellDocuments.h"
 

@@ -32,7 +32,7 @@ HRESULT DemoProvider::QueryInterface(CFUUIDBytes iid, void **out) {
         else if (iid == IID_IQVPHyphenation)
             made = new LibhyphenHyphenator(this);
         else
-            return Serve(iid, IID_IQVPProvider, out);
+            return ServeInterface(iid, IID_IQVPProvider, out);
         made->AddRef();
         *out = made;
         return S_OK;
@@ -68,10 +68,10 @@ namespace {
 // The type the bundle declares in its "CFPlugInTypes".
 constexpr CFUUIDBytes kDemoType = QVPMakeUUID("8C1D5E2A-4B7F-4E3A-9C61-2F5D7B0A9E11");
 
-class DemoClassFactory : public DemoObject<IClassFactory> {
+class DemoClassFactory : public PlugInObject<IClassFactory> {
 public:
     HRESULT QueryInterface(CFUUIDBytes iid, void **out) override {
-        return Serve(iid, IID_IClassFactory, out);
+        return ServeInterface(iid, IID_IClassFactory, out);
     }
     HRESULT CreateInstance(IUnknown *, CFUUIDBytes iid, void **out) override {
         *out = nullptr;

@@ -4,13 +4,13 @@
 // contract lets any thread call a provider object at any time: the options are atomic flags,
 // and QueryInterface makes a new, independent object on every call.
 
-#include "DemoObject.h"
+#include "plugin-api/PlugInObject.h"
 
 #include <atomic>
 
 namespace hunspell_demo {
 
-class DemoProvider : public DemoObject<IQVPProvider> {
+class DemoProvider : public PlugInObject<IQVPProvider> {
 public:
     // Serves IID_IQVPWordBasedSpellChecker and IID_IQVPHyphenation with new objects, and itself.
     HRESULT QueryInterface(CFUUIDBytes iid, void **out) override;

@@ -17,7 +17,7 @@ namespace {
 std::mutex g_hunspellLifetimeLock;
 
 // The proposals of one word: owned UTF-16 texts with a 0 unit, handed out by Next.
-class SuggestionList : public DemoObject<IEnumQVPString> {
+class SuggestionList : public PlugInObject<IEnumQVPString> {
 public:
     explicit SuggestionList(const std::vector<std::string> &words) {
         for (const std::string &word : words) {
@@ -29,7 +29,7 @@ public:
         }
     }
     HRESULT QueryInterface(CFUUIDBytes iid, void **out) override {
-        return Serve(iid, IID_IUnknown, out);
+        return ServeInterface(iid, IID_IUnknown, out);
     }
     HRESULT Next(unsigned count, UniChar **out, unsigned *fetched) override {
         *fetched = 0;
@@ -81,7 +81,7 @@ HunspellSpellChecker::~HunspellSpellChecker() {
 }
 
 HRESULT HunspellSpellChecker::QueryInterface(CFUUIDBytes iid, void **out) {
-    return Serve(iid, IID_IQVPWordBasedSpellChecker, out);
+    return ServeInterface(iid, IID_IQVPWordBasedSpellChecker, out);
 }
 
 HRESULT HunspellSpellChecker::Initialize(const char *locale) {

@@ -3,7 +3,7 @@
 // its locale, used by one host spelling service on one thread. The plug-in has no user
 // dictionaries of its own: the host puts its users' words in front.
 
-#include "DemoObject.h"
+#include "plugin-api/PlugInObject.h"
 
 #include <boost/intrusive_ptr.hpp>
 
@@ -17,7 +17,7 @@ namespace hunspell_demo {
 
 class DemoProvider;
 
-class HunspellSpellChecker : public DemoObject<IQVPWordBasedSpellChecker> {
+class HunspellSpellChecker : public PlugInObject<IQVPWordBasedSpellChecker> {
 public:
     explicit HunspellSpellChecker(DemoProvider *provider);
     ~HunspellSpellChecker() override;

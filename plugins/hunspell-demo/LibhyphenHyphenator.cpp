@@ -17,11 +17,11 @@ namespace {
 // Longer words are not hyphenated.
 constexpr unsigned kLongestWord = 100;
 
-class PointList : public DemoObject<IEnumHyphenationPoint> {
+class PointList : public PlugInObject<IEnumHyphenationPoint> {
 public:
     explicit PointList(std::vector<QVHyphenationPoint> points_) : points(std::move(points_)) {}
     HRESULT QueryInterface(CFUUIDBytes iid, void **out) override {
-        return Serve(iid, IID_IUnknown, out);
+        return ServeInterface(iid, IID_IUnknown, out);
     }
     HRESULT Next(unsigned count, QVHyphenationPoint *out, unsigned *fetched) override {
         *fetched = 0;
@@ -65,7 +65,7 @@ LibhyphenHyphenator::~LibhyphenHyphenator() {
 }
 
 HRESULT LibhyphenHyphenator::QueryInterface(CFUUIDBytes iid, void **out) {
-    return Serve(iid, IID_IQVPHyphenation, out);
+    return ServeInterface(iid, IID_IQVPHyphenation, out);
 }
 
 HRESULT LibhyphenHyphenator::InitHyphenation(const char *locale) {

@@ -2,7 +2,7 @@
 // A hyphenator of the demonstration plug-in: Debian's libhyphen patterns of its locale, used by
 // one host hyphenation service on one thread (CutWord may come later, from a host result).
 
-#include "DemoObject.h"
+#include "plugin-api/PlugInObject.h"
 
 #include <boost/intrusive_ptr.hpp>
 
@@ -12,7 +12,7 @@ namespace hunspell_demo {
 
 class DemoProvider;
 
-class LibhyphenHyphenator : public DemoObject<IQVPHyphenation> {
+class LibhyphenHyphenator : public PlugInObject<IQVPHyphenation> {
 public:
     explicit LibhyphenHyphenator(DemoProvider *provider);
     ~LibhyphenHyphenator() override;

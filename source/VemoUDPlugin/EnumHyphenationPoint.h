@@ -3,7 +3,8 @@
 // it through its virtual destructor. Used by one thread at a time.
 
 #include "VemoUDPlugin/EnumItems.h"
-#include "VemoUDPlugin/PlugInObject.h"
+#include "VemoUDPlugin/PlugInIdentifiers.h"
+#include "plugin-api/PlugInObject.h"
 
 #include <vector>
 

@@ -3,7 +3,8 @@
 // by one thread at a time.
 
 #include "VemoUDPlugin/EnumItems.h"
-#include "VemoUDPlugin/PlugInObject.h"
+#include "VemoUDPlugin/PlugInIdentifiers.h"
+#include "plugin-api/PlugInObject.h"
 
 #include <vector>
 

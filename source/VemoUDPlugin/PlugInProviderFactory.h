@@ -3,8 +3,9 @@
 // factories and server locks. Any thread: each entry-point call works on its own factory, and
 // the counters change atomically.
 
-#include "VemoUDPlugin/PlugInObject.h"
+#include "VemoUDPlugin/PlugInIdentifiers.h"
 #include "platform/CFUUID.h"
+#include "plugin-api/PlugInObject.h"
 
 #include <atomic>
 #include <cstdint>

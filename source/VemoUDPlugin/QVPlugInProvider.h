@@ -3,7 +3,8 @@
 // answers for the spelling options. Any thread may call it unsynchronised: its option sets are
 // never changed (no option is supported, so none is ever switched on).
 
-#include "VemoUDPlugin/PlugInObject.h"
+#include "VemoUDPlugin/PlugInIdentifiers.h"
+#include "plugin-api/PlugInObject.h"
 
 #include <set>
 #include <string>

@@ -2,8 +2,9 @@
 // One word list (added or excluded words) of one user dictionary, held in the plug-in's own
 // in-memory word table. One object is used by one thread at a time.
 
-#include "VemoUDPlugin/PlugInObject.h"
+#include "VemoUDPlugin/PlugInIdentifiers.h"
 #include "VemoUDPlugin/VemoUDEngine.h"
+#include "plugin-api/PlugInObject.h"
 
 #include <cstddef>
 #include <memory>

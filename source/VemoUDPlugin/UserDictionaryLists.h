@@ -3,9 +3,10 @@
 // the host last handed them over, with the dictionary usage. Not owned and not counted: the host
 // keeps the objects alive until it hands over new lists. Used by one thread at a time.
 
-#include "VemoUDPlugin/PlugInObject.h"
+#include "VemoUDPlugin/PlugInIdentifiers.h"
 #include "VemoUDPlugin/VemoUDEngine.h"
 #include "plugin-api/PlugInInterfaces.h"
+#include "plugin-api/PlugInObject.h"
 
 #include <list>
 

@@ -1,53 +1,35 @@
 #include "core/DictionaryServiceSeams.h"
 
 #include "DictionaryService.h"
-#include "IServiceFactory.h"
-#include "core/ProviderLoadSeams.h"
-#include "plugins/PlugInDictionaryService.h"
-
-#include <mutex>
+#include "core/SeamSlot.h"
 
 namespace quorlex {
 
-bool IsMeridianProvider(IProvider *provider) {
-    return provider && provider == GetMeridianProviderInstance();
-}
-
-boost::shared_ptr<DictionaryService> CreatePlugInDictionaryService(IProvider *provider,
-                                                                   const std::string &locale) {
-    return boost::shared_ptr<DictionaryService>(new PlugInDictionaryService(provider, locale));
-}
-
 namespace {
 
-std::mutex g_seamsLock; // guards CurrentSeams()
-
-// Made on first use and never destroyed, so that it outlives the library's termination.
-DictionaryServiceSeams &CurrentSeams() {
-    static DictionaryServiceSeams *seams =
-        new DictionaryServiceSeams(DefaultDictionaryServiceSeams());
-    return *seams;
-}
-
-} // namespace
-
-DictionaryServiceSeams DefaultDictionaryServiceSeams() {
+DictionaryServiceSeams NoProviders() {
     DictionaryServiceSeams seams;
-    seams.isMeridianProvider = IsMeridianProvider;
-    seams.createPlugInDictionaryService = CreatePlugInDictionaryService;
+    seams.isMeridianProvider = [](IProvider *) { return false; };
+    seams.createPlugInDictionaryService = [](IProvider *, const std::string &) {
+        return boost::shared_ptr<DictionaryService>();
+    };
     return seams;
 }
 
-DictionaryServiceSeams CurrentDictionaryServiceSeams() {
-    std::lock_guard<std::mutex> guard(g_seamsLock);
-    return CurrentSeams();
+SeamSlot<DictionaryServiceSeams> &Slot() { return SeamSlotOf(&NoProviders); }
+
+} // namespace
+
+DictionaryServiceSeams DefaultDictionaryServiceSeams() { return Slot().Defaults(); }
+
+void InstallDefaultDictionaryServiceSeams(const DictionaryServiceSeams &seams) {
+    Slot().InstallDefaults(seams);
 }
 
-void SetDictionaryServiceSeams(const DictionaryServiceSeams &seams) {
-    std::lock_guard<std::mutex> guard(g_seamsLock);
-    CurrentSeams() = seams;
-}
+DictionaryServiceSeams CurrentDictionaryServiceSeams() { return Slot().Current(); }
 
-void ResetDictionaryServiceSeams() { SetDictionaryServiceSeams(DefaultDictionaryServiceSeams()); }
+void SetDictionaryServiceSeams(const DictionaryServiceSeams &seams) { Slot().Set(seams); }
+
+void ResetDictionaryServiceSeams() { Slot().Reset(); }
 
 } // namespace quorlex

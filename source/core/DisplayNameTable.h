@@ -2,7 +2,7 @@
 // Localised language and provider names read from the display-name files
 // "DisplayLanguageNames.<locale>.txt" of the display-name folder.
 
-#include "core/FileURL.h"
+#include "FileURL.h"
 
 #include <cstddef>
 #include <map>

@@ -7,8 +7,8 @@
 // Concurrency: a store belongs to the thread that owns the user dictionary's copy; nothing
 // here locks.
 
-#include "meridian/Backstore.h"
 #include "meridian/MerDictionaryBase.h"
+#include "stores/Backstore.h"
 
 #include <cstdint>
 

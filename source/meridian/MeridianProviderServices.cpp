@@ -18,12 +18,12 @@
 #include "meridian/MerNativeText.h"
 #include "meridian/MerPageCache.h"
 #include "meridian/MerUniCharPath.h"
-#include "meridian/MerUnitTranslation.h"
 #include "meridian/MeridianDictionaryService.h"
 #include "meridian/MeridianHyphenService.h"
 #include "meridian/MeridianPhoneticData.h"
 #include "meridian/MeridianSpellingService.h"
 #include "meridian/MeridianThesaurusService.h"
+#include "stores/MerUnitTranslation.h"
 #include "userdict/DictionaryManager.h"
 #include "userdict/WordListFile.h"
 

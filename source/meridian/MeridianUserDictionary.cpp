@@ -4,8 +4,8 @@
 #include "core/FileSystem.h"
 #include "core/TempFiles.h"
 #include "meridian/MemoryBackstore.h"
-#include "meridian/MerUnitTranslation.h"
 #include "meridian/UniClamBackstore.h"
+#include "stores/MerUnitTranslation.h"
 
 namespace quorlex {
 

@@ -5,7 +5,7 @@
 #include "IProvider.h"
 #include "LM_exception.h"
 #include "core/ProviderManager.h"
-#include "plugin-api/PlugInFailures.h"
+#include "plugins/PlugInFailures.h"
 #include "plugins/PlugInUserDictionary.h"
 #include "plugins/PlugInUserDictionaryAccess.h"
 #include "userdict/UserDictionary.h"

@@ -7,7 +7,7 @@
 #include "core/HyphenManager.h"
 #include "core/NonWordCharacterTable.h"
 #include "core/ProviderManager.h"
-#include "plugin-api/PlugInFailures.h"
+#include "plugins/PlugInFailures.h"
 #include "plugins/PlugInHyphenWord2.h"
 
 #include <algorithm>

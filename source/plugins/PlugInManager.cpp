@@ -5,8 +5,8 @@
 #include "core/FolderIterator.h"
 #include "core/ProviderManager.h"
 #include "platform/PlugIn.h"
-#include "plugin-api/PlugInFailures.h"
 #include "plugins/PlugInBundleProperties.h"
+#include "plugins/PlugInFailures.h"
 #include "plugins/PlugInProvider.h"
 
 #include <atomic>

@@ -4,11 +4,10 @@
 #include "LM_exception.h"
 #include "LanguageLocaleTable.h"
 #include "TextConversion.h"
-#include "VemoUDPlugin/VemoUDPluginEntryPoints.h"
 #include "core/ProviderManager.h"
-#include "plugin-api/PlugInFailures.h"
 #include "plugins/PlugInDictionaryService.h"
 #include "plugins/PlugInDictionarySet.h"
+#include "plugins/PlugInFailures.h"
 #include "plugins/PlugInHyphenationService2.h"
 #include "plugins/PlugInThesaurusService.h"
 #include "plugins/PlugInUserDictionaryAccess.h"
@@ -66,6 +65,8 @@ PlugInProvider::~PlugInProvider() = default;
 void PlugInProvider::SetName(LM_UniString const &name_) { name = name_; }
 
 void PlugInProvider::SetClassID(CFUUIDBytes classId_) { classId = classId_; }
+
+void PlugInProvider::SetClassObjectSource(ClassObjectSource source) { classObjectSource = source; }
 
 void PlugInProvider::AddService(unsigned short type) { serviceTypes.push_back(type); }
 
@@ -182,8 +183,8 @@ IQVPProvider *PlugInProvider::GetPlugInInterface() {
     if (pluginInterface)
         return pluginInterface;
     void *made = nullptr;
-    if (classId == CLSID_VemoUDPlugin) {
-        if (VemoUDPluginGetClassObject(interfaceId, &made) < 0)
+    if (classObjectSource) {
+        if (classObjectSource(interfaceId, &made) < 0)
             made = nullptr;
     } else {
         ITypeLib *typeLib = nullptr;

@@ -53,6 +53,10 @@ public:
     // ----- Filling, while the bundle is read and the update plug-ins are linked -----
     void SetName(LM_UniString const &name);
     void SetClassID(CFUUIDBytes classId);
+    // A plug-in compiled into the library has no bundle to load: its provider object comes
+    // from this entry point (the plug-in's own class-object function) instead.
+    typedef HRESULT (*ClassObjectSource)(CFUUIDBytes iid, void **out);
+    void SetClassObjectSource(ClassObjectSource source);
     void AddService(unsigned short type);
     void SetUpdate();
     void SetBlockBased();
@@ -174,6 +178,7 @@ private:
     FileURL bundle;
     CFUUIDBytes classId;
     CFUUIDBytes interfaceId;
+    ClassObjectSource classObjectSource = nullptr;
     bool capabilitiesSynchronised = false; // under capabilityLock
     std::set<unsigned short> supportedCapabilities;
     std::set<unsigned short> enabledCapabilities; // under capabilityLock

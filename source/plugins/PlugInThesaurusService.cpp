@@ -1,7 +1,7 @@
 #include "plugins/PlugInThesaurusService.h"
 
 #include "core/ProviderManager.h"
-#include "plugin-api/PlugInFailures.h"
+#include "plugins/PlugInFailures.h"
 #include "plugins/PlugInText.h"
 #include "plugins/PlugInThesaurusWord.h"
 

@@ -3,7 +3,7 @@
 #include "LM_exception.h"
 #include "core/FileSystem.h"
 #include "core/TempFiles.h"
-#include "plugin-api/PlugInFailures.h"
+#include "plugins/PlugInFailures.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include "core/NonWordCharacterTable.h"
 #include "core/SpellCheckedWord.h"
 #include "core/SpellingManager.h"
-#include "plugin-api/PlugInFailures.h"
+#include "plugins/PlugInFailures.h"
 #include "plugins/PlugInText.h"
 
 #include <algorithm>

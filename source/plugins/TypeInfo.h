@@ -3,14 +3,14 @@
 // makes the plug-in's objects through the bundle's factory and the plug-in's class factory.
 // The reference count changes atomically; otherwise an object is used by one thread at a time.
 
-#include "VemoUDPlugin/PlugInObject.h"
 #include "platform/PlugIn.h"
 #include "platform/Uuid.h"
 #include "plugin-api/PlugInInterfaces.h"
+#include "plugin-api/PlugInObject.h"
 
 #include <memory>
 
-class TypeInfo : public QVUDPlugin::PlugInObject<ITypeInfo> {
+class TypeInfo : public PlugInObject<ITypeInfo> {
 public:
     TypeInfo(std::shared_ptr<quorlex::platform::PlugIn> plugIn, const quorlex::platform::Uuid &type,
              const quorlex::platform::Uuid &factory);

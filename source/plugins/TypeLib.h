@@ -6,10 +6,10 @@
 // shares, the compiled-in plug-in's included); otherwise an object is used by one thread at a
 // time (the one holding its plug-in provider's lock).
 
-#include "VemoUDPlugin/PlugInObject.h"
 #include "platform/PlugIn.h"
 #include "platform/Uuid.h"
 #include "plugin-api/PlugInInterfaces.h"
+#include "plugin-api/PlugInObject.h"
 
 #include <memory>
 #include <vector>
@@ -17,7 +17,7 @@
 // What GetTypeInfoType reports for every pair: a class that makes instances.
 constexpr unsigned kTypeKindCoClass = 5;
 
-class TypeLib : public QVUDPlugin::PlugInObject<ITypeLib> {
+class TypeLib : public PlugInObject<ITypeLib> {
 public:
     // The pairs of the plug-in's bundle; the object shares the plug-in while it lives.
     explicit TypeLib(std::shared_ptr<quorlex::platform::PlugIn> plugIn);

@@ -1,7 +1,7 @@
 #include "userdict/CustomWordList.h"
 
 #include "LM_exception.h"
-#include "meridian/Backstore.h"
+#include "stores/Backstore.h"
 #include "userdict/IStitch.h"
 #include "userdict/UserDictionaryErrors.h"
 #include "userdict/WordChecks.h"

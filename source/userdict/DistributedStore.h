@@ -16,7 +16,7 @@
 // Concurrency: a store belongs to the thread of its dictionary; the hub replays on that thread
 // (IStitch.h).
 
-#include "meridian/Backstore.h"
+#include "stores/Backstore.h"
 
 #include <cstdint>
 #include <vector>

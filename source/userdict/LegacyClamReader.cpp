@@ -5,7 +5,7 @@
 #include "engine/lexicon/phonetic.h"
 #include "engine/text/codepage.h"
 #include "engine/wordlists/clam.h"
-#include "meridian/MerUnitTranslation.h"
+#include "stores/MerUnitTranslation.h"
 
 #include <cstdint>
 #include <cstring>

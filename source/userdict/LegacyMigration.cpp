@@ -8,7 +8,7 @@
 #include "core/FileSystem.h"
 #include "core/FolderIterator.h"
 #include "core/ProviderManager.h"
-#include "meridian/MerUnitTranslation.h"
+#include "stores/MerUnitTranslation.h"
 #include "userdict/DictionaryManager.h"
 #include "userdict/LegacyImportRecord.h"
 #include "userdict/LegacyLanguageCodes.h"

@@ -1,26 +1,16 @@
 #include "userdict/SharingSeams.h"
 
+#include "core/SeamSlot.h"
 #include "userdict/IStitch.h"
 #include "userdict/MutexLocker.h"
 #include "userdict/SharedDictionaryCenter.h"
 #include "userdict/SharedMutex.h"
-
-#include <mutex>
 
 namespace quorlex {
 
 FileChangeNumber::~FileChangeNumber() = default;
 
 namespace {
-
-std::mutex g_seamsLock; // guards CurrentSeams()
-
-// Made on first use and never destroyed: the library's termination, which runs after every
-// other static of the library is gone, still stops the receiving through it.
-SharingSeams &CurrentSeams() {
-    static SharingSeams *seams = new SharingSeams(DefaultSharingSeams());
-    return *seams;
-}
 
 class LockedChangeNumber : public FileChangeNumber {
 public:
@@ -57,16 +47,16 @@ SharingSeams DefaultSharingSeams() {
     return seams;
 }
 
-SharingSeams CurrentSharingSeams() {
-    std::lock_guard<std::mutex> guard(g_seamsLock);
-    return CurrentSeams();
-}
+namespace {
 
-void SetSharingSeams(const SharingSeams &seams) {
-    std::lock_guard<std::mutex> guard(g_seamsLock);
-    CurrentSeams() = seams;
-}
+SeamSlot<SharingSeams> &Slot() { return SeamSlotOf(&DefaultSharingSeams); }
 
-void ResetSharingSeams() { SetSharingSeams(DefaultSharingSeams()); }
+} // namespace
+
+SharingSeams CurrentSharingSeams() { return Slot().Current(); }
+
+void SetSharingSeams(const SharingSeams &seams) { Slot().Set(seams); }
+
+void ResetSharingSeams() { Slot().Reset(); }
 
 } // namespace quorlex

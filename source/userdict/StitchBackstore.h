@@ -9,7 +9,7 @@
 //
 // Concurrency: a store belongs to the thread of its dictionary.
 
-#include "meridian/Backstore.h"
+#include "stores/Backstore.h"
 
 #include <cstdint>
 #include <functional>

@@ -5,7 +5,7 @@
 //
 // Concurrency: used on the thread that owns the store.
 
-#include "meridian/Backstore.h"
+#include "stores/Backstore.h"
 
 namespace quorlex {
 

@@ -9,7 +9,7 @@
 // process are serialised by the file's lock; between processes, the shared store above holds
 // the file's machine-wide lock (StitchBackstore).
 
-#include "meridian/Backstore.h"
+#include "stores/Backstore.h"
 #include "userdict/WordListFile.h"
 
 namespace quorlex {

@@ -1,5 +1,5 @@
 // The defaults of the word-store base, over a plain in-memory store.
-#include "meridian/Backstore.h"
+#include "stores/Backstore.h"
 
 #include "TextConversion.h"
 

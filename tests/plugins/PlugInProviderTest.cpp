@@ -11,6 +11,7 @@
 #include "PlugInTestSupport.h"
 #include "SpellingService.h"
 #include "ThesaurusService.h"
+#include "VemoUDPlugin/VemoUDPluginEntryPoints.h"
 #include "core/ProviderManager.h"
 #include "plugins/PlugInDictionary.h"
 #include "plugins/PlugInDictionarySet.h"
@@ -230,6 +231,7 @@ TEST(PlugInProviderInterface, ABundleThatIsGoneIsATypeNotFound) {
 TEST(PlugInProviderInterface, TheCompiledInPlugInIsReachedWithoutABundle) {
     PlugInProvider provider{FileURL()};
     provider.SetClassID(CLSID_VemoUDPlugin);
+    provider.SetClassObjectSource(&VemoUDPluginGetClassObject);
     IQVPProvider *plugin = provider.GetPlugInInterface();
     ASSERT_NE(plugin, nullptr);
     void *same = nullptr;

@@ -3,7 +3,7 @@
 // from the library's language number to the code that the checker understands ("en", "de",
 // "en_GB", ...). The table is made once and never changes; any thread may read it.
 
-#include "plugins/osx/Orthovane.h"
+#include "Orthovane/Orthovane.h"
 
 #include <map>
 #include <vector>

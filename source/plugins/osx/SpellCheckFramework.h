@@ -8,7 +8,7 @@
 // "SetLanguage" and the call after it, so that threads checking in different languages never
 // check in each other's.
 
-#include "plugins/osx/Orthovane.h"
+#include "Orthovane/Orthovane.h"
 
 #include <memory>
 

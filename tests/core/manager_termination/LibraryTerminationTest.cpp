@@ -1,6 +1,6 @@
 // The library's termination: the order of its steps, what it leaves alone while other threads
 // run, and a process that exits while a host thread still checks words.
-#include "core/LibraryTermination.h"
+#include "library/LibraryTermination.h"
 #include "IProvider.h"
 #include "LM_LinguisticService.h"
 #include "LinguisticManager.h"

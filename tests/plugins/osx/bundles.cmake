@@ -7,7 +7,8 @@ function(quorlex_osx_scripted_framework test variant)
     set(folder "${PROJECT_BINARY_DIR}/tests/plugins/${variant}/frameworks")
     set(module ${test}_framework)
     add_library(${module} MODULE "${PROJECT_SOURCE_DIR}/tests/plugins/osx/fixtures/ScriptedOrthovane.cpp")
-    target_include_directories(${module} PRIVATE "${PROJECT_SOURCE_DIR}/source")
+    target_include_directories(${module} PRIVATE "${PROJECT_SOURCE_DIR}/source"
+        "${PROJECT_SOURCE_DIR}/frameworks")
     set_target_properties(${module} PROPERTIES PREFIX "" OUTPUT_NAME ScriptedOrthovane
         LIBRARY_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/tests/plugins/${variant}")
     target_compile_definitions(${module} PRIVATE ${ARGN})

@@ -1,8 +1,8 @@
 // The framework's own parts: its entry points reached through its bundle, as the library
 // reaches them, and its dictionary cache over a folder of the test's own.
 
+#include "Orthovane/Orthovane.h"
 #include "platform/Bundle.h"
-#include "plugins/osx/Orthovane.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "../UserDictEnvironment.h"
 #include "core/TempFiles.h"
-#include "meridian/Backstore.h"
+#include "stores/Backstore.h"
 #include "userdict/CustomWordList.h"
 #include "userdict/NoExcludeUserDictionay.h"
 #include "userdict/UserDictionaryErrors.h"

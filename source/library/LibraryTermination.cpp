@@ -1,4 +1,4 @@
-#include "core/LibraryTermination.h"
+#include "library/LibraryTermination.h"
 
 #include "core/HyphenManager.h"
 #include "core/ProviderManager.h"

@@ -1,4 +1,4 @@
-#include "meridian/Backstore.h"
+#include "stores/Backstore.h"
 
 #include "core/FileSystem.h"
 

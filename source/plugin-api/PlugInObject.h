@@ -1,15 +1,14 @@
 #pragma once
-// The reference counting and interface serving that every object of the user-dictionary
-// plug-in shares. The count changes atomically; everything else of an object belongs to the
-// one thread that uses it.
+// The reference counting and interface serving that every object of a plug-in shares, written
+// against the plug-in contract alone, so that the library's compiled-in plug-in and any outside
+// plug-in use the same few lines. The count changes atomically; everything else of an object
+// belongs to the one thread that uses it.
 
-#include "VemoUDPlugin/PlugInIdentifiers.h"
+#include "plugin-api/PlugInIdentifiers.h"
 #include "plugin-api/PlugInInterfaces.h"
 
 #include <atomic>
 #include <cstdint>
-
-namespace QVUDPlugin {
 
 // Implements IUnknown's counting for one interface. A new object has the count 0; the caller
 // that hands it out adds the first reference (through QueryInterface), and the Release that
@@ -47,5 +46,3 @@ protected:
 private:
     std::atomic<std::uint32_t> refCount{0};
 };
-
-} // namespace QVUDPlugin

@@ -2,7 +2,7 @@
 // step text; S_OK and S_FALSE pass.
 #include <gtest/gtest.h>
 
-#include "plugin-api/PlugInFailures.h"
+#include "plugins/PlugInFailures.h"
 
 #include <string>
 #include <vector>

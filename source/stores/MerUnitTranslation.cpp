@@ -1,4 +1,4 @@
-#include "meridian/MerUnitTranslation.h"
+#include "stores/MerUnitTranslation.h"
 
 #include "engine/wordlists/clam.h"
 

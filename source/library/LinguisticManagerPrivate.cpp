@@ -1,4 +1,4 @@
-#include "core/LinguisticManagerPrivate.h"
+#include "library/LinguisticManagerPrivate.h"
 
 #include "core/ProviderManager.h"
 

@@ -14,12 +14,13 @@
 #include "core/ErrorCodes.h"
 #include "core/FileSystem.h"
 #include "core/LetOnlyLMExceptions.h"
-#include "core/LibraryTermination.h"
-#include "core/LinguisticManagerPrivate.h"
 #include "core/LinguisticServiceImp.h"
 #include "core/ProviderManager.h"
 #include "core/TempFiles.h"
 #include "core/UsageLogger.h"
+#include "library/LibraryTermination.h"
+#include "library/LibraryWiring.h"
+#include "library/LinguisticManagerPrivate.h"
 #include "userdict/DictionaryManager.h"
 #include "userdict/LegacyMigration.h"
 #include "userdict/UnicodeBackstore.h"
@@ -113,6 +114,7 @@ LinguisticManager::LinguisticManager(void *, const LM_FileSpec &root,
 }
 
 void LinguisticManager::Start() {
+    WireLibrary();
     ArmLibraryTermination();
     try {
         CreateTempFolder();
