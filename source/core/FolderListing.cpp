@@ -35,7 +35,7 @@ std::vector<std::string> ListFolder(const std::string &path, bool includeHidden)
         int error = errno;
         if (error != ENOENT && error != ENOTDIR && error != EACCES && error != EPERM)
             platform::LogError(path + ": " + std::strerror(error));
-        throw LM_exception(kErrorFolder, kListingFailed);
+        throw LM_exception(kErrorInternal, kListingFailed);
     }
     std::vector<std::string> names;
     for (;;) {
@@ -44,7 +44,7 @@ std::vector<std::string> ListFolder(const std::string &path, bool includeHidden)
         if (!entry) {
             if (errno != 0) {
                 platform::LogError(path + ": " + std::strerror(errno));
-                throw LM_exception(kErrorFolder, kListingFailed);
+                throw LM_exception(kErrorInternal, kListingFailed);
             }
             break;
         }

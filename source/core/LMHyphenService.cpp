@@ -4,6 +4,7 @@
 #include "ITokenizer.h"
 #include "LM_exception.h"
 #include "core/DictionaryServiceRelease.h"
+#include "core/ErrorCodes.h"
 
 namespace quorlex {
 
@@ -18,7 +19,7 @@ LMHyphenService::~LMHyphenService() {
 
 void LMHyphenService::HyphenateText(ITokenizer *tokenizer, std::vector<TokenHyphenation> &out) {
     if (!tokenizer)
-        throw LM_exception(-201, "HyphenateText");
+        throw LM_exception(kErrorNotAvailable, "HyphenateText");
     tokenizer->Reset();
     TokenHyphenation element;
     while (tokenizer->NextToken(element.range)) {

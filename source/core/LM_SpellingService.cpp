@@ -4,6 +4,7 @@
 #include "LM_exception.h"
 #include "SpellingService.h"
 #include "core/DictionaryServiceRelease.h"
+#include "core/ErrorCodes.h"
 #include "core/SpellingManager.h"
 
 namespace quorlex {
@@ -21,7 +22,7 @@ LM_SpellingService::~LM_SpellingService() {
 
 void LM_SpellingService::CheckText(ITokenizer *tokenizer, std::vector<TokenRange> &out) {
     if (!tokenizer)
-        throw LM_exception(-201, "CheckText");
+        throw LM_exception(kErrorNotAvailable, "CheckText");
     tokenizer->Reset();
     TokenRange range;
     while (tokenizer->NextToken(range)) {
@@ -36,7 +37,7 @@ void LM_SpellingService::CheckText(ITokenizer *tokenizer, std::vector<TokenRange
 ISpellCheckedWord *LM_SpellingService::GetTokenSuggestions(ITokenizer *tokenizer,
                                                            TokenRange const &range) {
     if (!tokenizer)
-        throw LM_exception(-201, "GetTokenSuggestions");
+        throw LM_exception(kErrorNotAvailable, "GetTokenSuggestions");
     return inner->GetSuggestions(tokenizer->GetTokenText(range));
 }
 

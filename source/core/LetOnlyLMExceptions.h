@@ -4,6 +4,7 @@
 // standard exception LM_exception(-1) with its text, anything else LM_exception(-1).
 
 #include "LM_exception.h"
+#include "core/ErrorCodes.h"
 
 #include <exception>
 #include <new>
@@ -17,11 +18,11 @@ template <class Operation> auto LetOnlyLMExceptions(Operation &&operation) {
     } catch (const LM_exception &) {
         throw;
     } catch (const std::bad_alloc &) {
-        throw LM_exception(-2);
+        throw LM_exception(kErrorOutOfMemory);
     } catch (const std::exception &e) {
-        throw LM_exception(-1, e.what());
+        throw LM_exception(kErrorInternal, e.what());
     } catch (...) {
-        throw LM_exception(-1);
+        throw LM_exception(kErrorInternal);
     }
 }
 

@@ -20,14 +20,14 @@ const char *const kCustomDictionaryFolderName = "Tavro Custom Dictionary";
 FileURL GetSystemApplicationSupportFolder() {
     std::string path;
     if (!platform::GetSystemDataFolder(path))
-        throw LM_exception(kErrorFolder, "Can't find system application support folder!");
+        throw LM_exception(kErrorInternal, "Can't find system application support folder!");
     return FileURL(path);
 }
 
 FileURL GetUserApplicationSupportFolder() {
     std::string path;
     if (!platform::GetUserDataFolder(path))
-        throw LM_exception(kErrorFolder, "Can't find user application support folder!");
+        throw LM_exception(kErrorInternal, "Can't find user application support folder!");
     return FileURL(path);
 }
 

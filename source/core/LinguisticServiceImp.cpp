@@ -9,6 +9,7 @@
 #include "SpellingService.h"
 #include "ThesaurusService.h"
 #include "core/DictionaryServiceRelease.h"
+#include "core/ErrorCodes.h"
 #include "core/HyphenManager.h"
 #include "core/LetOnlyLMExceptions.h"
 #include "core/SpellingManager.h"
@@ -24,7 +25,7 @@ LinguisticServiceImp::LinguisticServiceImp(IProvider *provider_, unsigned short 
     : provider(provider_), factory(dynamic_cast<IServiceFactory *>(provider_)), language(language_),
       name(name_), mode(mode_) {
     if (language == 0)
-        throw LM_exception(-201);
+        throw LM_exception(kErrorNotAvailable);
     try {
         try {
             Spelling();
@@ -43,7 +44,7 @@ LinguisticServiceImp::LinguisticServiceImp(IProvider *provider_, unsigned short 
         throw;
     }
     if (!spelling && !hyphenation && !thesaurus)
-        throw LM_exception(-201);
+        throw LM_exception(kErrorNotAvailable);
 }
 
 LinguisticServiceImp::~LinguisticServiceImp() {
@@ -91,19 +92,19 @@ ThesaurusService *LinguisticServiceImp::Thesaurus() {
 SpellingService *LinguisticServiceImp::RequireSpelling() {
     if (SpellingService *service = Spelling())
         return service;
-    throw LM_exception(-202, "Spelling service not supported");
+    throw LM_exception(kErrorServiceNotOffered, "Spelling service not supported");
 }
 
 HyphenService *LinguisticServiceImp::RequireHyphenation() {
     if (HyphenService *service = Hyphenation())
         return service;
-    throw LM_exception(-202, "Hyphenation service not supported");
+    throw LM_exception(kErrorServiceNotOffered, "Hyphenation service not supported");
 }
 
 ThesaurusService *LinguisticServiceImp::RequireThesaurus(const char *message) {
     if (ThesaurusService *service = Thesaurus())
         return service;
-    throw LM_exception(-202, message);
+    throw LM_exception(kErrorServiceNotOffered, message);
 }
 
 void LinguisticServiceImp::ReportFirstUse(bool &logged, const char *serviceType) {

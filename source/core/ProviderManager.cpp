@@ -211,14 +211,14 @@ void ProviderManager::RebuildLanguageTables() {
         inspected.insert(inspected.end(), updates.begin(), updates.end());
     }
 
-    std::set<unsigned short> offered[4];
+    std::set<unsigned short> offered[kServiceTypeCount];
     for (IProvider *provider : inspected) {
         if (!provider)
             continue;
         std::vector<unsigned short> types;
         provider->GetServiceTypes(types);
         for (unsigned short type : types) {
-            if (type > 3)
+            if (type >= kServiceTypeCount)
                 continue; // the registry keeps tables for the four service types only
             std::vector<unsigned short> languages;
             provider->GetLanguages(languages, type);
@@ -227,8 +227,8 @@ void ProviderManager::RebuildLanguageTables() {
     }
 
     // A number the registry has no name for is left out rather than named wrongly.
-    std::vector<std::pair<unsigned short, std::string>> named[4];
-    for (unsigned type = 0; type < 4; ++type) {
+    std::vector<std::pair<unsigned short, std::string>> named[kServiceTypeCount];
+    for (unsigned type = 0; type < kServiceTypeCount; ++type) {
         for (unsigned short number : offered[type]) {
             std::string name;
             if (number == kLanguageNeutral)
@@ -239,7 +239,7 @@ void ProviderManager::RebuildLanguageTables() {
         }
     }
     std::unique_lock<std::shared_mutex> guard(providerListLock);
-    for (unsigned type = 0; type < 4; ++type) {
+    for (unsigned type = 0; type < kServiceTypeCount; ++type) {
         for (auto &entry : named[type])
             serviceLanguageNames[type].emplace(entry.first, entry.second);
     }
@@ -255,7 +255,8 @@ void ProviderManager::GiveUserDictionaryOnlyLanguages() {
     }
     if (!userDictionaryOnly)
         return;
-    for (unsigned short type : {0, 1, 3}) {
+    for (ServiceType type :
+         {kServiceTypeSpelling, kServiceTypeHyphenation, kServiceTypeUserDictionary}) {
         std::map<unsigned short, std::string> offered;
         {
             std::shared_lock<std::shared_mutex> guard(providerListLock);
@@ -311,7 +312,7 @@ std::list<IProvider *> ProviderManager::GetProvidersWithExtendedPlugIns() {
 std::map<unsigned short, std::string>
 ProviderManager::GetLanguageIndexList(unsigned short serviceType) {
     LoadProviders();
-    if (serviceType > 3)
+    if (serviceType >= kServiceTypeCount)
         return std::map<unsigned short, std::string>();
     std::shared_lock<std::shared_mutex> guard(providerListLock);
     return serviceLanguageNames[serviceType];

@@ -7,6 +7,7 @@
 #include "LanguageLocaleTable.h"
 #include "core/LanguageAlias.h"
 #include "core/ProviderLoadSeams.h"
+#include "core/ServiceTypes.h"
 
 #include <atomic>
 #include <list>
@@ -140,7 +141,7 @@ private:
     // Guards providers and serviceLanguageNames.
     mutable std::shared_mutex providerListLock;
     std::list<IProvider *> providers;
-    std::map<unsigned short, std::string> serviceLanguageNames[4];
+    std::map<unsigned short, std::string> serviceLanguageNames[kServiceTypeCount];
 
     // Serialises the one-time loads; recursive so that the loading thread may come back.
     std::recursive_mutex loadLock;

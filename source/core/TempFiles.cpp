@@ -135,12 +135,12 @@ FileURL MakeTempFileURL(const char *templ) {
     std::string name;
     if (!templ || !FormatTemplate(templ, name) || name.size() < 6 ||
         name.compare(name.size() - 6, 6, "XXXXXX") != 0)
-        throw LM_exception(kErrorTempFile, "MakeTempFileURL");
+        throw LM_exception(kErrorIO, "MakeTempFileURL");
     // The process's own temporary folder is made on demand, and used only when it is safe.
     std::string::size_type slash = name.rfind('/');
     std::string folder = slash == std::string::npos ? std::string() : name.substr(0, slash);
     if (folder == TempFolderPathIn(kSystemTempRoot) && !CreateTempFolderIn(kSystemTempRoot))
-        throw LM_exception(kErrorTempFile, "MakeTempFileURL");
+        throw LM_exception(kErrorIO, "MakeTempFileURL");
 
     std::random_device device;
     std::mt19937 generator(device());
@@ -156,7 +156,7 @@ FileURL MakeTempFileURL(const char *templ) {
         if (errno != EEXIST)
             break;
     }
-    throw LM_exception(kErrorTempFile, "MakeTempFileURL");
+    throw LM_exception(kErrorIO, "MakeTempFileURL");
 }
 
 long ParseTempFolderNumber(const char *text) {

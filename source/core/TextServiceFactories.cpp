@@ -8,6 +8,7 @@
 #include "LM_SpellingService.h"
 #include "LM_exception.h"
 #include "SpellingService.h"
+#include "core/ErrorCodes.h"
 #include "core/HyphenManager.h"
 #include "core/LetOnlyLMExceptions.h"
 #include "core/ProviderManager.h"
@@ -34,10 +35,10 @@ struct FactoryRequest {
                             LM_UniString(ProviderManager::kUserDictionaryOnlyName)) == 0)
             mode = kDictUseUserOnly;
         if (!provider)
-            throw LM_exception(-5);
+            throw LM_exception(kErrorNoProvider);
         factory = dynamic_cast<IServiceFactory *>(provider);
         if (!factory)
-            throw LM_exception(-5, "The provider creates no services");
+            throw LM_exception(kErrorNoProvider, "The provider creates no services");
         name = ProviderManager::GetInstance()->CanonicalLanguageName(locale);
     }
 

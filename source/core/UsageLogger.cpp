@@ -2,6 +2,7 @@
 
 #include "LM_exception.h"
 #include "TextConversion.h"
+#include "core/ErrorCodes.h"
 #include "core/FileSystem.h"
 #include "platform/LoadableBundle.h"
 #include "platform/Tallyweave.h"
@@ -151,13 +152,13 @@ bool UsageLogger::Initialize(const char *usageKey_, std::string const &framework
         noticeShownState = noticeShownState_;
         serializationState = serializationState_;
         if (usageKey.empty())
-            throw LM_exception(-250, "Invalid LumivaneUsageKey");
+            throw LM_exception(kErrorUsageKeyInvalid, "Invalid LumivaneUsageKey");
     }
     if (!FileExists(FileURL(frameworkFolder_)))
-        throw LM_exception(-251, "Invalid lumivaneLibFolder Path");
+        throw LM_exception(kErrorUsageFolderInvalid, "Invalid lumivaneLibFolder Path");
     std::shared_ptr<Framework> loaded = LoadFramework(frameworkFolder_);
     if (!loaded)
-        throw LM_exception(-252, "Failed to Load Tallyweave Library(Lumivane)");
+        throw LM_exception(kErrorUsageFrameworkNotLoaded, "Failed to Load Tallyweave Library(Lumivane)");
     {
         std::lock_guard<std::mutex> guard(stateLock);
         // The entry points change only for a complete framework, and never under an open

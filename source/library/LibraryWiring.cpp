@@ -5,6 +5,7 @@
 #include "VemoUDPlugin/VemoUDPluginEntryPoints.h"
 #include "core/DictionaryServiceSeams.h"
 #include "core/ProviderLoadSeams.h"
+#include "core/ServiceTypes.h"
 #include "meridian/MeridianProvider.h"
 #include "plugin-api/PlugInIdentifiers.h"
 #include "plugins/PlugInDictionaryService.h"

@@ -16,6 +16,7 @@
 #include "core/LetOnlyLMExceptions.h"
 #include "core/LinguisticServiceImp.h"
 #include "core/ProviderManager.h"
+#include "core/ServiceTypes.h"
 #include "core/TempFiles.h"
 #include "core/UsageLogger.h"
 #include "library/LibraryTermination.h"
@@ -39,7 +40,6 @@ const char kVersionInfoFull[] = "12.0";
 const char kUserDictionaryExtension[] = "txt";
 
 // After the library's termination there is no user-dictionary manager to hand over to.
-constexpr short kErrorTerminated = -1;
 const char kMessageGetDefaultProvider[] = "GetDefaultProvider";
 const char kMessageCreateLinguisticService[] = "CreateLinguisticService";
 const char kMessageFindUserDictionarySet[] = "FindUserDictionarySetForLanguage";
@@ -48,17 +48,18 @@ const char kMessageExportUserDictionary[] = "ExportUserDictionary";
 const char kMessageNoDictionaryManager[] = "User dictionaries are not available";
 
 // The service types tried, in order, for a default provider.
-const unsigned short kDefaultProviderServiceTypes[] = {0, 1, 2};
+const ServiceType kDefaultProviderServiceTypes[] = {kServiceTypeSpelling, kServiceTypeHyphenation,
+                                                    kServiceTypeThesaurus};
 
 // The preferred hyphens.
 constexpr unsigned short kHebrewMaqaf = 0x05BE;
 constexpr unsigned short kArmenianHyphen = 0x058A;
 constexpr unsigned short kHyphen = 0x2010;
-constexpr unsigned short kHebrewLanguage = 35;    // "he_IL"
-constexpr unsigned short kArmenianLanguage = 146; // "hy_AM"
-// "bn_IN", "gu_IN", "hi_IN", "kn_IN", "ml_IN", "mr_IN", "or_IN", "pa_IN", "ta_IN", "te_IN":
-// their scripts show no hyphen at a break.
-const unsigned short kIndicLanguages[] = {87, 142, 144, 156, 163, 167, 175, 176, 203, 204};
+const char kHebrew[] = "he_IL";
+const char kArmenian[] = "hy_AM";
+// Their scripts show no hyphen at a break.
+const char *const kIndicLanguages[] = {"bn_IN", "gu_IN", "hi_IN", "kn_IN", "ml_IN",
+                                       "mr_IN", "or_IN", "pa_IN", "ta_IN", "te_IN"};
 
 ProviderManager &Registry() { return *ProviderManager::GetInstance(); }
 
@@ -66,7 +67,7 @@ ProviderManager &Registry() { return *ProviderManager::GetInstance(); }
 DictionaryManager &Dictionaries() {
     DictionaryManager *manager = DictionaryManager::GetInstance();
     if (!manager)
-        throw LM_exception(kErrorTerminated, kMessageNoDictionaryManager);
+        throw LM_exception(kErrorInternal, kMessageNoDictionaryManager);
     return *manager;
 }
 
@@ -279,12 +280,16 @@ IProvider *LinguisticManager::GetDefaultProvider(const std::string &language,
 }
 
 LM_UniString LinguisticManager::GetPreferredHyphenString(unsigned short language) {
-    for (unsigned short indic : kIndicLanguages)
-        if (language == indic)
+    // The languages are those of the built-in table, named by their locale names.
+    const auto is = [language](const char *locale) {
+        return language == LocaleToLanguageId(locale);
+    };
+    for (const char *indic : kIndicLanguages)
+        if (is(indic))
             return LM_UniString();
-    const unsigned short hyphen[] = {language == kHebrewLanguage     ? kHebrewMaqaf
-                                     : language == kArmenianLanguage ? kArmenianHyphen
-                                                                     : kHyphen,
+    const unsigned short hyphen[] = {is(kHebrew)     ? kHebrewMaqaf
+                                     : is(kArmenian) ? kArmenianHyphen
+                                                     : kHyphen,
                                      0};
     return LM_UniString(hyphen);
 }

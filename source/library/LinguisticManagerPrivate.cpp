@@ -1,6 +1,7 @@
 #include "library/LinguisticManagerPrivate.h"
 
 #include "core/ProviderManager.h"
+#include "core/ServiceTypes.h"
 
 namespace quorlex {
 

@@ -12,6 +12,7 @@
 // guarded by viewsLock, which is never held while the registry is asked.
 
 #include "FileURL.h"
+#include "core/ServiceTypes.h"
 
 #include <list>
 #include <map>
@@ -42,7 +43,6 @@ public:
 
 private:
     typedef std::map<unsigned short, std::string> LanguageMap;
-    static constexpr unsigned short kServiceTypeCount = 4;
 
     std::list<IProvider *> &Keep(const std::list<IProvider *> &current);
 

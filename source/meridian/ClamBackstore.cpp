@@ -1,6 +1,7 @@
 #include "meridian/ClamBackstore.h"
 
 #include "LM_exception.h"
+#include "core/ErrorCodes.h"
 #include "core/FileSystem.h"
 #include "engine/wordlists/clam.h"
 #include "meridian/MerNativeText.h"
@@ -66,7 +67,7 @@ unsigned ClamBackstore::AddWord(const LM_UniString &word) {
     if (!EncodeWhole(text, word, language))
         return kBackstoreWordRefused;
     if (!mer_clam_add(text, clam))
-        throw LM_exception(-400, "Unable to add to clam");
+        throw LM_exception(kErrorStoreRefused, "Unable to add to clam");
     return kBackstoreWordStored;
 }
 
@@ -93,14 +94,14 @@ unsigned ClamBackstore::AddWordsAndGetWords(const std::vector<LM_UniString> &wor
 unsigned ClamBackstore::RemoveWord(const LM_UniString &word) {
     char text[kMerNativeBufferSize];
     if (!EncodeWhole(text, word, language) || !mer_clam_delete(text, clam))
-        throw LM_exception(-400, "Unable to delete from clam");
+        throw LM_exception(kErrorStoreRefused, "Unable to delete from clam");
     return 0;
 }
 
 unsigned ClamBackstore::AddWordPair(const LM_UniString &misspelling,
                                     const LM_UniString &correction) {
     if (UnitCount(misspelling) > kMerMaxWordUnits || UnitCount(correction) > kMerMaxWordUnits)
-        throw LM_exception(-400, "String too long");
+        throw LM_exception(kErrorStoreRefused, "String too long");
     char first[kMerNativeBufferSize];
     char second[kMerNativeBufferSize];
     if (EncodeWord(first, misspelling.c_str(), language) != 0 ||
@@ -110,7 +111,7 @@ unsigned ClamBackstore::AddWordPair(const LM_UniString &misspelling,
     entry.push_back(static_cast<char>(MER_CLAM_PAIR));
     entry += second;
     if (!mer_clam_add(entry.c_str(), clam))
-        throw LM_exception(-400, "Unable to add to clam");
+        throw LM_exception(kErrorStoreRefused, "Unable to add to clam");
     return kBackstoreWordStored;
 }
 

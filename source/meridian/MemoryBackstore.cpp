@@ -1,6 +1,7 @@
 #include "meridian/MemoryBackstore.h"
 
 #include "LM_exception.h"
+#include "core/ErrorCodes.h"
 #include "engine/base/word_cache.h"
 #include "meridian/MerNativeText.h"
 #include "meridian/MerNativeWord.h"
@@ -46,7 +47,7 @@ unsigned MemoryBackstore::AddWord(const LM_UniString &word) {
         const int added = mer_wordcache_add(n.text(), c);
         SetGrowthStep(0);
         if (!added)
-            throw LM_exception(-300, "Unable to add to CACHE");
+            throw LM_exception(kErrorWrongFileType, "Unable to add to CACHE");
     }
     return kBackstoreWordStored;
 }

@@ -1,3 +1,4 @@
+#include "core/ServiceTypes.h"
 #include "meridian/MerFileKindTable.h"
 
 namespace quorlex {
@@ -7,13 +8,13 @@ unsigned short MerFileKindService(unsigned kind) {
     case kMerFileCoreLexicon:
     case kMerFileMainLexicon:
     case kMerFileTriLexicon:
-        return kMerServiceSpelling;
+        return kServiceTypeSpelling;
     case kMerFileHyphenation:
-        return kMerServiceHyphenation;
+        return kServiceTypeHyphenation;
     case kMerFilePhonetic:
-        return kMerServiceUserDictionary;
+        return kServiceTypeUserDictionary;
     case kMerFileThesaurus:
-        return kMerServiceThesaurus;
+        return kServiceTypeThesaurus;
     default:
         return kMerNoService;
     }

@@ -3,17 +3,13 @@
 //
 // Concurrency: a table is filled when it is made and only read afterwards.
 
+#include "core/ServiceTypes.h"
+
 #include <map>
 #include <string>
 
 namespace quorlex {
 
-// Service types of the registry.
-constexpr unsigned short kMerServiceSpelling = 0;
-constexpr unsigned short kMerServiceHyphenation = 1;
-constexpr unsigned short kMerServiceThesaurus = 2;
-constexpr unsigned short kMerServiceUserDictionary = 3;
-constexpr unsigned short kMerServiceTypeCount = 4;
 // A kind that offers no service.
 constexpr unsigned short kMerNoService = 0xFFFF;
 

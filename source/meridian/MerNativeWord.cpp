@@ -1,6 +1,7 @@
 #include "meridian/MerNativeWord.h"
 
 #include "LM_exception.h"
+#include "core/ErrorCodes.h"
 #include "engine/text/codepage.h"
 
 #include <cstring>
@@ -30,7 +31,7 @@ MerNativeWord::MerNativeWord(const LM_UniString &word, std::uint32_t engineLangu
     while (units[n])
         ++n;
     if (n > kMerMaxWordUnits)
-        throw LM_exception(-203, "The word length exceed MAX_WORD");
+        throw LM_exception(kErrorWordTooLong, "The word length exceed MAX_WORD");
     std::uint16_t source[kMerMaxWordUnits + 1];
     for (std::size_t i = 0; i < n; ++i)
         source[i] = foldQuotes ? MerFoldQuote(units[i]) : units[i];

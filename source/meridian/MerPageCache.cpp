@@ -1,6 +1,7 @@
 #include "meridian/MerPageCache.h"
 
 #include "LM_exception.h"
+#include "core/ErrorCodes.h"
 #include "engine/base/page_cache.h"
 
 namespace quorlex {
@@ -12,7 +13,7 @@ constexpr int kCacheSlots = 10;
 
 MerPageCache::MerPageCache() : cache(mer_cache_create(kCacheBuffers, kCacheSlots)) {
     if (!cache)
-        throw LM_exception(-2);
+        throw LM_exception(kErrorOutOfMemory);
 }
 
 MerPageCache::~MerPageCache() { mer_cache_free(cache); }

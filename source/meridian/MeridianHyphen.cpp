@@ -3,6 +3,7 @@
 #include "FileURL.h"
 #include "IDictionary.h"
 #include "LM_exception.h"
+#include "core/ErrorCodes.h"
 #include "engine/base/status.h"
 #include "engine/hyphenation/hyphenation.h"
 #include "meridian/MerUniCharPath.h"
@@ -55,17 +56,17 @@ void MeridianHyphen::Load(IDictionary *dictionary) {
     }
     switch (status) {
     case ERR_ALLOC:
-        throw LM_exception(-2, "Unable to allocate memory");
+        throw LM_exception(kErrorOutOfMemory, "Unable to allocate memory");
     case ERR_OPEN:
-        throw LM_exception(-301, "Unable to open hyphenation file");
+        throw LM_exception(kErrorCannotOpenDictionary, "Unable to open hyphenation file");
     case ERR_IO:
-        throw LM_exception(-4, "I/O problem when reading hyphenation file");
+        throw LM_exception(kErrorIO, "I/O problem when reading hyphenation file");
     case ERR_TYPE:
-        throw LM_exception(-300, "Hyphenation type incorrect");
+        throw LM_exception(kErrorWrongFileType, "Hyphenation type incorrect");
     case ERR_VERSION:
-        throw LM_exception(-303, "Hyphenation file version incorrect");
+        throw LM_exception(kErrorWrongFileVersion, "Hyphenation file version incorrect");
     default:
-        throw LM_exception(-202, "Unable to load hyphenation dictionary");
+        throw LM_exception(kErrorServiceNotOffered, "Unable to load hyphenation dictionary");
     }
 }
 

@@ -4,8 +4,10 @@
 #include "IProvider.h"
 #include "LM_DictUseType.h"
 #include "LM_exception.h"
+#include "core/ErrorCodes.h"
 #include "core/HyphenWord.h"
 #include "core/NonWordCharacterTable.h"
+#include "core/ServiceTypes.h"
 #include "engine/wordlists/clam.h"
 #include "meridian/MerEngineLanguage.h"
 #include "meridian/MerFileKindTable.h"
@@ -47,9 +49,9 @@ MeridianHyphenService::MeridianHyphenService(
     dictionaryUse = usage;
     std::memset(marks, 0, sizeof marks);
     IDictionarySet *set =
-        provider->GetDictionarySet(kMerServiceHyphenation, userDictionaries->GetLanguage());
+        provider->GetDictionarySet(kServiceTypeHyphenation, userDictionaries->GetLanguage());
     if (!set || set->Size() == 0)
-        throw LM_exception(-202, "Unable to load hyphenation dictionary");
+        throw LM_exception(kErrorServiceNotOffered, "Unable to load hyphenation dictionary");
     if (orthography == Orthography::Old)
         hyphenator.reset(new MeridianHyphenKK);
     else

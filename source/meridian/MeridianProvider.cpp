@@ -6,6 +6,7 @@
 #include "LanguageLocaleTable.h"
 #include "LibraryFolders.h"
 #include "core/ProviderManager.h"
+#include "core/ServiceTypes.h"
 #include "meridian/MerEngineLanguage.h"
 #include "meridian/MeridianDictionarySet.h"
 #include "meridian/MeridianLanguageFiles.h"
@@ -63,7 +64,7 @@ MeridianProvider::MeridianProvider(const FileURL &root) : scanned(false) {
     folder = GetProvidersFolder(root, name.c_str());
     InitCapabilities();
     InitDisplayNames();
-    for (unsigned short type = 0; type < kMerServiceTypeCount; ++type)
+    for (unsigned short type = 0; type < kServiceTypeCount; ++type)
         serviceTypes.push_back(type);
 }
 
@@ -127,7 +128,7 @@ void MeridianProvider::FillLanguageTables(MeridianProvider *provider) {
     if (g_tablesFilled.load(std::memory_order_relaxed))
         return;
     std::vector<unsigned short> languages;
-    provider->GetLanguages(languages, kMerServiceSpelling);
+    provider->GetLanguages(languages, kServiceTypeSpelling);
     std::map<unsigned short, std::string> &names = LanguageNames();
     std::map<std::string, unsigned short> &numbers = LanguageNumbers();
     for (unsigned short number : languages) {

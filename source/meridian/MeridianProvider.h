@@ -15,6 +15,7 @@
 #include "IServiceFactory.h"
 #include "LanguageLocaleTable.h"
 #include "core/LanguageAlias.h"
+#include "core/ServiceTypes.h"
 #include "meridian/MerFileKindTable.h"
 
 #include <boost/shared_ptr.hpp>
@@ -185,7 +186,7 @@ private:
 
     // Filled by the scan, read-only afterwards.
     std::map<unsigned short, std::set<unsigned short>> serviceLanguages;
-    std::vector<unsigned short> languageLists[kMerServiceTypeCount];
+    std::vector<unsigned short> languageLists[kServiceTypeCount];
     std::map<unsigned short, std::unique_ptr<MeridianLanguageFiles>> languageFiles;
     std::map<std::string, int> engineLanguageCodes;
 

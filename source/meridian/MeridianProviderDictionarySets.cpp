@@ -2,6 +2,7 @@
 // the services search them.
 #include "meridian/MeridianProvider.h"
 
+#include "core/ServiceTypes.h"
 #include "meridian/MerCoreLex.h"
 #include "meridian/MerEngineLanguage.h"
 #include "meridian/MerHsp.h"
@@ -35,14 +36,14 @@ void MeridianProvider::FillDictionarySet(MeridianDictionarySet *set, unsigned sh
 void MeridianProvider::FillDictionarySetFor(MeridianDictionarySet *set, unsigned short type,
                                             unsigned short language) {
     switch (type) {
-    case kMerServiceSpelling:
-    case kMerServiceUserDictionary:
+    case kServiceTypeSpelling:
+    case kServiceTypeUserDictionary:
         FillSpellingSet(set, language);
         break;
-    case kMerServiceHyphenation:
+    case kServiceTypeHyphenation:
         FillHyphenationSet(set, language);
         break;
-    case kMerServiceThesaurus:
+    case kServiceTypeThesaurus:
         FillThesaurusSet(set, language);
         break;
     default:

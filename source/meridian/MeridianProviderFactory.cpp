@@ -5,6 +5,7 @@
 #include "LM_exception.h"
 #include "LanguageLocaleTable.h"
 #include "core/ProviderManager.h"
+#include "core/ServiceTypes.h"
 #include "core/SpellingManager.h"
 #include "meridian/MerEngineLanguage.h"
 #include "meridian/MeridianDictionarySet.h"
@@ -27,7 +28,7 @@ std::vector<unsigned short> const &MeridianProvider::GetServiceTypeList() { retu
 std::vector<unsigned short> const &MeridianProvider::GetLanguageList(unsigned short serviceType) {
     EnsureScanned();
     static const std::vector<unsigned short> none;
-    return serviceType < kMerServiceTypeCount ? languageLists[serviceType] : none;
+    return serviceType < kServiceTypeCount ? languageLists[serviceType] : none;
 }
 
 std::set<unsigned short> const &MeridianProvider::GetCapabilitySet() {
@@ -114,7 +115,7 @@ bool MeridianProvider::IsCompoundWordsDisabled(unsigned engineLanguage) {
 bool MeridianProvider::IsDefaultProvider() {
     try {
         return ProviderManager::GetInstance()->GetDefaultProvider(kDefaultLocale,
-                                                                  kMerServiceSpelling) == this;
+                                                                  kServiceTypeSpelling) == this;
     } catch (const LM_exception &) {
         return false; // no provider registered "en_US"
     }

@@ -5,6 +5,7 @@
 #include "FolderContainer2.h"
 #include "LM_exception.h"
 #include "LanguageLocaleTable.h"
+#include "core/ServiceTypes.h"
 #include "engine/base/languages.h"
 #include "meridian/MerEngineLanguage.h"
 #include "meridian/MerLocaleParts.h"
@@ -83,8 +84,8 @@ void MeridianProvider::EnsureScanned() {
     const MerFileKindTable kinds;
     ScanDictionaryFolder(folder, engineLanguageCodes, kinds);
     // The lists never change after the scan: they are made once here.
-    for (unsigned short type = 0; type < kMerServiceTypeCount; ++type) {
-        const unsigned short asked = type == kMerServiceUserDictionary ? kMerServiceSpelling : type;
+    for (unsigned short type = 0; type < kServiceTypeCount; ++type) {
+        const unsigned short asked = type == kServiceTypeUserDictionary ? kServiceTypeSpelling : type;
         const auto offered = serviceLanguages.find(asked);
         if (offered != serviceLanguages.end())
             languageLists[type].assign(offered->second.begin(), offered->second.end());

@@ -8,6 +8,7 @@
 #include "LM_exception.h"
 #include "LanguageLocaleTable.h"
 #include "TextConversion.h"
+#include "core/ErrorCodes.h"
 #include "core/FileSystem.h"
 #include "core/ProviderManager.h"
 #include "core/TempFiles.h"
@@ -112,7 +113,7 @@ SpellingService *MeridianProvider::CreateSpellingService(unsigned short language
     const boost::shared_ptr<MeridianDictionaryService> dictionaries =
         MeridianServiceOf(manager->GetDictionaryService(this, resolved));
     if (!dictionaries)
-        throw LM_exception(-202, kNotFound);
+        throw LM_exception(kErrorServiceNotOffered, kNotFound);
     std::unique_ptr<MeridianSpellingService> service(
         new MeridianSpellingService(this, dictionaries, mode));
     for (unsigned short id : GetEnabledCapabilities())
@@ -148,7 +149,7 @@ HyphenService *MeridianProvider::MakeHyphenationService(unsigned short language,
     const boost::shared_ptr<MeridianDictionaryService> dictionaries =
         MeridianServiceOf(manager->GetDictionaryService(this, language));
     if (!dictionaries)
-        throw LM_exception(-202, kNotFound);
+        throw LM_exception(kErrorServiceNotOffered, kNotFound);
     std::unique_ptr<MeridianHyphenService> service(
         oldOrthography ? new MeridianHyphenKKService(dictionaries, userDictionaries)
                        : new MeridianHyphenService(dictionaries, userDictionaries, mode));
@@ -187,7 +188,7 @@ unsigned long MeridianProvider::ExportUserDictionaryFile(IDictionary *dictionary
                                                          LM_FileSpec &path) {
     IWordList *words = dictionary ? dictionary->GetAddedWords() : nullptr;
     if (!words)
-        throw LM_exception(-201, "Not a user dictionary");
+        throw LM_exception(kErrorNotAvailable, "Not a user dictionary");
     unsigned short language = dictionary->GetLanguage();
     const std::string last = FileURL(path.GetPath()).GetLastPathComponent();
     std::string suffix;
@@ -205,10 +206,10 @@ unsigned long MeridianProvider::ExportUserDictionaryFile(IDictionary *dictionary
     const boost::shared_ptr<DictionaryService> dictionaries =
         DictionaryManager::GetInstance()->GetDictionaryService(this, language);
     if (!dictionaries)
-        throw LM_exception(-202, kNotFound);
+        throw LM_exception(kErrorServiceNotOffered, kNotFound);
     MeridianPhoneticData *phonetic = FindPhoneticData(language);
     if (!phonetic)
-        throw LM_exception(-201);
+        throw LM_exception(kErrorNotAvailable);
     if (!suffix.empty())
         path += LM_FileSpec(suffix.c_str());
     const FileURL file(path.GetPath());
@@ -218,7 +219,7 @@ unsigned long MeridianProvider::ExportUserDictionaryFile(IDictionary *dictionary
     std::string temp = file.GetPath() + ".XXXXXX";
     const int fd = mkstemp(&temp[0]);
     if (fd < 0)
-        throw LM_exception(-301, "Creating Clam");
+        throw LM_exception(kErrorCannotOpenDictionary, "Creating Clam");
     fchmod(fd, NewFileMode(file));
     close(fd);
     unsigned long skipped = 0;
@@ -231,14 +232,14 @@ unsigned long MeridianProvider::ExportUserDictionaryFile(IDictionary *dictionary
                 ++skipped;
         }
         if (!store.Close())
-            throw LM_exception(-4, kCannotWriteClam);
+            throw LM_exception(kErrorIO, kCannotWriteClam);
     } catch (...) {
         RemoveItem(FileURL(temp));
         throw;
     }
     if (std::rename(temp.c_str(), file.c_str()) != 0) {
         RemoveItem(FileURL(temp));
-        throw LM_exception(-4, kCannotWriteClam);
+        throw LM_exception(kErrorIO, kCannotWriteClam);
     }
     return skipped;
 }

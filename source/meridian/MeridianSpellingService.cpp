@@ -6,6 +6,7 @@
 #include "IServiceFactory.h"
 #include "LM_DictUseType.h"
 #include "core/NonWordCharacterTable.h"
+#include "core/ServiceTypes.h"
 #include "core/SpellCheckedWord.h"
 #include "engine/rules/elision.h"
 #include "meridian/MerBackstore.h"
@@ -132,7 +133,7 @@ void MeridianSpellingService::Initialise() {
         if (usage == kDictUseUserOnly || usage == kDictUseMainAndUser)
             list = dictionaries->GetSearchList();
         if (usage == kDictUseMainOnly || usage == kDictUseMainAndUser) {
-            if (IDictionarySet *set = factory->GetDictionarySet(kMerServiceSpelling, language)) {
+            if (IDictionarySet *set = factory->GetDictionarySet(kServiceTypeSpelling, language)) {
                 for (auto it = set->Begin(); it != set->End(); ++it) {
                     MeridianDictionary *dictionary = dynamic_cast<MeridianDictionary *>(*it);
                     if (dictionary && dictionary->IsActive())

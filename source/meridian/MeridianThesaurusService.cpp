@@ -4,6 +4,8 @@
 #include "IDictionarySet.h"
 #include "IServiceFactory.h"
 #include "LM_exception.h"
+#include "core/ErrorCodes.h"
+#include "core/ServiceTypes.h"
 #include "engine/base/page_cache.h"
 #include "engine/lexicon/phonetic.h"
 #include "engine/thesaurus/thesaurus.h"
@@ -43,12 +45,12 @@ MeridianThesaurusService::MeridianThesaurusService(IServiceFactory *provider,
     : ThesaurusService(provider), engineLanguage(MerEngineLanguageOrZero(language)),
       current(nullptr), pageCache(nullptr, mer_cache_free), phonetic(nullptr, mer_phon_free),
       thesaurus(nullptr, mer_thesclose) {
-    IDictionarySet *set = provider->GetDictionarySet(kMerServiceThesaurus, language);
+    IDictionarySet *set = provider->GetDictionarySet(kServiceTypeThesaurus, language);
     if (!set || set->Size() == 0)
-        throw LM_exception(-202);
+        throw LM_exception(kErrorServiceNotOffered);
     MeridianDictionary *dictionary = dynamic_cast<MeridianDictionary *>(*set->Begin());
     if (!dictionary)
-        throw LM_exception(-202);
+        throw LM_exception(kErrorServiceNotOffered);
     pageCache.reset(mer_cache_create(kCacheBuffers, kCacheSlots));
     std::uint32_t status = 0;
     {
@@ -60,7 +62,7 @@ MeridianThesaurusService::MeridianThesaurusService(IServiceFactory *provider,
         thesaurus.reset(mer_u_thesopen(path.get(), 0, pageCache.get(), phonetic.get(), &status));
     }
     if (!thesaurus)
-        throw LM_exception(-1);
+        throw LM_exception(kErrorInternal);
 }
 
 MeridianThesaurusService::~MeridianThesaurusService() {

@@ -1,6 +1,7 @@
 #include "meridian/MeridianUserDictionary.h"
 
 #include "LM_exception.h"
+#include "core/ErrorCodes.h"
 #include "core/FileSystem.h"
 #include "core/TempFiles.h"
 #include "meridian/MemoryBackstore.h"
@@ -12,7 +13,6 @@ namespace quorlex {
 namespace {
 
 // The engine's code for a word longer than its lists hold.
-constexpr short kWordTooLong = -203;
 
 } // namespace
 
@@ -78,7 +78,7 @@ void MeridianUserDictionary::AddWord(LM_UniString const &word, unsigned kind) {
         if (store->AddWord(text) != kBackstoreWordStored)
             ++skippedWords;
     } catch (const LM_exception &e) {
-        if (e.ErrorCode() != kWordTooLong)
+        if (e.ErrorCode() != kErrorWordTooLong)
             throw;
         ++skippedWords;
     }
@@ -93,7 +93,7 @@ void MeridianUserDictionary::RemoveWord(LM_UniString const &word, unsigned kind)
         store->RemoveWord(text);
     } catch (const LM_exception &e) {
         // A word too long to be stored is not there to remove.
-        if (e.ErrorCode() != kWordTooLong)
+        if (e.ErrorCode() != kErrorWordTooLong)
             throw;
     }
 }

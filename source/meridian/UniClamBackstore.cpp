@@ -1,6 +1,7 @@
 #include "meridian/UniClamBackstore.h"
 
 #include "LM_exception.h"
+#include "core/ErrorCodes.h"
 #include "core/FileSystem.h"
 #include "engine/wordlists/unidict.h"
 #include "meridian/MerStatus.h"
@@ -144,7 +145,7 @@ unsigned UniClamBackstore::RemoveWord(const LM_UniString &word) {
     }
     const int deleted = mer_unidict_delete(unidict, w.record());
     if (!deleted)
-        throw LM_exception(-400, "Unable to delete from uniclam");
+        throw LM_exception(kErrorStoreRefused, "Unable to delete from uniclam");
     SelectLanguageClam();
     mayHoldWords = HoldsAnEntry();
     return 0;
@@ -160,7 +161,7 @@ unsigned UniClamBackstore::AddWordPair(const LM_UniString &misspelling,
     MerWord w(text.data(), language);
     SelectClamFor(w.wordClass());
     if (!mer_unidict_add(unidict, w.record()))
-        throw LM_exception(-400, "Unable to add to clam");
+        throw LM_exception(kErrorStoreRefused, "Unable to add to clam");
     SelectLanguageClam();
     mayHoldWords = true;
     return kBackstoreWordStored;

@@ -1,5 +1,6 @@
 #include "plugins/PlugInBundleProperties.h"
 
+#include "core/ServiceTypes.h"
 #include "platform/Uuid.h"
 #include "plugin-api/PlugInCapabilities.h"
 #include "plugins/PlugInProvider.h"

@@ -4,6 +4,7 @@
 // every text must fit the 256-byte buffer of the contract (at most 255 UTF-8 bytes); a locale
 // name must also be a plain locale name. Constant tables and a pure reader: safe from any thread.
 
+#include "core/ServiceTypes.h"
 #include "platform/PropertyValue.h"
 
 #include <string>

@@ -4,16 +4,14 @@
 // thread. Host side only; plug-ins do not include it.
 
 #include "LM_exception.h"
+#include "core/ErrorCodes.h"
 #include "plugin-api/PlugInTypes.h"
 
 namespace quorlex {
 
 // A plug-in call failed.
-constexpr short kPlugInCallFailed = -501;
 // A call of a plug-in's user-dictionary object failed.
-constexpr short kPlugInUserDictionaryFailed = -502;
 // A plug-in spell checker (or its dictionary usage) could not be set up.
-constexpr short kPlugInSpellCheckerNotInitialised = -201;
 
 struct PlugInFailure {
     short code;
@@ -22,40 +20,40 @@ struct PlugInFailure {
 
 // The provider object could not be made: the bundle has no such type, or the factory or the
 // object does not serve the interface.
-inline constexpr PlugInFailure kPlugInTypeNotFound{kPlugInCallFailed, "type not found"};
-inline constexpr PlugInFailure kPlugInIIDMismatch{kPlugInCallFailed, "IID does not match"};
+inline constexpr PlugInFailure kPlugInTypeNotFound{kErrorPlugInCall, "type not found"};
+inline constexpr PlugInFailure kPlugInIIDMismatch{kErrorPlugInCall, "IID does not match"};
 // GetPropertyValue, SetPropertyValue.
-inline constexpr PlugInFailure kPlugInGettingCapabilities{kPlugInCallFailed,
+inline constexpr PlugInFailure kPlugInGettingCapabilities{kErrorPlugInCall,
                                                           "getting capabilities"};
-inline constexpr PlugInFailure kPlugInSettingCapability{kPlugInCallFailed, "setting capability"};
+inline constexpr PlugInFailure kPlugInSettingCapability{kErrorPlugInCall, "setting capability"};
 // QueryInterface for a service object.
-inline constexpr PlugInFailure kPlugInCreatingSpellingService{kPlugInCallFailed,
+inline constexpr PlugInFailure kPlugInCreatingSpellingService{kErrorPlugInCall,
                                                               "Creating spelling service"};
-inline constexpr PlugInFailure kPlugInCreatingHyphenationService{kPlugInCallFailed,
+inline constexpr PlugInFailure kPlugInCreatingHyphenationService{kErrorPlugInCall,
                                                                  "Creating hyphenation service"};
-inline constexpr PlugInFailure kPlugInCreatingThesaurusService{kPlugInCallFailed,
+inline constexpr PlugInFailure kPlugInCreatingThesaurusService{kErrorPlugInCall,
                                                                "Creating thesaurus service"};
-inline constexpr PlugInFailure kPlugInUserDictionaryAdded{kPlugInUserDictionaryFailed,
+inline constexpr PlugInFailure kPlugInUserDictionaryAdded{kErrorPlugInUserDictionary,
                                                           "PlugIn UserDictionary Added"};
-inline constexpr PlugInFailure kPlugInUserDictionaryExcluded{kPlugInUserDictionaryFailed,
+inline constexpr PlugInFailure kPlugInUserDictionaryExcluded{kErrorPlugInUserDictionary,
                                                              "PlugIn UserDictionary Excluded"};
 // The services' set-up calls.
-inline constexpr PlugInFailure kPlugInInitSpellChecker{kPlugInSpellCheckerNotInitialised,
+inline constexpr PlugInFailure kPlugInInitSpellChecker{kErrorNotAvailable,
                                                        "InitNewSpellChecker"};
-inline constexpr PlugInFailure kPlugInInitDictionaryUsage{kPlugInSpellCheckerNotInitialised,
+inline constexpr PlugInFailure kPlugInInitDictionaryUsage{kErrorNotAvailable,
                                                           "InitNewSpellChecker Dictionary Usage"};
-inline constexpr PlugInFailure kPlugInInitHyphenation{kPlugInCallFailed, "PlugInHyphen"};
-inline constexpr PlugInFailure kPlugInInitThesaurus{kPlugInCallFailed, "PlugInThesaurus"};
+inline constexpr PlugInFailure kPlugInInitHyphenation{kErrorPlugInCall, "PlugInHyphen"};
+inline constexpr PlugInFailure kPlugInInitThesaurus{kErrorPlugInCall, "PlugInThesaurus"};
 // The user-dictionary object's calls.
-inline constexpr PlugInFailure kPlugInUserDictionaryOpen{kPlugInUserDictionaryFailed, "Open"};
-inline constexpr PlugInFailure kPlugInUserDictionaryAddWords{kPlugInUserDictionaryFailed,
+inline constexpr PlugInFailure kPlugInUserDictionaryOpen{kErrorPlugInUserDictionary, "Open"};
+inline constexpr PlugInFailure kPlugInUserDictionaryAddWords{kErrorPlugInUserDictionary,
                                                              "AddWords"};
-inline constexpr PlugInFailure kPlugInUserDictionaryAddWord{kPlugInUserDictionaryFailed, "AddWord"};
-inline constexpr PlugInFailure kPlugInUserDictionaryEraseWord{kPlugInUserDictionaryFailed,
+inline constexpr PlugInFailure kPlugInUserDictionaryAddWord{kErrorPlugInUserDictionary, "AddWord"};
+inline constexpr PlugInFailure kPlugInUserDictionaryEraseWord{kErrorPlugInUserDictionary,
                                                               "EraseWord"};
-inline constexpr PlugInFailure kPlugInUserDictionaryEraseAllWords{kPlugInUserDictionaryFailed,
+inline constexpr PlugInFailure kPlugInUserDictionaryEraseAllWords{kErrorPlugInUserDictionary,
                                                                   "EraseAllWords"};
-inline constexpr PlugInFailure kPlugInUserDictionaryAddWordPair{kPlugInUserDictionaryFailed,
+inline constexpr PlugInFailure kPlugInUserDictionaryAddWordPair{kErrorPlugInUserDictionary,
                                                                 "InsertWordPair"};
 
 // True for the results that count as success: S_OK and S_FALSE (every result that is not

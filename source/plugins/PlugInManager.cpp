@@ -2,6 +2,7 @@
 
 #include "LM_exception.h"
 #include "LibraryFolders.h"
+#include "core/ErrorCodes.h"
 #include "core/FolderIterator.h"
 #include "core/ProviderManager.h"
 #include "platform/PlugIn.h"
@@ -21,8 +22,6 @@ const char *const kUserDictionaryPlugInName = "Wordhoard";
 const char *const kRootOnlyPlugInNames[2] = {"Scriptwell", "Meridian"};
 
 namespace {
-
-constexpr short kNoBundleLocation = -2;
 
 std::atomic<PlugInManager *> g_instance{nullptr};
 std::mutex g_instanceLock; // guards the creation and deletion of g_instance
@@ -84,10 +83,10 @@ std::vector<PlugInProvider *> PlugInManager::GetUpdatePlugIns() {
 
 PlugInProvider *PlugInManager::CreatePlugInProvider(FileURL const &bundle) {
     if (bundle.IsEmpty())
-        throw LM_exception(kNoBundleLocation);
+        throw LM_exception(kErrorOutOfMemory);
     const std::shared_ptr<platform::PlugIn> plugIn = platform::PlugIn::Create(bundle.GetPath());
     if (!plugIn)
-        throw LM_exception(kPlugInCallFailed);
+        throw LM_exception(kErrorPlugInCall);
     const platform::PropertyDictionary &info = plugIn->InfoDictionary();
     std::unique_ptr<PlugInProvider> provider;
     try {

@@ -4,7 +4,9 @@
 #include "LM_exception.h"
 #include "LanguageLocaleTable.h"
 #include "TextConversion.h"
+#include "core/ErrorCodes.h"
 #include "core/ProviderManager.h"
+#include "core/ServiceTypes.h"
 #include "plugins/PlugInDictionaryService.h"
 #include "plugins/PlugInDictionarySet.h"
 #include "plugins/PlugInFailures.h"
@@ -26,9 +28,6 @@ const char kProviderFailure[] = "PlugInProvider";
 const char kSpellingNotSupported[] = "Spelling service not supported by plug-in provider";
 const char kThesaurusNotSupported[] = "CreateThesaurusService";
 // An option that the provider does not know.
-constexpr short kUnknownCapability = -208;
-constexpr short kServiceNotOffered = -202;
-constexpr short kNoSuchLanguage = -201;
 
 const std::vector<unsigned short> kNoLanguages;
 
@@ -294,7 +293,7 @@ bool PlugInProvider::IsCapabilityEnabled(unsigned short capabilityId) {
         return true;
     if (supportedCapabilities.count(capabilityId) != 0)
         return false;
-    throw LM_exception(kUnknownCapability);
+    throw LM_exception(kErrorUnknownCapability);
 }
 
 void PlugInProvider::SwitchCapability(unsigned short capabilityId, bool on) {
@@ -335,10 +334,10 @@ CFUUIDBytes PlugInProvider::GetClassID() { return classId; }
 IDictionarySet *PlugInProvider::GetDictionarySet(unsigned short serviceType,
                                                  unsigned short language) {
     if (!HasServiceType(serviceType))
-        throw LM_exception(kServiceNotOffered, kProviderFailure);
+        throw LM_exception(kErrorServiceNotOffered, kProviderFailure);
     const auto found = dictionarySets.find(language);
     if (found == dictionarySets.end())
-        throw LM_exception(kNoSuchLanguage, kProviderFailure);
+        throw LM_exception(kErrorNotAvailable, kProviderFailure);
     return found->second.get();
 }
 
@@ -361,7 +360,7 @@ std::vector<IDictionarySet *>
 PlugInProvider::GetDictionarySetList(unsigned short serviceType,
                                      std::vector<unsigned short> const &languageList) {
     if (!HasServiceType(serviceType))
-        throw LM_exception(kServiceNotOffered, kProviderFailure);
+        throw LM_exception(kErrorServiceNotOffered, kProviderFailure);
     std::vector<IDictionarySet *> sets;
     for (unsigned short language : languageList)
         sets.push_back(GetDictionarySet(serviceType, language));
@@ -384,7 +383,7 @@ SpellingService *PlugInProvider::CreateSpellingService(unsigned short language,
 SpellingService *PlugInProvider::CreateSpellingService(std::string const &locale,
                                                        unsigned short mode) {
     if (!IsServiceSupported(this, kServiceTypeSpelling, locale, 0))
-        throw LM_exception(kNoSuchLanguage, kSpellingNotSupported);
+        throw LM_exception(kErrorNotAvailable, kSpellingNotSupported);
     IServiceFactory *udProvider = FindDictionaryServiceProvider(locale, kUserDictionaryForSpelling);
     const boost::shared_ptr<DictionaryService> dictionaries =
         FindUserDictionaryService(udProvider, locale);
@@ -407,7 +406,7 @@ HyphenService *PlugInProvider::CreateHyphenationService(unsigned short language,
 HyphenService *PlugInProvider::CreateHyphenationService(std::string const &locale,
                                                         unsigned short mode) {
     if (!IsServiceSupported(this, kServiceTypeHyphenation, locale, 0))
-        throw LM_exception(kNoSuchLanguage, kProviderFailure);
+        throw LM_exception(kErrorNotAvailable, kProviderFailure);
     IServiceFactory *udProvider =
         FindDictionaryServiceProvider(locale, kUserDictionaryForHyphenation);
     const boost::shared_ptr<DictionaryService> dictionaries =
@@ -430,7 +429,7 @@ HyphenService *PlugInProvider::CreateHyphenationService(std::string const &local
 ThesaurusService *PlugInProvider::CreateThesaurusService(unsigned short language, unsigned short) {
     const std::string locale = ProviderManager::GetInstance()->GetLanguageName(language);
     if (!IsServiceSupported(this, kServiceTypeThesaurus, locale, 0))
-        throw LM_exception(kServiceNotOffered, kThesaurusNotSupported);
+        throw LM_exception(kErrorServiceNotOffered, kThesaurusNotSupported);
     void *thesaurus = QueryService(GetPlugInInterface(), IID_IQVPThesaurus);
     if (!thesaurus)
         throw LM_exception(kPlugInCreatingThesaurusService.code,

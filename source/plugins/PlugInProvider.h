@@ -14,6 +14,7 @@
 #include "FileURL.h"
 #include "IServiceFactory.h"
 #include "LM_UniString.h"
+#include "core/ServiceTypes.h"
 #include "platform/CFUUIDBytes.h"
 #include "plugin-api/PlugInInterfaces.h"
 
@@ -29,19 +30,8 @@ namespace quorlex {
 
 class PlugInDictionarySet;
 
-// The service types a provider offers (ServiceType).
-constexpr unsigned short kServiceTypeSpelling = 0;
-constexpr unsigned short kServiceTypeHyphenation = 1;
-constexpr unsigned short kServiceTypeThesaurus = 2;
-constexpr unsigned short kServiceTypeUserDictionary = 3;
-// Any name outside the service table.
-constexpr unsigned short kServiceTypeUnknown = 4;
-constexpr unsigned short kServiceTypeCount = 4;
-
-// The sub-kinds of the user-dictionary service: languages whose spelling (hyphenation) may
-// use the plug-in's user dictionaries.
-constexpr unsigned short kUserDictionaryForSpelling = 0;
-constexpr unsigned short kUserDictionaryForHyphenation = 1;
+// Any name outside the service table of a bundle.
+constexpr ServiceType kServiceTypeUnknown = kServiceTypeCount;
 
 class PlugInProvider : public IServiceFactory {
 public:

@@ -1,6 +1,7 @@
 #include "plugins/PlugInUserDictionary.h"
 
 #include "LM_exception.h"
+#include "core/ErrorCodes.h"
 #include "core/FileSystem.h"
 #include "core/TempFiles.h"
 #include "plugins/PlugInFailures.h"
@@ -46,7 +47,7 @@ IQVPUserDictionary *PlugInUserDictionary::ObjectOf(unsigned kind) const {
         return added.get();
     if (kind == kExcludedWordList)
         return excluded.get();
-    throw LM_exception(kPlugInUserDictionaryFailed, kWrongWordList);
+    throw LM_exception(kErrorPlugInUserDictionary, kWrongWordList);
 }
 
 void PlugInUserDictionary::Open(FileURL const &, bool) {

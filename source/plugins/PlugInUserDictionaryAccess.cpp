@@ -2,13 +2,12 @@
 
 #include "DictionaryService.h"
 #include "LM_exception.h"
+#include "core/ErrorCodes.h"
 #include "userdict/DictionaryManager.h"
 
 namespace quorlex {
 
 namespace {
-
-constexpr short kNoDictionaryManager = -1;
 
 } // namespace
 
@@ -23,7 +22,7 @@ boost::shared_ptr<DictionaryService> FindUserDictionaryService(IProvider *provid
 void AttachUserDictionaryCopy(UserDictionaryService *copy, IDictionary *dictionary) {
     DictionaryManager *manager = DictionaryManager::GetInstance();
     if (!manager)
-        throw LM_exception(kNoDictionaryManager, "AttachUserDictionaryService");
+        throw LM_exception(kErrorInternal, "AttachUserDictionaryService");
     manager->AttachUserDictionaryService(copy, dictionary);
 }
 

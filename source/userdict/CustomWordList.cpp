@@ -1,6 +1,7 @@
 #include "userdict/CustomWordList.h"
 
 #include "LM_exception.h"
+#include "core/ErrorCodes.h"
 #include "stores/Backstore.h"
 #include "userdict/IStitch.h"
 #include "userdict/UserDictionaryErrors.h"
@@ -47,21 +48,21 @@ void CustomWordList::AddWord(LM_UniString const &word) {
 
 void CustomWordList::RemoveWord(LM_UniString const &word) {
     if (store->IsReadOnly())
-        throw LM_exception(kErrorReadOnly, kMessageReadOnly);
+        throw LM_exception(kErrorStoreRefused, kMessageReadOnly);
     store->RemoveWord(word);
     ReadStore();
 }
 
 void CustomWordList::Clear() {
     if (store->IsReadOnly())
-        throw LM_exception(kErrorReadOnly, kMessageReadOnly);
+        throw LM_exception(kErrorStoreRefused, kMessageReadOnly);
     store->Clear();
     words.clear();
 }
 
 void CustomWordList::AddWords(std::vector<LM_UniString> const &adding) {
     if (store->IsReadOnly())
-        throw LM_exception(kErrorReadOnly, kMessageReadOnly);
+        throw LM_exception(kErrorStoreRefused, kMessageReadOnly);
     std::vector<LM_UniString> passed;
     passed.reserve(adding.size());
     bool refused = false;

@@ -8,6 +8,7 @@
 #include "LibraryFolders.h"
 #include "core/DictionaryServiceRelease.h"
 #include "core/DictionaryServiceSeams.h"
+#include "core/ErrorCodes.h"
 #include "core/FileSystem.h"
 #include "core/FolderIterator.h"
 #include "core/ProviderManager.h"
@@ -226,7 +227,7 @@ void DictionaryManager::AttachUserDictionaryService(UserDictionaryService *servi
                                                     IDictionary *dictionary) {
     UserDictionary *user = AsUserDictionary(dictionary);
     if (!user)
-        throw LM_exception(kErrorNotFound, kMessageNotUserDictionary);
+        throw LM_exception(kErrorNotAvailable, kMessageNotUserDictionary);
     user->AttachService(service);
 }
 
@@ -366,7 +367,7 @@ bool DictionaryManager::IsOpened(IDictionary *dictionary) {
 void DictionaryManager::RegisterOpenedUserDictionary(IDictionary *dictionary) {
     UserDictionary *user = AsUserDictionary(dictionary);
     if (!user)
-        throw LM_exception(kErrorNotFound, kMessageNotUserDictionary);
+        throw LM_exception(kErrorNotAvailable, kMessageNotUserDictionary);
     if (IsOpened(user) || user->GetOwner())
         return;
     UserDictionarySet *set = GetUserDictionarySet(user->GetLanguage());

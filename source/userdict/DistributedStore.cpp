@@ -2,6 +2,7 @@
 
 #include "LM_exception.h"
 #include "UserDictionaryService.h"
+#include "core/ErrorCodes.h"
 #include "userdict/IStitch.h"
 #include "userdict/SharedDictionaryChange.h"
 #include "userdict/SharedMutex.h"

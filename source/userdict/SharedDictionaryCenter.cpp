@@ -1,6 +1,7 @@
 #include "userdict/SharedDictionaryCenter.h"
 
 #include "LM_exception.h"
+#include "core/ErrorCodes.h"
 #include "platform/PrivateRuntimeFolder.h"
 #include "platform/SocketChangeTransport.h"
 #include "userdict/NotificationHandler.h"
@@ -18,7 +19,7 @@ namespace {
 // A pump hands on at most this many notifications; the rest keep the descriptor readable.
 constexpr int kMaxNotificationsPerPump = 4096;
 
-[[noreturn]] void NoCenter() { throw LM_exception(kErrorSharing, kMessageNoNotificationCenter); }
+[[noreturn]] void NoCenter() { throw LM_exception(kErrorInternal, kMessageNoNotificationCenter); }
 
 int CurrentPid() { return static_cast<int>(::getpid()); }
 

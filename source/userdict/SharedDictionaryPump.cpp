@@ -1,6 +1,7 @@
 #include "SharedDictionaryPump.h"
 
 #include "LM_exception.h"
+#include "core/ErrorCodes.h"
 #include "userdict/IStitch.h"
 #include "userdict/SharedDictionaryCenter.h"
 #include "userdict/SharingErrors.h"
@@ -11,8 +12,6 @@ namespace quorlex {
 
 namespace {
 
-constexpr short kErrorOutOfMemory = -2;
-
 template <class Step> int OnlyLibraryErrors(Step step) {
     try {
         return step();
@@ -21,7 +20,7 @@ template <class Step> int OnlyLibraryErrors(Step step) {
     } catch (const std::bad_alloc &) {
         throw LM_exception(kErrorOutOfMemory);
     } catch (...) {
-        throw LM_exception(kErrorSharing);
+        throw LM_exception(kErrorInternal);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "userdict/SharedMutex.h"
 
 #include "LM_exception.h"
+#include "core/ErrorCodes.h"
 #include "platform/PrivateRuntimeFolder.h"
 #include "platform/ProcessIdentity.h"
 #include "userdict/SharingErrors.h"
@@ -14,7 +15,7 @@ namespace {
 // The sub-folder of the private runtime folder that holds the lock files.
 const char kLockFolderName[] = "locks";
 
-[[noreturn]] void CannotCreate() { throw LM_exception(kErrorSharing, kMessageCannotCreateLock); }
+[[noreturn]] void CannotCreate() { throw LM_exception(kErrorInternal, kMessageCannotCreateLock); }
 
 } // namespace
 
@@ -52,12 +53,12 @@ SharedMutex::~SharedMutex() = default;
 
 void SharedMutex::Lock() {
     if (lock.Lock() != 0)
-        throw LM_exception(kErrorSharing, kMessageCannotWaitLock);
+        throw LM_exception(kErrorInternal, kMessageCannotWaitLock);
 }
 
 void SharedMutex::Unlock() {
     if (lock.Unlock() != 0)
-        throw LM_exception(kErrorSharing, kMessageCannotReleaseLock);
+        throw LM_exception(kErrorInternal, kMessageCannotReleaseLock);
 }
 
 uint64_t SharedMutex::GetChangeNumber() const {

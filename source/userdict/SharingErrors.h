@@ -4,9 +4,9 @@
 //
 // Concurrency: constants only.
 
-namespace quorlex {
+#include "core/ErrorCodes.h"
 
-constexpr short kErrorSharing = -1; // a lock or the change notification failed
+namespace quorlex {
 
 extern const char *const kMessageCannotCreateLock;     // "Unable to create semaphore"
 extern const char *const kMessageCannotWaitLock;       // "Wait on SimpleMutex"

@@ -1,6 +1,7 @@
 #include "userdict/StitchBackstore.h"
 
 #include "LM_exception.h"
+#include "core/ErrorCodes.h"
 #include "userdict/SharedDictionaryChange.h"
 #include "userdict/SharingSeams.h"
 #include "userdict/UnicodeBackstore.h"

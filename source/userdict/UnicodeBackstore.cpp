@@ -1,6 +1,7 @@
 #include "userdict/UnicodeBackstore.h"
 
 #include "LM_exception.h"
+#include "core/ErrorCodes.h"
 #include "userdict/IStitch.h"
 #include "userdict/UserDictionaryErrors.h"
 #include "userdict/WordListEntry.h"

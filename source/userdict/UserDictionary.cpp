@@ -7,6 +7,7 @@
 #include "LanguageLocaleTable.h"
 #include "TextConversion.h"
 #include "UserDictionaryService.h"
+#include "core/ErrorCodes.h"
 #include "core/FileSystem.h"
 #include "core/ProviderManager.h"
 #include "core/TempFiles.h"
@@ -324,7 +325,7 @@ void UserDictionary::AddWordPair(IDictionary *dictionary, const LM_UniString &mi
                                  const LM_UniString &correction) {
     UserDictionary *user = dynamic_cast<UserDictionary *>(dictionary);
     if (!user)
-        throw LM_exception(kErrorNotFound, kMessageNotUserDictionary);
+        throw LM_exception(kErrorNotAvailable, kMessageNotUserDictionary);
     CustomWordList *list = user->GetAddedList();
     Backstore *store = user->GetAddedStore();
     CheckWordPairToAdd(misspelling, correction, store->IsReadOnly());

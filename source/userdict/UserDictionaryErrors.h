@@ -4,19 +4,9 @@
 //
 // Concurrency: constants only.
 
-namespace quorlex {
+#include "core/ErrorCodes.h"
 
-constexpr short kErrorIO = -4;                 // a word-list file cannot be written
-constexpr short kErrorIllegalClosure = -6;     // closing a dictionary that is not open
-constexpr short kErrorNotCreated = -104;       // a user dictionary cannot be made
-constexpr short kErrorCannotOpenFile = -105;   // a word-list file cannot be read
-constexpr short kErrorNotFound = -201;         // no such language or dictionary
-constexpr short kErrorWordTooLong = -203;      // a word or pair of 64 UTF-16 units or more
-constexpr short kErrorCannotConvert = -204;    // a word with no UTF-8 form (a lone surrogate)
-constexpr short kErrorEmptyOrSeparator = -205; // an empty word, or one holding a separator
-constexpr short kErrorTrailingSpace = -206;
-constexpr short kErrorPrecedingSpace = -207; // also the lone "."
-constexpr short kErrorReadOnly = -400;
+namespace quorlex {
 
 extern const char *const kMessageReadOnly;         // "Dictionary is read-only"
 extern const char *const kMessageEmptyString;      // "Empty string"

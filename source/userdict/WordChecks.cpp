@@ -1,6 +1,7 @@
 #include "userdict/WordChecks.h"
 
 #include "LM_exception.h"
+#include "core/ErrorCodes.h"
 #include "userdict/UserDictionaryErrors.h"
 #include "userdict/WordListEntry.h"
 
@@ -18,7 +19,7 @@ bool EndsWithSpace(const LM_UniString &word) {
 
 void CheckReadOnly(bool readOnly) {
     if (readOnly)
-        throw LM_exception(kErrorReadOnly, kMessageReadOnly);
+        throw LM_exception(kErrorStoreRefused, kMessageReadOnly);
 }
 
 } // namespace
@@ -26,7 +27,7 @@ void CheckReadOnly(bool readOnly) {
 void CheckWordToAdd(const LM_UniString &word, bool readOnly) {
     CheckReadOnly(readOnly);
     if (word.length() == 0)
-        throw LM_exception(kErrorEmptyOrSeparator, kMessageEmptyString);
+        throw LM_exception(kErrorEmptyString, kMessageEmptyString);
     if (StartsWithSpace(word))
         throw LM_exception(kErrorPrecedingSpace, kMessagePrecedingSpace);
     if (EndsWithSpace(word))
@@ -45,7 +46,7 @@ void CheckWordPairToAdd(const LM_UniString &misspelling, const LM_UniString &cor
     if (misspelling.length() + correction.length() >= kWordUnitLimit)
         throw LM_exception(kErrorWordTooLong, kMessagePairTooLong);
     if (misspelling.length() == 0 || correction.length() == 0)
-        throw LM_exception(kErrorEmptyOrSeparator, kMessageEmptyString);
+        throw LM_exception(kErrorEmptyString, kMessageEmptyString);
     if (StartsWithSpace(misspelling) || StartsWithSpace(correction))
         throw LM_exception(kErrorPrecedingSpace, kMessagePrecedingSpace);
     if (EndsWithSpace(misspelling) || EndsWithSpace(correction))

@@ -1,6 +1,7 @@
 #include "userdict/WordListEntry.h"
 
 #include "LM_exception.h"
+#include "core/ErrorCodes.h"
 #include "userdict/UserDictionaryErrors.h"
 
 #include <unicode/ustring.h>
@@ -13,11 +14,11 @@ namespace {
 
 void CheckUnits(const LM_UniString &word, bool allowMark) {
     if (word.length() == 0)
-        throw LM_exception(kErrorEmptyOrSeparator, kMessageEmptyString);
+        throw LM_exception(kErrorEmptyString, kMessageEmptyString);
     for (unsigned long i = 0; i < word.length(); ++i) {
         const unsigned short unit = word[static_cast<int>(i)];
         if (IsEntrySeparator(unit) || (!allowMark && unit == kPairMark))
-            throw LM_exception(kErrorEmptyOrSeparator, kMessageSeparatorInWord);
+            throw LM_exception(kErrorEmptyString, kMessageSeparatorInWord);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "userdict/WordListFile.h"
 
 #include "LM_exception.h"
+#include "core/ErrorCodes.h"
 #include "userdict/UserDictionaryErrors.h"
 
 #include <fcntl.h>

@@ -59,7 +59,7 @@ TEST(WordChecks, RefuseAddedWordsInTheirOrder) {
     };
     const std::string long63(63, 'a'), long64(64, 'a'), spaced70 = " " + std::string(69, 'a');
     const std::vector<Case> cases = {
-        {"empty", "", false, kErrorEmptyOrSeparator, kMessageEmptyString},
+        {"empty", "", false, kErrorEmptyString, kMessageEmptyString},
         {"leading space", " cat", false, kErrorPrecedingSpace, kMessagePrecedingSpace},
         {"leading tab", "\tcat", false, kErrorPrecedingSpace, kMessagePrecedingSpace},
         {"trailing space", "cat ", false, kErrorTrailingSpace, kMessageTrailingSpace},
@@ -70,16 +70,16 @@ TEST(WordChecks, RefuseAddedWordsInTheirOrder) {
         {"64 units", long64.c_str(), false, kErrorWordTooLong, kMessageWordTooLong},
         {"70 units with a leading space: the space is found first", spaced70.c_str(), false,
          kErrorPrecedingSpace, kMessagePrecedingSpace},
-        {"an inner space", "New York", false, kErrorEmptyOrSeparator, kMessageSeparatorInWord},
-        {"an inner line feed", "New\nYork", false, kErrorEmptyOrSeparator, kMessageSeparatorInWord},
-        {"a leading line feed", "\ncat", false, kErrorEmptyOrSeparator, kMessageSeparatorInWord},
-        {"the pair mark", Units(u"teh\x0001the"), false, kErrorEmptyOrSeparator,
+        {"an inner space", "New York", false, kErrorEmptyString, kMessageSeparatorInWord},
+        {"an inner line feed", "New\nYork", false, kErrorEmptyString, kMessageSeparatorInWord},
+        {"a leading line feed", "\ncat", false, kErrorEmptyString, kMessageSeparatorInWord},
+        {"the pair mark", Units(u"teh\x0001the"), false, kErrorEmptyString,
          kMessageSeparatorInWord},
         {"a lone surrogate", Units(u"ca\xD800t"), false, kErrorCannotConvert,
          kMessageCannotConvert},
         {"a surrogate pair", Units(u"\xD83D\xDE00"), false, 0, ""},
-        {"read-only comes before everything", "", true, kErrorReadOnly, kMessageReadOnly},
-        {"read-only refuses good words", "cat", true, kErrorReadOnly, kMessageReadOnly},
+        {"read-only comes before everything", "", true, kErrorStoreRefused, kMessageReadOnly},
+        {"read-only refuses good words", "cat", true, kErrorStoreRefused, kMessageReadOnly},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -104,17 +104,17 @@ TEST(WordChecks, RefusePairsInTheirOrder) {
          kMessagePairTooLong},
         {"a long misspelling before an empty correction", a70.c_str(), "", false, kErrorWordTooLong,
          kMessagePairTooLong},
-        {"an empty misspelling", "", "the", false, kErrorEmptyOrSeparator, kMessageEmptyString},
-        {"an empty correction", "teh", "", false, kErrorEmptyOrSeparator, kMessageEmptyString},
+        {"an empty misspelling", "", "the", false, kErrorEmptyString, kMessageEmptyString},
+        {"an empty correction", "teh", "", false, kErrorEmptyString, kMessageEmptyString},
         {"leading space", "teh", " the", false, kErrorPrecedingSpace, kMessagePrecedingSpace},
         {"trailing tab", "teh\t", "the", false, kErrorTrailingSpace, kMessageTrailingSpace},
         {"a lone dot is a part", ".", "the", false, 0, ""},
-        {"an inner space", "teh", "t he", false, kErrorEmptyOrSeparator, kMessageSeparatorInWord},
-        {"the pair mark in a part", Units(u"t\x0001h"), "the", false, kErrorEmptyOrSeparator,
+        {"an inner space", "teh", "t he", false, kErrorEmptyString, kMessageSeparatorInWord},
+        {"the pair mark in a part", Units(u"t\x0001h"), "the", false, kErrorEmptyString,
          kMessageSeparatorInWord},
         {"a lone surrogate", "teh", Units(u"\xDFFF"), false, kErrorCannotConvert,
          kMessageCannotConvert},
-        {"read-only first", "", "", true, kErrorReadOnly, kMessageReadOnly},
+        {"read-only first", "", "", true, kErrorStoreRefused, kMessageReadOnly},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -150,7 +150,7 @@ TEST_F(CustomWordListTest, EditsReachTheFileAndTheListReReadsIt) {
     EXPECT_EQ(WordsOf(words), (std::vector<std::string>{"a", "c", "z"}));
     EXPECT_EQ(ReadBytes(Path()), "a\nc\nz\n");
     // A refused word changes nothing.
-    EXPECT_EQ(ErrorOf([&] { words->AddWord("New York"); }), kErrorEmptyOrSeparator);
+    EXPECT_EQ(ErrorOf([&] { words->AddWord("New York"); }), kErrorEmptyString);
     EXPECT_EQ(ReadBytes(Path()), "a\nc\nz\n");
     // Clearing empties the list at once, without reading the file again.
     WriteBytes(Path(), "a\nc\nz\nlate\n");
@@ -208,7 +208,7 @@ TEST_F(CustomWordListTest, ReadOnlyListsRefuseEditsButStillReadChanges) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(ErrorOf(c.edit), kErrorReadOnly);
+        EXPECT_EQ(ErrorOf(c.edit), kErrorStoreRefused);
     }
     EXPECT_EQ(ReadBytes(Path()), "a\n");
     // A stale read-only list is read again: reading is no edit.

@@ -217,18 +217,18 @@ TEST(UnicodeBackstore, RefusesWordsThatWouldNotReadBackAsThemselves) {
         short code;
     };
     const std::vector<Case> cases = {
-        {"an inner space", [&] { store.AddWord("New York"); }, kErrorEmptyOrSeparator},
-        {"a line feed", [&] { store.AddWord("a\nb"); }, kErrorEmptyOrSeparator},
-        {"a carriage return", [&] { store.AddWord(Units(u"a\rb")); }, kErrorEmptyOrSeparator},
-        {"an empty word", [&] { store.AddWord(""); }, kErrorEmptyOrSeparator},
+        {"an inner space", [&] { store.AddWord("New York"); }, kErrorEmptyString},
+        {"a line feed", [&] { store.AddWord("a\nb"); }, kErrorEmptyString},
+        {"a carriage return", [&] { store.AddWord(Units(u"a\rb")); }, kErrorEmptyString},
+        {"an empty word", [&] { store.AddWord(""); }, kErrorEmptyString},
         {"a NUL inside", [&] { store.AddWord(Units(std::u16string(u"a\0b", 3))); },
-         kErrorEmptyOrSeparator},
+         kErrorEmptyString},
         {"a lone high surrogate", [&] { store.AddWord(Units(u"a\xD800")); }, kErrorCannotConvert},
         {"a lone low surrogate", [&] { store.AddWord(Units(u"\xDC00")); }, kErrorCannotConvert},
         {"a pair part holding the pair mark", [&] { store.AddWordPair(Units(u"a\x0001"), "b"); },
-         kErrorEmptyOrSeparator},
+         kErrorEmptyString},
         {"a pair part holding a space", [&] { store.AddWordPair("a", "b c"); },
-         kErrorEmptyOrSeparator},
+         kErrorEmptyString},
         {"many words with one bad",
          [&] {
              store.AddWords({LM_UniString("ok"), Units(u"\xDC00")});

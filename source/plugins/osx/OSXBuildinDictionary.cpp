@@ -1,6 +1,7 @@
 #include "plugins/osx/OSXBuildinDictionary.h"
 
 #include "LM_exception.h"
+#include "core/ErrorCodes.h"
 #include "plugins/osx/OSXProviderErrors.h"
 
 namespace quorlex {
@@ -26,7 +27,7 @@ LM_UniString OSXBuildinDictionary::GetName() { return LM_UniString(L"unknown"); 
 
 void OSXBuildinDictionary::Activate() {}
 
-void OSXBuildinDictionary::Deactivate() { throw LM_exception(kOSXErrorCannotDeactivate); }
+void OSXBuildinDictionary::Deactivate() { throw LM_exception(kErrorIllegalClosure); }
 
 bool OSXBuildinDictionary::IsActive() { return active; }
 

@@ -3,6 +3,7 @@
 #include "LM_exception.h"
 #include "core/ErrorCodes.h"
 #include "core/ProviderManager.h"
+#include "core/ServiceTypes.h"
 #include "platform/Bundle.h"
 #include "plugins/osx/OSXBuildinDictionary.h"
 #include "plugins/osx/OSXBuildinDictionaryService.h"
@@ -22,8 +23,6 @@ const CFUUIDBytes OSXBuildinLinguisticServiceProvider::kClassID = {
 
 namespace {
 
-constexpr unsigned short kSpellingService = 0;
-constexpr unsigned short kServiceTypeCount = 4;
 // The usage a service asked for by locale is made with: main and user dictionaries.
 constexpr unsigned short kLocaleServiceMode = 2;
 
@@ -39,7 +38,7 @@ OSXBuildinLinguisticServiceProvider *OSXBuildinLinguisticServiceProvider::GetIns
     if (!g_instance) {
         std::shared_ptr<platform::Bundle> bundle = CreateSpellCheckFrameworkBundle();
         if (!bundle)
-            throw LM_exception(kOSXErrorFrameworkMissing, "The spell-checker framework is missing");
+            throw LM_exception(kErrorFrameworkNotOpened, "The spell-checker framework is missing");
         g_instance = new OSXBuildinLinguisticServiceProvider(std::move(bundle));
     }
     return g_instance;
@@ -47,7 +46,7 @@ OSXBuildinLinguisticServiceProvider *OSXBuildinLinguisticServiceProvider::GetIns
 
 OSXBuildinLinguisticServiceProvider::OSXBuildinLinguisticServiceProvider(
     std::shared_ptr<platform::Bundle> bundle_)
-    : bundle(std::move(bundle_)), serviceTypes{kSpellingService} {
+    : bundle(std::move(bundle_)), serviceTypes{kServiceTypeSpelling} {
     // The lists are made once here, so that readers on other threads never see one change.
     for (std::vector<unsigned short> &list : languageLists)
         OSXLinguisticServiceLangaugeTable::GetInstance()->AppendLanguages(list);
@@ -69,7 +68,7 @@ CFUUIDBytes OSXBuildinLinguisticServiceProvider::GetClassID() { return kClassID;
 
 IDictionarySet *OSXBuildinLinguisticServiceProvider::GetDictionarySet(unsigned short serviceType,
                                                                       unsigned short language) {
-    if (serviceType != kSpellingService)
+    if (serviceType != kServiceTypeSpelling)
         throw LM_exception(kErrorServiceNotOffered);
     if (!OSXLinguisticServiceLangaugeTable::GetInstance()->HasLanguage(language))
         throw LM_exception(kErrorNotAvailable);
@@ -78,7 +77,7 @@ IDictionarySet *OSXBuildinLinguisticServiceProvider::GetDictionarySet(unsigned s
     if (!set) {
         std::unique_ptr<OSXBuildinDictionarySet> made(new OSXBuildinDictionarySet(language));
         std::unique_ptr<OSXBuildinDictionary> dictionary(
-            new OSXBuildinDictionary(kSpellingService, language));
+            new OSXBuildinDictionary(kServiceTypeSpelling, language));
         made->Insert(made->Begin(), dictionary.get());
         dictionary.release();
         set = made.release();
@@ -147,7 +146,7 @@ SpellingService *OSXBuildinLinguisticServiceProvider::CreateSpellingService(unsi
     // The calling thread's dictionary service of the language, made on first use.
     DictionaryManager *manager = DictionaryManager::GetInstance();
     if (!manager)
-        throw LM_exception(kOSXErrorInternal, "The dictionary manager has been terminated");
+        throw LM_exception(kErrorInternal, "The dictionary manager has been terminated");
     const boost::shared_ptr<DictionaryService> dictionaries =
         manager->GetDictionaryService(this, language);
     if (!FrameworkAvailable())
@@ -185,7 +184,7 @@ OSXBuildinLinguisticServiceProvider::CreateDictionaryService(IDictionarySet *use
                                                              IDictionarySet *neutralSet) {
     IDictionarySet *providerSet = nullptr;
     if (neutralSet && userSet)
-        providerSet = GetDictionarySet(kSpellingService, userSet->GetLanguage());
+        providerSet = GetDictionarySet(kServiceTypeSpelling, userSet->GetLanguage());
     return boost::shared_ptr<DictionaryService>(
         new OSXBuildinDictionaryService(this, userSet, providerSet, neutralSet));
 }

@@ -2,6 +2,7 @@
 
 #include "DictionaryService.h"
 #include "LM_exception.h"
+#include "core/ErrorCodes.h"
 #include "core/SpellCheckedWord.h"
 #include "plugins/osx/OSXBuildinLinguisticServiceProvider.h"
 #include "plugins/osx/OSXLinguisticServiceLangaugeTable.h"
@@ -18,7 +19,7 @@ namespace {
 
 unsigned short LanguageOf(const boost::shared_ptr<DictionaryService> &dictionaries) {
     if (!dictionaries)
-        throw LM_exception(kOSXErrorInternal, "No dictionary service for the spelling service");
+        throw LM_exception(kErrorInternal, "No dictionary service for the spelling service");
     return dictionaries->GetLanguage();
 }
 
@@ -33,7 +34,7 @@ struct ArrayReleaser {
 const SpellCheckFrameworkFunctions &Framework() {
     const SpellCheckFrameworkFunctions *functions = GetSpellCheckFrameworkFunctions();
     if (!functions || !functions->IsComplete())
-        throw LM_exception(kOSXErrorInternal, "The spell-checker framework is not loaded");
+        throw LM_exception(kErrorInternal, "The spell-checker framework is not loaded");
     return *functions;
 }
 
@@ -94,7 +95,7 @@ ISpellCheckedWord *OSXBuildinSpellingService::GetSuggestions(LM_UniString const 
             return nullptr;
         return result.release();
     } catch (const std::bad_alloc &) {
-        throw LM_exception(kOSXErrorOutOfMemory, "GetSuggestions");
+        throw LM_exception(kErrorOutOfMemory, "GetSuggestions");
     }
 }
 

@@ -186,7 +186,7 @@ TEST_F(OSXProviderTest, KeepsOneReadOnlySystemDictionaryPerLanguage) {
         dictionary->Deactivate();
         ADD_FAILURE() << "the system dictionary was switched off";
     } catch (const LM_exception &e) {
-        EXPECT_EQ(e.ErrorCode(), kOSXErrorCannotDeactivate);
+        EXPECT_EQ(e.ErrorCode(), kErrorIllegalClosure);
     }
     EXPECT_TRUE(dictionary->IsActive());
 

@@ -186,7 +186,7 @@ TEST(DictionaryManager, RefusesNamesThatAreNoFolderName) {
     EXPECT_FALSE(Exists(chosen.file("a")));
     EXPECT_EQ(ErrorOf([] { Manager()->CreateUserDictionary(nullptr, 2); }), kErrorNotCreated);
     // An unregistered language passes its error through.
-    EXPECT_EQ(ErrorOf([] { Manager()->CreateUserDictionary(U16(u"Law"), 9); }), kErrorNotFound);
+    EXPECT_EQ(ErrorOf([] { Manager()->CreateUserDictionary(U16(u"Law"), 9); }), kErrorNotAvailable);
 }
 
 TEST(DictionaryManager, ANamedDictionaryWhoseFolderCannotBeMadeIsNull) {

@@ -129,12 +129,12 @@ TEST(UserDictionary, EachKindKeepsItsListsInItsOwnFiles) {
     IDictionary *products = Find(Manager()->GetUserDictionarySet(1), "Tavro Products");
     for (IDictionary *fileOnly : {file, products}) {
         EXPECT_TRUE(WordsOf(fileOnly->GetExcludedWords()).empty());
-        EXPECT_EQ(ErrorOf([&] { fileOnly->GetExcludedWords()->AddWord("cat"); }), kErrorReadOnly);
+        EXPECT_EQ(ErrorOf([&] { fileOnly->GetExcludedWords()->AddWord("cat"); }), kErrorStoreRefused);
     }
     EXPECT_FALSE(Exists(chosen.file("exceptions.txt")));
     EXPECT_EQ(WordsOf(products->GetAddedWords()),
               (std::vector<std::string>{"Tavrix", "Wordhoard"}));
-    EXPECT_EQ(ErrorOf([&] { products->GetAddedWords()->AddWord("Vemo"); }), kErrorReadOnly);
+    EXPECT_EQ(ErrorOf([&] { products->GetAddedWords()->AddWord("Vemo"); }), kErrorStoreRefused);
 
     Manager()->DeleteUserDictionary(inFolder);
     Manager()->DeleteUserDictionary(inFolderAll);
@@ -265,9 +265,9 @@ TEST(UserDictionary, AddsPairsAfterTheirChecks) {
     EXPECT_EQ(ReadBytes(path), "teh\x01.\n");
     EXPECT_EQ(WordsOf(dictionary->GetAddedWords()), std::vector<std::string>{"teh\x01."});
     EXPECT_EQ(ErrorOf([&] { UserDictionary::AddWordPair(dictionary, "t eh", "the"); }),
-              kErrorEmptyOrSeparator);
-    EXPECT_EQ(ErrorOf([&] { UserDictionary::AddWordPair(readOnly, "", ""); }), kErrorReadOnly);
-    EXPECT_EQ(ErrorOf([&] { UserDictionary::AddWordPair(nullptr, "a", "b"); }), kErrorNotFound);
+              kErrorEmptyString);
+    EXPECT_EQ(ErrorOf([&] { UserDictionary::AddWordPair(readOnly, "", ""); }), kErrorStoreRefused);
+    EXPECT_EQ(ErrorOf([&] { UserDictionary::AddWordPair(nullptr, "a", "b"); }), kErrorNotAvailable);
     EXPECT_EQ(ReadBytes(path), "teh\x01.\n");
     delete dictionary;
     delete readOnly;

@@ -286,7 +286,7 @@ TEST_F(HubOverLoopback, AReadOnlySharedStackRefusesEveryEdit) {
     };
     for (size_t i = 0; i < edits.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(ErrorOf(edits[i]), kErrorReadOnly);
+        EXPECT_EQ(ErrorOf(edits[i]), kErrorStoreRefused);
     }
     EXPECT_TRUE(copy.calls.empty()) << "no edit reaches the copies";
     EXPECT_EQ(ReadBytes(Added()), "cat\n");

@@ -193,7 +193,7 @@ TEST(SharedMutex, FailsCleanlyWithoutAPrivateFolder) {
         SharedMutex mutex(FileURL("/tmp/some/added.txt"));
         FAIL() << "a lock in a folder others can reach was made";
     } catch (const LM_exception &e) {
-        EXPECT_EQ(e.ErrorCode(), kErrorSharing);
+        EXPECT_EQ(e.ErrorCode(), kErrorInternal);
         EXPECT_STREQ(e.what(), kMessageCannotCreateLock);
     }
 }
