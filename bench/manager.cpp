@@ -190,7 +190,7 @@ int main(int argc, char **argv) {
     benchmark::RunSpecifiedBenchmarks();
     g_checkers.reset();
     DictionaryManager::Terminate();
-    ProviderManager::Terminate();
+    ProviderManager::Reset();
     g_world = nullptr;
     return 0;
 }

@@ -262,7 +262,7 @@ int main(int argc, char **argv) {
     g_world = &world;
     benchmark::RunSpecifiedBenchmarks();
     DictionaryManager::Terminate();
-    ProviderManager::Terminate();
+    ProviderManager::Reset();
     g_world = nullptr;
     return 0;
 }

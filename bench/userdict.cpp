@@ -270,7 +270,7 @@ int main(int argc, char **argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     DictionaryManager::Terminate();
-    ProviderManager::Terminate();
+    ProviderManager::Reset();
     std::error_code ignored;
     std::filesystem::remove_all(WorkDir(), ignored);
     return 0;

@@ -6,7 +6,7 @@ namespace quorlex {
 
 namespace {
 
-TerminableSingleton<HyphenManager> g_hyphenManager;
+ProcessSingleton<HyphenManager> g_hyphenManager;
 
 } // namespace
 

@@ -1,7 +1,7 @@
 #pragma once
 // HyphenManager: creates hyphenation services by locale name. Any thread may use it.
 
-#include "core/TerminableSingleton.h"
+#include "core/ProcessSingleton.h"
 
 #include <string>
 
@@ -25,7 +25,7 @@ public:
                                             unsigned short mode);
 
 private:
-    friend class TerminableSingleton<HyphenManager>;
+    friend class ProcessSingleton<HyphenManager>;
     HyphenManager();
     HyphenManager(const HyphenManager &) = delete;
     HyphenManager &operator=(const HyphenManager &) = delete;

@@ -26,8 +26,8 @@ LM_UniString IProvider::DisplayLocalizedName(std::string uiLocale) {
     LM_UniString name = GetName();
     // Only the provider of user dictionaries alone has a name users see translated.
     if (name.compare(LM_UniString(ProviderManager::kUserDictionaryOnlyName)) == 0)
-        return ProviderManager::GetInstance()->LookupProviderDisplayName("userdictionaryonly",
-                                                                         uiLocale);
+        return ProviderManager::Instance().LookupProviderDisplayName("userdictionaryonly",
+                                                                     uiLocale);
     return name;
 }
 

@@ -11,7 +11,7 @@ IServiceFactory::~IServiceFactory() = default;
 LM_UniString IServiceFactory::GetLanguageDisplayName(unsigned short language,
                                                      unsigned short uiLanguage) {
     try {
-        return ProviderManager::GetInstance()->GetLanguageDisplayName(language, uiLanguage, 0);
+        return ProviderManager::Instance().GetLanguageDisplayName(language, uiLanguage, 0);
     } catch (...) {
         // The registry itself may be missing (no shared data folder).
         return LM_UniString("Unrecognized");

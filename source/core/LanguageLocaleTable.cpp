@@ -68,7 +68,7 @@ unsigned long LanguageIndexToLocaleName(LanguageIndex language, char **out) {
         }
         return 5;
     }
-    std::string name = ProviderManager::GetInstance()->GetLanguageName(language);
+    std::string name = ProviderManager::Instance().GetLanguageName(language);
     unsigned long size = name.size() + 1;
     if (!out)
         return size;

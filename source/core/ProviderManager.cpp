@@ -7,6 +7,7 @@
 #include "LM_exception.h"
 #include "LibraryFolders.h"
 #include "core/DisplayNameTable.h"
+#include "core/ErrorCodes.h"
 
 #include <algorithm>
 #include <set>
@@ -29,11 +30,9 @@ const char kUnrecognized[] = "Unrecognized";
 constexpr LanguageIndex kFirstEastAsianUiLanguage = 60;
 constexpr LanguageIndex kLastEastAsianUiLanguage = 63;
 
-std::atomic<ProviderManager *> g_instance{nullptr};
-std::mutex g_instanceLock; // guards the creation and deletion of g_instance
+const char kMessageRegistryGone[] = "The provider registry is gone";
 
-std::once_flag g_userDictionaryPlugInOnce;
-IServiceFactory *g_userDictionaryPlugIn = nullptr; // process-wide; never deleted
+ProcessSingleton<ProviderManager> g_registry;
 
 // Clears a flag when a load step leaves, however it leaves.
 class FlagScope {
@@ -59,36 +58,52 @@ ProviderManager::ProviderManager() : seams(CurrentProviderLoadSeams()) {
 }
 
 ProviderManager::~ProviderManager() {
-    // Each provider is deleted once, even if a broken loading step listed it twice.
-    std::set<IProvider *> deleted;
-    for (IProvider *provider : providers) {
-        if (provider && deleted.insert(provider).second)
-            delete provider;
-    }
-    providers.clear();
-}
-
-ProviderManager *ProviderManager::GetInstance() {
-    ProviderManager *instance = g_instance.load(std::memory_order_acquire);
-    if (instance)
-        return instance;
-    std::lock_guard<std::mutex> guard(g_instanceLock);
-    instance = g_instance.load(std::memory_order_relaxed);
-    if (!instance) {
-        instance = new ProviderManager();
-        g_instance.store(instance, std::memory_order_release);
-    }
-    return instance;
-}
-
-void ProviderManager::Terminate() {
-    ProviderManager *instance = nullptr;
+    // The list goes first, so that no provider being deleted finds another one listed.
     {
-        std::lock_guard<std::mutex> guard(g_instanceLock);
-        instance = g_instance.exchange(nullptr);
+        std::unique_lock<std::shared_mutex> guard(providerListLock);
+        providers.clear();
     }
-    // Deleted outside the lock: a provider's destructor may ask for the registry.
-    delete instance;
+    plugInProviders.clear();
+    userDictionaryPlugIn.reset();
+}
+
+ProviderManager *ProviderManager::GetInstance() { return g_registry.Get(); }
+
+ProviderManager &ProviderManager::Instance() {
+    ProviderManager *registry = g_registry.Get();
+    if (!registry)
+        throw LM_exception(kErrorInternal, kMessageRegistryGone);
+    return *registry;
+}
+
+void ProviderManager::Terminate() { g_registry.Terminate(); }
+
+void ProviderManager::Reset() { g_registry.Reset(); }
+
+void ProviderManager::RunPlugInStep(std::list<IProvider *> &loaded, const FileURL &base,
+                                    bool extended) {
+    const std::size_t before = loaded.size();
+    // Takes over what the step appended, however it ends; a provider appended twice is owned
+    // once.
+    struct TakeOver {
+        std::list<IProvider *> &loaded;
+        std::size_t before;
+        std::vector<std::unique_ptr<IProvider>> &owned;
+        ~TakeOver() {
+            auto it = loaded.begin();
+            std::advance(it, std::min(before, loaded.size()));
+            for (; it != loaded.end(); ++it) {
+                IProvider *provider = *it;
+                const bool known = std::any_of(owned.begin(), owned.end(),
+                                               [provider](const std::unique_ptr<IProvider> &kept) {
+                                                   return kept.get() == provider;
+                                               });
+                if (provider && !known)
+                    owned.emplace_back(provider);
+            }
+        }
+    } takeOver{loaded, before, plugInProviders};
+    seams.loadPlugIns(loaded, base, extended);
 }
 
 std::list<IProvider *> ProviderManager::CopyProviders() const {
@@ -132,8 +147,8 @@ void ProviderManager::RunProviderSteps(std::list<IProvider *> &loaded) {
     try {
         const FileURL plugIns = GetPlugInFolder();
         const FileURL root = GetRootFolder();
-        seams.loadPlugIns(loaded, plugIns, false);
-        seams.loadPlugIns(loaded, root, false);
+        RunPlugInStep(loaded, plugIns, false);
+        RunPlugInStep(loaded, root, false);
     } catch (...) {
     }
 }
@@ -185,7 +200,7 @@ void ProviderManager::LoadExtendedPlugIns() {
     if (!extendedStepDone) {
         std::list<IProvider *> loaded = CopyProviders();
         try {
-            seams.loadPlugIns(loaded, GetRootFolder(), true);
+            RunPlugInStep(loaded, GetRootFolder(), true);
             SortProviderList(loaded);
         } catch (...) {
         }
@@ -339,9 +354,10 @@ IProvider *ProviderManager::GetDefaultProvider(const std::string &language,
 }
 
 IServiceFactory *ProviderManager::GetUserDictionaryPlugInProvider() {
-    std::call_once(g_userDictionaryPlugInOnce,
-                   [this] { g_userDictionaryPlugIn = seams.createUserDictionaryPlugInProvider(); });
-    return g_userDictionaryPlugIn;
+    std::call_once(userDictionaryPlugInOnce, [this] {
+        userDictionaryPlugIn.reset(seams.createUserDictionaryPlugInProvider());
+    });
+    return userDictionaryPlugIn.get();
 }
 
 FileURL ProviderManager::GetRootFolder() const {

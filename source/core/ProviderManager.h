@@ -6,6 +6,7 @@
 #include "LM_UniString.h"
 #include "LanguageLocaleTable.h"
 #include "core/LanguageAlias.h"
+#include "core/ProcessSingleton.h"
 #include "core/ProviderLoadSeams.h"
 #include "core/ServiceTypes.h"
 
@@ -24,12 +25,19 @@ class DisplayNameTable;
 class IProvider;
 class IServiceFactory;
 
+// Ownership: the built-in providers (Meridian, the operating system's) belong to their own
+// process-wide instances; the registry owns every provider that a plug-in step appended to its
+// list, and the provider over the compiled-in user-dictionary plug-in.
 class ProviderManager {
 public:
-    // The registry, made on first use.
+    // The registry, made on first use; null after the library's termination.
     static ProviderManager *GetInstance();
-    // Deletes the registry and forgets the instance (library termination).
+    // The registry; LM_exception(-1) after the library's termination.
+    static ProviderManager &Instance();
+    // Deletes the registry for good (library termination).
     static void Terminate();
+    // Deletes the registry; the next GetInstance makes a new one.
+    static void Reset();
 
     ~ProviderManager();
 
@@ -136,11 +144,18 @@ private:
     void RebuildLanguageTables();
     void GiveUserDictionaryOnlyLanguages();
     std::list<IProvider *> CopyProviders() const;
+    // Runs a plug-in step on loaded and takes over the providers it appends, also when it
+    // throws.
+    void RunPlugInStep(std::list<IProvider *> &loaded, const FileURL &base, bool extended);
 
     ProviderLoadSeams seams;
     // Guards providers and serviceLanguageNames.
     mutable std::shared_mutex providerListLock;
     std::list<IProvider *> providers;
+    // The providers the plug-in steps appended (guarded by loadLock).
+    std::vector<std::unique_ptr<IProvider>> plugInProviders;
+    std::once_flag userDictionaryPlugInOnce;
+    std::unique_ptr<IServiceFactory> userDictionaryPlugIn;
     std::map<unsigned short, std::string> serviceLanguageNames[kServiceTypeCount];
 
     // Serialises the one-time loads; recursive so that the loading thread may come back.
@@ -168,6 +183,7 @@ private:
     // ===== End of provider registry =======================================================
 
 private:
+    friend class ProcessSingleton<ProviderManager>;
     ProviderManager();
     ProviderManager(const ProviderManager &) = delete;
     ProviderManager &operator=(const ProviderManager &) = delete;

@@ -11,7 +11,7 @@ namespace quorlex {
 
 namespace {
 
-TerminableSingleton<SpellingManager> g_spellingManager;
+ProcessSingleton<SpellingManager> g_spellingManager;
 
 } // namespace
 

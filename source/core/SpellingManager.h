@@ -7,7 +7,7 @@
 // from the registries that hold it, whichever thread destroys it; once Unregister returns,
 // no switch calls the service any more. No lock is held while a service is called.
 
-#include "core/TerminableSingleton.h"
+#include "core/ProcessSingleton.h"
 
 #include <boost/thread/tss.hpp>
 
@@ -52,7 +52,7 @@ public:
     std::vector<SpellingService *> GetThreadServices();
 
 private:
-    friend class TerminableSingleton<SpellingManager>;
+    friend class ProcessSingleton<SpellingManager>;
     struct ThreadRegistry;
 
     SpellingManager();

@@ -39,7 +39,7 @@ struct FactoryRequest {
         factory = dynamic_cast<IServiceFactory *>(provider);
         if (!factory)
             throw LM_exception(kErrorNoProvider, "The provider creates no services");
-        name = ProviderManager::GetInstance()->CanonicalLanguageName(locale);
+        name = ProviderManager::Instance().CanonicalLanguageName(locale);
     }
 
     void ReportUse(const char *serviceType) const {

@@ -6,7 +6,7 @@ namespace quorlex {
 
 namespace {
 
-TerminableSingleton<ThesaurusManager> g_thesaurusManager;
+ProcessSingleton<ThesaurusManager> g_thesaurusManager;
 
 } // namespace
 

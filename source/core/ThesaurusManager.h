@@ -2,7 +2,7 @@
 // ThesaurusManager: creates thesaurus services. Any thread may use it.
 
 #include "LM_DictUseType.h"
-#include "core/TerminableSingleton.h"
+#include "core/ProcessSingleton.h"
 
 namespace quorlex {
 
@@ -25,7 +25,7 @@ public:
                                              unsigned short mode);
 
 private:
-    friend class TerminableSingleton<ThesaurusManager>;
+    friend class ProcessSingleton<ThesaurusManager>;
     ThesaurusManager();
     ThesaurusManager(const ThesaurusManager &) = delete;
     ThesaurusManager &operator=(const ThesaurusManager &) = delete;

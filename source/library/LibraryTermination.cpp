@@ -5,7 +5,9 @@
 #include "core/SpellingManager.h"
 #include "core/TempFiles.h"
 #include "core/ThesaurusManager.h"
+#include "meridian/MeridianProvider.h"
 #include "plugins/PlugInManager.h"
+#include "plugins/osx/OSXBuildinLinguisticServiceProvider.h"
 #include "userdict/DictionaryManager.h"
 
 #include <dirent.h>
@@ -60,8 +62,10 @@ void TerminateLibrary() {
         RunStep(&ThesaurusManager::Terminate);
         // Also removes the observer of other processes' user-dictionary changes.
         RunStep(&DictionaryManager::Terminate);
-        // Deletes every listed provider.
+        // Deletes the providers the plug-in steps listed; the built-in providers go after it.
         RunStep(&ProviderManager::Terminate);
+        RunStep(&MeridianProvider::DeleteInstance);
+        RunStep(&OSXBuildinLinguisticServiceProvider::DeleteInstance);
         RunStep(&PlugInManager::DeleteInstance);
     }
     RunStep(&DeleteStaleTempFolders);

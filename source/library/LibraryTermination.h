@@ -3,7 +3,8 @@
 // object made before every other static of the library, and so destroyed after all of them,
 // tears down the process-wide managers in this order: the spelling, hyphenation and thesaurus
 // managers, the user-dictionary manager (with the hub of shared word lists), the provider
-// registry (with every provider), the plug-in manager; then it removes the temporary folders
+// registry (with the plug-in providers), the built-in Meridian provider, the operating
+// system's provider, the plug-in manager; then it removes the temporary folders
 // of processes that no longer run and this process's own. Nothing it touches is a static that
 // could be gone by then, and no step throws.
 //

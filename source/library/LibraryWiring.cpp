@@ -38,7 +38,9 @@ IServiceFactory *GetOSProviderInstance() {
 }
 
 void LoadPlugIns(std::list<IProvider *> &providers, const FileURL &base, bool extended) {
-    PlugInManager::GetInstance()->LoadPlugIns(providers, base, extended);
+    // After the library's termination there is no plug-in manager, and so no plug-in.
+    if (PlugInManager *manager = PlugInManager::GetInstance())
+        manager->LoadPlugIns(providers, base, extended);
 }
 
 IServiceFactory *CreateUserDictionaryPlugInProvider() {

@@ -61,7 +61,7 @@ const char kArmenian[] = "hy_AM";
 const char *const kIndicLanguages[] = {"bn_IN", "gu_IN", "hi_IN", "kn_IN", "ml_IN",
                                        "mr_IN", "or_IN", "pa_IN", "ta_IN", "te_IN"};
 
-ProviderManager &Registry() { return *ProviderManager::GetInstance(); }
+ProviderManager &Registry() { return ProviderManager::Instance(); }
 
 // The user-dictionary manager; after the library's termination there is none.
 DictionaryManager &Dictionaries() {

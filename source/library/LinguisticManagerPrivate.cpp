@@ -22,9 +22,9 @@ LinguisticManagerPrivate::LinguisticManagerPrivate(const FileURL &rootFolder_,
 
 void LinguisticManagerPrivate::EnsureInitialized() {
     std::call_once(initializedOnce, [this] {
-        ProviderManager *registry = ProviderManager::GetInstance();
-        registry->SetRootFolder(rootFolder);
-        registry->SetPlugInFolder(plugInFolder);
+        ProviderManager &registry = ProviderManager::Instance();
+        registry.SetRootFolder(rootFolder);
+        registry.SetPlugInFolder(plugInFolder);
     });
 }
 
@@ -35,12 +35,12 @@ std::list<IProvider *> &LinguisticManagerPrivate::Keep(const std::list<IProvider
 
 std::list<IProvider *> &LinguisticManagerPrivate::LoadProviders() {
     EnsureInitialized();
-    return Keep(ProviderManager::GetInstance()->GetProviders());
+    return Keep(ProviderManager::Instance().GetProviders());
 }
 
 std::list<IProvider *> &LinguisticManagerPrivate::LoadExtendedPlugins() {
     EnsureInitialized();
-    return Keep(ProviderManager::GetInstance()->GetProvidersWithExtendedPlugIns());
+    return Keep(ProviderManager::Instance().GetProvidersWithExtendedPlugIns());
 }
 
 const std::map<unsigned short, std::string> &
@@ -48,7 +48,7 @@ LinguisticManagerPrivate::LanguageList(unsigned short serviceType) {
     EnsureInitialized();
     // The registry loads its providers for the query, so a host that asks for languages first
     // gets those of every provider.
-    const LanguageMap current = ProviderManager::GetInstance()->GetLanguageIndexList(serviceType);
+    const LanguageMap current = ProviderManager::Instance().GetLanguageIndexList(serviceType);
     const unsigned short slot = serviceType < kServiceTypeCount ? serviceType : kServiceTypeCount;
     std::lock_guard<std::mutex> guard(viewsLock);
     return KeepView(languageViews[slot], current);

@@ -32,12 +32,6 @@ const unsigned short kInitialCapabilities[] = {5, 1, 2, 3, 4, 6};
 // Locales whose hyphenation uses the old-orthography service.
 const char *const kOldSpellingLocales[] = {"de", "de_DE@1901", "de_CH@1901"};
 
-std::mutex g_instanceLock; // guards the creation and deletion of the instance
-std::atomic<MeridianProvider *> g_instance{nullptr};
-// Set when the first instance found no spelling language: the provider never exists in
-// this process.
-bool g_noSpellingLanguage = false;
-
 // The process-wide language tables, filled once under g_tablesLock.
 std::mutex g_tablesLock;
 std::atomic<bool> g_tablesFilled{false};
@@ -76,8 +70,6 @@ MeridianProvider::~MeridianProvider() {
     dictionarySets.clear();
     languageFiles.clear();
     phoneticData.reset();
-    MeridianProvider *self = this;
-    g_instance.compare_exchange_strong(self, nullptr);
 }
 
 void MeridianProvider::InitCapabilities() {
@@ -91,35 +83,26 @@ void MeridianProvider::InitDisplayNames() {
     oldSpellingLocales.insert(std::begin(kOldSpellingLocales), std::end(kOldSpellingLocales));
 }
 
-MeridianProvider *MeridianProvider::GetInstance() {
-    if (MeridianProvider *instance = g_instance.load(std::memory_order_acquire))
-        return instance;
-    std::lock_guard<std::mutex> guard(g_instanceLock);
-    if (MeridianProvider *instance = g_instance.load(std::memory_order_relaxed))
-        return instance;
-    if (g_noSpellingLanguage)
-        return nullptr;
-    const FileURL root = ProviderManager::GetInstance()->GetRootFolder();
+// When the first instance finds no spelling language, the provider never exists in this
+// process.
+ProcessSingleton<MeridianProvider> MeridianProvider::instance(&MeridianProvider::MakeInstance);
+
+MeridianProvider *MeridianProvider::MakeInstance() {
+    const FileURL root = ProviderManager::Instance().GetRootFolder();
     std::unique_ptr<MeridianProvider> created(new MeridianProvider(root));
     // The tables are filled from the provider being made, not through GetInstance, which
     // would wait for itself.
     FillLanguageTables(created.get());
-    if (LanguageNames().empty()) {
-        g_noSpellingLanguage = true;
+    if (LanguageNames().empty())
         return nullptr;
-    }
-    g_instance.store(created.get(), std::memory_order_release);
     return created.release();
 }
 
-void MeridianProvider::DeleteInstance() {
-    MeridianProvider *instance = nullptr;
-    {
-        std::lock_guard<std::mutex> guard(g_instanceLock);
-        instance = g_instance.exchange(nullptr);
-    }
-    delete instance;
-}
+MeridianProvider *MeridianProvider::GetInstance() { return instance.Get(); }
+
+void MeridianProvider::DeleteInstance() { instance.Terminate(); }
+
+void MeridianProvider::ResetInstance() { instance.Reset(); }
 
 void MeridianProvider::FillLanguageTables(MeridianProvider *provider) {
     if (g_tablesFilled.load(std::memory_order_acquire))

@@ -15,6 +15,7 @@
 #include "IServiceFactory.h"
 #include "LanguageLocaleTable.h"
 #include "core/LanguageAlias.h"
+#include "core/ProcessSingleton.h"
 #include "core/ServiceTypes.h"
 #include "meridian/MerFileKindTable.h"
 
@@ -62,10 +63,13 @@ public:
     ~MeridianProvider() override;
 
     // The process's instance, made on first use on the registry's root folder; null when the
-    // folder offers no spelling language (which is remembered for the rest of the process).
+    // folder offers no spelling language (which is remembered for the rest of the process),
+    // and after the library's termination.
     static MeridianProvider *GetInstance();
-    // Deletes the instance and forgets it.
+    // Deletes the instance for good (library termination, after the registry).
     static void DeleteInstance();
+    // Deletes the instance; the next GetInstance makes a new one.
+    static void ResetInstance();
 
     // The process-wide language tables, filled once per process by the first instance (number
     // to name and name to number of the spelling languages, and the installed orthography
@@ -157,6 +161,8 @@ private:
     void InitDisplayNames();
     // Fills the process-wide tables from this provider (once per process).
     static void FillLanguageTables(MeridianProvider *provider);
+    static MeridianProvider *MakeInstance();
+    static ProcessSingleton<MeridianProvider> instance;
     // The process-wide alias table, which the scan fills.
     static LanguageAliasTable &AliasTable();
 

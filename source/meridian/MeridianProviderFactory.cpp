@@ -114,8 +114,8 @@ bool MeridianProvider::IsCompoundWordsDisabled(unsigned engineLanguage) {
 
 bool MeridianProvider::IsDefaultProvider() {
     try {
-        return ProviderManager::GetInstance()->GetDefaultProvider(kDefaultLocale,
-                                                                  kServiceTypeSpelling) == this;
+        return ProviderManager::Instance().GetDefaultProvider(kDefaultLocale,
+                                                              kServiceTypeSpelling) == this;
     } catch (const LM_exception &) {
         return false; // no provider registered "en_US"
     }

@@ -105,7 +105,7 @@ bool ReadClamWords(const FileURL &file, MeridianPhoneticData *phonetic, WordList
 
 SpellingService *MeridianProvider::CreateSpellingService(unsigned short language,
                                                          unsigned short mode) {
-    const std::string name = ProviderManager::GetInstance()->GetLanguageName(language);
+    const std::string name = ProviderManager::Instance().GetLanguageName(language);
     const unsigned short resolved = ResolveLanguage(name);
     if (resolved == kLanguageNeutral && language != kLanguageNeutral)
         return nullptr;

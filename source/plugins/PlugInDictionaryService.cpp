@@ -44,8 +44,8 @@ PlugInDictionaryService::PlugInDictionaryService(IProvider *provider_, IQVPProvi
 }
 
 PlugInDictionaryService::PlugInDictionaryService(IProvider *provider_, std::string const &locale_)
-    : DictionaryService(provider_),
-      language(ProviderManager::GetInstance()->GetLanguageIndex(locale_)), locale(locale_) {}
+    : DictionaryService(provider_), language(ProviderManager::Instance().GetLanguageIndex(locale_)),
+      locale(locale_) {}
 
 PlugInDictionaryService::~PlugInDictionaryService() {
     for (auto &entry : copies) {

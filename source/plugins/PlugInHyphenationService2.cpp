@@ -33,7 +33,7 @@ PlugInHyphenationService2::PlugInHyphenationService2(
     unsigned short mode)
     : HyphenService(provider_, nullptr), hyphenator(hyphenator_),
       userDictionaries(this, dictionaries),
-      language(ProviderManager::GetInstance()->GetLanguageIndex(locale)) {
+      language(ProviderManager::Instance().GetLanguageIndex(locale)) {
     dictionaryUse = mode;
     CheckPlugInResult(hyphenator->InitHyphenation(locale.c_str()), kPlugInInitHyphenation);
     if (!userDictionaries.HasDictionaries())

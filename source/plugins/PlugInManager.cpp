@@ -23,8 +23,7 @@ const char *const kRootOnlyPlugInNames[2] = {"Scriptwell", "Meridian"};
 
 namespace {
 
-std::atomic<PlugInManager *> g_instance{nullptr};
-std::mutex g_instanceLock; // guards the creation and deletion of g_instance
+ProcessSingleton<PlugInManager> g_instance;
 
 bool NameIs(const LM_UniString &name, const char *fixed) {
     return name.compare(LM_UniString(fixed)) == 0;
@@ -46,27 +45,11 @@ PlugInManager::PlugInManager() = default;
 
 PlugInManager::~PlugInManager() = default;
 
-PlugInManager *PlugInManager::GetInstance() {
-    PlugInManager *instance = g_instance.load(std::memory_order_acquire);
-    if (instance)
-        return instance;
-    std::lock_guard<std::mutex> guard(g_instanceLock);
-    instance = g_instance.load(std::memory_order_relaxed);
-    if (!instance) {
-        instance = new PlugInManager();
-        g_instance.store(instance, std::memory_order_release);
-    }
-    return instance;
-}
+PlugInManager *PlugInManager::GetInstance() { return g_instance.Get(); }
 
-void PlugInManager::DeleteInstance() {
-    PlugInManager *instance = nullptr;
-    {
-        std::lock_guard<std::mutex> guard(g_instanceLock);
-        instance = g_instance.exchange(nullptr);
-    }
-    delete instance;
-}
+void PlugInManager::DeleteInstance() { g_instance.Terminate(); }
+
+void PlugInManager::ResetInstance() { g_instance.Reset(); }
 
 void PlugInManager::Keep(std::unique_ptr<PlugInProvider> updatePlugIn) {
     std::lock_guard<std::mutex> updatesLocker(updatesLock);
@@ -112,7 +95,7 @@ void PlugInManager::LoadPlugIns(std::list<IProvider *> &providers, FileURL const
     const FileURL folder =
         GetProvidersFolder(base, extended ? kExtendedPlugInFolderName : kPlugInFolderName);
     const bool isRoot = FileURL::ArePathNamesEquivalent(
-        base.GetPath(), ProviderManager::GetInstance()->GetRootFolder().GetPath());
+        base.GetPath(), ProviderManager::Instance().GetRootFolder().GetPath());
 
     std::list<IProvider *> scanned;
     // Places a provider that was read: updates are kept by the manager, the others are listed

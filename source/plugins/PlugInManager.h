@@ -8,6 +8,7 @@
 // keeps are guarded by updatesLock.
 
 #include "FileURL.h"
+#include "core/ProcessSingleton.h"
 
 #include <list>
 #include <memory>
@@ -29,11 +30,13 @@ extern const char *const kRootOnlyPlugInNames[2]; // "Scriptwell", "Meridian"
 
 class PlugInManager {
 public:
-    // The process's instance, made on first use (exactly once when threads race).
+    // The process's instance, made on first use (exactly once when threads race); null after
+    // the library's termination.
     static PlugInManager *GetInstance();
-    // Deletes the instance (library termination, after the registry); the next GetInstance
-    // makes a new one.
+    // Deletes the instance for good (library termination, after the registry).
     static void DeleteInstance();
+    // Deletes the instance; the next GetInstance makes a new one.
+    static void ResetInstance();
 
     // Deletes the update plug-ins it keeps.
     virtual ~PlugInManager();
@@ -54,6 +57,7 @@ public:
     std::vector<PlugInProvider *> GetUpdatePlugIns();
 
 private:
+    friend class ProcessSingleton<PlugInManager>;
     PlugInManager();
     PlugInManager(const PlugInManager &) = delete;
     PlugInManager &operator=(const PlugInManager &) = delete;

@@ -91,10 +91,10 @@ void PlugInProvider::AddUpdatePlugIn(IProvider *updatePlugIn) {
 }
 
 unsigned short PlugInProvider::LanguageNumber(std::string const &locale) {
-    ProviderManager *registry = ProviderManager::GetInstance();
-    unsigned short number = registry->GetLanguageIndex(locale);
+    ProviderManager &registry = ProviderManager::Instance();
+    unsigned short number = registry.GetLanguageIndex(locale);
     if (number == kLanguageUnknown)
-        number = registry->RegisterLanguage(locale);
+        number = registry.RegisterLanguage(locale);
     return number;
 }
 
@@ -213,7 +213,7 @@ bool PlugInProvider::IsServiceSupported(PlugInProvider *provider, unsigned short
                                         std::string const &locale, unsigned short subKind) {
     if (!provider)
         return false;
-    const unsigned short number = ProviderManager::GetInstance()->GetLanguageIndex(locale);
+    const unsigned short number = ProviderManager::Instance().GetLanguageIndex(locale);
     const std::vector<unsigned short> &list = type == kServiceTypeUserDictionary
                                                   ? provider->GetDeclaredLanguageList(subKind)
                                                   : provider->GetLanguageList(type);
@@ -232,7 +232,7 @@ IServiceFactory *PlugInProvider::FindDictionaryServiceProvider(std::string const
                                                                unsigned short subKind) {
     if (IsServiceSupported(this, kServiceTypeUserDictionary, locale, subKind))
         return this;
-    return ProviderManager::GetInstance()->GetUserDictionaryPlugInProvider();
+    return ProviderManager::Instance().GetUserDictionaryPlugInProvider();
 }
 
 void *PlugInProvider::QueryService(IQVPProvider *plugin, CFUUIDBytes iid) {
@@ -346,8 +346,7 @@ void PlugInProvider::EnableCompoundWords(unsigned short) {}
 void PlugInProvider::DisableCompoundWords(unsigned short) {}
 
 bool PlugInProvider::IsDefaultProvider() {
-    return ProviderManager::GetInstance()->GetDefaultProvider("en_US", kServiceTypeSpelling) ==
-           this;
+    return ProviderManager::Instance().GetDefaultProvider("en_US", kServiceTypeSpelling) == this;
 }
 
 std::vector<unsigned short> const &PlugInProvider::GetServiceTypeList() { return serviceTypes; }
@@ -377,7 +376,7 @@ void PlugInProvider::AppendUpdateProviders(std::list<IProvider *> &out) {
 
 SpellingService *PlugInProvider::CreateSpellingService(unsigned short language,
                                                        unsigned short mode) {
-    return CreateSpellingService(ProviderManager::GetInstance()->GetLanguageName(language), mode);
+    return CreateSpellingService(ProviderManager::Instance().GetLanguageName(language), mode);
 }
 
 SpellingService *PlugInProvider::CreateSpellingService(std::string const &locale,
@@ -399,8 +398,7 @@ SpellingService *PlugInProvider::CreateSpellingService(std::string const &locale
 
 HyphenService *PlugInProvider::CreateHyphenationService(unsigned short language,
                                                         unsigned short mode) {
-    return CreateHyphenationService(ProviderManager::GetInstance()->GetLanguageName(language),
-                                    mode);
+    return CreateHyphenationService(ProviderManager::Instance().GetLanguageName(language), mode);
 }
 
 HyphenService *PlugInProvider::CreateHyphenationService(std::string const &locale,
@@ -427,7 +425,7 @@ HyphenService *PlugInProvider::CreateHyphenationService(std::string const &local
 }
 
 ThesaurusService *PlugInProvider::CreateThesaurusService(unsigned short language, unsigned short) {
-    const std::string locale = ProviderManager::GetInstance()->GetLanguageName(language);
+    const std::string locale = ProviderManager::Instance().GetLanguageName(language);
     if (!IsServiceSupported(this, kServiceTypeThesaurus, locale, 0))
         throw LM_exception(kErrorServiceNotOffered, kThesaurusNotSupported);
     void *thesaurus = QueryService(GetPlugInInterface(), IID_IQVPThesaurus);
@@ -444,7 +442,7 @@ PlugInProvider::CreateDictionaryService(IDictionarySet *userDictionaries,
     if (!userDictionaries)
         return boost::shared_ptr<DictionaryService>();
     const std::string locale =
-        ProviderManager::GetInstance()->GetLanguageName(userDictionaries->GetLanguage());
+        ProviderManager::Instance().GetLanguageName(userDictionaries->GetLanguage());
     if (!IsServiceSupported(this, kServiceTypeUserDictionary, locale, 0))
         return boost::shared_ptr<DictionaryService>();
     return boost::shared_ptr<DictionaryService>(new PlugInDictionaryService(

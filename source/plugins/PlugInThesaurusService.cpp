@@ -50,7 +50,7 @@ PlugInThesaurusService::PlugInThesaurusService(
     IProvider *provider_, boost::intrusive_ptr<IQVPThesaurus> const &thesaurus_,
     std::string const &locale_)
     : ThesaurusService(provider_), thesaurus(thesaurus_),
-      language(ProviderManager::GetInstance()->GetLanguageIndex(locale_)), locale(locale_) {
+      language(ProviderManager::Instance().GetLanguageIndex(locale_)), locale(locale_) {
     CheckPlugInResult(thesaurus->Initialize(locale.c_str()), kPlugInInitThesaurus);
 }
 

@@ -157,7 +157,7 @@ UserDictionarySet *DictionaryManager::GetUserDictionarySet(unsigned short langua
     std::unique_ptr<UserDictionarySet> set(new UserDictionarySet(language, folder, names));
     if (language == kLanguageNeutral) {
         FileURL products =
-            GetProvidersFolder(ProviderManager::GetInstance()->GetRootFolder(), kMakerFolderName);
+            GetProvidersFolder(ProviderManager::Instance().GetRootFolder(), kMakerFolderName);
         products.AppendPathComponent(kProductsFileName);
         set->Insert(set->End(), new NoExcludeUserDictionay(set.get(), products, true));
     }
@@ -203,7 +203,7 @@ DictionaryManager::GetDictionaryService(IProvider *provider, unsigned short lang
 
 boost::shared_ptr<DictionaryService>
 DictionaryManager::GetDictionaryServiceForLocale(IProvider *provider, std::string const &locale) {
-    return GetDictionaryService(provider, ProviderManager::GetInstance()->GetLanguageIndex(locale));
+    return GetDictionaryService(provider, ProviderManager::Instance().GetLanguageIndex(locale));
 }
 
 void DictionaryManager::ReleaseUnusedDictionaryService() {
@@ -321,7 +321,7 @@ IDictionary *DictionaryManager::ImportUserDictionary(LM_FileSpec const &file,
                 return nullptr;
             CheckWordPairToAdd(misspelling, correction, false);
         }
-        const unsigned short language = ProviderManager::GetInstance()->GetLanguageIndex(locale);
+        const unsigned short language = ProviderManager::Instance().GetLanguageIndex(locale);
         if (language == kLanguageUnknown)
             return nullptr;
         UserDictionarySet *set = GetUserDictionarySet(language);

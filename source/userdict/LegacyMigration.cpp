@@ -118,10 +118,10 @@ private:
     }
 
     static unsigned short LanguageOf(const std::string &folderName) {
-        ProviderManager *registry = ProviderManager::GetInstance();
-        const unsigned short language = registry->GetLanguageIndex(LegacyFolderLocale(folderName));
+        ProviderManager &registry = ProviderManager::Instance();
+        const unsigned short language = registry.GetLanguageIndex(LegacyFolderLocale(folderName));
         return language == kLanguageUnknown ? kLanguageUnknown
-                                            : registry->NormalizeLanguageIndex(language);
+                                            : registry.NormalizeLanguageIndex(language);
     }
 
     void ImportLanguageFolder(const std::string &d, const std::string &c) {
@@ -223,7 +223,7 @@ private:
 
 FileURL LegacyMeridianDataFolder() {
     FileURL folder =
-        GetProvidersFolder(ProviderManager::GetInstance()->GetRootFolder(), kMeridianFolderName);
+        GetProvidersFolder(ProviderManager::Instance().GetRootFolder(), kMeridianFolderName);
     folder.AppendPathComponent(kMeridianVersionFolderName);
     return folder;
 }

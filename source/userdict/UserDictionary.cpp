@@ -263,9 +263,9 @@ void UserDictionary::TellCachedServices() {
     DictionaryManager *manager = DictionaryManager::GetInstance();
     if (!manager)
         return;
-    ProviderManager *registry = ProviderManager::GetInstance();
-    std::list<IProvider *> providers = registry->GetProviders();
-    if (IServiceFactory *plugIn = registry->GetUserDictionaryPlugInProvider())
+    ProviderManager &registry = ProviderManager::Instance();
+    std::list<IProvider *> providers = registry.GetProviders();
+    if (IServiceFactory *plugIn = registry.GetUserDictionaryPlugInProvider())
         providers.push_back(plugIn);
     for (IProvider *provider : providers) {
         boost::shared_ptr<DictionaryService> service =

@@ -73,7 +73,7 @@ public:
     void TearDown() override {
         DictionaryManager::Terminate();
         SpellingManager::Terminate();
-        ProviderManager::Terminate();
+        ProviderManager::Reset();
         root.reset();
     }
 

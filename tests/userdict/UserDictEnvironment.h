@@ -83,9 +83,11 @@ public:
 struct UserDictWorld {
     TempDir root;
     std::string userRoot, sharedRoot, dictionaries;
-    FakeProvider *meridian = nullptr; // owned by the registry
-    FakeProvider *plugIn = nullptr;   // owned by the registry
-    FakeProvider userDictionaryPlugIn{"VemoUDPlugin"};
+    // The built-in provider stays the world's; the registry owns the plug-in providers.
+    std::unique_ptr<FakeProvider> builtIn{new FakeProvider("Meridian")};
+    FakeProvider *meridian = builtIn.get();
+    FakeProvider *plugIn = nullptr;
+    FakeProvider *userDictionaryPlugIn = nullptr;
     // How often the plug-in dictionary service seam was asked.
     int plugInServices = 0;
 
@@ -114,18 +116,20 @@ private:
         WriteBytes(sharedRoot + "/Providers/Tavro/Products.txt", "Tavrix\nWordhoard\n");
         setenv("XDG_DATA_HOME", userRoot.c_str(), 1);
 
-        meridian = new FakeProvider("Meridian");
         meridian->AddService(0).AddLanguageNumber(0, 2).AddLanguageNumber(0, 3);
         plugIn = new FakeProvider("Lexhaus");
         plugIn->AddService(0).AddLanguageNumber(0, 1);
-        for (FakeProvider *fake : {meridian, plugIn, &userDictionaryPlugIn})
+        userDictionaryPlugIn = new FakeProvider("VemoUDPlugin");
+        for (FakeProvider *fake : {meridian, plugIn, userDictionaryPlugIn})
             fake->SetDictionaryServiceMaker([fake](IDictionarySet *user, IDictionarySet *neutral) {
                 return Copying(fake, user, neutral);
             });
 
         ProviderLoadSeams seams = DefaultProviderLoadSeams();
-        FakeProvider *builtIn = meridian;
-        seams.getMeridianProvider = [builtIn]() -> IServiceFactory * { return builtIn; };
+        FakeProvider *builtInProvider = meridian;
+        seams.getMeridianProvider = [builtInProvider]() -> IServiceFactory * {
+            return builtInProvider;
+        };
         seams.getMeridianLanguageTables = [](std::map<unsigned short, std::string> &names,
                                              std::map<std::string, unsigned short> &numbers,
                                              LanguageAliasTable &aliases) {
@@ -146,18 +150,18 @@ private:
                 providers.push_back(lexhaus);
             }
         };
-        FakeProvider *udPlugIn = &userDictionaryPlugIn;
+        FakeProvider *udPlugIn = userDictionaryPlugIn;
         seams.createUserDictionaryPlugInProvider = [udPlugIn]() -> IServiceFactory * {
             return udPlugIn;
         };
         SetProviderLoadSeams(seams);
         ProviderManager::GetInstance()->SetRootFolder(FileURL(sharedRoot));
-        // The registry takes the fakes over now, and deletes them when it goes.
+        // The registry takes the plug-in fakes over now, and deletes them when it goes.
         ProviderManager::GetInstance()->GetProviders();
 
         DictionaryServiceSeams services = DefaultDictionaryServiceSeams();
-        services.isMeridianProvider = [builtIn](IProvider *provider) {
-            return provider == builtIn;
+        services.isMeridianProvider = [builtInProvider](IProvider *provider) {
+            return provider == builtInProvider;
         };
         services.createPlugInDictionaryService = [this](IProvider *provider,
                                                         const std::string &locale) {
@@ -176,7 +180,7 @@ public:
     void SetUp() override { UserDictWorld::Get(); }
     void TearDown() override {
         DictionaryManager::Terminate();
-        ProviderManager::Terminate();
+        ProviderManager::Reset();
         ResetProviderLoadSeams();
         ResetDictionaryServiceSeams();
         UserDictWorld::Destroy();

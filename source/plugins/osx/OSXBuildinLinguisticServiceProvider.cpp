@@ -26,23 +26,27 @@ namespace {
 // The usage a service asked for by locale is made with: main and user dictionaries.
 constexpr unsigned short kLocaleServiceMode = 2;
 
-std::mutex g_instanceLock; // guards g_instance
-OSXBuildinLinguisticServiceProvider *g_instance = nullptr;
-
 const std::vector<unsigned short> kNoLanguages;
 
 } // namespace
 
-OSXBuildinLinguisticServiceProvider *OSXBuildinLinguisticServiceProvider::GetInstance() {
-    std::lock_guard<std::mutex> instanceLocker(g_instanceLock);
-    if (!g_instance) {
-        std::shared_ptr<platform::Bundle> bundle = CreateSpellCheckFrameworkBundle();
-        if (!bundle)
-            throw LM_exception(kErrorFrameworkNotOpened, "The spell-checker framework is missing");
-        g_instance = new OSXBuildinLinguisticServiceProvider(std::move(bundle));
-    }
-    return g_instance;
+ProcessSingleton<OSXBuildinLinguisticServiceProvider> OSXBuildinLinguisticServiceProvider::instance(
+    &OSXBuildinLinguisticServiceProvider::MakeInstance);
+
+OSXBuildinLinguisticServiceProvider *OSXBuildinLinguisticServiceProvider::MakeInstance() {
+    std::shared_ptr<platform::Bundle> bundle = CreateSpellCheckFrameworkBundle();
+    if (!bundle)
+        throw LM_exception(kErrorFrameworkNotOpened, "The spell-checker framework is missing");
+    return new OSXBuildinLinguisticServiceProvider(std::move(bundle));
 }
+
+OSXBuildinLinguisticServiceProvider *OSXBuildinLinguisticServiceProvider::GetInstance() {
+    return instance.Get();
+}
+
+void OSXBuildinLinguisticServiceProvider::DeleteInstance() { instance.Terminate(); }
+
+void OSXBuildinLinguisticServiceProvider::ResetInstance() { instance.Reset(); }
 
 OSXBuildinLinguisticServiceProvider::OSXBuildinLinguisticServiceProvider(
     std::shared_ptr<platform::Bundle> bundle_)
@@ -57,9 +61,6 @@ OSXBuildinLinguisticServiceProvider::~OSXBuildinLinguisticServiceProvider() {
         delete entry.second;
     dictionarySets.clear();
     bundle.reset();
-    std::lock_guard<std::mutex> instanceLocker(g_instanceLock);
-    if (g_instance == this)
-        g_instance = nullptr;
 }
 
 LM_UniString OSXBuildinLinguisticServiceProvider::GetName() { return LM_UniString(kName); }
@@ -158,7 +159,7 @@ SpellingService *
 OSXBuildinLinguisticServiceProvider::CreateSpellingService(std::string const &locale,
                                                            unsigned short) {
     // The registry loaded this provider, so its maps are in place: the look-up loads nothing.
-    const LanguageIndex language = ProviderManager::GetInstance()->GetLanguageIndex(locale);
+    const LanguageIndex language = ProviderManager::Instance().GetLanguageIndex(locale);
     if (language == kLanguageUnknown)
         throw LM_exception(kErrorNotAvailable);
     return CreateSpellingService(language, kLocaleServiceMode);

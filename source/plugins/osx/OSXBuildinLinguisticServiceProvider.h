@@ -10,6 +10,7 @@
 // loaded once per process (concurrent first requests wait for the load).
 
 #include "IServiceFactory.h"
+#include "core/ProcessSingleton.h"
 
 #include <map>
 #include <memory>
@@ -24,16 +25,23 @@ class Bundle;
 }
 
 class OSXBuildinLinguisticServiceProvider : public IServiceFactory {
+    static OSXBuildinLinguisticServiceProvider *MakeInstance();
+    static ProcessSingleton<OSXBuildinLinguisticServiceProvider> instance;
+
 public:
     static const char *const kName; // "Mac OS X"
     // 0F8235D3-DB3F-4586-978A-AA8510AF26FF.
     static const CFUUIDBytes kClassID;
 
-    // The provider, made on first use. LM_exception(-102) when the framework bundle cannot be
-    // found.
+    // The provider, made on first use; null after the library's termination.
+    // LM_exception(-102) when the framework bundle cannot be found (a later call looks again).
     static OSXBuildinLinguisticServiceProvider *GetInstance();
+    // Deletes the provider for good (library termination, after the registry).
+    static void DeleteInstance();
+    // Deletes the provider; the next GetInstance makes a new one.
+    static void ResetInstance();
 
-    // Deletes the dictionary sets, lets the bundle go and forgets the instance.
+    // Deletes the dictionary sets and lets the bundle go.
     ~OSXBuildinLinguisticServiceProvider() override;
 
     // IProvider

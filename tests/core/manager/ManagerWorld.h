@@ -155,7 +155,7 @@ public:
         // did), the plug-ins when it loaded from the world's root; the rest stay the world's.
         ProviderManager::GetInstance()->GetProviders();
         DictionaryManager::Terminate();
-        ProviderManager::Terminate();
+        ProviderManager::Reset();
         ResetProviderLoadSeams();
         if (!world.plugInsHanded) {
             delete world.userDictionaryOnly;

@@ -36,7 +36,7 @@ struct SeenAtDeletion {
 
 class WatchingProvider : public FakeProvider {
 public:
-    WatchingProvider(SeenAtDeletion &seen_) : FakeProvider("Meridian"), seen(seen_) {
+    WatchingProvider(SeenAtDeletion &seen_) : FakeProvider("Lexhaus"), seen(seen_) {
         for (unsigned short type : {0, 1, 2})
             AddService(type).AddLanguageNumber(type, kEnglish);
         AcceptWords({"house"});
@@ -52,16 +52,24 @@ private:
     SeenAtDeletion &seen;
 };
 
-// A registry whose only provider is a watching provider, loaded by a manager on a fresh root.
+// A registry whose only spelling provider is a watching plug-in provider (which the registry
+// owns and deletes), loaded by a manager on a fresh root beside a built-in provider that
+// offers nothing.
 class TerminationWorld {
 public:
     TerminationWorld() {
         setenv("XDG_DATA_HOME", root.file("user").c_str(), 1);
         fs::create_directories(root.file("shared"));
-        SeenAtDeletion *watched = &seen;
-        SetProviderLoadSeams(FakeBuiltInSeams(
-            [watched]() -> IServiceFactory * { return new WatchingProvider(*watched); },
-            {kEnglish}));
+        FakeProvider *empty = &builtIn;
+        ProviderLoadSeams seams =
+            FakeBuiltInSeams([empty]() -> IServiceFactory * { return empty; }, {kEnglish});
+        seams.loadPlugIns = [this](std::list<IProvider *> &providers, const FileURL &, bool) {
+            if (!handed) {
+                handed = true;
+                providers.push_back(new WatchingProvider(seen));
+            }
+        };
+        SetProviderLoadSeams(seams);
     }
     ~TerminationWorld() { ResetProviderLoadSeams(); }
 
@@ -69,6 +77,8 @@ public:
 
     TempDir root;
     SeenAtDeletion seen;
+    FakeProvider builtIn{"Meridian"};
+    bool handed = false;
 };
 
 // Runs fn in a child process and returns its exit status (-1 when it did not exit).

@@ -32,9 +32,9 @@ const std::string kLang = "$$$/Vemo/DisplayLanguageName/";
 
 class RegistryDisplayNameTest : public ::testing::Test {
 protected:
-    void SetUp() override { ProviderManager::Terminate(); }
+    void SetUp() override { ProviderManager::Reset(); }
     void TearDown() override {
-        ProviderManager::Terminate();
+        ProviderManager::Reset();
         ResetProviderLoadSeams();
     }
     ProviderManager *Registry(const std::string &root) {

@@ -16,12 +16,12 @@ namespace {
 class RegistryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ProviderManager::Terminate();
+        ProviderManager::Reset();
         loader.reset(new FakeLoader);
     }
     void TearDown() override {
         // The registry deletes the providers it took over; the loader keeps the rest.
-        ProviderManager::Terminate();
+        ProviderManager::Reset();
         ResetProviderLoadSeams();
         loader.reset();
     }
@@ -71,8 +71,8 @@ TEST_F(RegistryTest, SortsByPriorityNamesThenLoadOrderThenUserDictionaryOnly) {
     }
 }
 
-TEST_F(RegistryTest, LoadsEveryStepOnceInPriorityOrderAndDeletesProvidersAtTermination) {
-    std::atomic<bool> meridianDeleted{false}, osDeleted{false};
+TEST_F(RegistryTest, LoadsEveryStepOnceInPriorityOrderAndDeletesThePlugInProvidersItOwns) {
+    std::atomic<bool> meridianDeleted{false}, osDeleted{false}, plugInDeleted{false};
     loader->meridian = loader->Make("Meridian");
     loader->meridian->SetDeletedFlag(&meridianDeleted);
     loader->meridianLanguages = {2, 3};
@@ -80,6 +80,7 @@ TEST_F(RegistryTest, LoadsEveryStepOnceInPriorityOrderAndDeletesProvidersAtTermi
     loader->os = loader->Make("Mac OS X");
     loader->os->SetDeletedFlag(&osDeleted).AddLocaleName("xx_YY").AddLocaleName("en_US");
     loader->hostPlugIns = {loader->Make("Lexhaus")};
+    loader->hostPlugIns.front()->SetDeletedFlag(&plugInDeleted);
     loader->rootPlugIns = {loader->Make("Scriptwell"), loader->Make("Wordhoard")};
 
     ProviderManager *registry = Registry();
@@ -101,9 +102,11 @@ TEST_F(RegistryTest, LoadsEveryStepOnceInPriorityOrderAndDeletesProvidersAtTermi
     EXPECT_EQ(registry->GetLanguageIndex("xx_YY"), 256);
     EXPECT_EQ(registry->GetLanguageIndex("en_US"), 2);
 
-    ProviderManager::Terminate();
-    EXPECT_TRUE(meridianDeleted);
-    EXPECT_TRUE(osDeleted);
+    // The plug-in providers are the registry's; the built-in providers stay their own.
+    ProviderManager::Reset();
+    EXPECT_TRUE(plugInDeleted);
+    EXPECT_FALSE(meridianDeleted);
+    EXPECT_FALSE(osDeleted);
 }
 
 TEST_F(RegistryTest, AFailingStepLeavesTheOtherProvidersListed) {
@@ -364,24 +367,28 @@ TEST_F(RegistryTest, ExtendedPlugInsArriveOnceAndReadersNeverSeeAHalfChangedList
     EXPECT_EQ(registry->GetLanguageIndexList(2).count(3), 1u);
 }
 
-TEST_F(RegistryTest, TheUserDictionaryPlugInProviderIsBuiltOncePerProcessAndNeverListed) {
-    // The provider outlives every registry; it is made here and kept for the whole process.
-    static FakeProvider *const plugIn = new FakeProvider("VemoUDPlugin");
+TEST_F(RegistryTest, TheUserDictionaryPlugInProviderIsBuiltOnceAndNeverListed) {
     std::atomic<int> builds{0};
+    std::atomic<bool> deleted{false};
+    FakeProvider *plugIn = nullptr;
     loader->Install();
     ProviderLoadSeams seams = CurrentProviderLoadSeams();
-    seams.createUserDictionaryPlugInProvider = [&builds]() -> IServiceFactory * {
+    seams.createUserDictionaryPlugInProvider = [&]() -> IServiceFactory * {
         ++builds;
+        plugIn = new FakeProvider("VemoUDPlugin");
+        plugIn->SetDeletedFlag(&deleted);
         return plugIn;
     };
     SetProviderLoadSeams(seams);
     ProviderManager *registry = ProviderManager::GetInstance();
-    EXPECT_EQ(registry->GetUserDictionaryPlugInProvider(), plugIn);
-    EXPECT_EQ(registry->GetUserDictionaryPlugInProvider(), plugIn);
+    IServiceFactory *first = registry->GetUserDictionaryPlugInProvider();
+    EXPECT_EQ(first, plugIn);
+    EXPECT_EQ(registry->GetUserDictionaryPlugInProvider(), first);
     EXPECT_TRUE(registry->GetProviders().empty());
-    ProviderManager::Terminate();
-    EXPECT_EQ(ProviderManager::GetInstance()->GetUserDictionaryPlugInProvider(), plugIn);
     EXPECT_EQ(builds, 1);
+    // The registry owns it: it goes with the registry.
+    ProviderManager::Reset();
+    EXPECT_TRUE(deleted);
 }
 
 } // namespace

@@ -66,7 +66,7 @@ void FakeLoader::Install() {
         ++meridianCalls;
         if (failMeridian)
             throw std::runtime_error("built-in provider");
-        return meridian ? static_cast<FakeProvider *>(Hand(meridian)) : nullptr;
+        return meridian; // the built-in provider stays its own
     };
     seams.getMeridianLanguageTables = [this](std::map<unsigned short, std::string> &names,
                                              std::map<std::string, unsigned short> &numbers,
@@ -84,7 +84,7 @@ void FakeLoader::Install() {
         ++osCalls;
         if (failOS)
             throw 7; // not even a standard exception
-        return os ? static_cast<FakeProvider *>(Hand(os)) : nullptr;
+        return os;   // the operating system's provider stays its own
     };
     seams.loadPlugIns = [this](std::list<IProvider *> &providers, const FileURL &base,
                                bool extended) { LoadPlugIns(providers, base, extended); };

@@ -36,7 +36,7 @@ public:
         ProviderManager::GetInstance()->SetRootFolder(FileURL(g_root->path()));
     }
     void TearDown() override {
-        ProviderManager::Terminate();
+        ProviderManager::Reset();
         delete g_root;
     }
 };
@@ -98,12 +98,12 @@ TEST(MeridianInstance, TheRegistryListsTheProviderWithItsLanguages) {
 
 TEST(MeridianInstance, AfterTheRegistryEndsANewInstanceIsMade) {
     MeridianProvider::GetInstance();
-    ProviderManager::Terminate(); // deletes the providers it listed
+    ProviderManager::Reset(); // deletes the providers it listed
     ProviderManager::GetInstance()->SetRootFolder(FileURL(g_root->path()));
     MeridianProvider *again = MeridianProvider::GetInstance();
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->ResolveLanguage("de_DE@1996"), 43);
-    MeridianProvider::DeleteInstance();
+    MeridianProvider::ResetInstance();
     EXPECT_NE(MeridianProvider::GetInstance(), nullptr);
 }
 

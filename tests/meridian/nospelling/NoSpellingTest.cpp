@@ -27,7 +27,7 @@ TEST(MeridianWithoutSpelling, NoInstanceIsEverMade) {
     // Spelling files added later are not seen.
     test::WriteText(folder + "/usa.lex", "");
     EXPECT_EQ(MeridianProvider::GetInstance(), nullptr);
-    ProviderManager::Terminate();
+    ProviderManager::Reset();
 }
 
 } // namespace

@@ -35,7 +35,7 @@ public:
     }
     void TearDown() override {
         DictionaryManager::Terminate();
-        ProviderManager::Terminate();
+        ProviderManager::Reset();
         folder.reset();
     }
 

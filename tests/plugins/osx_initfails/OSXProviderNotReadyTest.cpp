@@ -37,8 +37,9 @@ TEST(OSXProviderNotReadyTest, IsListedButNeverSpellsAndTheFailureIsFinal) {
         EXPECT_EQ(provider->CreateSpellingService(2, 2), nullptr);
         EXPECT_EQ(provider->CreateSpellingService(7, 2), nullptr);
         EXPECT_TRUE(provider->IsFrameworkChecked());
-        // The registry deletes its providers; the next one is made anew.
-        ProviderManager::Terminate();
+        // A new registry and a new provider.
+        ProviderManager::Reset();
+        OSXBuildinLinguisticServiceProvider::ResetInstance();
     }
     EXPECT_EQ(ScriptedCounter(QUORLEX_OSX_FRAMEWORKS, "ScriptedInitializationCount"), 1);
     // A framework that is not ready publishes no table.

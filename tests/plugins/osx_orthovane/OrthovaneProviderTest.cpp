@@ -101,7 +101,7 @@ TEST_F(OrthovaneProviderTest, SuggestsInHunspellsOrderWithoutDuplicates) {
 // The registry loads the built-in provider (a fake offering en_US), the operating system's
 // provider over the real framework, and plug-ins from the host's folder.
 TEST_F(OrthovaneProviderTest, StandsInTheRegistryAfterTheNamedProviders) {
-    ProviderManager::Terminate();
+    ProviderManager::Reset();
     ProviderLoadSeams seams = DefaultProviderLoadSeams();
     seams.getMeridianProvider = [] {
         FakeProvider *meridian = new FakeProvider("Meridian");
@@ -151,7 +151,7 @@ TEST_F(OrthovaneProviderTest, StandsInTheRegistryAfterTheNamedProviders) {
     EXPECT_TRUE(swedish->IsWord(Word(u"hus")) == Debian("sv_SE").spell(std::string("hus")));
     swedish.reset();
 
-    ProviderManager::Terminate();
+    ProviderManager::Reset();
     ResetProviderLoadSeams();
 }
 

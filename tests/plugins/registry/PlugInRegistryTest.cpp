@@ -70,8 +70,8 @@ public:
     void TearDown() override {
         // The library's termination order: the registry deletes its providers, then the
         // plug-in manager the update plug-ins it kept.
-        ProviderManager::Terminate();
-        PlugInManager::DeleteInstance();
+        ProviderManager::Reset();
+        PlugInManager::ResetInstance();
     }
 };
 

@@ -129,7 +129,8 @@ TEST(UserDictionary, EachKindKeepsItsListsInItsOwnFiles) {
     IDictionary *products = Find(Manager()->GetUserDictionarySet(1), "Tavro Products");
     for (IDictionary *fileOnly : {file, products}) {
         EXPECT_TRUE(WordsOf(fileOnly->GetExcludedWords()).empty());
-        EXPECT_EQ(ErrorOf([&] { fileOnly->GetExcludedWords()->AddWord("cat"); }), kErrorStoreRefused);
+        EXPECT_EQ(ErrorOf([&] { fileOnly->GetExcludedWords()->AddWord("cat"); }),
+                  kErrorStoreRefused);
     }
     EXPECT_FALSE(Exists(chosen.file("exceptions.txt")));
     EXPECT_EQ(WordsOf(products->GetAddedWords()),
@@ -152,7 +153,7 @@ TEST(UserDictionary, ActivitySwitchesTellTheCallingThreadsServicesOfItsLanguage)
     };
     auto english = serviceOf(World().meridian, 2);
     auto neutral = serviceOf(World().meridian, 1);
-    auto udPlugIn = serviceOf(&World().userDictionaryPlugIn, 2);
+    auto udPlugIn = serviceOf(World().userDictionaryPlugIn, 2);
     ASSERT_TRUE(english && neutral && udPlugIn);
     IDictionary *made =
         Manager()->CreateUserDictionary(reinterpret_cast<const unsigned short *>(u"Switch"), 2);

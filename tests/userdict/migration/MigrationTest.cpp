@@ -67,7 +67,7 @@ public:
         // The registry takes the fake when it loads; made to load here when no test did.
         ProviderManager::GetInstance()->GetProviders();
         DictionaryManager::Terminate();
-        ProviderManager::Terminate();
+        ProviderManager::Reset();
         ResetProviderLoadSeams();
         MigrationWorld::Destroy();
         std::error_code ignored;
