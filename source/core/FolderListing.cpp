@@ -1,7 +1,7 @@
 #include "core/FolderListing.h"
-#include "core/ErrorCodes.h"
 
 #include "LM_exception.h"
+#include "core/ErrorCodes.h"
 #include "platform/SystemLog.h"
 
 #include <dirent.h>

@@ -1,5 +1,6 @@
 #include "IProvider.h"
 
+#include "core/NameIs.h"
 #include "core/ProviderManager.h"
 
 namespace quorlex {
@@ -25,7 +26,7 @@ void IProvider::GetCapabilities(std::set<unsigned short> &out) { out = GetCapabi
 LM_UniString IProvider::DisplayLocalizedName(std::string uiLocale) {
     LM_UniString name = GetName();
     // Only the provider of user dictionaries alone has a name users see translated.
-    if (name.compare(LM_UniString(ProviderManager::kUserDictionaryOnlyName)) == 0)
+    if (NameIs(name, ProviderManager::kUserDictionaryOnlyName))
         return ProviderManager::Instance().LookupProviderDisplayName("userdictionaryonly",
                                                                      uiLocale);
     return name;

@@ -1,9 +1,11 @@
 #include "LanguageLocaleTable.h"
 
+#include "core/LanguageFolderName.h"
 #include "core/ProviderManager.h"
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace quorlex {
@@ -83,6 +85,13 @@ unsigned long LanguageIndexToLocaleName(LanguageIndex language, char **out) {
     std::memcpy(buffer, kept.c_str(), kept.size());
     *out = buffer;
     return size;
+}
+
+std::string LanguageFolderName(unsigned short language) {
+    char *text = nullptr;
+    LanguageIndexToLocaleName(language, &text);
+    const std::unique_ptr<char[]> owned(text);
+    return text ? std::string(text) : std::string();
 }
 
 } // namespace quorlex

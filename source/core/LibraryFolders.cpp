@@ -1,7 +1,7 @@
 #include "LibraryFolders.h"
-#include "core/ErrorCodes.h"
 
 #include "LM_exception.h"
+#include "core/ErrorCodes.h"
 #include "core/FileSystem.h"
 #include "platform/DataFolders.h"
 

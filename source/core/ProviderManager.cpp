@@ -4,10 +4,12 @@
 
 #include "IProvider.h"
 #include "IServiceFactory.h"
+#include "LM_DictUseType.h"
 #include "LM_exception.h"
 #include "LibraryFolders.h"
 #include "core/DisplayNameTable.h"
 #include "core/ErrorCodes.h"
+#include "core/NameIs.h"
 
 #include <algorithm>
 #include <set>
@@ -45,10 +47,6 @@ public:
 private:
     bool &flag_;
 };
-
-bool NameIs(const LM_UniString &name, const char *fixed) {
-    return name.compare(LM_UniString(fixed)) == 0;
-}
 
 } // namespace
 
@@ -283,6 +281,11 @@ void ProviderManager::GiveUserDictionaryOnlyLanguages() {
                 seams.addPlugInProviderLanguage(userDictionaryOnly, entry.second, type, 0);
         }
     }
+}
+
+unsigned short ProviderManager::DictionaryUseOf(IProvider *provider) {
+    return provider && NameIs(provider->GetName(), kUserDictionaryOnlyName) ? kDictUseUserOnly
+                                                                            : kDictUseMainAndUser;
 }
 
 void ProviderManager::SortProviderList(std::list<IProvider *> &list) {

@@ -135,6 +135,9 @@ public:
     static const char *const kPriorityNames[8];
     // "User Dictionary Only": the provider that is given every language and sorts last.
     static const char *const kUserDictionaryOnlyName;
+    // The dictionaries the services of a provider consult: the user dictionaries only for
+    // "User Dictionary Only", both for every other provider (and for none): an LM_DictUseType.
+    static unsigned short DictionaryUseOf(IProvider *provider);
     // Puts providers in priority order: the priority names in their order (the first
     // provider of each name), then the others in their order, then "User Dictionary Only".
     static void SortProviderList(std::list<IProvider *> &list);

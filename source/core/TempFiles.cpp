@@ -1,7 +1,8 @@
 #include "core/TempFiles.h"
-#include "core/ErrorCodes.h"
 
 #include "LM_exception.h"
+#include "core/ErrorCodes.h"
+#include "platform/FileDescriptor.h"
 #include "platform/ProcessList.h"
 
 #include <dirent.h>
@@ -31,14 +32,6 @@ constexpr std::size_t kTempFolderPrefixLength = sizeof kTempFolderPrefix - 1;
 const std::size_t kMaxTempName = 2048;
 const char kUniqueChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 const int kMaxNameAttempts = 256;
-
-struct FdCloser {
-    int fd;
-    ~FdCloser() {
-        if (fd >= 0)
-            close(fd);
-    }
-};
 
 std::string WithSlash(const std::string &root) {
     if (!root.empty() && root.back() == '/')
@@ -97,18 +90,19 @@ template <class Keep> bool ListEntries(int fd, Keep keep, std::vector<std::strin
 // empty. The folder is opened without following a link and used only when it is a real folder
 // owned by this user; entries are removed relative to the opened folder.
 void RemoveTempFolder(int rootFd, const std::string &name) {
-    FdCloser folder{openat(rootFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
-    if (folder.fd < 0)
+    platform::FileDescriptor folder(
+        openat(rootFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (folder.get() < 0)
         return;
     struct stat st;
-    if (fstat(folder.fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid())
+    if (fstat(folder.get(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid())
         return;
     std::vector<std::string> doomed;
     if (!ListEntries(
-            folder.fd, [](const dirent &entry) { return entry.d_type != DT_DIR; }, doomed))
+            folder.get(), [](const dirent &entry) { return entry.d_type != DT_DIR; }, doomed))
         return;
     for (const std::string &entry : doomed)
-        unlinkat(folder.fd, entry.c_str(), 0);
+        unlinkat(folder.get(), entry.c_str(), 0);
     // Fails, and leaves the folder, when anything is left in it.
     unlinkat(rootFd, name.c_str(), AT_REMOVEDIR);
 }
@@ -180,8 +174,8 @@ long ParseTempFolderNumber(const char *text) {
 
 void DeleteStaleTempFoldersIn(const std::string &root) {
     const std::string rootPath = WithSlash(root);
-    FdCloser rootFd{open(rootPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (rootFd.fd < 0)
+    platform::FileDescriptor rootFd(open(rootPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (rootFd.get() < 0)
         return;
 
     // 1. The folders that look like the library's, taken before the process list so that a
@@ -191,7 +185,7 @@ void DeleteStaleTempFoldersIn(const std::string &root) {
         return entry.d_type == DT_DIR &&
                std::strncmp(entry.d_name, kTempFolderPrefix, kTempFolderPrefixLength) == 0;
     };
-    if (!ListEntries(rootFd.fd, looksLikeOurs, taken))
+    if (!ListEntries(rootFd.get(), looksLikeOurs, taken))
         return;
 
     // 2. The running processes. Without the list no other process can be told dead, and only
@@ -208,7 +202,7 @@ void DeleteStaleTempFoldersIn(const std::string &root) {
         bool dead = haveList && !std::binary_search(running.begin(), running.end(), number);
         if (!own && !dead)
             continue;
-        RemoveTempFolder(rootFd.fd, kTempFolderPrefix + std::to_string(number));
+        RemoveTempFolder(rootFd.get(), kTempFolderPrefix + std::to_string(number));
     }
 }
 

@@ -30,10 +30,7 @@ struct FactoryRequest {
     std::string name;
 
     FactoryRequest(IProvider *provider_, std::string const &locale)
-        : provider(provider_), factory(nullptr), mode(kDictUseMainAndUser) {
-        if (provider && provider->GetName().compare(
-                            LM_UniString(ProviderManager::kUserDictionaryOnlyName)) == 0)
-            mode = kDictUseUserOnly;
+        : provider(provider_), factory(nullptr), mode(ProviderManager::DictionaryUseOf(provider_)) {
         if (!provider)
             throw LM_exception(kErrorNoProvider);
         factory = dynamic_cast<IServiceFactory *>(provider);

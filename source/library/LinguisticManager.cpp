@@ -80,13 +80,6 @@ UserDictionary &AsUserDictionary(IDictionary *dictionary, const char *operation)
     return *user;
 }
 
-unsigned short UsageFor(IProvider *provider) {
-    if (provider &&
-        provider->GetName().compare(LM_UniString(ProviderManager::kUserDictionaryOnlyName)) == 0)
-        return kDictUseUserOnly;
-    return kDictUseMainAndUser;
-}
-
 // The language number a host gave, normalised; 0 gives LM_exception(-201, message).
 unsigned short NormalizedLanguage(unsigned short language, const char *message) {
     if (language == kLanguageUnknown)
@@ -316,7 +309,7 @@ IProvider *AnyDefaultProvider(LinguisticManager &manager, const std::string &lan
 LM_LinguisticService *LinguisticManager::CreateLinguisticService(IProvider *provider,
                                                                  unsigned short language) {
     return LetOnlyLMExceptions([&]() -> LM_LinguisticService * {
-        const unsigned short usage = UsageFor(provider);
+        const unsigned short usage = ProviderManager::DictionaryUseOf(provider);
         d->EnsureInitialized();
         if (!provider) {
             std::string name;
@@ -341,7 +334,7 @@ LM_LinguisticService *LinguisticManager::CreateLinguisticService(IProvider *prov
 LM_LinguisticService *LinguisticManager::CreateLinguisticService(IProvider *provider,
                                                                  const std::string &locale) {
     return LetOnlyLMExceptions([&]() -> LM_LinguisticService * {
-        const unsigned short usage = UsageFor(provider);
+        const unsigned short usage = ProviderManager::DictionaryUseOf(provider);
         d->EnsureInitialized();
         if (!provider)
             provider = AnyDefaultProvider(*this, locale);

@@ -3,11 +3,11 @@
 #include "LM_exception.h"
 #include "core/ErrorCodes.h"
 #include "core/FileSystem.h"
+#include "core/UniCharPath.h"
 #include "engine/wordlists/clam.h"
 #include "meridian/MerNativeText.h"
 #include "meridian/MerNativeWord.h"
 #include "meridian/MerStatus.h"
-#include "meridian/MerUniCharPath.h"
 #include "meridian/MeridianPhoneticData.h"
 
 #include <cstring>
@@ -38,7 +38,7 @@ ClamBackstore::ClamBackstore(const FileURL &file, MeridianPhoneticData *phonetic
       hasCurrent(false) {
     std::uint32_t status = 0;
     {
-        const MerUniCharPath unicodePath(file);
+        const UniCharPath unicodePath(file);
         clam = mer_u_clamopen(unicodePath.get(), MER_CLAM_CREATE, pageCache.get(),
                               phonetic ? phonetic->GetData() : nullptr, &status);
     }

@@ -1,8 +1,8 @@
 #include "meridian/MerCoreLex.h"
 
+#include "core/UniCharPath.h"
 #include "engine/lexicon/core_lexicon.h"
 #include "meridian/MerStatus.h"
-#include "meridian/MerUniCharPath.h"
 
 namespace quorlex {
 
@@ -20,7 +20,7 @@ void *MerCoreLex::GetHandle() {
     std::uint32_t status = 0;
     mer_corelex *opened = nullptr;
     {
-        const MerUniCharPath unicodePath(path);
+        const UniCharPath unicodePath(path);
         opened = mer_u_corelexopen(unicodePath.get(), 0, &status);
     }
     handle = MerCheckOpen(opened, status, mer_corelexclose, "MerCoreLex");

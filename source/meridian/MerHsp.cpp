@@ -1,9 +1,9 @@
 #include "meridian/MerHsp.h"
 
+#include "core/UniCharPath.h"
 #include "engine/wordlists/fca.h"
 #include "engine/wordlists/tri.h"
 #include "meridian/MerStatus.h"
-#include "meridian/MerUniCharPath.h"
 
 namespace quorlex {
 
@@ -24,13 +24,13 @@ void *MerHsp::GetHandle() {
     std::uint32_t status = 0;
     mer_fca *fca = nullptr;
     {
-        const MerUniCharPath unicodeFca(fcaPath);
+        const UniCharPath unicodeFca(fcaPath);
         fca = mer_u_fcaopen(unicodeFca.get(), 0, &status);
     }
     fcaHandle = MerCheckOpen(fca, status, mer_fcaclose, "MerHsp:fca");
     mer_hsp *hsp = nullptr;
     {
-        const MerUniCharPath unicodeHsp(path);
+        const UniCharPath unicodeHsp(path);
         hsp = mer_u_hspopen(unicodeHsp.get(), 0, pageCache.get(), fca, mer_fca_lookup, &status);
     }
     try {

@@ -1,9 +1,9 @@
 #include "meridian/MerLex.h"
 
+#include "core/UniCharPath.h"
 #include "engine/lexicon/lexicon.h"
 #include "engine/rules/language_lexicon.h"
 #include "meridian/MerStatus.h"
-#include "meridian/MerUniCharPath.h"
 #include "meridian/MeridianPhoneticData.h"
 
 namespace quorlex {
@@ -26,7 +26,7 @@ void *MerLex::GetHandle() {
     std::uint32_t status = 0;
     mer_lex *opened = nullptr;
     {
-        const MerUniCharPath unicodePath(path);
+        const UniCharPath unicodePath(path);
         opened = mer_u_lexopen(unicodePath.get(), 0, pageCache.get(),
                                phonetic ? phonetic->GetData() : nullptr, &status);
     }

@@ -4,30 +4,13 @@
 //
 // Concurrency: filled under the provider's lock when it is made, only read afterwards.
 
-#include "IDictionarySet.h"
-
-#include <list>
+#include "core/OwningDictionarySet.h"
 
 namespace quorlex {
 
-class MeridianDictionarySet : public IDictionarySet {
+class MeridianDictionarySet : public OwningDictionarySet {
 public:
-    explicit MeridianDictionarySet(unsigned short language);
-    // Deletes every dictionary.
-    ~MeridianDictionarySet() override;
-
-    iterator Begin() override;
-    iterator End() override;
-    unsigned short GetLanguage() override;
-    std::size_t Size() override;
-    // Inserts before position; the new element's iterator.
-    iterator Insert(iterator position, IDictionary *dictionary) override;
-    // Removes every occurrence without deleting it.
-    void Remove(IDictionary *const &dictionary) override;
-
-private:
-    unsigned short language;
-    std::list<IDictionary *> dictionaries;
+    explicit MeridianDictionarySet(unsigned short language) : OwningDictionarySet(language) {}
 };
 
 } // namespace quorlex

@@ -4,9 +4,9 @@
 #include "IDictionary.h"
 #include "LM_exception.h"
 #include "core/ErrorCodes.h"
+#include "core/UniCharPath.h"
 #include "engine/base/status.h"
 #include "engine/hyphenation/hyphenation.h"
-#include "meridian/MerUniCharPath.h"
 #include "meridian/MeridianDictionary.h"
 
 namespace quorlex {
@@ -44,7 +44,7 @@ void MeridianHyphen::Load(IDictionary *dictionary) {
     std::uint32_t status = 0;
     mer_hyph *opened = nullptr;
     {
-        const MerUniCharPath path(file);
+        const UniCharPath path(file);
         opened = mer_u_hyphopen(path.get(), 0, &status);
     }
     // A handle is success whatever the status says.

@@ -1,8 +1,8 @@
 #include "meridian/MeridianPhoneticData.h"
 
+#include "core/UniCharPath.h"
 #include "engine/lexicon/phonetic.h"
 #include "meridian/MerStatus.h"
-#include "meridian/MerUniCharPath.h"
 
 namespace quorlex {
 
@@ -10,7 +10,7 @@ MeridianPhoneticData::MeridianPhoneticData(const FileURL &file) : data(nullptr) 
     std::uint32_t status = 0;
     mer_phon *loaded = nullptr;
     {
-        const MerUniCharPath unicodePath(file);
+        const UniCharPath unicodePath(file);
         loaded = mer_u_phon_alloc(unicodePath.get(), 0, &status);
     }
     data = MerCheckOpen(loaded, status, mer_phon_free, "phon");

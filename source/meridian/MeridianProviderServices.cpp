@@ -10,15 +10,16 @@
 #include "TextConversion.h"
 #include "core/ErrorCodes.h"
 #include "core/FileSystem.h"
+#include "core/LanguageFolderName.h"
 #include "core/ProviderManager.h"
 #include "core/TempFiles.h"
+#include "core/UniCharPath.h"
 #include "engine/wordlists/clam.h"
 #include "meridian/ClamBackstore.h"
 #include "meridian/MerBackstore.h"
 #include "meridian/MerEngineLanguage.h"
 #include "meridian/MerNativeText.h"
 #include "meridian/MerPageCache.h"
-#include "meridian/MerUniCharPath.h"
 #include "meridian/MeridianDictionaryService.h"
 #include "meridian/MeridianHyphenService.h"
 #include "meridian/MeridianPhoneticData.h"
@@ -52,15 +53,6 @@ MeridianServiceOf(const boost::shared_ptr<DictionaryService> &service) {
     return boost::dynamic_pointer_cast<MeridianDictionaryService>(service);
 }
 
-// The folder-name form of a language ("en_US", "de_DE").
-std::string LocaleNameOf(unsigned short language) {
-    char *text = nullptr;
-    LanguageIndexToLocaleName(language, &text);
-    const std::string name = text ? text : "";
-    delete[] text;
-    return name;
-}
-
 // The mode a new file beside an old one gets: the old one's, else read and write for its owner
 // and reading for everyone.
 mode_t NewFileMode(const FileURL &file) {
@@ -79,7 +71,7 @@ bool ReadClamWords(const FileURL &file, MeridianPhoneticData *phonetic, WordList
     std::uint32_t status = 0;
     mer_clam *clam = nullptr;
     {
-        const MerUniCharPath path(file);
+        const UniCharPath path(file);
         clam = mer_u_clamopen(path.get(), MER_CLAM_READONLY, cache.get(), phonetic->GetData(),
                               &status);
     }
@@ -197,7 +189,7 @@ unsigned long MeridianProvider::ExportUserDictionaryFile(IDictionary *dictionary
             suffix = kAllLanguagesSuffix;
             language = kMerLanguageEnglishUS;
         } else {
-            suffix = kLanguageSuffixJoint + LocaleNameOf(language);
+            suffix = kLanguageSuffixJoint + LanguageFolderName(language);
         }
         suffix += kClamExtension;
     } else if (language == kLanguageNeutral) {

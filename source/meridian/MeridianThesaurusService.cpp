@@ -6,6 +6,7 @@
 #include "LM_exception.h"
 #include "core/ErrorCodes.h"
 #include "core/ServiceTypes.h"
+#include "core/UniCharPath.h"
 #include "engine/base/page_cache.h"
 #include "engine/lexicon/phonetic.h"
 #include "engine/thesaurus/thesaurus.h"
@@ -13,7 +14,6 @@
 #include "meridian/MerFileKindTable.h"
 #include "meridian/MerNativeText.h"
 #include "meridian/MerNativeWord.h"
-#include "meridian/MerUniCharPath.h"
 #include "meridian/MeridianDictionary.h"
 
 #include <algorithm>
@@ -54,11 +54,11 @@ MeridianThesaurusService::MeridianThesaurusService(IServiceFactory *provider,
     pageCache.reset(mer_cache_create(kCacheBuffers, kCacheSlots));
     std::uint32_t status = 0;
     {
-        const MerUniCharPath path(dictionary->GetSecondFile());
+        const UniCharPath path(dictionary->GetSecondFile());
         phonetic.reset(mer_u_phon_alloc(path.get(), 0, &status));
     }
     if (pageCache && phonetic) {
-        const MerUniCharPath path(dictionary->GetFirstFile());
+        const UniCharPath path(dictionary->GetFirstFile());
         thesaurus.reset(mer_u_thesopen(path.get(), 0, pageCache.get(), phonetic.get(), &status));
     }
     if (!thesaurus)

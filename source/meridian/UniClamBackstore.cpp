@@ -3,9 +3,9 @@
 #include "LM_exception.h"
 #include "core/ErrorCodes.h"
 #include "core/FileSystem.h"
+#include "core/UniCharPath.h"
 #include "engine/wordlists/unidict.h"
 #include "meridian/MerStatus.h"
-#include "meridian/MerUniCharPath.h"
 #include "meridian/MerWord.h"
 #include "meridian/MeridianPhoneticData.h"
 
@@ -39,7 +39,7 @@ UniClamBackstore::UniClamBackstore(const FileURL &file, MeridianPhoneticData *ph
       deleteOnClose(deleteOnClose), mayHoldWords(true) {
     std::uint32_t status = 0;
     {
-        const MerUniCharPath unicodePath(file);
+        const UniCharPath unicodePath(file);
         unidict = mer_u_unidictopen(unicodePath.get(), readOnly ? MER_CLAM_READONLY : 0, &status);
         if (!unidict && !readOnly) {
             status = 0;
@@ -101,7 +101,7 @@ void UniClamBackstore::SelectLanguageClam() {
     if (mer_unidict_select(unidict, language))
         return;
     std::uint32_t status = 0;
-    const MerUniCharPath phoneticPath(phonetic->GetPath());
+    const UniCharPath phoneticPath(phonetic->GetPath());
     if (mer_u_unidict_clamopen(phoneticPath.get(), 0, unidict, &status) == nullptr)
         return;
     status = 0;

@@ -1,5 +1,7 @@
 #include "platform/PropertyListReader.h"
 
+#include "platform/FileDescriptor.h"
+
 #include <plist/plist.h>
 
 #include <fcntl.h>
@@ -25,14 +27,6 @@ typedef std::unique_ptr<void, PlistFree> PlistNode;
 // Memory that libplist allocated with malloc (keys, iterators).
 struct MallocFree {
     void operator()(void *p) const { std::free(p); }
-};
-
-struct FileCloser {
-    int fd;
-    ~FileCloser() {
-        if (fd >= 0)
-            close(fd);
-    }
 };
 
 bool StartsWithTag(std::string_view xml, std::size_t at, std::string_view name) {
@@ -184,19 +178,19 @@ PropertyListStatus ParsePropertyList(std::string_view xml, PropertyDictionary &o
 
 PropertyListStatus ReadPropertyListFile(const std::string &path, PropertyDictionary &out) {
     // Not blocking: a pipe put in the place of the file must not stop the reader.
-    FileCloser file{open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
-    if (file.fd < 0)
+    FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (file.get() < 0)
         return errno == ENOENT || errno == ENOTDIR ? PropertyListStatus::Missing
                                                    : PropertyListStatus::Unreadable;
     struct stat info;
-    if (fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
+    if (fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
         static_cast<std::size_t>(info.st_size) > kMaxPropertyListBytes)
         return PropertyListStatus::Unreadable;
     // Room for one byte more than fstat reported, to notice a file that grows meanwhile.
     std::string text(static_cast<std::size_t>(info.st_size) + 1, '\0');
     std::size_t filled = 0;
     while (filled < text.size()) {
-        const ssize_t n = read(file.fd, &text[filled], text.size() - filled);
+        const ssize_t n = read(file.get(), &text[filled], text.size() - filled);
         if (n < 0) {
             if (errno == EINTR)
                 continue;

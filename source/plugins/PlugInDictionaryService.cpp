@@ -4,6 +4,7 @@
 #include "IDictionarySet.h"
 #include "IProvider.h"
 #include "LM_exception.h"
+#include "core/NameIs.h"
 #include "core/ProviderManager.h"
 #include "plugins/PlugInFailures.h"
 #include "plugins/PlugInUserDictionary.h"
@@ -15,10 +16,6 @@
 namespace quorlex {
 
 namespace {
-
-bool NameIs(const LM_UniString &name, const char *fixed) {
-    return name.compare(LM_UniString(fixed)) == 0;
-}
 
 // A user-dictionary object of the plug-in, with the reference QueryInterface gave.
 boost::intrusive_ptr<IQVPUserDictionary> NewUserDictionaryObject(IQVPProvider *plugin,

@@ -4,29 +4,13 @@
 // it: its destructor deletes them, also those inserted later. Used by one thread at a time
 // while it changes; the provider's sets do not change after loading.
 
-#include "IDictionarySet.h"
-
-#include <list>
+#include "core/OwningDictionarySet.h"
 
 namespace quorlex {
 
-class PlugInDictionarySet : public IDictionarySet {
+class PlugInDictionarySet : public OwningDictionarySet {
 public:
     explicit PlugInDictionarySet(unsigned short language);
-    ~PlugInDictionarySet() override;
-
-    iterator Begin() override;
-    iterator End() override;
-    unsigned short GetLanguage() override;
-    std::size_t Size() override;
-    // Inserts before position; the set owns the dictionary from then on.
-    iterator Insert(iterator position, IDictionary *dictionary) override;
-    // Removes every occurrence without deleting it (the caller owns it again).
-    void Remove(IDictionary *const &dictionary) override;
-
-private:
-    unsigned short language;
-    std::list<IDictionary *> dictionaries;
 };
 
 } // namespace quorlex

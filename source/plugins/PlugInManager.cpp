@@ -4,6 +4,7 @@
 #include "LibraryFolders.h"
 #include "core/ErrorCodes.h"
 #include "core/FolderIterator.h"
+#include "core/NameIs.h"
 #include "core/ProviderManager.h"
 #include "platform/PlugIn.h"
 #include "plugins/PlugInBundleProperties.h"
@@ -24,10 +25,6 @@ const char *const kRootOnlyPlugInNames[2] = {"Scriptwell", "Meridian"};
 namespace {
 
 ProcessSingleton<PlugInManager> g_instance;
-
-bool NameIs(const LM_UniString &name, const char *fixed) {
-    return name.compare(LM_UniString(fixed)) == 0;
-}
 
 std::string Utf8(const LM_UniString &text) { return UniCharsToUTF8String(text.c_str()); }
 

@@ -7,6 +7,7 @@
 #include "core/ErrorCodes.h"
 #include "core/ProviderManager.h"
 #include "core/ServiceTypes.h"
+#include "core/UniCharPath.h"
 #include "plugins/PlugInDictionaryService.h"
 #include "plugins/PlugInDictionarySet.h"
 #include "plugins/PlugInFailures.h"
@@ -37,20 +38,6 @@ bool Contains(const std::vector<unsigned short> &list, unsigned short value) {
 
 // Holds the plug-in's provider object with a counted reference for the length of a call.
 typedef boost::intrusive_ptr<IQVPProvider> HeldProvider;
-
-// The UTF-16 path of a bundle, freed when it goes.
-class UniCharPath {
-public:
-    explicit UniCharPath(const FileURL &folder)
-        : units(CStringToUniChars(folder.c_str(), kTextEncodingUTF8)) {}
-    ~UniCharPath() { DeleteUniChars(units); }
-    UniCharPath(const UniCharPath &) = delete;
-    UniCharPath &operator=(const UniCharPath &) = delete;
-    const UniChar *get() const { return units; }
-
-private:
-    unsigned short *units;
-};
 
 } // namespace
 

@@ -61,13 +61,6 @@ void CheckUserDictionaryName(const std::string &name) {
         throw LM_exception(kErrorNotCreated, kMessageInvalidName);
 }
 
-std::string LanguageFolderName(unsigned short language) {
-    char *text = nullptr;
-    LanguageIndexToLocaleName(language, &text);
-    std::unique_ptr<char[]> owned(text);
-    return text ? std::string(text) : std::string();
-}
-
 // ----- Construction ------------------------------------------------------------------------
 
 UserDictionary::UserDictionary(IDictionarySet *owner_, const FileURL &folder_,

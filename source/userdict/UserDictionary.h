@@ -12,6 +12,7 @@
 #include "FileURL.h"
 #include "IDictionary.h"
 #include "LM_exception.h"
+#include "core/LanguageFolderName.h"
 
 #include <string>
 #include <vector>
@@ -38,9 +39,6 @@ public:
 // LM_exception(-104) for a name that cannot be one folder name: empty, ".", "..", or holding
 // "/" or NUL.
 void CheckUserDictionaryName(const std::string &name);
-// The folder name of a language: "all" for every language, else the locale without variant.
-// LM_exception(-201, "Language Not Found") for a number that no provider registered.
-std::string LanguageFolderName(unsigned short language);
 
 class UserDictionary : public IDictionary {
 public:

@@ -2,58 +2,41 @@
 
 #include "userdict/UserDictionary.h"
 
+#include <memory>
+
 namespace quorlex {
 
 UserDictionarySet::UserDictionarySet(unsigned short language_, const FileURL &folder_,
                                      const std::vector<std::string> &names)
-    : language(language_), folder(folder_) {
-    try {
-        for (const std::string &name : names) {
-            try {
-                dictionaries.push_back(new UserDictionary(this, folder, name, false));
-            } catch (const UserDictionaryFolderError &) {
-            }
+    : OwningDictionarySet(language_), folder(folder_) {
+    // When a later name fails otherwise, the base deletes the dictionaries made so far, having
+    // emptied the set first, so that none of them searches it.
+    for (const std::string &name : names) {
+        try {
+            std::unique_ptr<UserDictionary> made(new UserDictionary(this, folder, name, false));
+            OwningDictionarySet::Insert(End(), made.get());
+            made.release();
+        } catch (const UserDictionaryFolderError &) {
         }
-    } catch (...) {
-        for (IDictionary *dictionary : dictionaries) {
-            if (UserDictionary *user = dynamic_cast<UserDictionary *>(dictionary))
-                user->SetOwnerClosing();
-            delete dictionary;
-        }
-        throw;
     }
 }
 
-UserDictionarySet::~UserDictionarySet() {
-    std::list<IDictionary *> deleting;
-    deleting.swap(dictionaries);
-    for (IDictionary *dictionary : deleting) {
-        if (UserDictionary *user = dynamic_cast<UserDictionary *>(dictionary))
+UserDictionarySet::~UserDictionarySet() { Close(); }
+
+void UserDictionarySet::Close() {
+    for (auto it = Begin(); it != End(); ++it) {
+        if (UserDictionary *user = dynamic_cast<UserDictionary *>(*it))
             user->SetOwnerClosing();
-        delete dictionary;
     }
+    DeleteAll();
 }
-
-IDictionarySet::iterator UserDictionarySet::Begin() { return dictionaries.begin(); }
-
-IDictionarySet::iterator UserDictionarySet::End() { return dictionaries.end(); }
-
-unsigned short UserDictionarySet::GetLanguage() { return language; }
-
-std::size_t UserDictionarySet::Size() { return dictionaries.size(); }
 
 IDictionarySet::iterator UserDictionarySet::Insert(iterator position, IDictionary *dictionary) {
     if (!dictionary)
         return position;
     if (UserDictionary *user = dynamic_cast<UserDictionary *>(dictionary))
         user->SetOwner(this);
-    return dictionaries.insert(position, dictionary);
-}
-
-void UserDictionarySet::Remove(IDictionary *const &dictionary) {
-    // The argument may refer into the list itself: keep the pointer before removing.
-    IDictionary *const removing = dictionary;
-    dictionaries.remove(removing);
+    return OwningDictionarySet::Insert(position, dictionary);
 }
 
 } // namespace quorlex

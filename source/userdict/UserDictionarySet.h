@@ -6,15 +6,14 @@
 // Concurrency: a set belongs to one thread (DictionaryManager.h) and takes no lock.
 
 #include "FileURL.h"
-#include "IDictionarySet.h"
+#include "core/OwningDictionarySet.h"
 
-#include <list>
 #include <string>
 #include <vector>
 
 namespace quorlex {
 
-class UserDictionarySet : public IDictionarySet {
+class UserDictionarySet : public OwningDictionarySet {
 public:
     // A dictionary per name, in order; a name whose folders cannot be made is left out.
     UserDictionarySet(unsigned short language, const FileURL &folder,
@@ -22,20 +21,16 @@ public:
     // Deletes every dictionary, without each of them searching the set.
     ~UserDictionarySet() override;
 
-    iterator Begin() override;
-    iterator End() override;
-    unsigned short GetLanguage() override;
-    std::size_t Size() override;
     // Makes the set the owner of a user dictionary; a null dictionary is not inserted.
     iterator Insert(iterator position, IDictionary *dictionary) override;
-    void Remove(IDictionary *const &dictionary) override;
 
     const FileURL &GetFolder() const { return folder; }
 
 private:
-    unsigned short language;
+    // Tells each user dictionary that its set is closing, then deletes them all.
+    void Close();
+
     FileURL folder;
-    std::list<IDictionary *> dictionaries;
 };
 
 } // namespace quorlex

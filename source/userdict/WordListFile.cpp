@@ -1,5 +1,7 @@
 #include "userdict/WordListFile.h"
 
+#include "platform/FileDescriptor.h"
+
 #include "LM_exception.h"
 #include "core/ErrorCodes.h"
 #include "userdict/UserDictionaryErrors.h"
@@ -23,28 +25,6 @@ const char *const kExcludedWordsFileName = "excluded.txt";
 const char *const kExceptionsWordsFileName = "exceptions.txt";
 
 namespace {
-
-// Closes a descriptor when the scope ends, unless it was handed over.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd(fd) {}
-    ~Descriptor() {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return fd; }
-    // Closes now and reports whether the close succeeded.
-    bool Close() {
-        const int closing = fd;
-        fd = -1;
-        return ::close(closing) == 0;
-    }
-
-private:
-    int fd;
-};
 
 WordListFileVersion VersionOf(const struct stat &st) {
     WordListFileVersion version;
@@ -153,7 +133,7 @@ std::vector<std::string> SplitWordListText(const std::string &text) {
 bool ReadWordListFile(const FileURL &file, std::string &text, WordListFileVersion *version) {
     if (file.IsEmpty())
         return false;
-    Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    platform::FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0)
         return false;
     struct stat st;
@@ -214,7 +194,7 @@ void WriteWordListFile(const FileURL &file, const WordListEntries &entries,
         content += '\n';
     }
     std::string sideName;
-    Descriptor fd(CreateSideFile(target, sideName));
+    platform::FileDescriptor fd(CreateSideFile(target, sideName));
     if (fd.get() < 0)
         WriteFailed();
     bool written = true;

@@ -2,12 +2,12 @@
 // that a user dictionary is exported to.
 #include "LM_exception.h"
 #include "core/FileSystem.h"
+#include "core/UniCharPath.h"
 #include "engine/wordlists/clam.h"
 #include "engine/wordlists/unidict.h"
 #include "meridian/ClamBackstore.h"
 #include "meridian/MemoryBackstore.h"
 #include "meridian/MerPageCache.h"
-#include "meridian/MerUniCharPath.h"
 #include "meridian/MerWord.h"
 #include "meridian/MeridianPhoneticData.h"
 #include "meridian/MeridianTestData.h"
@@ -193,7 +193,7 @@ TEST(ClamBackstore, WritesWholeWordsAndPairs) {
     }
     // Read back from the file.
     std::uint32_t status = 0;
-    const MerUniCharPath path(file);
+    const UniCharPath path(file);
     MerPageCache cache;
     mer_clam *clam =
         mer_u_clamopen(path.get(), MER_CLAM_READONLY, cache.get(), phonetic.GetData(), &status);

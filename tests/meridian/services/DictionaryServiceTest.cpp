@@ -6,10 +6,10 @@
 #include "IDictionarySet.h"
 #include "IWordList.h"
 #include "core/FileSystem.h"
+#include "core/UniCharPath.h"
 #include "engine/wordlists/clam.h"
 #include "meridian/MemoryBackstore.h"
 #include "meridian/MerPageCache.h"
-#include "meridian/MerUniCharPath.h"
 #include "meridian/MeridianDictionaryService.h"
 #include "meridian/MeridianPhoneticData.h"
 #include "meridian/MeridianUserDictionary.h"
@@ -114,7 +114,7 @@ std::vector<std::string> ClamWords(const std::string &path) {
     MeridianPhoneticData phonetic{FileURL(MeridianWorld::Get().folder + "/usa.env")};
     MerPageCache cache;
     std::uint32_t status = 0;
-    const MerUniCharPath unicode{FileURL(path)};
+    const UniCharPath unicode{FileURL(path)};
     mer_clam *clam =
         mer_u_clamopen(unicode.get(), MER_CLAM_READONLY, cache.get(), phonetic.GetData(), &status);
     if (!clam)
