@@ -50,7 +50,7 @@ MeridianDictionaryService::MeridianDictionaryService(MeridianProvider *provider,
             // Dictionaries of every language that come, go or switch later are announced to
             // the "lang_neutral" service only.
             neutralService =
-                DictionaryManager::GetInstance()->GetDictionaryService(provider, kLanguageNeutral);
+                DictionaryManager::Instance().GetDictionaryService(provider, kLanguageNeutral);
             if (neutralService)
                 neutralService->AddListener(this);
         }
@@ -105,7 +105,7 @@ MeridianUserDictionary *MeridianDictionaryService::CreateCopy(IDictionary *dicti
         copy.reset(new MeridianMemoryUserDictionary(this, engineLanguage));
     else
         copy.reset(new MeridianUserDictionary(this, engineLanguage, phonetic.get()));
-    DictionaryManager::GetInstance()->AttachUserDictionaryService(copy.get(), dictionary);
+    DictionaryManager::Instance().AttachUserDictionaryService(copy.get(), dictionary);
     MeridianUserDictionary *made = copy.release();
     copies[dictionary] = made;
     return made;

@@ -101,7 +101,7 @@ SpellingService *MeridianProvider::CreateSpellingService(unsigned short language
     const unsigned short resolved = ResolveLanguage(name);
     if (resolved == kLanguageNeutral && language != kLanguageNeutral)
         return nullptr;
-    DictionaryManager *manager = DictionaryManager::GetInstance();
+    DictionaryManager *manager = &DictionaryManager::Instance();
     const boost::shared_ptr<MeridianDictionaryService> dictionaries =
         MeridianServiceOf(manager->GetDictionaryService(this, resolved));
     if (!dictionaries)
@@ -136,7 +136,7 @@ HyphenService *MeridianProvider::CreateHyphenationService(std::string const &loc
 
 HyphenService *MeridianProvider::MakeHyphenationService(unsigned short language,
                                                         unsigned short mode, bool oldOrthography) {
-    DictionaryManager *manager = DictionaryManager::GetInstance();
+    DictionaryManager *manager = &DictionaryManager::Instance();
     IDictionarySet *userDictionaries = manager->GetUserDictionarySet(language);
     const boost::shared_ptr<MeridianDictionaryService> dictionaries =
         MeridianServiceOf(manager->GetDictionaryService(this, language));
@@ -196,7 +196,7 @@ unsigned long MeridianProvider::ExportUserDictionaryFile(IDictionary *dictionary
         language = kMerLanguageEnglishUS;
     }
     const boost::shared_ptr<DictionaryService> dictionaries =
-        DictionaryManager::GetInstance()->GetDictionaryService(this, language);
+        DictionaryManager::Instance().GetDictionaryService(this, language);
     if (!dictionaries)
         throw LM_exception(kErrorServiceNotOffered, kNotFound);
     MeridianPhoneticData *phonetic = FindPhoneticData(language);
@@ -258,7 +258,7 @@ IDictionary *MeridianProvider::OpenUserDictionaryFile(const LM_FileSpec &path,
                 : 0;
         language = engine < 1 ? ResolveLanguage(locale) : EngineLanguageToId(engine);
     }
-    DictionaryManager *manager = DictionaryManager::GetInstance();
+    DictionaryManager *manager = &DictionaryManager::Instance();
     // A clam's words are read through the engine into a word list of the process's temporary
     // folder, which the dictionary is opened over: the dictionary's store reads word lists.
     WordListEntries entries;

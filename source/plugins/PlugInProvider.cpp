@@ -44,7 +44,10 @@ typedef boost::intrusive_ptr<IQVPProvider> HeldProvider;
 PlugInProvider::PlugInProvider(FileURL const &bundle_)
     : bundle(bundle_), classId(), interfaceId(IID_IQVPProvider) {}
 
-PlugInProvider::~PlugInProvider() = default;
+PlugInProvider::~PlugInProvider() {
+    if (pluginInterface)
+        pluginInterface->Release();
+}
 
 // ----- Filling --------------------------------------------------------------------------
 

@@ -188,8 +188,10 @@ private:
     std::vector<unsigned short> updateLanguages[kServiceTypeCount];
     std::set<std::string> updateLocales[kServiceTypeCount];
     std::map<unsigned short, std::unique_ptr<PlugInDictionarySet>> updateDictionarySets;
-    std::list<IProvider *> updatePlugIns;    // not owned
-    IQVPProvider *pluginInterface = nullptr; // under interfaceLock; never released
+    std::list<IProvider *> updatePlugIns; // not owned
+    // Made under interfaceLock on first need; its reference is given back when the provider
+    // goes (the plug-in's module stays loaded for the rest of the process).
+    IQVPProvider *pluginInterface = nullptr;
 
     std::mutex interfaceLock;  // guards the creation of pluginInterface
     std::mutex capabilityLock; // guards capabilitiesSynchronised and enabledCapabilities

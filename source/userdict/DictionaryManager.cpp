@@ -73,6 +73,13 @@ DictionaryManager *DictionaryManager::GetInstance() {
                : g_instance.load(std::memory_order_acquire);
 }
 
+DictionaryManager &DictionaryManager::Instance() {
+    DictionaryManager *manager = GetInstance();
+    if (!manager)
+        throw LM_exception(kErrorInternal, "User dictionaries are not available");
+    return *manager;
+}
+
 void DictionaryManager::Terminate() {
     static std::atomic<bool> terminating{false};
     if (terminating.exchange(true, std::memory_order_acq_rel))

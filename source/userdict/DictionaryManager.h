@@ -36,6 +36,8 @@ public:
     // The instance, made on first use (LM_exception(-1) when the user has no application-support
     // folder); null once Terminate ran (while it runs, the instance that goes).
     static DictionaryManager *GetInstance();
+    // The instance; LM_exception(-1) once Terminate ran.
+    static DictionaryManager &Instance();
     // Deletes the instance once; later calls do nothing.
     static void Terminate();
 

@@ -174,7 +174,7 @@ private:
 
         const LM_UniString name(d);
         IDictionary *dictionary =
-            DictionaryManager::GetInstance()->CreateUserDictionary(name.c_str(), language);
+            DictionaryManager::Instance().CreateUserDictionary(name.c_str(), language);
         if (!dictionary)
             return; // its folder cannot be made: nothing is recorded, the next run tries again
 

@@ -29,10 +29,6 @@ using fakeplugin::Kind;
 using quorlex::test::Thrown;
 using quorlex::test::ThrownBy;
 
-// A plug-in provider object whose provider a test destroyed: kept here for the sanitizer's leak
-// check, which reads globals.
-IQVPProvider *g_plugInProviderKeptForGood = nullptr;
-
 namespace {
 
 const LanguageIndex kEnglish = LocaleToLanguageId("en_US");
@@ -238,10 +234,8 @@ TEST(PlugInProviderInterface, TheCompiledInPlugInIsReachedWithoutABundle) {
     EXPECT_EQ(plugin->QueryInterface(IID_IQVPProvider, &same), S_OK);
     EXPECT_EQ(same, plugin);
     plugin->Release();
-    // Kept for the rest of the process, as the contract says: a provider never gives it back,
-    // and once this one is gone only this pointer knows it.
+    // Kept while the provider lives; the provider gives its reference back when it goes.
     EXPECT_EQ(provider.GetPlugInInterface(), plugin);
-    g_plugInProviderKeptForGood = plugin;
 }
 
 TEST_F(FakeBundleProvider, ReadsTheOptionsOnceAndSwitchesThemInThePlugIn) {

@@ -87,7 +87,9 @@ struct UserDictWorld {
     std::unique_ptr<FakeProvider> builtIn{new FakeProvider("Meridian")};
     FakeProvider *meridian = builtIn.get();
     FakeProvider *plugIn = nullptr;
-    FakeProvider *userDictionaryPlugIn = nullptr;
+    // The provider over the compiled-in plug-in, the world's until the registry asks for it.
+    std::unique_ptr<FakeProvider> pendingUserDictionaryPlugIn{new FakeProvider("VemoUDPlugin")};
+    FakeProvider *userDictionaryPlugIn = pendingUserDictionaryPlugIn.get();
     // How often the plug-in dictionary service seam was asked.
     int plugInServices = 0;
 
@@ -119,7 +121,6 @@ private:
         meridian->AddService(0).AddLanguageNumber(0, 2).AddLanguageNumber(0, 3);
         plugIn = new FakeProvider("Lexhaus");
         plugIn->AddService(0).AddLanguageNumber(0, 1);
-        userDictionaryPlugIn = new FakeProvider("VemoUDPlugin");
         for (FakeProvider *fake : {meridian, plugIn, userDictionaryPlugIn})
             fake->SetDictionaryServiceMaker([fake](IDictionarySet *user, IDictionarySet *neutral) {
                 return Copying(fake, user, neutral);
@@ -150,9 +151,8 @@ private:
                 providers.push_back(lexhaus);
             }
         };
-        FakeProvider *udPlugIn = userDictionaryPlugIn;
-        seams.createUserDictionaryPlugInProvider = [udPlugIn]() -> IServiceFactory * {
-            return udPlugIn;
+        seams.createUserDictionaryPlugInProvider = [this]() -> IServiceFactory * {
+            return pendingUserDictionaryPlugIn.release();
         };
         SetProviderLoadSeams(seams);
         ProviderManager::GetInstance()->SetRootFolder(FileURL(sharedRoot));

@@ -83,7 +83,9 @@ constexpr unsigned short kDutch = 11;
 struct ManagerWorld {
     TempDir root;
     std::string user, system, shared, userDictionaries;
-    WorldProvider *meridian = nullptr; // the fakes are owned by the registry once loaded
+    // The built-in fake stays the world's; the plug-in fakes are the registry's once loaded.
+    std::unique_ptr<WorldProvider> builtInProvider;
+    WorldProvider *meridian = nullptr;
     WorldProvider *userDictionaryOnly = nullptr;
     WorldProvider *thrower = nullptr;
     FakeProvider *scriptwell = nullptr;
@@ -108,7 +110,8 @@ private:
         setenv("XDG_DATA_HOME", user.c_str(), 1);
         setenv("XDG_DATA_DIRS", system.c_str(), 1);
 
-        meridian = new WorldProvider("Meridian");
+        builtInProvider.reset(new WorldProvider("Meridian"));
+        meridian = builtInProvider.get();
         for (unsigned short type : {0, 1, 2}) {
             meridian->AddService(type);
             meridian->AddLanguageNumber(type, kEnglish).AddLanguageNumber(type, kGerman);
@@ -151,9 +154,8 @@ public:
     void SetUp() override { ManagerWorld::Get(); }
     void TearDown() override {
         ManagerWorld &world = ManagerWorld::Get();
-        // The registry takes the built-in fake when it loads (made to load here when no test
-        // did), the plug-ins when it loaded from the world's root; the rest stay the world's.
-        ProviderManager::GetInstance()->GetProviders();
+        // The registry takes the plug-ins when it loaded from the world's root; the rest stay
+        // the world's.
         DictionaryManager::Terminate();
         ProviderManager::Reset();
         ResetProviderLoadSeams();

@@ -103,11 +103,9 @@ TEST_F(OrthovaneProviderTest, SuggestsInHunspellsOrderWithoutDuplicates) {
 TEST_F(OrthovaneProviderTest, StandsInTheRegistryAfterTheNamedProviders) {
     ProviderManager::Reset();
     ProviderLoadSeams seams = DefaultProviderLoadSeams();
-    seams.getMeridianProvider = [] {
-        FakeProvider *meridian = new FakeProvider("Meridian");
-        meridian->AddService(0).AddLanguageNumber(0, 2);
-        return meridian;
-    };
+    FakeProvider meridian("Meridian"); // the built-in provider stays its own
+    meridian.AddService(0).AddLanguageNumber(0, 2);
+    seams.getMeridianProvider = [&meridian]() -> IServiceFactory * { return &meridian; };
     seams.getMeridianLanguageTables = [](std::map<unsigned short, std::string> &names,
                                          std::map<std::string, unsigned short> &numbers,
                                          LanguageAliasTable &aliases) {

@@ -34,6 +34,8 @@ namespace fs = std::filesystem;
 struct MigrationWorld {
     TempDir root;
     std::string user, shared, legacy, dictionaries, dataFolder;
+    // The built-in fake stays the world's.
+    std::unique_ptr<FakeProvider> builtIn{new FakeProvider("Meridian")};
 
     static MigrationWorld &Get() {
         static MigrationWorld *world = new MigrationWorld();
@@ -51,7 +53,7 @@ private:
         setenv("XDG_DATA_HOME", user.c_str(), 1);
         WriteLegacyPhoneticData(dataFolder, "grm", "German");
 
-        FakeProvider *meridian = new FakeProvider("Meridian");
+        FakeProvider *meridian = builtIn.get();
         meridian->AddService(0).AddLanguageNumber(0, 2).AddLanguageNumber(0, 3);
         SetProviderLoadSeams(
             FakeBuiltInSeams([meridian]() -> IServiceFactory * { return meridian; }, {2, 3}));
@@ -64,8 +66,6 @@ class MigrationEnvironment : public ::testing::Environment {
 public:
     void SetUp() override { MigrationWorld::Get(); }
     void TearDown() override {
-        // The registry takes the fake when it loads; made to load here when no test did.
-        ProviderManager::GetInstance()->GetProviders();
         DictionaryManager::Terminate();
         ProviderManager::Reset();
         ResetProviderLoadSeams();
