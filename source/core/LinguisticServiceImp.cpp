@@ -110,10 +110,11 @@ ThesaurusService *LinguisticServiceImp::RequireThesaurus(const char *message) {
 void LinguisticServiceImp::ReportFirstUse(bool &logged, const char *serviceType) {
     if (logged || !UsageLogger::AnySessionOpen())
         return;
+    // Null after the library's termination. While logging is not set up the flag stays false,
+    // so the first use after set-up is the one reported.
     std::shared_ptr<UsageLogger> logger = UsageLogger::GetInstance();
-    // While logging is not set up the flag stays false, so the first use after set-up is
-    // the one reported.
-    if (logger->IsEnabled() && logger->LogLinguisticUsage(provider->GetName(), name, serviceType))
+    if (logger && logger->IsEnabled() &&
+        logger->LogLinguisticUsage(provider->GetName(), name, serviceType))
         logged = true;
 }
 

@@ -40,8 +40,9 @@ struct FactoryRequest {
     }
 
     void ReportUse(const char *serviceType) const {
+        // No logger after the library's termination.
         std::shared_ptr<UsageLogger> logger = UsageLogger::GetInstance();
-        if (logger->IsEnabled())
+        if (logger && logger->IsEnabled())
             logger->LogLinguisticUsage(provider->GetName(), name, serviceType);
     }
 };
