@@ -13,7 +13,8 @@ constexpr UniChar kZeroWidthSpace = 0x200B;
 } // namespace
 
 KhmerTokenizer::KhmerTokenizer(const std::string &locale)
-    : locale_(locale), inner_(new WGXTokenizer(new DefaultBoundaryAnalyzer(locale))) {}
+    : locale_(locale),
+      inner_(std::make_unique<WGXTokenizer>(std::make_unique<DefaultBoundaryAnalyzer>(locale))) {}
 
 KhmerTokenizer::~KhmerTokenizer() = default;
 

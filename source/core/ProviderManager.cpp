@@ -490,7 +490,7 @@ LM_UniString ProviderManager::LookupDisplayName(const std::string &key,
                 folder = languageNamesFolder;
             }
             // "en_US" split at '@': the locale and an empty variant name.
-            displayNameTable.reset(new DisplayNameTable(folder, "en_US", ""));
+            displayNameTable = std::make_unique<DisplayNameTable>(folder, "en_US", "");
         }
         table = displayNameTable.get();
     }

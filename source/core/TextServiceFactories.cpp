@@ -54,13 +54,9 @@ Wrapper *Wrap(const FactoryRequest &request, Inner *service, void (*discard)(Inn
               const char *serviceType) {
     if (!service)
         return nullptr;
-    std::unique_ptr<Wrapper> result;
-    try {
-        result.reset(new Wrapper(service));
-    } catch (...) {
-        discard(service);
-        throw;
-    }
+    std::unique_ptr<Inner, void (*)(Inner *)> held(service, discard);
+    std::unique_ptr<Wrapper> result(new Wrapper(held.get()));
+    held.release(); // the wrapper's from here on
     request.ReportUse(serviceType);
     return result.release();
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include <unicode/uchar.h>
 
@@ -49,7 +50,8 @@ bool IsNonWordTokenOf(const UniChar *text, uint32_t textLength, const TokenRange
     return IsNonWordText(text + start, length);
 }
 
-WGXTokenizer::WGXTokenizer(BoundaryAnalyzer *analyzer) : analyzer_(analyzer) {
+WGXTokenizer::WGXTokenizer(std::unique_ptr<BoundaryAnalyzer> analyzer)
+    : analyzer_(std::move(analyzer)) {
     if (!analyzer_)
         throw LM_exception(kErrorNotAvailable, "createWordInstance");
     locale_ = icu::Locale(analyzer_->GetLocale().c_str());

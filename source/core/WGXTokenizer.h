@@ -17,9 +17,9 @@ namespace quorlex {
 
 class WGXTokenizer : public ITokenizer {
 public:
-    // Takes ownership of the analyzer (also when construction fails). Throws
-    // LM_exception(-201, "createWordInstance") when no break iterator can be made.
-    explicit WGXTokenizer(BoundaryAnalyzer *analyzer);
+    // Throws LM_exception(-201, "createWordInstance") for no analyzer, and when no break
+    // iterator can be made.
+    explicit WGXTokenizer(std::unique_ptr<BoundaryAnalyzer> analyzer);
     ~WGXTokenizer() override;
 
     WGXTokenizer(const WGXTokenizer &) = delete;
