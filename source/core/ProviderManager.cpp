@@ -369,7 +369,9 @@ void ProviderManager::GiveUserDictionaryOnlyLanguages() {
         const std::vector<unsigned short> own = userDictionaryOnly->GetLanguageList(type);
         for (const auto &entry : offered) {
             if (std::find(own.begin(), own.end(), entry.first) == own.end())
-                seams.addPlugInProviderLanguage(userDictionaryOnly, entry.second, type, 0);
+                seams.addPlugInProviderLanguage(
+                    userDictionaryOnly, entry.second, type,
+                    type == kServiceTypeUserDictionary ? kUserDictionaryForSpelling : kNoSubKind);
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "core/SpellingManager.h"
 
 #include "IServiceFactory.h"
+#include "LanguageLocaleTable.h"
 #include "SpellingService.h"
 
 #include <algorithm>
@@ -62,7 +63,7 @@ SpellingService *SpellingManager::CreateSpellingService(IServiceFactory *provide
 }
 
 void SpellingManager::Register(SpellingService *service) {
-    if (!service || service->GetLanguage() == 0)
+    if (!service || service->GetLanguage() == kLanguageUnknown)
         return;
     std::shared_ptr<ThreadRegistry> registry = CallingThreadRegistry();
     {

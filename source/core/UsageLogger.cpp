@@ -109,7 +109,8 @@ void UsageLogger::Terminate() {
     g_holder.Terminate();
 }
 
-UsageLogger::UsageLogger() : noticeShownState(kNoticeStateUnknown), serializationState(0) {}
+UsageLogger::UsageLogger()
+    : noticeShownState(kNoticeStateUnknown), serializationState(kSerializationOff) {}
 
 UsageLogger::~UsageLogger() { CloseSession(); }
 

@@ -57,8 +57,8 @@ IServiceFactory *CreateUserDictionaryPlugInProvider() {
         unsigned short type;
         unsigned short subKind;
     } languages[] = {
-        {kServiceTypeSpelling, 0},
-        {kServiceTypeHyphenation, 0},
+        {kServiceTypeSpelling, kNoSubKind},
+        {kServiceTypeHyphenation, kNoSubKind},
         {kServiceTypeUserDictionary, kUserDictionaryForSpelling},
         {kServiceTypeUserDictionary, kUserDictionaryForSpelling},
         {kServiceTypeUserDictionary, kUserDictionaryForHyphenation},
