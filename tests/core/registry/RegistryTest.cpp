@@ -110,85 +110,67 @@ TEST_F(RegistryTest, LoadsEveryStepOnceInPriorityOrderAndDeletesThePlugInProvide
     EXPECT_FALSE(osDeleted);
 }
 
-TEST_F(RegistryTest, AFailingStepLeavesTheOtherProvidersListed) {
+TEST_F(RegistryTest, AFailingStepLeavesTheOtherProvidersListedAndRunningOutOfMemoryIsReported) {
     struct Case {
         const char *what;
         std::function<void(FakeLoader &)> breakIt;
         std::vector<std::string> expected;
         int rootCalls;
+        // When the step runs out of memory: the steps that ran before the first request
+        // failed with LM_exception(-2); the next request goes on after the step.
+        int stepsRunBeforeOutOfMemory;
     };
     const std::vector<Case> cases = {
         {"the built-in provider throws",
          [](FakeLoader &l) { l.failMeridian = true; },
          {"Lexhaus", "Wordhoard", "Mac OS X"},
-         1},
+         1,
+         0},
         {"the operating system's provider throws",
          [](FakeLoader &l) { l.failOS = true; },
          {"Lexhaus", "Wordhoard", "Meridian"},
-         1},
+         1,
+         0},
         {"its language names cannot be read",
          [](FakeLoader &l) { l.os->FailOn(FakeOp::GetLanguageNames, FakeFailure::Unknown); },
          {"Lexhaus", "Wordhoard", "Meridian", "Mac OS X"},
-         1},
+         1,
+         0},
         {"no spell-checker framework",
          [](FakeLoader &l) { l.framework = false; },
          {"Lexhaus", "Wordhoard", "Meridian"},
-         1},
+         1,
+         0},
         {"the host's plug-in folder fails: the root folder is skipped",
          [](FakeLoader &l) { l.failHost = true; },
          {"Lexhaus", "Meridian", "Mac OS X"},
+         0,
          0},
         {"the root plug-in folder fails",
          [](FakeLoader &l) { l.failRoot = true; },
          {"Lexhaus", "Wordhoard", "Meridian", "Mac OS X"},
-         1},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        SetUp();
-        loader->meridian = loader->Make("Meridian");
-        loader->meridianLanguages = {2};
-        loader->framework = true;
-        loader->os = loader->Make("Mac OS X");
-        loader->hostPlugIns = {loader->Make("Lexhaus")};
-        loader->rootPlugIns = {loader->Make("Wordhoard")};
-        c.breakIt(*loader);
-        ProviderManager *registry = Registry();
-        EXPECT_EQ(NamesOf(registry->GetProviders()), c.expected);
-        EXPECT_EQ(loader->rootCalls, c.rootCalls);
-        TearDown();
-    }
-}
-
-TEST_F(RegistryTest, AStepRunningOutOfMemoryEndsTheLoadAndTheNextRequestGoesOnAfterIt) {
-    struct Case {
-        const char *what;
-        std::function<void(FakeLoader &)> breakIt;
-        int stepsRunFirst; // the steps that ran before the load ended
-        std::vector<std::string> expected;
-        int rootCalls;
-    };
-    const std::vector<Case> cases = {
-        {"the built-in provider",
-         [](FakeLoader &l) { l.meridianOutOfMemory = true; },
          1,
-         {"Lexhaus", "Wordhoard", "Mac OS X"},
-         1},
-        {"the operating system's provider",
-         [](FakeLoader &l) { l.osOutOfMemory = true; },
-         2,
-         {"Lexhaus", "Wordhoard", "Meridian"},
-         1},
-        {"the host's plug-in folder: the root folder is skipped",
-         [](FakeLoader &l) { l.hostOutOfMemory = true; },
-         3,
-         {"Lexhaus", "Meridian", "Mac OS X"},
          0},
-        {"the root plug-in folder",
-         [](FakeLoader &l) { l.rootOutOfMemory = true; },
-         4,
-         {"Lexhaus", "Wordhoard", "Meridian", "Mac OS X"},
+        {"the built-in provider runs out of memory",
+         [](FakeLoader &l) { l.meridianOutOfMemory = true; },
+         {"Lexhaus", "Wordhoard", "Mac OS X"},
+         1,
          1},
+        {"the operating system's provider runs out of memory",
+         [](FakeLoader &l) { l.osOutOfMemory = true; },
+         {"Lexhaus", "Wordhoard", "Meridian"},
+         1,
+         2},
+        {"the host's plug-in folder runs out of memory: the root folder is skipped",
+         [](FakeLoader &l) { l.hostOutOfMemory = true; },
+         {"Lexhaus", "Meridian", "Mac OS X"},
+         0,
+         3},
+        {"the root plug-in folder runs out of memory",
+         [](FakeLoader &l) { l.rootOutOfMemory = true; },
+         {"Lexhaus", "Wordhoard", "Meridian", "Mac OS X"},
+         1,
+         4},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -201,18 +183,21 @@ TEST_F(RegistryTest, AStepRunningOutOfMemoryEndsTheLoadAndTheNextRequestGoesOnAf
         loader->rootPlugIns = {loader->Make("Wordhoard")};
         c.breakIt(*loader);
         ProviderManager *registry = Registry();
-        try {
-            registry->GetProviders();
-            ADD_FAILURE() << "running out of memory was not reported";
-        } catch (const LM_exception &e) {
-            EXPECT_EQ(e.ErrorCode(), kErrorOutOfMemory);
+        if (c.stepsRunBeforeOutOfMemory) {
+            try {
+                registry->GetProviders();
+                ADD_FAILURE() << "running out of memory was not reported";
+            } catch (const LM_exception &e) {
+                EXPECT_EQ(e.ErrorCode(), kErrorOutOfMemory);
+            }
+            EXPECT_EQ(loader->meridianCalls + loader->osCalls + loader->hostCalls +
+                          loader->rootCalls,
+                      c.stepsRunBeforeOutOfMemory);
         }
-        EXPECT_EQ(loader->meridianCalls + loader->osCalls + loader->hostCalls + loader->rootCalls,
-                  c.stepsRunFirst);
-        // The step that ran out of memory is not run again; the others run once.
+        // Every step ran once, the failing one included.
         EXPECT_EQ(NamesOf(registry->GetProviders()), c.expected);
         EXPECT_EQ(loader->meridianCalls, 1);
-        EXPECT_EQ(loader->osCalls, 1);
+        EXPECT_EQ(loader->osCalls, loader->framework ? 1 : 0);
         EXPECT_EQ(loader->hostCalls, 1);
         EXPECT_EQ(loader->rootCalls, c.rootCalls);
         TearDown();
