@@ -120,11 +120,12 @@ public:
             return;
         const std::string folder =
             std::string(QUORLEX_TOOLS_DIR) + "/../tests/fakes/tallyweave/full";
+        const std::shared_ptr<UsageLogger> logger = UsageLogger::GetInstance();
         try {
-            UsageLogger::GetInstance()->Initialize("bench", folder, "quorlex bench", "1", 0);
+            logger->Initialize("bench", folder, "quorlex bench", "1", 0);
         } catch (const LM_exception &) {
         }
-        if (!UsageLogger::GetInstance()->IsEnabled()) {
+        if (!logger->IsEnabled()) {
             state.SkipWithError("the usage-logging stand-in was not built (tests/fakes)");
             return;
         }
@@ -135,8 +136,7 @@ public:
             reset = reinterpret_cast<void (*)()>(dlsym(framework, "FakeTallyweaveReset"));
     }
     ~Logging() {
-        UsageLogger::GetInstance()->Shutdown();
-        UsageLogger::DeleteInstance();
+        UsageLogger::ShutdownInstance();
         if (framework) {
             Clear();
             dlclose(framework);

@@ -1,11 +1,11 @@
-// Provider plug-ins in use: lists every provider the registry loads (the built-in one when its
-// dictionaries are there, and the plug-ins of a host's plug-in folder) and checks and hyphenates
-// the same text with each provider that serves English. A word added to a user dictionary is
-// accepted at once by every provider, plug-ins included.
+// Provider plug-ins in use, through the exported interface alone: lists every provider a
+// LinguisticManager loads (the built-in one when its dictionaries are there, the operating
+// system's spell checker when its framework stands beside libquorlex.so, and the plug-ins of a
+// host's plug-in folder) and checks and hyphenates the same text with each provider that serves
+// English. A word added to a user dictionary is accepted at once by every provider, plug-ins
+// included.
 //
 // Usage: plugins-demo <host plug-in folder> <shared data folder> <sample text>
-// Hosts will list providers through the library's manager; until that is there, this example
-// reaches the provider registry of the library itself.
 #include "IDictionary.h"
 #include "IHyphenService.h"
 #include "IHyphenWord.h"
@@ -14,17 +14,18 @@
 #include "ISpellingService.h"
 #include "ITokenizer.h"
 #include "IWordList.h"
+#include "LM_FileSpecifier.h"
 #include "LM_UniString.h"
 #include "LM_exception.h"
 #include "LanguageLocaleTable.h"
+#include "LinguisticManager.h"
 #include "TokenHyphenation.h"
-#include "core/ProviderManager.h"
-#include "userdict/DictionaryManager.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -35,7 +36,11 @@ using namespace quorlex;
 
 namespace {
 
+// The service types hosts number 0 to 3.
 const char *const kServiceNames[] = {"spelling", "hyphenation", "thesaurus", "user dictionaries"};
+constexpr unsigned short kSpelling = 0;
+constexpr unsigned short kHyphenation = 1;
+constexpr unsigned short kServiceTypes = 4;
 const char *const kCapabilityNames[] = {"",
                                         "IgnoreSingleCharacterWords",
                                         "IgnoreWordsAllUppercase",
@@ -66,17 +71,18 @@ std::string ReadText(const std::string &path) {
     return s;
 }
 
-void ListProvider(IProvider *provider) {
+void ListProvider(LinguisticManager &manager, IProvider *provider) {
     std::cout << "  " << Utf8(provider->GetName()) << "\n";
-    ProviderManager *registry = ProviderManager::GetInstance();
     for (unsigned short type : provider->GetServiceTypeList()) {
-        if (type > 3)
+        if (type >= kServiceTypes)
             continue;
+        // The manager names every language some provider offers for the type.
+        const std::map<unsigned short, std::string> &names = manager.GetLanguageIndexList(type);
         std::cout << "    " << kServiceNames[type] << ":";
         for (unsigned short language : provider->GetLanguageList(type)) {
-            std::string name;
-            if (registry->LookupLanguageName(language, name) || language == kLanguageNeutral)
-                std::cout << " " << (language == kLanguageNeutral ? "lang_neutral" : name);
+            const auto name = names.find(language);
+            if (name != names.end())
+                std::cout << " " << name->second;
         }
         std::cout << "\n";
     }
@@ -94,7 +100,7 @@ void ListProvider(IProvider *provider) {
 }
 
 // The misspelled words of the text with the first proposals, and the breaks of its long words.
-void CheckWith(IProvider *provider, const std::string &text) {
+void CheckWith(LinguisticManager &manager, IProvider *provider, const std::string &text) {
     const LM_UniString units(text);
     std::cout << "\n" << Utf8(provider->GetName()) << ":\n";
     std::unique_ptr<ITokenizer, void (*)(ITokenizer *)> tokenizer(
@@ -124,19 +130,19 @@ void CheckWith(IProvider *provider, const std::string &text) {
             const LM_UniString own("quorlexian");
             const bool before = speller->IsWord(own);
             IDictionary *dictionary =
-                DictionaryManager::GetInstance()->CreateUserDictionary(LocaleToLanguageId("en_US"));
+                manager.CreateUserDictionary(LM_UniString(), LocaleToLanguageId("en_US"), false);
             dictionary->GetAddedWords()->AddWord(own);
             std::cout << "  \"quorlexian\" " << (before ? "accepted" : "rejected")
                       << "; after adding it to a user dictionary: "
                       << (speller->IsWord(own) ? "accepted" : "rejected") << "\n";
-            DictionaryManager::GetInstance()->DeleteUserDictionary(dictionary);
+            manager.DeleteUserDictionary(dictionary);
         }
     } catch (const LM_exception &e) {
         std::cout << "  spelling: error " << e.ErrorCode() << " " << e.what() << "\n";
     }
     const std::vector<unsigned short> &services = provider->GetServiceTypeList();
-    const std::vector<unsigned short> &hyphenated = provider->GetLanguageList(1);
-    if (std::find(services.begin(), services.end(), 1) == services.end() ||
+    const std::vector<unsigned short> &hyphenated = provider->GetLanguageList(kHyphenation);
+    if (std::find(services.begin(), services.end(), kHyphenation) == services.end() ||
         std::find(hyphenated.begin(), hyphenated.end(), LocaleToLanguageId("en_US")) ==
             hyphenated.end())
         return;
@@ -178,21 +184,21 @@ int main(int argc, char **argv) {
         return 2;
     }
     try {
-        ProviderManager *registry = ProviderManager::GetInstance();
         // The library's paths are absolute.
-        registry->SetPlugInFolder(FileURL(std::filesystem::absolute(argv[1]).string()));
-        registry->SetRootFolder(FileURL(std::filesystem::absolute(argv[2]).string()));
-        const std::list<IProvider *> providers = registry->GetProviders();
+        const std::string plugIns = std::filesystem::absolute(argv[1]).string();
+        const std::string root = std::filesystem::absolute(argv[2]).string();
+        LinguisticManager manager(nullptr, LM_FileSpec(root.c_str()), LM_FileSpec(plugIns.c_str()));
+        const std::list<IProvider *> providers = manager.GetProviderList();
         std::cout << "Providers, in priority order (plug-ins of " << argv[1] << "):\n";
         for (IProvider *provider : providers)
-            ListProvider(provider);
+            ListProvider(manager, provider);
         const std::string text = ReadText(argv[3]);
         std::cout << "\nSpelling and hyphenation of " << argv[3] << " with each provider:\n";
         const LanguageIndex english = LocaleToLanguageId("en_US");
         for (IProvider *provider : providers) {
-            const std::vector<unsigned short> &languages = provider->GetLanguageList(0);
+            const std::vector<unsigned short> &languages = provider->GetLanguageList(kSpelling);
             if (std::find(languages.begin(), languages.end(), english) != languages.end())
-                CheckWith(provider, text);
+                CheckWith(manager, provider, text);
         }
     } catch (const LM_exception &e) {
         std::cerr << "plugins-demo: " << e.ErrorCode() << " " << e.what() << "\n";

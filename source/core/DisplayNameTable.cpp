@@ -148,7 +148,8 @@ DisplayNameTable::~DisplayNameTable() = default;
 DisplayNameTable::Name DisplayNameTable::Lookup(const char *code, const char *uiLocale,
                                                 unsigned kind) {
     const std::string codeText(code ? code : "");
-    std::string key = (kind == 0 ? kLanguageKeyPrefix : kProviderKeyPrefix) + codeText;
+    std::string key =
+        (kind == kDisplayNameOfLanguage ? kLanguageKeyPrefix : kProviderKeyPrefix) + codeText;
     const std::size_t equals = key.find('=');
     if (equals != std::string::npos)
         key.erase(equals);

@@ -12,6 +12,12 @@
 
 namespace quorlex {
 
+// What a display name names.
+enum DisplayNameKind : unsigned {
+    kDisplayNameOfLanguage = 0,
+    kDisplayNameOfProvider = 1,
+};
+
 class DisplayNameTable {
 public:
     typedef std::basic_string<unsigned short> Name;
@@ -26,7 +32,7 @@ public:
     DisplayNameTable(const DisplayNameTable &) = delete;
     DisplayNameTable &operator=(const DisplayNameTable &) = delete;
 
-    // The display name of a language (kind 0) or a provider (kind 1) code in the
+    // The display name of a language or a provider code (a DisplayNameKind) in the
     // user-interface locale, falling back to the two fixed locales and then to the code.
     Name Lookup(const char *code, const char *uiLocale, unsigned kind);
 

@@ -1,10 +1,12 @@
 #include "HyphenService.h"
 
+#include "LM_DictUseType.h"
+
 namespace quorlex {
 
 HyphenService::HyphenService(IProvider *provider_, IDictionarySet *userDictionaries_)
     : LinguisticService(provider_), userDictionaries(userDictionaries_), hyphenFlag(1),
-      dictionaryUse(2) {}
+      dictionaryUse(kDictUseMainAndUser) {}
 
 HyphenService::~HyphenService() = default;
 

@@ -5,13 +5,12 @@
 #include "engine/text/codepage.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace quorlex {
 
 HyphenWord::HyphenWord(HyphenService *owner_)
-    : owner(owner_), hyphenator(nullptr), nativeWord(nullptr), nativeText(nullptr),
-      hyphenCodes(nullptr), pointCount(0), nativeLength(0), cutUtf16(false), codeOffset(0) {}
+    : owner(owner_), hyphenator(nullptr), nativeText(nullptr), pointCount(0), nativeLength(0),
+      cutUtf16(false), codeOffset(0) {}
 
 HyphenWord::HyphenWord(HyphenService *owner_, NativeHyphenator *hyphenator_,
                        NativeWord *nativeWord_, const unsigned char *codes,
@@ -24,23 +23,12 @@ HyphenWord::HyphenWord(HyphenService *owner_, NativeHyphenator *hyphenator_,
                        std::vector<HyphenPoint> const &points_, LM_UniString const &text_,
                        bool cutUtf16_, unsigned codeOffset_)
     : owner(owner_), hyphenator(hyphenator_), nativeWord(nativeWord_), nativeText(nullptr),
-      hyphenCodes(nullptr), pointCount(0), nativeLength(0), cutUtf16(cutUtf16_), text(text_),
-      codeOffset(codeOffset_) {
-    try {
-        Build(codes, points_);
-    } catch (...) {
-        delete[] hyphenCodes;
-        delete nativeWord;
-        throw;
-    }
-}
-
-void HyphenWord::Build(const unsigned char *codes, std::vector<HyphenPoint> const &points_) {
+      pointCount(0), nativeLength(0), cutUtf16(cutUtf16_), text(text_), codeOffset(codeOffset_) {
     if (nativeWord) {
         nativeText = nativeWord->NativeText();
         nativeLength = nativeWord->NativeLength();
     }
-    hyphenCodes = new unsigned char[nativeLength]();
+    hyphenCodes.assign(nativeLength, 0);
     // The service's codes start at the offset inside the word; an offset past the word's end
     // leaves nothing of them in the word, and points built on them would cut past it.
     if (codeOffset > nativeLength)
@@ -50,13 +38,10 @@ void HyphenWord::Build(const unsigned char *codes, std::vector<HyphenPoint> cons
         ++pointCount;
     }
     if (codes)
-        std::memcpy(hyphenCodes + codeOffset, codes, nativeLength - codeOffset);
+        std::copy(codes, codes + (nativeLength - codeOffset), hyphenCodes.begin() + codeOffset);
 }
 
-HyphenWord::~HyphenWord() {
-    delete[] hyphenCodes;
-    delete nativeWord;
-}
+HyphenWord::~HyphenWord() = default;
 
 IHyphenWord::iterator HyphenWord::begin() const { return points.begin(); }
 
@@ -96,7 +81,7 @@ bool HyphenWord::CutNative(int position, LM_UniString &prefix, LM_UniString &suf
         return false;
     char first[MER_HYPH_PART] = {};
     char second[MER_HYPH_PART] = {};
-    hyphenator->Split(nativeText, hyphenCodes, hyphenCodes + position, first, second);
+    hyphenator->Split(nativeText, hyphenCodes.data(), hyphenCodes.data() + position, first, second);
     const unsigned language = nativeWord->EngineLanguage();
     // An engine byte gives at most one UTF-16 unit.
     uint16_t units[MER_HYPH_PART] = {};

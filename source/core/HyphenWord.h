@@ -8,6 +8,7 @@
 #include "IHyphenWord.h"
 #include "LM_UniString.h"
 
+#include <memory>
 #include <vector>
 
 namespace quorlex {
@@ -20,8 +21,9 @@ class HyphenWord : public IHyphenWord {
 public:
     // No points and no text: the result for an empty word or a word without points.
     explicit HyphenWord(HyphenService *owner);
-    // Cuts the engine text. Takes ownership of nativeWord; codes (one per engine character
-    // from codeOffset on) are copied. A code offset past the word's end gives no points.
+    // Cuts the engine text. Takes ownership of nativeWord, also when it throws; codes (one per
+    // engine character from codeOffset on) are copied. A code offset past the word's end gives no
+    // points.
     HyphenWord(HyphenService *owner, NativeHyphenator *hyphenator, NativeWord *nativeWord,
                const unsigned char *codes, std::vector<HyphenPoint> const &points,
                unsigned codeOffset);
@@ -46,15 +48,14 @@ private:
     HyphenWord(const HyphenWord &) = delete;
     HyphenWord &operator=(const HyphenWord &) = delete;
 
-    void Build(const unsigned char *codes, std::vector<HyphenPoint> const &points);
     bool CutUtf16(int position, LM_UniString &prefix, LM_UniString &suffix) const;
     bool CutNative(int position, LM_UniString &prefix, LM_UniString &suffix) const;
 
     HyphenService *owner;         // not owned
     NativeHyphenator *hyphenator; // not owned
-    NativeWord *nativeWord;       // owned
-    const char *nativeText;       // the native word's engine text
-    unsigned char *hyphenCodes;   // owned; one code per engine character
+    std::unique_ptr<NativeWord> nativeWord;
+    const char *nativeText;                 // the native word's engine text
+    std::vector<unsigned char> hyphenCodes; // one code per engine character
     std::vector<HyphenationPoint> points;
     unsigned pointCount;
     unsigned long long nativeLength;

@@ -1,7 +1,5 @@
 #include "core/KhmerTokenizer.h"
 
-#include <unicode/uchar.h>
-
 #include "core/DefaultBoundaryAnalyzer.h"
 
 namespace quorlex {
@@ -13,7 +11,8 @@ constexpr UniChar kZeroWidthSpace = 0x200B;
 } // namespace
 
 KhmerTokenizer::KhmerTokenizer(const std::string &locale)
-    : locale_(locale), inner_(new WGXTokenizer(new DefaultBoundaryAnalyzer(locale))) {}
+    : locale_(locale),
+      inner_(std::make_unique<WGXTokenizer>(std::make_unique<DefaultBoundaryAnalyzer>(locale))) {}
 
 KhmerTokenizer::~KhmerTokenizer() = default;
 
@@ -67,18 +66,16 @@ bool KhmerTokenizer::FindKhmerBoundary(uint32_t &out) {
 }
 
 bool KhmerTokenizer::NextToken(TokenRange &out) {
-    for (;;) {
+    // A lone ZERO WIDTH SPACE is skipped as a blank is.
+    do {
         if (!FindKhmerBoundary(end_))
             return false;
         out.start = start_;
         out.length = int64_t(end_) - int64_t(start_);
         start_ = end_;
-        if (out.length != 1)
-            return true;
-        const UniChar unit = text_[out.start];
-        if (!(u_isblank(unit) || u_ispunct(unit) || unit == kZeroWidthSpace))
-            return true;
-    }
+    } while (IsSkippableTokenOf(text_, textLength_, out) ||
+             (out.length == 1 && text_[out.start] == kZeroWidthSpace));
+    return true;
 }
 
 std::string KhmerTokenizer::GetLocale() const { return locale_; }

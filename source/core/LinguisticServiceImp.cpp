@@ -6,6 +6,7 @@
 #include "ISpellCheckedWord.h"
 #include "IThesaurusWord.h"
 #include "LM_exception.h"
+#include "LanguageLocaleTable.h"
 #include "SpellingService.h"
 #include "ThesaurusService.h"
 #include "core/DictionaryServiceRelease.h"
@@ -20,29 +21,37 @@ namespace quorlex {
 
 LM_LinguisticService::~LM_LinguisticService() = default;
 
+namespace {
+
+// Makes a service of a provider that may offer none: its LM_exception leaves the service out,
+// unless it says memory ran out.
+template <class Make> void MakeUnlessRefused(Make &&make) {
+    try {
+        make();
+    } catch (const LM_exception &e) {
+        if (IsOutOfMemory(e))
+            throw;
+    }
+}
+
+} // namespace
+
+void LinguisticServiceImp::SpellingServiceDeleter::operator()(
+    SpellingService *service) const noexcept {
+    // Taken out of the registry that holds it, whichever thread this is.
+    SpellingManager::DeleteService(service);
+}
+
 LinguisticServiceImp::LinguisticServiceImp(IProvider *provider_, unsigned short language_,
                                            std::string const &name_, unsigned short mode_)
     : provider(provider_), factory(dynamic_cast<IServiceFactory *>(provider_)), language(language_),
       name(name_), mode(mode_) {
-    if (language == 0)
+    if (language == kLanguageUnknown)
         throw LM_exception(kErrorNotAvailable);
-    try {
-        try {
-            Spelling();
-        } catch (const LM_exception &) {
-        }
-        try {
-            Hyphenation();
-        } catch (const LM_exception &) {
-        }
-        try {
-            Thesaurus();
-        } catch (const LM_exception &) {
-        }
-    } catch (...) {
-        ReleaseServices();
-        throw;
-    }
+    // A throw from here on releases the services made so far with the members that own them.
+    MakeUnlessRefused([this] { Spelling(); });
+    MakeUnlessRefused([this] { Hyphenation(); });
+    MakeUnlessRefused([this] { Thesaurus(); });
     if (!spelling && !hyphenation && !thesaurus)
         throw LM_exception(kErrorNotAvailable);
 }
@@ -53,40 +62,36 @@ LinguisticServiceImp::~LinguisticServiceImp() {
 }
 
 void LinguisticServiceImp::ReleaseServices() noexcept {
-    // Taken out of the registry that holds it, whichever thread this is.
-    SpellingManager::DeleteService(spelling);
-    spelling = nullptr;
-    delete hyphenation;
-    hyphenation = nullptr;
-    delete thesaurus;
-    thesaurus = nullptr;
+    spelling.reset();
+    hyphenation.reset();
+    thesaurus.reset();
 }
 
 SpellingService *LinguisticServiceImp::Spelling() {
     if (!spelling && factory) {
-        spelling = factory->CreateSpellingService(language, mode);
+        spelling.reset(factory->CreateSpellingService(language, mode));
         // Registered as soon as it exists, so that capability switches reach a service made
         // by a later retry too.
         if (SpellingManager *manager = SpellingManager::GetInstance())
-            manager->Register(spelling);
+            manager->Register(spelling.get());
     }
-    return spelling;
+    return spelling.get();
 }
 
 HyphenService *LinguisticServiceImp::Hyphenation() {
     if (!hyphenation && factory) {
         if (HyphenManager *manager = HyphenManager::GetInstance())
-            hyphenation = manager->CreateHyphenationService(factory, name, mode);
+            hyphenation.reset(manager->CreateHyphenationService(factory, name, mode));
     }
-    return hyphenation;
+    return hyphenation.get();
 }
 
 ThesaurusService *LinguisticServiceImp::Thesaurus() {
     if (!thesaurus && factory) {
         if (ThesaurusManager *manager = ThesaurusManager::GetInstance())
-            thesaurus = manager->CreateThesaurusService(factory, language, mode);
+            thesaurus.reset(manager->CreateThesaurusService(factory, language, mode));
     }
-    return thesaurus;
+    return thesaurus.get();
 }
 
 SpellingService *LinguisticServiceImp::RequireSpelling() {
@@ -110,10 +115,11 @@ ThesaurusService *LinguisticServiceImp::RequireThesaurus(const char *message) {
 void LinguisticServiceImp::ReportFirstUse(bool &logged, const char *serviceType) {
     if (logged || !UsageLogger::AnySessionOpen())
         return;
+    // Null after the library's termination. While logging is not set up the flag stays false,
+    // so the first use after set-up is the one reported.
     std::shared_ptr<UsageLogger> logger = UsageLogger::GetInstance();
-    // While logging is not set up the flag stays false, so the first use after set-up is
-    // the one reported.
-    if (logger->IsEnabled() && logger->LogLinguisticUsage(provider->GetName(), name, serviceType))
+    if (logger && logger->IsEnabled() &&
+        logger->LogLinguisticUsage(provider->GetName(), name, serviceType))
         logged = true;
 }
 

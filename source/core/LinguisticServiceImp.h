@@ -8,6 +8,7 @@
 #include "LM_LinguisticService.h"
 #include "LM_UniString.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,8 @@ class LinguisticServiceImp : public LM_LinguisticService {
 public:
     // LM_exception(-201) for language 0, and when the provider gives none of the three
     // services (a provider that is not a service factory gives none). A provider's
-    // LM_exception only leaves its service out; any other exception ends the construction,
-    // with every service made so far released.
+    // LM_exception only leaves its service out; running out of memory, or any other exception,
+    // ends the construction, with every service made so far released.
     LinguisticServiceImp(IProvider *provider, unsigned short language, std::string const &name,
                          unsigned short mode);
     // Unregisters and deletes the spelling service, deletes the other two, then lets the
@@ -65,14 +66,19 @@ private:
     void ReportFirstUse(bool &logged, const char *serviceType);
     void ReleaseServices() noexcept;
 
+    // A spelling service is taken out of the registry that holds it before it is deleted.
+    struct SpellingServiceDeleter {
+        void operator()(SpellingService *service) const noexcept;
+    };
+
     IProvider *provider;      // not owned
     IServiceFactory *factory; // the provider as a service factory; null when it is none
     unsigned short language;
     std::string name;
     unsigned short mode;
-    SpellingService *spelling = nullptr;   // owned
-    HyphenService *hyphenation = nullptr;  // owned
-    ThesaurusService *thesaurus = nullptr; // owned
+    std::unique_ptr<SpellingService, SpellingServiceDeleter> spelling;
+    std::unique_ptr<HyphenService> hyphenation;
+    std::unique_ptr<ThesaurusService> thesaurus;
     bool spellingLogged = false;
     bool hyphenationLogged = false;
     bool thesaurusLogged = false;

@@ -9,9 +9,11 @@
 #include "LibraryFolders.h"
 #include "core/DisplayNameTable.h"
 #include "core/ErrorCodes.h"
+#include "core/LetOnlyLMExceptions.h"
 #include "core/NameIs.h"
 
 #include <algorithm>
+#include <new>
 #include <set>
 #include <vector>
 
@@ -36,19 +38,53 @@ const char kMessageRegistryGone[] = "The provider registry is gone";
 
 ProcessSingleton<ProviderManager> g_registry;
 
-// Clears a flag when a load step leaves, however it leaves.
-class FlagScope {
-public:
-    explicit FlagScope(bool &flag) : flag_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = false; }
-    FlagScope(const FlagScope &) = delete;
-    FlagScope &operator=(const FlagScope &) = delete;
-
-private:
-    bool &flag_;
+// The provider steps of a load, in the order they run.
+enum ProviderStep : unsigned {
+    kStepBuiltInProvider,
+    kStepRunTimeLanguages,
+    kStepOSProvider,
+    kStepHostPlugIns,
+    kStepRootPlugIns,
+    kProviderStepCount,
 };
 
+enum class StepOutcome { kDone, kFailed, kOutOfMemory };
+
+// Runs a loading step that reaches a provider or a plug-in, code of other modules: whatever
+// it throws is that module's failure, which leaves its provider out of the list, and is
+// turned here into an outcome. Running out of memory is told apart, so that the load can
+// report it instead of losing it with the provider.
+template <class Step> StepOutcome RunForeignStep(Step &&step) {
+    try {
+        step();
+        return StepOutcome::kDone;
+    } catch (const std::bad_alloc &) {
+        return StepOutcome::kOutOfMemory;
+    } catch (const LM_exception &e) {
+        return IsOutOfMemory(e) ? StepOutcome::kOutOfMemory : StepOutcome::kFailed;
+    } catch (...) {
+        return StepOutcome::kFailed;
+    }
+}
+
+void ThrowIfOutOfMemory(StepOutcome outcome) {
+    if (outcome == StepOutcome::kOutOfMemory)
+        throw LM_exception(kErrorOutOfMemory);
+}
+
 } // namespace
+
+// Holds the load turn from BeginLoad to the end of the scope, however the load ends.
+class ProviderManager::LoadTurn {
+public:
+    explicit LoadTurn(ProviderManager &registry_) : registry(registry_) {}
+    ~LoadTurn() { registry.EndLoad(); }
+    LoadTurn(const LoadTurn &) = delete;
+    LoadTurn &operator=(const LoadTurn &) = delete;
+
+private:
+    ProviderManager &registry;
+};
 
 ProviderManager::ProviderManager() : seams(CurrentProviderLoadSeams()) {
     rootFolder = GetDefaultRootFolder();
@@ -109,68 +145,124 @@ std::list<IProvider *> ProviderManager::CopyProviders() const {
     return providers;
 }
 
-void ProviderManager::RunProviderSteps(std::list<IProvider *> &loaded) {
-    // 1. The built-in provider.
-    try {
-        if (IServiceFactory *meridian = seams.getMeridianProvider()) {
-            loaded.push_back(meridian);
-            std::map<unsigned short, std::string> names;
-            std::map<std::string, unsigned short> numbers;
-            LanguageAliasTable aliases;
-            seams.getMeridianLanguageTables(names, numbers, aliases);
-            SetLanguageTables(names, numbers, aliases);
+bool ProviderManager::BeginLoad(const std::atomic<bool> &loaded) {
+    const std::thread::id self = std::this_thread::get_id();
+    std::unique_lock<std::mutex> state(loadStateLock);
+    for (;;) {
+        if (loaded.load(std::memory_order_acquire))
+            return false;
+        if (!loadRunning) {
+            loadRunning = true;
+            loadingThread = self;
+            return true;
         }
-    } catch (...) {
+        // The loading thread itself, asking while one of its steps runs: it is answered from
+        // what is loaded so far.
+        if (loadingThread == self)
+            return false;
+        ++loadWaiters;
+        loadEnded.wait(state, [this] { return !loadRunning; });
+        --loadWaiters;
     }
-    // 2. Names the built-in table lacks get numbers from 256 on.
-    StartRunTimeLanguages();
-    // 3. The operating system's spell checker; a failure to read its languages leaves it
-    // listed.
-    try {
-        if (seams.spellCheckFrameworkFound()) {
-            if (IServiceFactory *os = seams.getOSProvider()) {
-                loaded.push_back(os);
-                try {
+}
+
+void ProviderManager::EndLoad() noexcept {
+    {
+        std::lock_guard<std::mutex> state(loadStateLock);
+        loadRunning = false;
+        loadingThread = std::thread::id();
+    }
+    loadEnded.notify_all();
+}
+
+std::size_t ProviderManager::ThreadsWaitingForLoad() const {
+    std::lock_guard<std::mutex> state(loadStateLock);
+    return loadWaiters;
+}
+
+void ProviderManager::RunProviderSteps() {
+    if (providerStepsRun == 0) {
+        stepProviders = CopyProviders();
+    } else {
+        // Going on after a step ran out of memory: providers listed since (the extended
+        // plug-ins) come first, as when they are there before the steps start.
+        std::list<IProvider *> listed;
+        for (IProvider *provider : CopyProviders()) {
+            if (std::find(stepProviders.begin(), stepProviders.end(), provider) ==
+                stepProviders.end())
+                listed.push_back(provider);
+        }
+        stepProviders.splice(stepProviders.begin(), listed);
+    }
+    while (providerStepsRun < kProviderStepCount) {
+        // A step counts as run from its start: however it ends, it never runs again.
+        const unsigned step = providerStepsRun++;
+        StepOutcome outcome = StepOutcome::kDone;
+        switch (step) {
+        case kStepBuiltInProvider:
+            outcome = RunForeignStep([this] {
+                if (IServiceFactory *meridian = seams.getMeridianProvider()) {
+                    stepProviders.push_back(meridian);
+                    std::map<unsigned short, std::string> names;
+                    std::map<std::string, unsigned short> numbers;
+                    LanguageAliasTable aliases;
+                    seams.getMeridianLanguageTables(names, numbers, aliases);
+                    SetLanguageTables(names, numbers, aliases);
+                }
+            });
+            break;
+        case kStepRunTimeLanguages:
+            // Names the built-in table lacks get numbers from 256 on.
+            StartRunTimeLanguages();
+            break;
+        case kStepOSProvider:
+            // A failure to read its languages leaves it listed.
+            outcome = RunForeignStep([this] {
+                if (!seams.spellCheckFrameworkFound())
+                    return;
+                IServiceFactory *os = seams.getOSProvider();
+                if (!os)
+                    return;
+                stepProviders.push_back(os);
+                ThrowIfOutOfMemory(RunForeignStep([this, os] {
                     std::vector<std::string> names;
                     os->GetLanguageNames(names);
                     RegisterLanguageNames(names);
-                } catch (...) {
-                }
-            }
+                }));
+            });
+            break;
+        case kStepHostPlugIns:
+            // Plug-ins below the host's folder first, then below the shared data root; a
+            // failure in the first skips the second.
+            outcome =
+                RunForeignStep([this] { RunPlugInStep(stepProviders, GetPlugInFolder(), false); });
+            if (outcome != StepOutcome::kDone)
+                providerStepsRun = kProviderStepCount;
+            break;
+        case kStepRootPlugIns:
+            outcome =
+                RunForeignStep([this] { RunPlugInStep(stepProviders, GetRootFolder(), false); });
+            break;
         }
-    } catch (...) {
-    }
-    // 4. Plug-ins below the host's folder first, then below the shared data root; a failure
-    // in the first skips the second.
-    try {
-        const FileURL plugIns = GetPlugInFolder();
-        const FileURL root = GetRootFolder();
-        RunPlugInStep(loaded, plugIns, false);
-        RunPlugInStep(loaded, root, false);
-    } catch (...) {
+        ThrowIfOutOfMemory(outcome);
     }
 }
 
 void ProviderManager::LoadProviders() {
     if (providersLoaded.load(std::memory_order_acquire))
         return;
-    std::lock_guard<std::recursive_mutex> load(loadLock);
-    // Coming back on the loading thread (a provider asking for a language while it loads):
-    // answer from what is there instead of loading again.
-    if (providersLoaded.load(std::memory_order_relaxed) || loadingProviders || loadingExtended)
+    if (!BeginLoad(providersLoaded))
         return;
-    FlagScope loading(loadingProviders);
+    const LoadTurn turn(*this);
 
-    // Steps 1 to 4 run once: a failure in the steps after them reaches the caller, and a
-    // later request resumes after the provider steps instead of listing everything again.
-    if (!providerStepsDone) {
-        std::list<IProvider *> loaded = CopyProviders();
-        RunProviderSteps(loaded);
-        {
-            std::unique_lock<std::shared_mutex> guard(providerListLock);
-            providers.swap(loaded);
-        }
-        providerStepsDone = true;
+    // The steps put their list in place once they have all run; what follows them runs again
+    // on the next request when it fails.
+    if (!providerStepsPlaced) {
+        RunProviderSteps();
+        std::unique_lock<std::shared_mutex> guard(providerListLock);
+        providers.swap(stepProviders);
+        stepProviders.clear();
+        providerStepsPlaced = true;
     }
     RebuildLanguageTables();
     GiveUserDictionaryOnlyLanguages();
@@ -186,27 +278,26 @@ void ProviderManager::LoadProviders() {
 void ProviderManager::LoadExtendedPlugIns() {
     if (extendedLoaded.load(std::memory_order_acquire))
         return;
-    std::lock_guard<std::recursive_mutex> load(loadLock);
-    if (extendedLoaded.load(std::memory_order_relaxed) || loadingExtended || loadingProviders)
+    if (!BeginLoad(extendedLoaded))
         return;
-    FlagScope loading(loadingExtended);
+    const LoadTurn turn(*this);
 
     // The plug-in step runs once; a failure of the table rebuild after it reaches the caller,
     // and a later request only rebuilds the tables. The new list is built aside and put in
     // place whole: readers on other threads see the old list or the new one, never a list
-    // being changed.
+    // being changed. What the step appended before it failed stays listed.
     if (!extendedStepDone) {
+        extendedStepDone = true;
         std::list<IProvider *> loaded = CopyProviders();
-        try {
+        const StepOutcome outcome = RunForeignStep([this, &loaded] {
             RunPlugInStep(loaded, GetRootFolder(), true);
             SortProviderList(loaded);
-        } catch (...) {
-        }
+        });
         {
             std::unique_lock<std::shared_mutex> guard(providerListLock);
             providers.swap(loaded);
         }
-        extendedStepDone = true;
+        ThrowIfOutOfMemory(outcome);
     }
     RebuildLanguageTables();
     extendedLoaded.store(true, std::memory_order_release);
@@ -278,7 +369,9 @@ void ProviderManager::GiveUserDictionaryOnlyLanguages() {
         const std::vector<unsigned short> own = userDictionaryOnly->GetLanguageList(type);
         for (const auto &entry : offered) {
             if (std::find(own.begin(), own.end(), entry.first) == own.end())
-                seams.addPlugInProviderLanguage(userDictionaryOnly, entry.second, type, 0);
+                seams.addPlugInProviderLanguage(
+                    userDictionaryOnly, entry.second, type,
+                    type == kServiceTypeUserDictionary ? kUserDictionaryForSpelling : kNoSubKind);
         }
     }
 }
@@ -399,7 +492,7 @@ LM_UniString ProviderManager::LookupDisplayName(const std::string &key,
                 folder = languageNamesFolder;
             }
             // "en_US" split at '@': the locale and an empty variant name.
-            displayNameTable.reset(new DisplayNameTable(folder, "en_US", ""));
+            displayNameTable = std::make_unique<DisplayNameTable>(folder, "en_US", "");
         }
         table = displayNameTable.get();
     }
@@ -412,23 +505,25 @@ LM_UniString ProviderManager::LookupDisplayName(const std::string &key,
 
 LM_UniString ProviderManager::LookupProviderDisplayName(const std::string &key,
                                                         const std::string &uiLanguage) {
-    return LookupDisplayName(key, uiLanguage, 1);
+    return LookupDisplayName(key, uiLanguage, kDisplayNameOfProvider);
 }
 
 LM_UniString ProviderManager::GetLanguageDisplayName(LanguageIndex language,
                                                      LanguageIndex uiLanguage, unsigned kind) {
-    try {
-        // The four East Asian interface languages are named by the table even when no
-        // provider registered them.
-        const std::string uiName =
-            uiLanguage >= kFirstEastAsianUiLanguage && uiLanguage <= kLastEastAsianUiLanguage
-                ? std::string(LanguageIdToLocale(uiLanguage))
-                : GetLanguageName(uiLanguage);
-        const std::string key = GetLanguageName(language);
-        return LookupDisplayName(key, uiName, kind);
-    } catch (...) {
-        return LM_UniString(kUnrecognized);
-    }
+    // A number without a name, a broken display-name file, or a provider failing while the
+    // providers load: all leave the language unnamed.
+    return OrIfFailed(
+        [&] {
+            // The four East Asian interface languages are named by the table even when no
+            // provider registered them.
+            const std::string uiName =
+                uiLanguage >= kFirstEastAsianUiLanguage && uiLanguage <= kLastEastAsianUiLanguage
+                    ? std::string(LanguageIdToLocale(uiLanguage))
+                    : GetLanguageName(uiLanguage);
+            const std::string key = GetLanguageName(language);
+            return LookupDisplayName(key, uiName, kind);
+        },
+        LM_UniString(kUnrecognized));
 }
 
 void ProviderManager::SetKexProc(void *callback) { hostCallback.store(callback); }

@@ -5,23 +5,26 @@
 #include "FileURL.h"
 #include "LM_UniString.h"
 #include "LanguageLocaleTable.h"
+#include "core/DisplayNameTable.h"
 #include "core/LanguageAlias.h"
 #include "core/ProcessSingleton.h"
 #include "core/ProviderLoadSeams.h"
 #include "core/ServiceTypes.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <cstddef>
 #include <list>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace quorlex {
 
-class DisplayNameTable;
 class IProvider;
 class IServiceFactory;
 
@@ -87,9 +90,24 @@ public:
     // ===== Provider registry (ProviderManager.cpp) ========================================
     // The provider list and the per-service language tables are guarded by providerListLock;
     // readers receive copies, so LoadExtendedPlugIns may run while other threads read them.
-    // The one-time loads are serialised by loadLock; a loading step that asks the registry
-    // for something on the loading thread gets an answer from what is loaded so far instead
-    // of a second load.
+    //
+    // The one-time loads (LoadProviders, LoadExtendedPlugIns):
+    // - One load runs at a time, of either kind, and it runs with no lock of the registry held:
+    //   its steps call providers and plug-ins, which may call back into the registry.
+    // - A thread that asks while a load runs on another thread waits until that load has
+    //   ended. It then finds the load done, or, when the load failed, runs what is left of it
+    //   itself.
+    // - The loading thread coming back (a step asking the registry for a language, the
+    //   providers or a default provider, as plug-ins do while they load) is answered from what
+    //   is loaded so far: it starts no second load, waits for nothing, and finds the list that
+    //   was in place when the load began (the providers of a load are put in place when its
+    //   steps are done).
+    // - Each loading step runs once. A step that fails (whatever a provider or plug-in
+    //   throws) leaves its provider out and the load goes on. A step that runs out of memory
+    //   counts as run as well, but ends the load with LM_exception(-2); the next request goes
+    //   on with the step after it. A failure after the steps (a provider failing while the
+    //   language tables are built) reaches the caller, and the next request builds the tables
+    //   again.
 
     // LoadProviders, then a copy of the providers in priority order.
     std::list<IProvider *> GetProviders();
@@ -106,8 +124,10 @@ public:
     // has no such plug-in.
     IServiceFactory *GetUserDictionaryPlugInProvider();
     // LoadProviders, then a copy of the languages some provider offers for a service type
-    // (number to name); a type above 3 has none.
+    // (number to name); a type from kServiceTypeCount on has none.
     std::map<unsigned short, std::string> GetLanguageIndexList(unsigned short serviceType);
+    // How many threads wait for a load that runs on another thread (for tests).
+    std::size_t ThreadsWaitingForLoad() const;
 
     FileURL GetRootFolder() const;
     // Also takes the display-name folder of the new root.
@@ -115,13 +135,14 @@ public:
     FileURL GetPlugInFolder() const;
     void SetPlugInFolder(const FileURL &folder);
 
-    // The display name of a language (kind 0) or provider (kind 1) code in a user-interface
+    // The display name of a language or provider code (a DisplayNameKind) in a user-interface
     // language (cut at its first "@"). Errors of the display-name files pass through as
     // std::runtime_error.
     LM_UniString LookupDisplayName(const std::string &key, const std::string &uiLanguage,
                                    unsigned kind);
     LM_UniString LookupProviderDisplayName(const std::string &key, const std::string &uiLanguage);
-    // Never fails: "Unrecognized" for anything that cannot be named.
+    // "Unrecognized" for anything that cannot be named; fails only when memory runs out
+    // (LM_exception(-2)).
     LM_UniString GetLanguageDisplayName(LanguageIndex language, LanguageIndex uiLanguage,
                                         unsigned kind);
 
@@ -143,7 +164,17 @@ public:
     static void SortProviderList(std::list<IProvider *> &list);
 
 private:
-    void RunProviderSteps(std::list<IProvider *> &loaded);
+    class LoadTurn;
+
+    // Takes the one load turn for the calling thread: true when it must run the load, false
+    // when the load is done (loaded is set) or the calling thread runs a load already. Waits
+    // while another thread runs a load.
+    bool BeginLoad(const std::atomic<bool> &loaded);
+    // Gives the turn back and wakes the threads that wait for it.
+    void EndLoad() noexcept;
+    // Runs the provider steps that have not run yet; LM_exception(-2) when one ran out of
+    // memory.
+    void RunProviderSteps();
     void RebuildLanguageTables();
     void GiveUserDictionaryOnlyLanguages();
     std::list<IProvider *> CopyProviders() const;
@@ -155,21 +186,26 @@ private:
     // Guards providers and serviceLanguageNames.
     mutable std::shared_mutex providerListLock;
     std::list<IProvider *> providers;
-    // The providers the plug-in steps appended (guarded by loadLock).
-    std::vector<std::unique_ptr<IProvider>> plugInProviders;
     std::once_flag userDictionaryPlugInOnce;
     std::unique_ptr<IServiceFactory> userDictionaryPlugIn;
     std::map<unsigned short, std::string> serviceLanguageNames[kServiceTypeCount];
 
-    // Serialises the one-time loads; recursive so that the loading thread may come back.
-    std::recursive_mutex loadLock;
+    // Guards loadRunning, loadingThread and loadWaiters.
+    mutable std::mutex loadStateLock;
+    std::condition_variable loadEnded;
+    bool loadRunning = false;
+    std::thread::id loadingThread;
+    std::size_t loadWaiters = 0;
     std::atomic<bool> providersLoaded{false};
     std::atomic<bool> extendedLoaded{false};
-    // Under loadLock: which one-time steps ran, and which load is running.
-    bool providerStepsDone = false;
+    // Used only by the thread that holds the load turn: how many provider steps ran, the list
+    // they build and whether it is in place, whether the extended plug-in step ran, and the
+    // providers the plug-in steps appended (which the registry owns).
+    unsigned providerStepsRun = 0;
+    std::list<IProvider *> stepProviders;
+    bool providerStepsPlaced = false;
     bool extendedStepDone = false;
-    bool loadingProviders = false;
-    bool loadingExtended = false;
+    std::vector<std::unique_ptr<IProvider>> plugInProviders;
 
     // Guards the three folders.
     mutable std::mutex foldersLock;

@@ -18,5 +18,7 @@ constexpr ServiceType kServiceTypeCount = 4;
 // use a provider's user dictionaries.
 constexpr unsigned short kUserDictionaryForSpelling = 0;
 constexpr unsigned short kUserDictionaryForHyphenation = 1;
+// The sub-kind given with a language of the other services, which have none.
+constexpr unsigned short kNoSubKind = 0;
 
 } // namespace quorlex

@@ -1,10 +1,12 @@
 #include "core/SpellingManager.h"
 
 #include "IServiceFactory.h"
+#include "LanguageLocaleTable.h"
 #include "SpellingService.h"
 
 #include <algorithm>
 #include <condition_variable>
+#include <system_error>
 #include <thread>
 
 namespace quorlex {
@@ -50,18 +52,18 @@ SpellingService *SpellingManager::CreateSpellingService(IServiceFactory *provide
                                                         unsigned short mode) {
     if (!provider)
         return nullptr;
-    SpellingService *service = provider->CreateSpellingService(locale, mode);
-    try {
-        Register(service);
-    } catch (...) {
-        DeleteService(service);
-        throw;
-    }
-    return service;
+    // Deleted again when it cannot be registered.
+    struct Deleter {
+        void operator()(SpellingService *service) const noexcept { DeleteService(service); }
+    };
+    std::unique_ptr<SpellingService, Deleter> service(
+        provider->CreateSpellingService(locale, mode));
+    Register(service.get());
+    return service.release();
 }
 
 void SpellingManager::Register(SpellingService *service) {
-    if (!service || service->GetLanguage() == 0)
+    if (!service || service->GetLanguage() == kLanguageUnknown)
         return;
     std::shared_ptr<ThreadRegistry> registry = CallingThreadRegistry();
     {
@@ -103,9 +105,9 @@ void SpellingManager::DeleteService(SpellingService *service) noexcept {
     if (SpellingManager *manager = GetInstance()) {
         try {
             manager->Unregister(service);
-        } catch (...) {
-            // Only a failing lock can get here. A service that may still be registered is
-            // left alive rather than deleted under a registry that would call it.
+        } catch (const std::system_error &) {
+            // A failing lock or wait. A service that may still be registered is left alive
+            // rather than deleted under a registry that would call it.
             return;
         }
     }

@@ -1,9 +1,12 @@
 #include "SpellingService.h"
 
+#include "LM_DictUseType.h"
+
 namespace quorlex {
 
 SpellingService::SpellingService(IProvider *provider_, unsigned short language_)
-    : LinguisticService(provider_), status(1), dictionaryUse(2), language(language_) {}
+    : LinguisticService(provider_), status(1), dictionaryUse(kDictUseMainAndUser),
+      language(language_) {}
 
 SpellingService::~SpellingService() = default;
 

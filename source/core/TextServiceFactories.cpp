@@ -40,8 +40,9 @@ struct FactoryRequest {
     }
 
     void ReportUse(const char *serviceType) const {
+        // No logger after the library's termination.
         std::shared_ptr<UsageLogger> logger = UsageLogger::GetInstance();
-        if (logger->IsEnabled())
+        if (logger && logger->IsEnabled())
             logger->LogLinguisticUsage(provider->GetName(), name, serviceType);
     }
 };
@@ -53,13 +54,9 @@ Wrapper *Wrap(const FactoryRequest &request, Inner *service, void (*discard)(Inn
               const char *serviceType) {
     if (!service)
         return nullptr;
-    std::unique_ptr<Wrapper> result;
-    try {
-        result.reset(new Wrapper(service));
-    } catch (...) {
-        discard(service);
-        throw;
-    }
+    std::unique_ptr<Inner, void (*)(Inner *)> held(service, discard);
+    std::unique_ptr<Wrapper> result(new Wrapper(held.get()));
+    held.release(); // the wrapper's from here on
     request.ReportUse(serviceType);
     return result.release();
 }

@@ -5,6 +5,8 @@
 #include "core/ThaiBoundaryAnalyzer.h"
 #include "core/WGXTokenizer.h"
 
+#include <memory>
+
 namespace quorlex {
 
 ITokenizer::~ITokenizer() = default;
@@ -14,8 +16,8 @@ ITokenizer *ITokenizer::createInstance(std::string const &locale) {
     if (locale == "km_KH")
         return new KhmerTokenizer(locale);
     if (locale == "th_TH")
-        return new WGXTokenizer(new ThaiBoundaryAnalyzer(locale));
-    return new WGXTokenizer(new DefaultBoundaryAnalyzer(locale));
+        return new WGXTokenizer(std::make_unique<ThaiBoundaryAnalyzer>(locale));
+    return new WGXTokenizer(std::make_unique<DefaultBoundaryAnalyzer>(locale));
 }
 
 } // namespace quorlex

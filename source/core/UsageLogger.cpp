@@ -4,6 +4,7 @@
 #include "TextConversion.h"
 #include "core/ErrorCodes.h"
 #include "core/FileSystem.h"
+#include "core/ProcessSingleton.h"
 #include "platform/LoadableBundle.h"
 #include "platform/Tallyweave.h"
 
@@ -30,20 +31,18 @@ const char kClientName[] = "Vemo";
 const char kSchemaVersion[] = "14.0";
 const char kClientLocale[] = "neutral";
 
-// The process's instance. Never destroyed: a logger that no manager removed is not torn
-// down when the library unloads.
+// The process's logger of the moment: a new one is made after each ShutdownInstance (the end
+// of each manager), and one in use on another thread lives on until that thread lets it go.
+// The holder itself goes at the library's termination.
 struct InstanceHolder {
     std::mutex lock; // guards instance
     std::shared_ptr<UsageLogger> instance;
 };
 
+ProcessSingleton<InstanceHolder> g_holder;
+
 // The number of sessions open in the process.
 std::atomic<int> g_openSessions{0};
-
-InstanceHolder &Holder() {
-    static InstanceHolder *holder = new InstanceHolder();
-    return *holder;
-}
 
 template <class Proc> Proc Lookup(const platform::LoadableBundle &bundle, const char *name) {
     return reinterpret_cast<Proc>(bundle.GetFunctionPointerForName(name));
@@ -83,26 +82,35 @@ struct UsageLogger::Session {
 };
 
 std::shared_ptr<UsageLogger> UsageLogger::GetInstance() {
-    InstanceHolder &holder = Holder();
-    std::lock_guard<std::mutex> guard(holder.lock);
-    if (!holder.instance)
-        holder.instance.reset(new UsageLogger());
-    return holder.instance;
+    InstanceHolder *holder = g_holder.Get();
+    if (!holder)
+        return nullptr;
+    std::lock_guard<std::mutex> guard(holder->lock);
+    if (!holder->instance)
+        holder->instance.reset(new UsageLogger());
+    return holder->instance;
 }
 
 bool UsageLogger::AnySessionOpen() { return g_openSessions.load(std::memory_order_acquire) > 0; }
 
-void UsageLogger::DeleteInstance() {
+void UsageLogger::ShutdownInstance() {
     std::shared_ptr<UsageLogger> old;
-    {
-        InstanceHolder &holder = Holder();
-        std::lock_guard<std::mutex> guard(holder.lock);
-        old.swap(holder.instance);
+    if (InstanceHolder *holder = g_holder.Get()) {
+        std::lock_guard<std::mutex> guard(holder->lock);
+        old.swap(holder->instance);
     }
-    // Let go outside the lock: the last holder's release may close a session.
+    // Outside the lock: closing the session waits for the records other threads write.
+    if (old)
+        old->Shutdown();
 }
 
-UsageLogger::UsageLogger() : noticeShownState(kNoticeStateUnknown), serializationState(0) {}
+void UsageLogger::Terminate() {
+    ShutdownInstance();
+    g_holder.Terminate();
+}
+
+UsageLogger::UsageLogger()
+    : noticeShownState(kNoticeStateUnknown), serializationState(kSerializationOff) {}
 
 UsageLogger::~UsageLogger() { CloseSession(); }
 
@@ -158,7 +166,8 @@ bool UsageLogger::Initialize(const char *usageKey_, std::string const &framework
         throw LM_exception(kErrorUsageFolderInvalid, "Invalid lumivaneLibFolder Path");
     std::shared_ptr<Framework> loaded = LoadFramework(frameworkFolder_);
     if (!loaded)
-        throw LM_exception(kErrorUsageFrameworkNotLoaded, "Failed to Load Tallyweave Library(Lumivane)");
+        throw LM_exception(kErrorUsageFrameworkNotLoaded,
+                           "Failed to Load Tallyweave Library(Lumivane)");
     {
         std::lock_guard<std::mutex> guard(stateLock);
         // The entry points change only for a complete framework, and never under an open

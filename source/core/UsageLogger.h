@@ -4,7 +4,7 @@
 // writes one product record and one record per first use of a kind of service by a service
 // object. Without set-up, or when the framework cannot be loaded, nothing is logged.
 //
-// Any thread may use the logger. Holders of the instance keep it alive, so deleting the
+// Any thread may use the logger. Holders of the instance keep it alive, so ending the
 // instance never frees one that another thread is inside. Closing the session waits until
 // the records being written on other threads are done; the framework is called without a
 // lock of the logger's.
@@ -35,14 +35,17 @@ public:
     static const char *const kHyphenUsage;    // "Hyphen"
     static const char *const kThesaurusUsage; // "Thesaurus"
 
-    // The instance, made on first call.
+    // The instance, made on first call; null after the library's termination.
     static std::shared_ptr<UsageLogger> GetInstance();
     // False when no logger of the process has a session open: a check without locks that
     // callers on a hot path make before they ask the instance.
     static bool AnySessionOpen();
-    // Forgets the instance: the next GetInstance makes a new one. The old one goes when its
-    // last holder lets it go, closing its session if one is still open.
-    static void DeleteInstance();
+    // Ends logging as a manager's end does: the instance, when there is one, is taken out and
+    // shut down (its session closed once the records being written are done), and the next
+    // GetInstance makes a new one. The old one goes when its last holder lets it go.
+    static void ShutdownInstance();
+    // ShutdownInstance for good (library termination): GetInstance answers null from then on.
+    static void Terminate();
 
     ~UsageLogger();
 

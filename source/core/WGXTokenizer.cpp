@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include <unicode/uchar.h>
 
@@ -49,7 +50,8 @@ bool IsNonWordTokenOf(const UniChar *text, uint32_t textLength, const TokenRange
     return IsNonWordText(text + start, length);
 }
 
-WGXTokenizer::WGXTokenizer(BoundaryAnalyzer *analyzer) : analyzer_(analyzer) {
+WGXTokenizer::WGXTokenizer(std::unique_ptr<BoundaryAnalyzer> analyzer)
+    : analyzer_(std::move(analyzer)) {
     if (!analyzer_)
         throw LM_exception(kErrorNotAvailable, "createWordInstance");
     locale_ = icu::Locale(analyzer_->GetLocale().c_str());
@@ -155,10 +157,11 @@ bool WGXTokenizer::FindPrecedingBoundary(uint32_t &out, uint32_t offset) {
     return SeekAcceptedBoundary(out, offset, &icu::BreakIterator::preceding);
 }
 
-bool WGXTokenizer::IsSkippable(const TokenRange &range) const {
-    if (range.length != 1 || range.start < 0 || range.start >= int64_t(textLength_))
+bool IsSkippableTokenOf(const UniChar *text, uint32_t textLength, const TokenRange &range) {
+    if (text == nullptr || range.length != 1 || range.start < 0 ||
+        range.start >= int64_t(textLength))
         return false;
-    const UChar32 unit = text_[range.start];
+    const UChar32 unit = text[range.start];
     return u_isblank(unit) || u_ispunct(unit);
 }
 
@@ -173,7 +176,7 @@ bool WGXTokenizer::NextToken(TokenRange &out) {
         out.start = start_;
         out.length = int64_t(end_) - int64_t(start_);
         start_ = end_;
-    } while (IsSkippable(out));
+    } while (IsSkippableTokenOf(text_, textLength_, out));
     return true;
 }
 
@@ -189,7 +192,7 @@ bool WGXTokenizer::PreviousToken(TokenRange &out) {
         out.start = p;
         out.length = int64_t(start_) - int64_t(p);
         start_ = end_;
-    } while (IsSkippable(out) || out.length < 2);
+    } while (IsSkippableTokenOf(text_, textLength_, out) || out.length < 2);
     return true;
 }
 
@@ -205,7 +208,7 @@ bool WGXTokenizer::NextTokenFrom(TokenRange &out, unsigned offset) {
         out.start = b1;
         out.length = int64_t(e) - int64_t(b1);
         b1 = b2;
-    } while (IsSkippable(out));
+    } while (IsSkippableTokenOf(text_, textLength_, out));
     return true;
 }
 
@@ -227,7 +230,7 @@ bool WGXTokenizer::PreviousTokenFrom(TokenRange &out, unsigned offset) {
         out.start = a;
         out.length = int64_t(e) - int64_t(a);
         b = a;
-    } while (IsSkippable(out));
+    } while (IsSkippableTokenOf(text_, textLength_, out));
     return true;
 }
 

@@ -17,9 +17,9 @@ namespace quorlex {
 
 class WGXTokenizer : public ITokenizer {
 public:
-    // Takes ownership of the analyzer (also when construction fails). Throws
-    // LM_exception(-201, "createWordInstance") when no break iterator can be made.
-    explicit WGXTokenizer(BoundaryAnalyzer *analyzer);
+    // Throws LM_exception(-201, "createWordInstance") for no analyzer, and when no break
+    // iterator can be made.
+    explicit WGXTokenizer(std::unique_ptr<BoundaryAnalyzer> analyzer);
     ~WGXTokenizer() override;
 
     WGXTokenizer(const WGXTokenizer &) = delete;
@@ -65,7 +65,6 @@ private:
     // accepts it, a bounded number of times; true when one was accepted.
     bool SeekAcceptedBoundary(uint32_t &out, uint32_t offset,
                               int32_t (icu::BreakIterator::*seek)(int32_t));
-    bool IsSkippable(const TokenRange &range) const;
     bool IsTerminalMarkAt(uint32_t index) const;
 
     uint32_t end_ = 0;
@@ -82,5 +81,8 @@ private:
 LM_UniString TokenTextOf(const UniChar *text, uint32_t textLength, const TokenRange &range);
 // Shared by the tokenizers: whether the range's units inside the text are all non-word units.
 bool IsNonWordTokenOf(const UniChar *text, uint32_t textLength, const TokenRange &range);
+// Shared by the tokenizers: whether the range is one blank or punctuation unit of the text, a
+// token that a walk skips.
+bool IsSkippableTokenOf(const UniChar *text, uint32_t textLength, const TokenRange &range);
 
 } // namespace quorlex

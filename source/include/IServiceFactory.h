@@ -26,7 +26,8 @@ public:
     IServiceFactory();
     ~IServiceFactory() override;
 
-    // Asks the registry for the display name; "Unrecognized" on any failure.
+    // Asks the registry for the display name; "Unrecognized" on any failure but running out
+    // of memory (LM_exception(-2)).
     LM_UniString GetLanguageDisplayName(unsigned short language,
                                         unsigned short uiLanguage) override;
     // False.

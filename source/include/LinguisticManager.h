@@ -19,6 +19,7 @@
 
 #include <list>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace quorlex {
@@ -149,10 +150,12 @@ private:
     LinguisticManager &operator=(const LinguisticManager &) = delete;
 
     // What every constructor does after making the private part: the process's temporary
-    // folder, then the legacy import (its status ignored).
+    // folder, then the legacy import (its status ignored unless memory ran out).
     void Start();
 
-    LinguisticManagerPrivate *d;
+    // Made by every constructor, deleted by the destructor (both out of line, where the type
+    // is complete).
+    std::unique_ptr<LinguisticManagerPrivate> d;
 };
 
 } // namespace quorlex

@@ -5,6 +5,7 @@
 #include "core/SpellingManager.h"
 #include "core/TempFiles.h"
 #include "core/ThesaurusManager.h"
+#include "core/UsageLogger.h"
 #include "meridian/MeridianProvider.h"
 #include "plugins/PlugInManager.h"
 #include "plugins/osx/OSXBuildinLinguisticServiceProvider.h"
@@ -21,6 +22,9 @@ namespace {
 
 const char kThreadsFolder[] = "/proc/self/task";
 
+// The steps run from a static object's destructor while the library unloads: nothing may
+// leave them, and a step that fails must not keep the later steps from running. This is a
+// destructor's catch-all, in one place for every step.
 void RunStep(void (*step)()) {
     try {
         step();
@@ -67,6 +71,9 @@ void TerminateLibrary() {
         RunStep(&MeridianProvider::DeleteInstance);
         RunStep(&OSXBuildinLinguisticServiceProvider::DeleteInstance);
         RunStep(&PlugInManager::DeleteInstance);
+        // Last of the managers: every step before it may still end a service that reports its
+        // use. Closes a session that no manager's end closed.
+        RunStep(&UsageLogger::Terminate);
     }
     RunStep(&DeleteStaleTempFolders);
 }

@@ -4,8 +4,9 @@
 // tears down the process-wide managers in this order: the spelling, hyphenation and thesaurus
 // managers, the user-dictionary manager (with the hub of shared word lists), the provider
 // registry (with the plug-in providers), the built-in Meridian provider, the operating
-// system's provider, the plug-in manager; then it removes the temporary folders
-// of processes that no longer run and this process's own. Nothing it touches is a static that
+// system's provider, the plug-in manager, the usage logger (closing a session still open);
+// then it removes the temporary folders of processes that no longer run and this process's
+// own. Nothing it touches is a static that
 // could be gone by then, and no step throws.
 //
 // While other threads of the process run, any of them may be inside the library: the

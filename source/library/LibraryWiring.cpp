@@ -46,7 +46,7 @@ void LoadPlugIns(std::list<IProvider *> &providers, const FileURL &base, bool ex
 IServiceFactory *CreateUserDictionaryPlugInProvider() {
     const char kName[] = "VemoUDPlugin";
     const char kEveryLanguage[] = "lang_neutral";
-    std::unique_ptr<PlugInProvider> provider(new PlugInProvider(FileURL()));
+    auto provider = std::make_unique<PlugInProvider>(FileURL());
     provider->SetClassID(CLSID_VemoUDPlugin);
     provider->SetClassObjectSource(&VemoUDPluginGetClassObject);
     provider->SetName(LM_UniString(kName));
@@ -57,8 +57,8 @@ IServiceFactory *CreateUserDictionaryPlugInProvider() {
         unsigned short type;
         unsigned short subKind;
     } languages[] = {
-        {kServiceTypeSpelling, 0},
-        {kServiceTypeHyphenation, 0},
+        {kServiceTypeSpelling, kNoSubKind},
+        {kServiceTypeHyphenation, kNoSubKind},
         {kServiceTypeUserDictionary, kUserDictionaryForSpelling},
         {kServiceTypeUserDictionary, kUserDictionaryForSpelling},
         {kServiceTypeUserDictionary, kUserDictionaryForHyphenation},

@@ -46,6 +46,7 @@ const char kMessageFindUserDictionarySet[] = "FindUserDictionarySetForLanguage";
 const char kMessageCreateUserDictionary[] = "CreateUserDictionary";
 const char kMessageExportUserDictionary[] = "ExportUserDictionary";
 const char kMessageNoDictionaryManager[] = "User dictionaries are not available";
+const char kMessageNoUsageLogger[] = "Usage logging is not available";
 
 // The service types tried, in order, for a default provider.
 const ServiceType kDefaultProviderServiceTypes[] = {kServiceTypeSpelling, kServiceTypeHyphenation,
@@ -92,43 +93,41 @@ unsigned short NormalizedLanguage(unsigned short language, const char *message) 
 // ----- Construction ------------------------------------------------------------------------
 
 LinguisticManager::LinguisticManager()
-    : d(new LinguisticManagerPrivate(GetDefaultRootFolder(), FileURL())) {
+    : d(std::make_unique<LinguisticManagerPrivate>(GetDefaultRootFolder(), FileURL())) {
     Start();
 }
 
 LinguisticManager::LinguisticManager(void *, const LM_FileSpec &root)
-    : d(new LinguisticManagerPrivate(FileURL(root.GetPath()), FileURL())) {
+    : d(std::make_unique<LinguisticManagerPrivate>(FileURL(root.GetPath()), FileURL())) {
     Start();
 }
 
 LinguisticManager::LinguisticManager(void *, const LM_FileSpec &root,
                                      const LM_FileSpec &plugInFolder)
-    : d(new LinguisticManagerPrivate(FileURL(root.GetPath()), FileURL(plugInFolder.GetPath()))) {
+    : d(std::make_unique<LinguisticManagerPrivate>(FileURL(root.GetPath()),
+                                                   FileURL(plugInFolder.GetPath()))) {
     Start();
 }
 
 void LinguisticManager::Start() {
     WireLibrary();
     ArmLibraryTermination();
-    try {
-        CreateTempFolder();
-        short status = 0;
-        MigrateUD(true, status);
-    } catch (...) {
-        delete d;
-        d = nullptr;
-        throw;
-    }
+    CreateTempFolder();
+    // The import reports its failures in its status, which a manager being made does not
+    // look at; running out of memory is not hidden there.
+    short status = kMigrationDone;
+    MigrateUD(true, status);
+    if (status == kErrorOutOfMemory)
+        throw LM_exception(kErrorOutOfMemory);
 }
 
 LinguisticManager::~LinguisticManager() {
-    // The session ends and the logger goes; the next set-up makes a new one.
+    // The session ends and the logger goes; the next set-up makes a new one. Nothing may leave
+    // a destructor: a failing lock of the logger is let go.
     try {
-        UsageLogger::GetInstance()->Shutdown();
-        UsageLogger::DeleteInstance();
+        UsageLogger::ShutdownInstance();
     } catch (...) {
     }
-    delete d;
 }
 
 // ----- Legacy import -----------------------------------------------------------------------
@@ -208,6 +207,8 @@ void LinguisticManager::SetLumivaneInfo(const char *usageKey, const LM_FileSpec 
                                         LM_SerializationState serializationState) {
     LetOnlyLMExceptions([&] {
         std::shared_ptr<UsageLogger> logger = UsageLogger::GetInstance();
+        if (!logger)
+            throw LM_exception(kErrorInternal, kMessageNoUsageLogger);
         logger->Initialize(usageKey, libraryFolder.GetPath(), noticeShownState, productA, productB,
                            serializationState);
         if (logger->IsEnabled())
@@ -258,7 +259,7 @@ LM_UniString LinguisticManager::GetLanguageName(const std::string &language,
                                                 const std::string &uiLocale) {
     // The display names come from the folder of this manager's root.
     d->EnsureInitialized();
-    return Registry().LookupDisplayName(language, uiLocale, 0);
+    return Registry().LookupDisplayName(language, uiLocale, kDisplayNameOfLanguage);
 }
 
 IProvider *LinguisticManager::GetDefaultProvider(const std::string &language,
@@ -292,16 +293,21 @@ LM_UniString LinguisticManager::GetPreferredHyphenString(unsigned short language
 namespace {
 
 // The first provider that is the default for the language in spelling, hyphenation or
-// thesaurus; null when none is. A failing look-up counts as none.
+// thesaurus; null when none is. A failing look-up counts as none, unless memory ran out.
 IProvider *AnyDefaultProvider(LinguisticManager &manager, const std::string &language) {
-    for (unsigned short type : kDefaultProviderServiceTypes) {
-        try {
-            if (IProvider *provider = manager.GetDefaultProvider(language, type))
-                return provider;
-        } catch (...) {
-        }
+    for (ServiceType type : kDefaultProviderServiceTypes) {
+        IProvider *none = nullptr;
+        if (IProvider *provider =
+                OrIfFailed([&] { return manager.GetDefaultProvider(language, type); }, none))
+            return provider;
     }
     return nullptr;
+}
+
+// The registered name of a language number, or an empty name when it has none. The look-up
+// loads the providers; a failure there counts as no name as well, unless memory ran out.
+std::string LanguageNameOrNone(unsigned short language) {
+    return OrIfFailed([&] { return Registry().GetLanguageName(language); }, std::string());
 }
 
 } // namespace
@@ -312,11 +318,7 @@ LM_LinguisticService *LinguisticManager::CreateLinguisticService(IProvider *prov
         const unsigned short usage = ProviderManager::DictionaryUseOf(provider);
         d->EnsureInitialized();
         if (!provider) {
-            std::string name;
-            try {
-                name = Registry().GetLanguageName(language);
-            } catch (...) {
-            }
+            const std::string name = LanguageNameOrNone(language);
             if (!name.empty())
                 provider = AnyDefaultProvider(*this, name);
         }

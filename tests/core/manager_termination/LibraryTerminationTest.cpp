@@ -7,6 +7,7 @@
 #include "core/HyphenManager.h"
 #include "core/SpellingManager.h"
 #include "core/ThesaurusManager.h"
+#include "core/UsageLogger.h"
 #include "core/manager/ManagerWorld.h"
 #include "userdict/IStitch.h"
 
@@ -120,6 +121,8 @@ TEST(LibraryTermination, RunsItsStepsInOrderAndRemovesTheTemporaryFolder) {
             return 7; // the temporary folder goes last
         if (fs::exists(TempFolderPathIn("/tmp/")))
             return 8;
+        if (UsageLogger::GetInstance())
+            return 9; // the usage logger is gone as well
         // A second run finds nothing left to tear down.
         TerminateLibrary();
         return 0;

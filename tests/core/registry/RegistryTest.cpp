@@ -4,6 +4,7 @@
 #include "RegistryTestSupport.h"
 
 #include "LM_exception.h"
+#include "core/ErrorCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -109,38 +110,67 @@ TEST_F(RegistryTest, LoadsEveryStepOnceInPriorityOrderAndDeletesThePlugInProvide
     EXPECT_FALSE(osDeleted);
 }
 
-TEST_F(RegistryTest, AFailingStepLeavesTheOtherProvidersListed) {
+TEST_F(RegistryTest, AFailingStepLeavesTheOtherProvidersListedAndRunningOutOfMemoryIsReported) {
     struct Case {
         const char *what;
         std::function<void(FakeLoader &)> breakIt;
         std::vector<std::string> expected;
         int rootCalls;
+        // When the step runs out of memory: the steps that ran before the first request
+        // failed with LM_exception(-2); the next request goes on after the step.
+        int stepsRunBeforeOutOfMemory;
     };
     const std::vector<Case> cases = {
         {"the built-in provider throws",
          [](FakeLoader &l) { l.failMeridian = true; },
          {"Lexhaus", "Wordhoard", "Mac OS X"},
-         1},
+         1,
+         0},
         {"the operating system's provider throws",
          [](FakeLoader &l) { l.failOS = true; },
          {"Lexhaus", "Wordhoard", "Meridian"},
-         1},
+         1,
+         0},
         {"its language names cannot be read",
          [](FakeLoader &l) { l.os->FailOn(FakeOp::GetLanguageNames, FakeFailure::Unknown); },
          {"Lexhaus", "Wordhoard", "Meridian", "Mac OS X"},
-         1},
+         1,
+         0},
         {"no spell-checker framework",
          [](FakeLoader &l) { l.framework = false; },
          {"Lexhaus", "Wordhoard", "Meridian"},
-         1},
+         1,
+         0},
         {"the host's plug-in folder fails: the root folder is skipped",
          [](FakeLoader &l) { l.failHost = true; },
          {"Lexhaus", "Meridian", "Mac OS X"},
+         0,
          0},
         {"the root plug-in folder fails",
          [](FakeLoader &l) { l.failRoot = true; },
          {"Lexhaus", "Wordhoard", "Meridian", "Mac OS X"},
+         1,
+         0},
+        {"the built-in provider runs out of memory",
+         [](FakeLoader &l) { l.meridianOutOfMemory = true; },
+         {"Lexhaus", "Wordhoard", "Mac OS X"},
+         1,
          1},
+        {"the operating system's provider runs out of memory",
+         [](FakeLoader &l) { l.osOutOfMemory = true; },
+         {"Lexhaus", "Wordhoard", "Meridian"},
+         1,
+         2},
+        {"the host's plug-in folder runs out of memory: the root folder is skipped",
+         [](FakeLoader &l) { l.hostOutOfMemory = true; },
+         {"Lexhaus", "Meridian", "Mac OS X"},
+         0,
+         3},
+        {"the root plug-in folder runs out of memory",
+         [](FakeLoader &l) { l.rootOutOfMemory = true; },
+         {"Lexhaus", "Wordhoard", "Meridian", "Mac OS X"},
+         1,
+         4},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -153,7 +183,22 @@ TEST_F(RegistryTest, AFailingStepLeavesTheOtherProvidersListed) {
         loader->rootPlugIns = {loader->Make("Wordhoard")};
         c.breakIt(*loader);
         ProviderManager *registry = Registry();
+        if (c.stepsRunBeforeOutOfMemory) {
+            try {
+                registry->GetProviders();
+                ADD_FAILURE() << "running out of memory was not reported";
+            } catch (const LM_exception &e) {
+                EXPECT_EQ(e.ErrorCode(), kErrorOutOfMemory);
+            }
+            EXPECT_EQ(loader->meridianCalls + loader->osCalls + loader->hostCalls +
+                          loader->rootCalls,
+                      c.stepsRunBeforeOutOfMemory);
+        }
+        // Every step ran once, the failing one included.
         EXPECT_EQ(NamesOf(registry->GetProviders()), c.expected);
+        EXPECT_EQ(loader->meridianCalls, 1);
+        EXPECT_EQ(loader->osCalls, loader->framework ? 1 : 0);
+        EXPECT_EQ(loader->hostCalls, 1);
         EXPECT_EQ(loader->rootCalls, c.rootCalls);
         TearDown();
     }
@@ -272,17 +317,111 @@ TEST_F(RegistryTest, LoadingStepsMayAskTheRegistryWithoutDeadlockOrSecondLoad) {
     loader->meridian = loader->Make("Meridian");
     loader->meridianLanguages = {2};
     loader->hostPlugIns = {loader->Make("Lexhaus")};
-    std::vector<std::string> seen;
-    loader->duringHostPlugIns = [&seen] {
+    loader->extendedPlugIns = {loader->Make("Other")};
+    std::vector<std::string> seen = {"not asked"};
+    LanguageIndex english = kLanguageUnknown;
+    IProvider *neutral = loader->meridian;
+    int extendedCallsInside = -1;
+    std::size_t waitingInside = 1;
+    loader->duringHostPlugIns = [&] {
+        // On the loading thread, inside the host's plug-in step: every answer comes from what
+        // is loaded so far, and none starts a load.
         ProviderManager *registry = ProviderManager::GetInstance();
-        // The list is put in place when the provider steps are done.
         seen = NamesOf(registry->GetProviders());
-        EXPECT_EQ(registry->GetLanguageIndex("en_US"), 2);
-        EXPECT_EQ(registry->GetDefaultProvider("lang_neutral", 0), nullptr);
+        english = registry->GetLanguageIndex("en_US");
+        neutral = registry->GetDefaultProvider("lang_neutral", kServiceTypeSpelling);
+        registry->LoadExtendedPlugIns();
+        seen = NamesOf(registry->GetProvidersWithExtendedPlugIns());
+        extendedCallsInside = loader->extendedCalls;
+        waitingInside = registry->ThreadsWaitingForLoad();
     };
     ProviderManager *registry = Registry();
     EXPECT_EQ(NamesOf(registry->GetProviders()), (std::vector<std::string>{"Lexhaus", "Meridian"}));
+    // The list is put in place when the provider steps are done; the built-in provider's
+    // languages are there from the first step on.
     EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(english, 2);
+    EXPECT_EQ(neutral, nullptr);
+    EXPECT_EQ(extendedCallsInside, 0);
+    EXPECT_EQ(waitingInside, 0u); // the loading thread never waits for itself
+    EXPECT_EQ(loader->meridianCalls, 1);
+    EXPECT_EQ(loader->hostCalls, 1);
+    EXPECT_EQ(loader->rootCalls, 1);
+    // The extended plug-ins the step asked for arrive with the next request, once.
+    EXPECT_EQ(NamesOf(registry->GetProvidersWithExtendedPlugIns()),
+              (std::vector<std::string>{"Lexhaus", "Meridian", "Other"}));
+    registry->LoadExtendedPlugIns();
+    EXPECT_EQ(loader->extendedCalls, 1);
+}
+
+TEST_F(RegistryTest, AThreadAskingWhileAnotherLoadsWaitsForTheWholeLoad) {
+    loader->meridian = loader->Make("Meridian");
+    loader->meridian->AddService(kServiceTypeSpelling).AddLanguageNumber(kServiceTypeSpelling, 2);
+    loader->meridianLanguages = {2};
+    loader->hostPlugIns = {loader->Make("Lexhaus")};
+    loader->rootPlugIns = {loader->Make("Wordhoard")};
+    struct Asked {
+        std::vector<std::string> providers;
+        std::map<unsigned short, std::string> languages;
+        IProvider *english = nullptr;
+    };
+    Asked asked;
+    std::atomic<bool> askerDone{false};
+    std::thread asker;
+    loader->duringHostPlugIns = [&] {
+        asker = std::thread([&] {
+            ProviderManager *registry = ProviderManager::GetInstance();
+            asked.providers = NamesOf(registry->GetProviders());
+            asked.languages = registry->GetLanguageIndexList(kServiceTypeSpelling);
+            asked.english = registry->GetDefaultProvider("en_US", kServiceTypeSpelling);
+            askerDone = true;
+        });
+        // The step goes on only once the other thread waits for the load (or, were it not
+        // made to wait, has its answers already).
+        ProviderManager *registry = ProviderManager::GetInstance();
+        while (registry->ThreadsWaitingForLoad() == 0 && !askerDone)
+            std::this_thread::yield();
+    };
+    ProviderManager *registry = Registry();
+    const std::vector<std::string> loaded = NamesOf(registry->GetProviders());
+    asker.join();
+    EXPECT_EQ(loaded, (std::vector<std::string>{"Lexhaus", "Wordhoard", "Meridian"}));
+    EXPECT_EQ(asked.providers, loaded);
+    EXPECT_EQ(asked.languages, (std::map<unsigned short, std::string>{{2, "en_US"}}));
+    EXPECT_EQ(asked.english, loader->meridian);
+    EXPECT_EQ(registry->ThreadsWaitingForLoad(), 0u);
+    EXPECT_EQ(loader->meridianCalls, 1);
+    EXPECT_EQ(loader->hostCalls, 1);
+    EXPECT_EQ(loader->rootCalls, 1);
+}
+
+TEST_F(RegistryTest, AThreadWaitingForAFailedLoadRunsWhatIsLeftOfIt) {
+    loader->meridian = loader->Make("Meridian");
+    loader->meridianLanguages = {2};
+    FakeProvider *plugIn = loader->Make("Lexhaus");
+    plugIn->AddService(kServiceTypeSpelling).FailTimes(FakeOp::GetServiceTypes, 1);
+    loader->hostPlugIns = {plugIn};
+    std::vector<std::string> asked;
+    std::atomic<bool> askerDone{false};
+    std::thread asker;
+    loader->duringHostPlugIns = [&] {
+        asker = std::thread([&] {
+            // Waits for the load, which fails after its steps; this thread's own request then
+            // builds the tables again, and the plug-in answers this time.
+            asked = NamesOf(ProviderManager::GetInstance()->GetProviders());
+            askerDone = true;
+        });
+        ProviderManager *registry = ProviderManager::GetInstance();
+        while (registry->ThreadsWaitingForLoad() == 0 && !askerDone)
+            std::this_thread::yield();
+    };
+    loader->Install();
+    ProviderManager *registry = ProviderManager::GetInstance();
+    // The failure reaches the loading thread only.
+    EXPECT_THROW(registry->GetProviders(), LM_exception);
+    asker.join();
+    EXPECT_EQ(asked, (std::vector<std::string>{"Lexhaus", "Meridian"}));
+    EXPECT_EQ(plugIn->Calls(FakeOp::GetServiceTypes), 2u);
     EXPECT_EQ(loader->meridianCalls, 1);
     EXPECT_EQ(loader->hostCalls, 1);
 }
@@ -365,6 +504,30 @@ TEST_F(RegistryTest, ExtendedPlugInsArriveOnceAndReadersNeverSeeAHalfChangedList
     EXPECT_EQ(loader->extendedCalls, 1);
     EXPECT_EQ(NamesOf(registry->GetProviders()), after);
     EXPECT_EQ(registry->GetLanguageIndexList(2).count(3), 1u);
+}
+
+TEST_F(RegistryTest, ExtendedPlugInsRunningOutOfMemoryAreReportedAndNotLoadedAgain) {
+    loader->meridian = loader->Make("Meridian");
+    loader->meridianLanguages = {2, 3};
+    FakeProvider *lexhaus = loader->Make("Lexhaus");
+    lexhaus->AddService(kServiceTypeThesaurus);
+    loader->extendedPlugIns = {lexhaus};
+    loader->plugInLanguages[lexhaus] = {{kServiceTypeThesaurus, "de_DE"}};
+    loader->extendedOutOfMemory = true;
+    ProviderManager *registry = Registry();
+    ASSERT_EQ(NamesOf(registry->GetProviders()), std::vector<std::string>{"Meridian"});
+    try {
+        registry->GetProvidersWithExtendedPlugIns();
+        ADD_FAILURE() << "running out of memory was not reported";
+    } catch (const LM_exception &e) {
+        EXPECT_EQ(e.ErrorCode(), kErrorOutOfMemory);
+    }
+    // What the step appended before it ran out of memory stays listed (unsorted), and the next
+    // request builds the language tables it left unbuilt.
+    EXPECT_EQ(NamesOf(registry->GetProvidersWithExtendedPlugIns()),
+              (std::vector<std::string>{"Meridian", "Lexhaus"}));
+    EXPECT_EQ(registry->GetLanguageIndexList(kServiceTypeThesaurus).count(3), 1u);
+    EXPECT_EQ(loader->extendedCalls, 1);
 }
 
 TEST_F(RegistryTest, TheUserDictionaryPlugInProviderIsBuiltOnceAndNeverListed) {

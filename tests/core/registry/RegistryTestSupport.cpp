@@ -1,7 +1,9 @@
 #include "RegistryTestSupport.h"
 
 #include "LM_exception.h"
+#include "core/ErrorCodes.h"
 
+#include <new>
 #include <stdexcept>
 
 namespace quorlex::test {
@@ -30,21 +32,24 @@ void FakeLoader::LoadPlugIns(std::list<IProvider *> &providers, const FileURL &b
                              bool extended) {
     plugInFolders.push_back(base);
     std::vector<FakeProvider *> *batch;
-    bool fail;
+    bool fail, outOfMemory;
     if (extended) {
         ++extendedCalls;
         batch = &extendedPlugIns;
         fail = failExtended;
+        outOfMemory = extendedOutOfMemory;
     } else if (hostCalls == 0) {
         ++hostCalls;
         batch = &hostPlugIns;
         fail = failHost;
+        outOfMemory = hostOutOfMemory;
         if (duringHostPlugIns)
             duringHostPlugIns();
     } else {
         ++rootCalls;
         batch = &rootPlugIns;
         fail = failRoot;
+        outOfMemory = rootOutOfMemory;
     }
     for (FakeProvider *plugIn : *batch) {
         auto languages = plugInLanguages.find(plugIn);
@@ -56,14 +61,18 @@ void FakeLoader::LoadPlugIns(std::list<IProvider *> &providers, const FileURL &b
     // With the new plug-ins appended but not yet sorted.
     if (extended && duringExtended)
         duringExtended();
+    if (outOfMemory)
+        throw std::bad_alloc();
     if (fail)
-        throw LM_exception(-1, "plug-in folder");
+        throw LM_exception(kErrorInternal, "plug-in folder");
 }
 
 void FakeLoader::Install() {
     ProviderLoadSeams seams = DefaultProviderLoadSeams();
     seams.getMeridianProvider = [this]() -> IServiceFactory * {
         ++meridianCalls;
+        if (meridianOutOfMemory)
+            throw std::bad_alloc();
         if (failMeridian)
             throw std::runtime_error("built-in provider");
         return meridian; // the built-in provider stays its own
@@ -82,6 +91,8 @@ void FakeLoader::Install() {
     seams.spellCheckFrameworkFound = [this] { return framework; };
     seams.getOSProvider = [this]() -> IServiceFactory * {
         ++osCalls;
+        if (osOutOfMemory)
+            throw LM_exception(kErrorOutOfMemory); // as a provider of the library reports it
         if (failOS)
             throw 7; // not even a standard exception
         return os;   // the operating system's provider stays its own

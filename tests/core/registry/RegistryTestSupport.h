@@ -49,6 +49,9 @@ public:
     // Failures: the step throws (after appending its providers, for the plug-in steps).
     bool failMeridian = false, failOS = false, failHost = false, failRoot = false,
          failExtended = false;
+    // The same steps running out of memory (std::bad_alloc) instead.
+    bool meridianOutOfMemory = false, osOutOfMemory = false, hostOutOfMemory = false,
+         rootOutOfMemory = false, extendedOutOfMemory = false;
     // Run inside the plug-in step of the host folder (before it appends its plug-ins) and of
     // the extended folder (after it appended them).
     std::function<void()> duringHostPlugIns;

@@ -243,7 +243,7 @@ private:
 
 TEST(TokenizerSearchFrom, GivesUpWhenTheAnalyzerKeepsRefusing) {
     int calls = 0;
-    WGXTokenizer tokenizer(new RefusingAnalyzer(&calls));
+    WGXTokenizer tokenizer(std::make_unique<RefusingAnalyzer>(&calls));
     const std::vector<UniChar> text = Utf16("ab cd ef");
     tokenizer.SetText(text.data(), unsigned(text.size()));
     TokenRange range;

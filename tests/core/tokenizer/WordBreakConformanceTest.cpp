@@ -119,7 +119,7 @@ TEST(WordBreakConformance, AcceptAllTokenizerReportsRootBoundaries) {
     ASSERT_GE(cases.size(), 1000u)
         << "cannot read " << kWordBreakTest << " (Debian package unicode-data)";
 
-    WGXTokenizer tokenizer(new ThaiBoundaryAnalyzer("root"));
+    WGXTokenizer tokenizer(std::make_unique<ThaiBoundaryAnalyzer>("root"));
     int colonLines = 0;
     int colonLinesDiffering = 0;
     for (const BreakCase &c : cases) {

@@ -92,10 +92,7 @@ private:
 };
 
 // What a LinguisticManager's destruction does to the logger.
-void EndLogging() {
-    UsageLogger::GetInstance()->Shutdown();
-    UsageLogger::DeleteInstance();
-}
+void EndLogging() { UsageLogger::ShutdownInstance(); }
 
 Lines UsageRecord(int session, unsigned group, const std::string &provider,
                   const std::string &locale, const std::string &type) {
