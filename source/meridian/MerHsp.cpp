@@ -5,6 +5,8 @@
 #include "engine/wordlists/tri.h"
 #include "meridian/MerStatus.h"
 
+#include <memory>
+
 namespace quorlex {
 
 MerHsp::MerHsp(const FileURL &hspPath, const FileURL &fcaPath)
@@ -22,24 +24,22 @@ void *MerHsp::GetHandle() {
     if (handle)
         return handle;
     std::uint32_t status = 0;
-    mer_fca *fca = nullptr;
+    mer_fca *opened = nullptr;
     {
         const UniCharPath unicodeFca(fcaPath);
-        fca = mer_u_fcaopen(unicodeFca.get(), 0, &status);
+        opened = mer_u_fcaopen(unicodeFca.get(), 0, &status);
     }
-    fcaHandle = MerCheckOpen(fca, status, mer_fcaclose, "MerHsp:fca");
+    // Closed again when the TRI lexicon cannot be opened over it.
+    std::unique_ptr<mer_fca, void (*)(mer_fca *)> fca(
+        MerCheckOpen(opened, status, mer_fcaclose, "MerHsp:fca"), mer_fcaclose);
     mer_hsp *hsp = nullptr;
     {
         const UniCharPath unicodeHsp(path);
-        hsp = mer_u_hspopen(unicodeHsp.get(), 0, pageCache.get(), fca, mer_fca_lookup, &status);
+        hsp =
+            mer_u_hspopen(unicodeHsp.get(), 0, pageCache.get(), fca.get(), mer_fca_lookup, &status);
     }
-    try {
-        handle = MerCheckOpen(hsp, status, mer_hspclose, "MerHsp");
-    } catch (...) {
-        mer_fcaclose(fca);
-        fcaHandle = nullptr;
-        throw;
-    }
+    handle = MerCheckOpen(hsp, status, mer_hspclose, "MerHsp");
+    fcaHandle = fca.release();
     return handle;
 }
 

@@ -62,15 +62,10 @@ MeridianProvider::MeridianProvider(const FileURL &root) : scanned(false) {
         serviceTypes.push_back(type);
 }
 
-MeridianProvider::~MeridianProvider() {
-    for (auto &entry : dictionarySets) {
-        for (MeridianDictionarySet *set : entry.second)
-            delete set;
-    }
-    dictionarySets.clear();
-    languageFiles.clear();
-    phoneticData.reset();
-}
+// The members go by themselves: the dictionary sets with their dictionaries and lexicons, the
+// scanned files, the calling thread's phonetic data (other threads' goes when they end). None
+// of it asks the registry or a manager, which the library's termination has ended before.
+MeridianProvider::~MeridianProvider() = default;
 
 void MeridianProvider::InitCapabilities() {
     supportedCapabilities.insert(std::begin(kSupportedCapabilities),

@@ -28,6 +28,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quorlex {
@@ -196,9 +197,11 @@ private:
     std::map<unsigned short, std::unique_ptr<MeridianLanguageFiles>> languageFiles;
     std::map<std::string, int> engineLanguageCodes;
 
-    // Guards dictionarySets.
+    // Guards dictionarySets. The provider owns every set it hands out, by service type and
+    // language, until it goes.
     std::mutex dictionarySetsLock;
-    std::map<unsigned short, std::vector<MeridianDictionarySet *>> dictionarySets; // owned
+    std::map<std::pair<ServiceType, unsigned short>, std::unique_ptr<MeridianDictionarySet>>
+        dictionarySets;
 
     // Each thread's phonetic data by language.
     boost::thread_specific_ptr<PhoneticMap> phoneticData;

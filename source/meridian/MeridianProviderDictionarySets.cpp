@@ -12,6 +12,7 @@
 #include "meridian/MeridianLanguageFiles.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace quorlex {
 
@@ -56,9 +57,9 @@ void MeridianProvider::FillSpellingSet(MeridianDictionarySet *set, unsigned shor
     // Only the first core lexicon by name is used.
     const std::vector<MeridianFile> cores = SortedByName(files.GetFiles(kMerFileCoreLexicon));
     if (!cores.empty()) {
-        set->Insert(set->Begin(),
-                    new MeridianDictionary(new MerCoreLex(cores.front().GetPath()), language,
-                                           kMerDictionaryMain, kMerSubtypeCore));
+        set->InsertOwned(set->Begin(), std::make_unique<MeridianDictionary>(
+                                           std::make_unique<MerCoreLex>(cores.front().GetPath()),
+                                           language, kMerDictionaryMain, kMerSubtypeCore));
     }
     // Every thread's services share these lexicons, so they hold phonetic data of the
     // provider's own rather than data of the thread that happens to fill the set.
@@ -68,9 +69,10 @@ void MeridianProvider::FillSpellingSet(MeridianDictionarySet *set, unsigned shor
     const std::vector<MeridianFile> fca = files.GetFiles(kMerFileFcaLexicon);
     const std::vector<MeridianFile> hsp = files.GetFiles(kMerFileTriLexicon);
     if (!fca.empty() && !hsp.empty()) {
-        set->Insert(set->End(),
-                    new MeridianDictionary(new MerHsp(hsp.front().GetPath(), fca.front().GetPath()),
-                                           language, kMerDictionaryMain, kMerSubtypeFull));
+        set->InsertOwned(set->End(),
+                         std::make_unique<MeridianDictionary>(
+                             std::make_unique<MerHsp>(hsp.front().GetPath(), fca.front().GetPath()),
+                             language, kMerDictionaryMain, kMerSubtypeFull));
         triAdded = true;
     }
     // Main lexicons need phonetic data.
@@ -80,10 +82,10 @@ void MeridianProvider::FillSpellingSet(MeridianDictionarySet *set, unsigned shor
     if (mains.empty())
         return;
     auto addMain = [&](const MeridianFile &file, unsigned short type) {
-        MeridianDictionary *dictionary = new MeridianDictionary(
-            new MerLex(file.GetPath(), phonetic), language, type, kMerSubtypeFull);
+        std::unique_ptr<MeridianDictionary> dictionary = std::make_unique<MeridianDictionary>(
+            std::make_unique<MerLex>(file.GetPath(), phonetic), language, type, kMerSubtypeFull);
         dictionary->SetDisplayName(GetDisplayName(file.GetName()));
-        set->Insert(set->End(), dictionary);
+        set->InsertOwned(set->End(), std::move(dictionary));
     };
     if (!triAdded)
         addMain(mains.front(), kMerDictionaryMain);
@@ -98,8 +100,9 @@ void MeridianProvider::FillHyphenationSet(MeridianDictionarySet *set, unsigned s
     const std::vector<MeridianFile> patterns =
         languageFiles.at(language)->GetFiles(kMerFileHyphenation);
     if (!patterns.empty()) {
-        set->Insert(set->Begin(), new MeridianDictionary(patterns.front().GetPath(), language,
-                                                         kMerDictionaryMain, kMerSubtypeFull));
+        set->InsertOwned(set->Begin(),
+                         std::make_unique<MeridianDictionary>(patterns.front().GetPath(), language,
+                                                              kMerDictionaryMain, kMerSubtypeFull));
     }
 }
 
@@ -108,8 +111,8 @@ void MeridianProvider::FillThesaurusSet(MeridianDictionarySet *set, unsigned sho
     const std::vector<MeridianFile> env = files.GetFiles(kMerFilePhonetic);
     const std::vector<MeridianFile> ths = files.GetFiles(kMerFileThesaurus);
     if (!env.empty() && !ths.empty()) {
-        set->Insert(set->Begin(),
-                    new MeridianDictionary(ths.front().GetPath(), env.front().GetPath(), language,
+        set->InsertOwned(set->Begin(), std::make_unique<MeridianDictionary>(
+                                           ths.front().GetPath(), env.front().GetPath(), language,
                                            kMerDictionaryMain, kMerSubtypeFull));
     }
 }

@@ -4,6 +4,7 @@
 
 #include "LM_exception.h"
 #include "LanguageLocaleTable.h"
+#include "core/ErrorCodes.h"
 #include "core/ProviderManager.h"
 #include "core/ServiceTypes.h"
 #include "core/SpellingManager.h"
@@ -11,6 +12,7 @@
 #include "meridian/MeridianDictionarySet.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace quorlex {
 
@@ -42,16 +44,15 @@ IDictionarySet *MeridianProvider::GetDictionarySet(unsigned short serviceType,
     if (offered == serviceLanguages.end() || offered->second.count(language) == 0)
         return nullptr;
     std::lock_guard<std::mutex> guard(dictionarySetsLock);
-    std::vector<MeridianDictionarySet *> &sets = dictionarySets[serviceType];
-    if (language >= sets.size())
-        sets.resize(language + 1, nullptr);
-    if (!sets[language]) {
-        std::unique_ptr<MeridianDictionarySet> set(new MeridianDictionarySet(language));
+    std::unique_ptr<MeridianDictionarySet> &set = dictionarySets[{serviceType, language}];
+    if (!set) {
+        std::unique_ptr<MeridianDictionarySet> made =
+            std::make_unique<MeridianDictionarySet>(language);
         if (languageFiles.count(language))
-            FillDictionarySet(set.get(), serviceType, language);
-        sets[language] = set.release();
+            FillDictionarySet(made.get(), serviceType, language);
+        set = std::move(made);
     }
-    return sets[language];
+    return set.get();
 }
 
 std::vector<IDictionarySet *>
@@ -116,8 +117,12 @@ bool MeridianProvider::IsDefaultProvider() {
     try {
         return ProviderManager::Instance().GetDefaultProvider(kDefaultLocale,
                                                               kServiceTypeSpelling) == this;
-    } catch (const LM_exception &) {
-        return false; // no provider registered "en_US"
+    } catch (const LM_exception &e) {
+        // No provider registered "en_US", or the registry has ended; running out of memory
+        // is no answer.
+        if (e.ErrorCode() == kErrorOutOfMemory)
+            throw;
+        return false;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "FolderContainer2.h"
 #include "LM_exception.h"
 #include "LanguageLocaleTable.h"
+#include "core/ErrorCodes.h"
 #include "core/ServiceTypes.h"
 #include "engine/base/languages.h"
 #include "meridian/MerEngineLanguage.h"
@@ -13,6 +14,7 @@
 
 #include <functional>
 #include <sys/stat.h>
+#include <vector>
 
 namespace quorlex {
 
@@ -48,18 +50,29 @@ bool IsLink(const FileURL &path) {
     return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-// Hands each entry of a folder, in the listing's order, with its path to visit. A folder that
-// cannot be listed offers nothing: the scan itself never fails.
-void ForEachEntry(const FileURL &folder,
-                  const std::function<void(const FolderEntry &, const FileURL &)> &visit) {
+// The entries of a folder in the listing's order. A folder that cannot be listed offers what
+// was listed before the failure (nothing, as the listing is read at once): the scan never
+// fails for a folder, only when memory runs out.
+std::vector<FolderEntry> ListFolder(const FileURL &folder) {
+    std::vector<FolderEntry> entries;
     try {
         FolderContainer2 container(folder);
         unsigned short index = 0;
         for (FolderEntry entry = container.begin(index, false); !container.end(index);
              entry = container.next(index))
-            visit(entry, FileURL(folder, entry.name));
-    } catch (const LM_exception &) {
+            entries.push_back(entry);
+    } catch (const LM_exception &e) {
+        if (e.ErrorCode() == kErrorOutOfMemory)
+            throw;
     }
+    return entries;
+}
+
+// Hands each entry of a folder, in the listing's order, with its path to visit.
+void ForEachEntry(const FileURL &folder,
+                  const std::function<void(const FolderEntry &, const FileURL &)> &visit) {
+    for (const FolderEntry &entry : ListFolder(folder))
+        visit(entry, FileURL(folder, entry.name));
 }
 
 } // namespace
@@ -85,7 +98,8 @@ void MeridianProvider::EnsureScanned() {
     ScanDictionaryFolder(folder, engineLanguageCodes, kinds);
     // The lists never change after the scan: they are made once here.
     for (unsigned short type = 0; type < kServiceTypeCount; ++type) {
-        const unsigned short asked = type == kServiceTypeUserDictionary ? kServiceTypeSpelling : type;
+        const unsigned short asked =
+            type == kServiceTypeUserDictionary ? kServiceTypeSpelling : type;
         const auto offered = serviceLanguages.find(asked);
         if (offered != serviceLanguages.end())
             languageLists[type].assign(offered->second.begin(), offered->second.end());

@@ -9,7 +9,6 @@
 #include "LanguageLocaleTable.h"
 #include "TextConversion.h"
 #include "core/ErrorCodes.h"
-#include "core/FileSystem.h"
 #include "core/LanguageFolderName.h"
 #include "core/ProviderManager.h"
 #include "core/TempFiles.h"
@@ -20,6 +19,7 @@
 #include "meridian/MerEngineLanguage.h"
 #include "meridian/MerNativeText.h"
 #include "meridian/MerPageCache.h"
+#include "meridian/MerTempFileGuard.h"
 #include "meridian/MeridianDictionaryService.h"
 #include "meridian/MeridianHyphenService.h"
 #include "meridian/MeridianPhoneticData.h"
@@ -214,9 +214,10 @@ unsigned long MeridianProvider::ExportUserDictionaryFile(IDictionary *dictionary
         throw LM_exception(kErrorCannotOpenDictionary, "Creating Clam");
     fchmod(fd, NewFileMode(file));
     close(fd);
+    MerTempFileGuard written{FileURL(temp)};
     unsigned long skipped = 0;
-    try {
-        ClamBackstore store{FileURL(temp), phonetic};
+    {
+        ClamBackstore store{written.GetFile(), phonetic};
         for (auto it = words->Begin(); it != words->End(); ++it) {
             // Pairs and hyphen marks in the engine's units; a word the engine cannot hold
             // whole is left out and counted rather than cut into another word.
@@ -225,14 +226,10 @@ unsigned long MeridianProvider::ExportUserDictionaryFile(IDictionary *dictionary
         }
         if (!store.Close())
             throw LM_exception(kErrorIO, kCannotWriteClam);
-    } catch (...) {
-        RemoveItem(FileURL(temp));
-        throw;
     }
-    if (std::rename(temp.c_str(), file.c_str()) != 0) {
-        RemoveItem(FileURL(temp));
+    if (std::rename(temp.c_str(), file.c_str()) != 0)
         throw LM_exception(kErrorIO, kCannotWriteClam);
-    }
+    written.Keep();
     return skipped;
 }
 
@@ -263,14 +260,15 @@ IDictionary *MeridianProvider::OpenUserDictionaryFile(const LM_FileSpec &path,
     // folder, which the dictionary is opened over: the dictionary's store reads word lists.
     WordListEntries entries;
     if (readOnly && ReadClamWords(file, GetPhoneticData(language), entries)) {
-        const FileURL list = MakeTempFileURL(kTempFileTemplate);
-        try {
-            WriteWordListFile(list, entries);
-        } catch (...) {
-            RemoveItem(list);
-            throw;
-        }
-        return manager->OpenUserDictionary(LM_FileSpec(list.c_str()), name, language, true);
+        // The list goes again when it cannot be written or the dictionary cannot be opened
+        // over it.
+        MerTempFileGuard list(MakeTempFileURL(kTempFileTemplate));
+        WriteWordListFile(list.GetFile(), entries);
+        IDictionary *opened =
+            manager->OpenUserDictionary(LM_FileSpec(list.GetFile().c_str()), name, language, true);
+        if (opened)
+            list.Keep();
+        return opened;
     }
     return manager->OpenUserDictionary(path, name, language, readOnly);
 }

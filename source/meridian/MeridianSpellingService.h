@@ -17,6 +17,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <set>
 
 namespace quorlex {
@@ -64,7 +65,16 @@ public:
     bool HasSearchPath() const { return searchPath != nullptr; }
 
 private:
+    struct SearchPathFree {
+        void operator()(mer_searchpath *path) const;
+    };
+    typedef std::unique_ptr<mer_searchpath, SearchPathFree> SearchPath;
+
+    // Builds the search path aside and moves the contexts to it; when the build fails the
+    // service is left without a path.
     void Initialise();
+    // Frees the correction context's tables and the path.
+    void DropSearchPath();
     std::uint32_t VerifyFlags(bool caseSensitiveOn) const;
     // 1 ignored by an option, 2 ordinary word, 3 repeated, 4 sentence start, 5 uncapitalised
     // sentence start.
@@ -85,7 +95,7 @@ private:
     unsigned short usage;
     mer_verify_ctx verifyContext;
     mer_correct_ctx correctContext;
-    mer_searchpath *searchPath; // owned
+    SearchPath searchPath;
     std::uint32_t verifyFlags;
 };
 

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 namespace quorlex {
 
@@ -85,8 +86,11 @@ IThesaurusWord *MeridianThesaurusService::LookUp(LM_UniString const &word) {
     if (count > 0) {
         const unsigned short meanings = static_cast<unsigned short>(
             std::min<std::uint32_t>(count, std::numeric_limits<unsigned short>::max()));
-        result = new MeridianThesaurusWord(this, word, meanings);
-        words.insert(result);
+        // The caller owns the word once it is returned; the service only knows of it.
+        std::unique_ptr<MeridianThesaurusWord> made =
+            std::make_unique<MeridianThesaurusWord>(this, word, meanings);
+        words.insert(made.get());
+        result = made.release();
     }
     current = result;
     return result;

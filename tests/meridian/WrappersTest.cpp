@@ -1,18 +1,21 @@
 // The engine-handle wrappers: lazy opens and their errors, the search list and the engine
-// search path made from it, the search locks of shared handles.
+// search path made from it, the search locks of shared handles, the guard of a made file.
 #include "LM_exception.h"
+#include "core/ErrorCodes.h"
 #include "engine/verify/verify.h"
 #include "meridian/MerCoreLex.h"
 #include "meridian/MerHsp.h"
 #include "meridian/MerLex.h"
 #include "meridian/MerSearchList.h"
 #include "meridian/MerStatus.h"
+#include "meridian/MerTempFileGuard.h"
 #include "meridian/MerWordCache.h"
 #include "meridian/MeridianPhoneticData.h"
 #include "meridian/MeridianTestData.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -173,6 +176,35 @@ TEST(MerSearchList, AnItemThatCannotOpenFailsTheWholePath) {
     MerSearchList list;
     list.PushBack(&missing);
     EXPECT_EQ(Thrown([&] { BuildSearchPath(list); }).second, "MerCoreLex");
+}
+
+TEST(MerTempFileGuard, RemovesTheFileUnlessKept) {
+    struct Case {
+        const char *name;
+        bool keep;
+        bool fail;
+        bool stays;
+    };
+    const Case cases[] = {
+        {"kept", true, false, true},
+        {"left", false, false, false},
+        {"failed", false, true, false},
+    };
+    TempDir dir;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file(c.name);
+        test::WriteText(path, "x");
+        try {
+            MerTempFileGuard guard{FileURL(path)};
+            if (c.fail)
+                throw LM_exception(kErrorIO);
+            if (c.keep)
+                guard.Keep();
+        } catch (const LM_exception &) {
+        }
+        EXPECT_EQ(std::filesystem::exists(path), c.stays);
+    }
 }
 
 } // namespace
