@@ -5,6 +5,7 @@
 #include "core/ServiceTypes.h"
 #include "meridian/MerCoreLex.h"
 #include "meridian/MerEngineLanguage.h"
+#include "meridian/MerFileKindTable.h"
 #include "meridian/MerHsp.h"
 #include "meridian/MerLex.h"
 #include "meridian/MeridianDictionary.h"
@@ -53,7 +54,7 @@ void MeridianProvider::FillDictionarySetFor(MeridianDictionarySet *set, unsigned
 }
 
 void MeridianProvider::FillSpellingSet(MeridianDictionarySet *set, unsigned short language) {
-    const MeridianLanguageFiles &files = *languageFiles.at(language);
+    const MeridianLanguageFiles &files = *contents.languageFiles.at(language);
     // Only the first core lexicon by name is used.
     const std::vector<MeridianFile> cores = SortedByName(files.GetFiles(kMerFileCoreLexicon));
     if (!cores.empty()) {
@@ -98,7 +99,7 @@ void MeridianProvider::FillSpellingSet(MeridianDictionarySet *set, unsigned shor
 
 void MeridianProvider::FillHyphenationSet(MeridianDictionarySet *set, unsigned short language) {
     const std::vector<MeridianFile> patterns =
-        languageFiles.at(language)->GetFiles(kMerFileHyphenation);
+        contents.languageFiles.at(language)->GetFiles(kMerFileHyphenation);
     if (!patterns.empty()) {
         set->InsertOwned(set->Begin(),
                          std::make_unique<MeridianDictionary>(patterns.front().GetPath(), language,
@@ -107,7 +108,7 @@ void MeridianProvider::FillHyphenationSet(MeridianDictionarySet *set, unsigned s
 }
 
 void MeridianProvider::FillThesaurusSet(MeridianDictionarySet *set, unsigned short language) {
-    const MeridianLanguageFiles &files = *languageFiles.at(language);
+    const MeridianLanguageFiles &files = *contents.languageFiles.at(language);
     const std::vector<MeridianFile> env = files.GetFiles(kMerFilePhonetic);
     const std::vector<MeridianFile> ths = files.GetFiles(kMerFileThesaurus);
     if (!env.empty() && !ths.empty()) {

@@ -30,7 +30,7 @@ std::vector<unsigned short> const &MeridianProvider::GetServiceTypeList() { retu
 std::vector<unsigned short> const &MeridianProvider::GetLanguageList(unsigned short serviceType) {
     EnsureScanned();
     static const std::vector<unsigned short> none;
-    return serviceType < kServiceTypeCount ? languageLists[serviceType] : none;
+    return serviceType < kServiceTypeCount ? contents.languageLists[serviceType] : none;
 }
 
 std::set<unsigned short> const &MeridianProvider::GetCapabilitySet() {
@@ -40,19 +40,27 @@ std::set<unsigned short> const &MeridianProvider::GetCapabilitySet() {
 IDictionarySet *MeridianProvider::GetDictionarySet(unsigned short serviceType,
                                                    unsigned short language) {
     EnsureScanned();
-    const auto offered = serviceLanguages.find(serviceType);
-    if (offered == serviceLanguages.end() || offered->second.count(language) == 0)
+    const auto offered = contents.serviceLanguages.find(serviceType);
+    if (offered == contents.serviceLanguages.end() || offered->second.count(language) == 0)
         return nullptr;
-    std::lock_guard<std::mutex> guard(dictionarySetsLock);
-    std::unique_ptr<MeridianDictionarySet> &set = dictionarySets[{serviceType, language}];
-    if (!set) {
-        std::unique_ptr<MeridianDictionarySet> made =
-            std::make_unique<MeridianDictionarySet>(language);
-        if (languageFiles.count(language))
-            FillDictionarySet(made.get(), serviceType, language);
-        set = std::move(made);
+    const std::pair<ServiceType, unsigned short> key(serviceType, language);
+    {
+        std::lock_guard<std::mutex> guard(dictionarySetsLock);
+        const auto found = dictionarySets.find(key);
+        if (found != dictionarySets.end())
+            return found->second.get();
     }
-    return set.get();
+    // Filled outside the lock (filling loads the provider's phonetic data). A set opens
+    // nothing until a service uses it, so a set that another thread stored meanwhile is kept
+    // and this one only goes again.
+    std::unique_ptr<MeridianDictionarySet> made = std::make_unique<MeridianDictionarySet>(language);
+    if (contents.languageFiles.count(language))
+        FillDictionarySet(made.get(), serviceType, language);
+    std::lock_guard<std::mutex> guard(dictionarySetsLock);
+    std::unique_ptr<MeridianDictionarySet> &stored = dictionarySets[key];
+    if (!stored)
+        stored = std::move(made);
+    return stored.get();
 }
 
 std::vector<IDictionarySet *>

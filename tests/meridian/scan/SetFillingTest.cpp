@@ -5,7 +5,9 @@
 #include "IDictionarySet.h"
 #include "LM_exception.h"
 #include "ScanFixture.h"
+#include "core/ServiceTypes.h"
 #include "meridian/MerCoreLex.h"
+#include "meridian/MerEngineLanguage.h"
 #include "meridian/MerHsp.h"
 #include "meridian/MerLex.h"
 #include "meridian/MeridianDictionary.h"
@@ -17,6 +19,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <future>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <typeinfo>
@@ -172,6 +176,36 @@ TEST_F(SetFillingTest, LexiconsOfEveryThreadShareTheProvidersPhoneticData) {
     EXPECT_EQ(lexicon->GetPhoneticData(), Provider().GetSharedPhoneticData(2).get());
     EXPECT_NE(lexicon->GetPhoneticData(), Provider().GetPhoneticData(2));
     EXPECT_EQ(lexicon->GetPhoneticData()->GetLanguage(), 1u);
+}
+
+TEST_F(SetFillingTest, ThreadsFillingAtOnceShareOneSetAndOnePhoneticData) {
+    Phonetic("usa.env");
+    Touch({"usa.clx", "usa.lex"});
+    MeridianProvider &provider = Provider();
+    constexpr int kThreads = 8;
+    std::promise<void> start;
+    const std::shared_future<void> go = start.get_future().share();
+    std::vector<std::future<std::pair<IDictionarySet *, MeridianPhoneticData *>>> asked;
+    for (int t = 0; t < kThreads; ++t) {
+        asked.push_back(std::async(std::launch::async, [&provider, go] {
+            go.wait();
+            IDictionarySet *set =
+                provider.GetDictionarySet(kServiceTypeSpelling, kMerLanguageEnglishUS);
+            return std::make_pair(set, provider.GetSharedPhoneticData(kMerLanguageEnglishUS).get());
+        }));
+    }
+    start.set_value();
+    const auto first = asked.front().get();
+    ASSERT_NE(first.first, nullptr);
+    ASSERT_NE(first.second, nullptr);
+    for (std::size_t t = 1; t < asked.size(); ++t) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(asked[t].get(), first);
+    }
+    // The set's main lexicon reads the phonetic data that every thread was given.
+    EXPECT_EQ(Rows(kServiceTypeSpelling, kMerLanguageEnglishUS).size(), 2u);
+    auto *main = static_cast<MeridianDictionary *>(*std::next(first.first->Begin()));
+    EXPECT_EQ(dynamic_cast<MerLex *>(main->GetLexicon())->GetPhoneticData(), first.second);
 }
 
 TEST_F(SetFillingTest, EachThreadLoadsItsOwnPhoneticDataAndNeutralUsesEnglish) {
