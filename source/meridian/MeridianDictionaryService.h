@@ -45,8 +45,8 @@ public:
     // Takes the dictionary's copy out of the lists, tells the listeners (whose search paths
     // hold its stores), then deletes it.
     void RemoveDictionary(IDictionary *dictionary) override;
-    // A change of the user dictionaries of every language (event 0 from the "lang_neutral"
-    // service) makes the lists stale and is passed on to the listeners.
+    // A change of the user dictionaries of every language (kUserDictionariesChanged from the
+    // "lang_neutral" service) makes the lists stale and is passed on to the listeners.
     void OnDictionaryChanged(DictionaryService *source, unsigned const &event) override;
 
     // The user dictionaries' search list, rebuilt first when it is stale.

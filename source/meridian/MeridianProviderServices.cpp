@@ -13,6 +13,7 @@
 #include "core/ProviderManager.h"
 #include "core/TempFiles.h"
 #include "core/UniCharPath.h"
+#include "engine/base/languages.h"
 #include "engine/wordlists/clam.h"
 #include "meridian/ClamBackstore.h"
 #include "meridian/MerBackstore.h"
@@ -78,7 +79,7 @@ bool ReadClamWords(const FileURL &file, MeridianPhoneticData *phonetic, WordList
     if (!clam)
         return false;
     MerNativeText converter(phonetic->GetLanguage());
-    char text[256];
+    char text[kMerClamEntryBufferSize];
     mer_clam_rewind(clam);
     while (mer_clam_next(text, sizeof text, clam)) {
         LM_UniString read;
@@ -253,7 +254,8 @@ IDictionary *MeridianProvider::OpenUserDictionaryFile(const LM_FileSpec &path,
             pos >= kCodeLength
                 ? EngineLanguageFromCode(codes, last.substr(pos - kCodeLength, kCodeLength))
                 : 0;
-        language = engine < 1 ? ResolveLanguage(locale) : EngineLanguageToId(engine);
+        language = engine <= static_cast<int>(MER_LANG_NONE) ? ResolveLanguage(locale)
+                                                             : EngineLanguageToId(engine);
     }
     DictionaryManager *manager = &DictionaryManager::Instance();
     // A clam's words are read through the engine into a word list of the process's temporary

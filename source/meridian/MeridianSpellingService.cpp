@@ -329,9 +329,9 @@ void MeridianSpellingService::SetDictionaryUsage(unsigned short newUsage) {
 }
 
 void MeridianSpellingService::SetContext(unsigned context) {
-    if (context == 0)
+    if (context == kSpellingContextNewText)
         parser.NewText();
-    else if (context == 1)
+    else if (context == kSpellingContextEndText)
         parser.EndText();
 }
 

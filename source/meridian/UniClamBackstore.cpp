@@ -4,6 +4,7 @@
 #include "core/ErrorCodes.h"
 #include "core/FileSystem.h"
 #include "core/UniCharPath.h"
+#include "engine/base/languages.h"
 #include "engine/wordlists/unidict.h"
 #include "meridian/MerStatus.h"
 #include "meridian/MerWord.h"
@@ -21,7 +22,7 @@ namespace {
 constexpr std::size_t kUtf8RemoveLimit = 64;
 
 std::uint32_t StoreLanguage(const MeridianPhoneticData *phonetic) {
-    return phonetic ? phonetic->GetLanguage() : 1;
+    return phonetic ? phonetic->GetLanguage() : MER_ENGLISH;
 }
 
 // Closes a unidict that the store has not taken over yet.

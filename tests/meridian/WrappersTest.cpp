@@ -2,6 +2,7 @@
 // search path made from it, the search locks of shared handles, the guard of a made file.
 #include "LM_exception.h"
 #include "core/ErrorCodes.h"
+#include "engine/base/status.h"
 #include "engine/verify/verify.h"
 #include "meridian/MerCoreLex.h"
 #include "meridian/MerHsp.h"
@@ -37,8 +38,16 @@ template <typename F> std::pair<short, std::string> Thrown(F f) {
 }
 
 TEST(MerStatusToErrorCode, MapsEveryOpenStatus) {
-    const std::pair<std::uint32_t, short> cases[] = {{0, 0},    {1, -2},   {2, -301}, {3, -4},
-                                                     {4, -300}, {5, -303}, {6, 6},    {9, 9}};
+    const std::pair<std::uint32_t, short> cases[] = {
+        {MER_OK, 0},
+        {ERR_ALLOC, kErrorOutOfMemory},
+        {ERR_OPEN, kErrorCannotOpenDictionary},
+        {ERR_IO, kErrorIO},
+        {ERR_TYPE, kErrorWrongFileType},
+        {ERR_VERSION, kErrorWrongFileVersion},
+        {ERR_LANGUAGE, static_cast<short>(ERR_LANGUAGE)},
+        {9, 9},
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.first);
         EXPECT_EQ(MerStatusToErrorCode(c.first), c.second);
