@@ -20,27 +20,20 @@ MerHsp::~MerHsp() {
 }
 
 void *MerHsp::GetHandle() {
-    boost::mutex::scoped_lock guard(openLock);
-    if (handle)
-        return handle;
-    std::uint32_t status = 0;
-    mer_fca *opened = nullptr;
-    {
+    return OpenOnce([this] {
+        std::uint32_t status = MER_OK;
         const UniCharPath unicodeFca(fcaPath);
-        opened = mer_u_fcaopen(unicodeFca.get(), 0, &status);
-    }
-    // Closed again when the TRI lexicon cannot be opened over it.
-    std::unique_ptr<mer_fca, void (*)(mer_fca *)> fca(
-        MerCheckOpen(opened, status, mer_fcaclose, "MerHsp:fca"), mer_fcaclose);
-    mer_hsp *hsp = nullptr;
-    {
+        mer_fca *opened = mer_u_fcaopen(unicodeFca.get(), 0, &status);
+        // Closed again when the TRI lexicon cannot be opened over it.
+        std::unique_ptr<mer_fca, void (*)(mer_fca *)> fca(
+            MerCheckOpen(opened, status, mer_fcaclose, "MerHsp:fca"), mer_fcaclose);
         const UniCharPath unicodeHsp(path);
-        hsp =
+        mer_hsp *hsp =
             mer_u_hspopen(unicodeHsp.get(), 0, pageCache.get(), fca.get(), mer_fca_lookup, &status);
-    }
-    handle = MerCheckOpen(hsp, status, mer_hspclose, "MerHsp");
-    fcaHandle = fca.release();
-    return handle;
+        mer_hsp *checked = MerCheckOpen(hsp, status, mer_hspclose, "MerHsp");
+        fcaHandle = fca.release();
+        return checked;
+    });
 }
 
 } // namespace quorlex

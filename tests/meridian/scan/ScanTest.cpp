@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <future>
 #include <string>
 #include <vector>
 
@@ -152,25 +151,15 @@ TEST_F(ScanTest, DictionarySetsAreCachedPerTypeAndLanguage) {
 TEST_F(ScanTest, ThreadsAskingAtOnceShareTheOneScan) {
     Touch({"usa.lex", "frn.hyp", "NC-L3S4PNTX/grm1996a.lex"});
     MeridianProvider &provider = Provider();
-    constexpr int kThreads = 8;
-    // All threads start together, so that they ask while the first one scans.
-    std::promise<void> start;
-    const std::shared_future<void> go = start.get_future().share();
-    std::vector<std::future<std::pair<const Numbers *, const MeridianLanguageFiles *>>> asked;
-    for (int t = 0; t < kThreads; ++t) {
-        asked.push_back(std::async(std::launch::async, [&provider, go] {
-            go.wait();
-            return std::make_pair(&provider.GetLanguageList(kServiceTypeSpelling),
-                                  provider.GetLanguageFiles(kMerLanguageEnglishUS));
-        }));
-    }
-    start.set_value();
-    const auto first = asked.front().get();
-    EXPECT_EQ(*first.first, (Numbers{kMerLanguageEnglishUS, kMerLanguageGermanDE, 43}));
-    ASSERT_NE(first.second, nullptr);
-    for (std::size_t t = 1; t < asked.size(); ++t) {
+    const auto answers = test::AskAtOnce(8, [&provider] {
+        return std::make_pair(&provider.GetLanguageList(kServiceTypeSpelling),
+                              provider.GetLanguageFiles(kMerLanguageEnglishUS));
+    });
+    EXPECT_EQ(*answers.front().first, (Numbers{kMerLanguageEnglishUS, kMerLanguageGermanDE, 43}));
+    EXPECT_NE(answers.front().second, nullptr);
+    for (std::size_t t = 1; t < answers.size(); ++t) {
         SCOPED_TRACE(t);
-        EXPECT_EQ(asked[t].get(), first);
+        EXPECT_EQ(answers[t], answers.front());
     }
     EXPECT_EQ(Languages(kServiceTypeHyphenation), Numbers{4});
 }

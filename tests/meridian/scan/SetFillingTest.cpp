@@ -19,7 +19,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <future>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -182,25 +181,17 @@ TEST_F(SetFillingTest, ThreadsFillingAtOnceShareOneSetAndOnePhoneticData) {
     Phonetic("usa.env");
     Touch({"usa.clx", "usa.lex"});
     MeridianProvider &provider = Provider();
-    constexpr int kThreads = 8;
-    std::promise<void> start;
-    const std::shared_future<void> go = start.get_future().share();
-    std::vector<std::future<std::pair<IDictionarySet *, MeridianPhoneticData *>>> asked;
-    for (int t = 0; t < kThreads; ++t) {
-        asked.push_back(std::async(std::launch::async, [&provider, go] {
-            go.wait();
-            IDictionarySet *set =
-                provider.GetDictionarySet(kServiceTypeSpelling, kMerLanguageEnglishUS);
-            return std::make_pair(set, provider.GetSharedPhoneticData(kMerLanguageEnglishUS).get());
-        }));
-    }
-    start.set_value();
-    const auto first = asked.front().get();
+    const auto answers = test::AskAtOnce(8, [&provider] {
+        IDictionarySet *set =
+            provider.GetDictionarySet(kServiceTypeSpelling, kMerLanguageEnglishUS);
+        return std::make_pair(set, provider.GetSharedPhoneticData(kMerLanguageEnglishUS).get());
+    });
+    const auto &first = answers.front();
     ASSERT_NE(first.first, nullptr);
     ASSERT_NE(first.second, nullptr);
-    for (std::size_t t = 1; t < asked.size(); ++t) {
+    for (std::size_t t = 1; t < answers.size(); ++t) {
         SCOPED_TRACE(t);
-        EXPECT_EQ(asked[t].get(), first);
+        EXPECT_EQ(answers[t], first);
     }
     // The set's main lexicon reads the phonetic data that every thread was given.
     EXPECT_EQ(Rows(kServiceTypeSpelling, kMerLanguageEnglishUS).size(), 2u);
