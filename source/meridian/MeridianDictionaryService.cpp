@@ -108,10 +108,21 @@ MeridianUserDictionary *MeridianDictionaryService::CreateCopy(IDictionary *dicti
     else
         copy = std::make_unique<MeridianUserDictionary>(this, engineLanguage, phonetic.get());
     MeridianUserDictionary *made = copy.get();
-    // In the table before it is attached: a copy that is attached is always detached again.
-    std::unique_ptr<MeridianUserDictionary> &slot = copies[dictionary];
-    slot = std::move(copy);
+    // In the table before it is attached, so that an attached copy is always detached again;
+    // a copy whose attach fails is not a listener of its dictionary, and goes at once, so that
+    // the next load copies the dictionary anew.
+    const CopyTable::iterator slot = copies.emplace(dictionary, std::move(copy)).first;
+    struct EraseUnlessAttached {
+        CopyTable &copies;
+        CopyTable::iterator entry;
+        bool attached;
+        ~EraseUnlessAttached() {
+            if (!attached)
+                copies.erase(entry);
+        }
+    } erase{copies, slot, false};
     DictionaryManager::Instance().AttachUserDictionaryService(made, dictionary);
+    erase.attached = true;
     return made;
 }
 

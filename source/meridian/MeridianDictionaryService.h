@@ -83,7 +83,8 @@ private:
     // copies that use it.
     boost::shared_ptr<MeridianPhoneticData> phonetic;
     // Each dictionary's copy, attached to the dictionary while the service holds it.
-    std::map<IDictionary *, std::unique_ptr<MeridianUserDictionary>> copies;
+    typedef std::map<IDictionary *, std::unique_ptr<MeridianUserDictionary>> CopyTable;
+    CopyTable copies;
     // The calling thread's "lang_neutral" service, which this one listens to: its dictionaries
     // stand in this one's lists too.
     boost::shared_ptr<DictionaryService> neutralService;
