@@ -49,7 +49,15 @@ const char *const kOldSpellingLocales[] = {"de", "de_DE@1901", "de_CH@1901"};
 
 } // namespace
 
-MeridianProvider::MeridianProvider(const FileURL &root) : scanned(false) {
+namespace {
+
+// The serial of the next provider made.
+std::atomic<std::uint64_t> g_nextSerial{1};
+
+} // namespace
+
+MeridianProvider::MeridianProvider(const FileURL &root)
+    : serial(g_nextSerial.fetch_add(1, std::memory_order_relaxed)), scanned(false) {
     // The root's "Providers" folder + "Meridian" + "11.00".
     FileURL name(kFolderName);
     name.AppendPathComponent(kFolderVersion);
@@ -143,11 +151,18 @@ FileURL MeridianProvider::PhoneticFileOf(unsigned short language) {
     return env.empty() ? FileURL() : env.front().GetPath();
 }
 
+MeridianProvider::PhoneticMap &MeridianProvider::ThreadPhoneticData() {
+    ThreadPhonetic *mine = phoneticData.get();
+    if (!mine || mine->provider != serial) {
+        phoneticData.reset(new ThreadPhonetic{serial, PhoneticMap()});
+        mine = phoneticData.get();
+    }
+    return mine->data;
+}
+
 boost::shared_ptr<MeridianPhoneticData>
 MeridianProvider::GetPhoneticDataShared(unsigned short language) {
-    if (!phoneticData.get())
-        phoneticData.reset(new PhoneticMap);
-    PhoneticMap &map = *phoneticData;
+    PhoneticMap &map = ThreadPhoneticData();
     const unsigned short key = PhoneticKey(language);
     if (map.find(key) == map.end()) {
         // Loaded before it is stored: a load that fails leaves no entry, so the next call
@@ -174,10 +189,11 @@ MeridianPhoneticData *MeridianProvider::GetPhoneticData(unsigned short language)
 }
 
 MeridianPhoneticData *MeridianProvider::FindPhoneticData(unsigned short language) {
-    if (!phoneticData.get())
+    const ThreadPhonetic *mine = phoneticData.get();
+    if (!mine || mine->provider != serial)
         return nullptr;
-    const auto found = phoneticData->find(language);
-    return found == phoneticData->end() ? nullptr : found->second.get();
+    const auto found = mine->data.find(language);
+    return found == mine->data.end() ? nullptr : found->second.get();
 }
 
 boost::shared_ptr<MeridianPhoneticData>

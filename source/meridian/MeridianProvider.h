@@ -25,6 +25,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -197,9 +198,19 @@ private:
     std::map<std::pair<ServiceType, unsigned short>, std::unique_ptr<MeridianDictionarySet>>
         dictionarySets;
 
-    // Each thread's phonetic data by language, owned by that thread's slot (freed when the
-    // thread ends, or with the provider for the thread that deletes it).
-    boost::thread_specific_ptr<PhoneticMap> phoneticData;
+    // A thread's phonetic data by language. The thread's slot owns it: it goes when the thread
+    // ends, or with the provider for the thread that deletes it. Slots are found by the
+    // provider's address, which a later provider may be given again: the serial tells data
+    // that a living thread kept of an earlier provider, which is dropped instead of used.
+    struct ThreadPhonetic {
+        std::uint64_t provider;
+        PhoneticMap data;
+    };
+    // The calling thread's phonetic data of this provider, made empty on first use.
+    PhoneticMap &ThreadPhoneticData();
+    // This provider's serial, unique in the process.
+    const std::uint64_t serial;
+    boost::thread_specific_ptr<ThreadPhonetic> phoneticData;
     // Guards sharedPhonetic.
     std::mutex sharedPhoneticLock;
     PhoneticMap sharedPhonetic;
