@@ -90,7 +90,7 @@ ProcessSingleton<MeridianProvider> MeridianProvider::instance(&MeridianProvider:
 
 MeridianProvider *MeridianProvider::MakeInstance() {
     const FileURL root = ProviderManager::Instance().GetRootFolder();
-    std::unique_ptr<MeridianProvider> created(new MeridianProvider(root));
+    std::unique_ptr<MeridianProvider> created = std::make_unique<MeridianProvider>(root);
     // The tables are filled from the provider being made, not through GetInstance, which
     // would wait for itself.
     FillLanguageTables(created.get());

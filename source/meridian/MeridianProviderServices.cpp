@@ -30,6 +30,7 @@
 #include "userdict/DictionaryManager.h"
 #include "userdict/WordListFile.h"
 
+#include <boost/make_shared.hpp>
 #include <boost/pointer_cast.hpp>
 
 #include <cstdio>
@@ -107,8 +108,8 @@ SpellingService *MeridianProvider::CreateSpellingService(unsigned short language
         MeridianServiceOf(manager->GetDictionaryService(this, resolved));
     if (!dictionaries)
         throw LM_exception(kErrorServiceNotOffered, kNotFound);
-    std::unique_ptr<MeridianSpellingService> service(
-        new MeridianSpellingService(this, dictionaries, mode));
+    std::unique_ptr<MeridianSpellingService> service =
+        std::make_unique<MeridianSpellingService>(this, dictionaries, mode);
     for (unsigned short id : GetEnabledCapabilities())
         service->EnableCapability(id);
     // The service also hears of changes to the user dictionaries of every language.
@@ -143,22 +144,23 @@ HyphenService *MeridianProvider::MakeHyphenationService(unsigned short language,
         MeridianServiceOf(manager->GetDictionaryService(this, language));
     if (!dictionaries)
         throw LM_exception(kErrorServiceNotOffered, kNotFound);
-    std::unique_ptr<MeridianHyphenService> service(
-        oldOrthography ? new MeridianHyphenKKService(dictionaries, userDictionaries)
-                       : new MeridianHyphenService(dictionaries, userDictionaries, mode));
-    return service.release();
+    // The caller owns the service.
+    if (oldOrthography)
+        return new MeridianHyphenKKService(dictionaries, userDictionaries);
+    return new MeridianHyphenService(dictionaries, userDictionaries, mode);
 }
 
 ThesaurusService *MeridianProvider::CreateThesaurusService(unsigned short language,
                                                            unsigned short) {
+    // The caller owns the service.
     return new MeridianThesaurusService(this, language);
 }
 
 boost::shared_ptr<DictionaryService>
 MeridianProvider::CreateDictionaryService(IDictionarySet *userDictionaries,
                                           IDictionarySet *neutralUserDictionaries) {
-    return boost::shared_ptr<DictionaryService>(
-        new MeridianDictionaryService(this, userDictionaries, neutralUserDictionaries));
+    return boost::make_shared<MeridianDictionaryService>(this, userDictionaries,
+                                                         neutralUserDictionaries);
 }
 
 void MeridianProvider::NotifyDictionariesChanged(unsigned short language) {

@@ -138,8 +138,8 @@ void MeridianThesaurusService::GetRelatedWords(MeridianThesaurusWord *word, unsi
 
 MeridianThesaurusWord::MeridianThesaurusWord(MeridianThesaurusService *service,
                                              const LM_UniString &word, unsigned short meaningCount)
-    : service(service), word(word), meaningCount(meaningCount), record(new ThesaurusMeaningStrings),
-      cachedIndex(meaningCount) {}
+    : service(service), word(word), meaningCount(meaningCount),
+      record(std::make_unique<ThesaurusMeaningStrings>()), cachedIndex(meaningCount) {}
 
 MeridianThesaurusWord::~MeridianThesaurusWord() {
     if (service)
