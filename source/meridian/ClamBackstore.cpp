@@ -4,6 +4,7 @@
 #include "core/ErrorCodes.h"
 #include "core/FileSystem.h"
 #include "core/UniCharPath.h"
+#include "engine/base/languages.h"
 #include "engine/wordlists/clam.h"
 #include "meridian/MerNativeText.h"
 #include "meridian/MerNativeWord.h"
@@ -16,9 +17,6 @@
 namespace quorlex {
 
 namespace {
-
-// An entry read from a clam is at most 255 bytes.
-constexpr std::size_t kEntryBufferSize = 256;
 
 std::size_t UnitCount(const LM_UniString &word) {
     std::size_t n = 0;
@@ -34,7 +32,7 @@ bool EncodeWhole(char *out, const LM_UniString &word, std::uint32_t language) {
 } // namespace
 
 ClamBackstore::ClamBackstore(const FileURL &file, MeridianPhoneticData *phonetic)
-    : MerBackstore(file, phonetic ? phonetic->GetLanguage() : 1, false), clam(nullptr),
+    : MerBackstore(file, phonetic ? phonetic->GetLanguage() : MER_ENGLISH, false), clam(nullptr),
       hasCurrent(false) {
     std::uint32_t status = 0;
     {
@@ -117,7 +115,7 @@ unsigned ClamBackstore::AddWordPair(const LM_UniString &misspelling,
 
 void ClamBackstore::GetWords(std::set<LM_UniString> &out) {
     MerNativeText converter(language);
-    char text[kEntryBufferSize];
+    char text[kMerClamEntryBufferSize];
     mer_clam_rewind(clam);
     while (mer_clam_next(text, sizeof text, clam)) {
         LM_UniString word;
@@ -132,7 +130,7 @@ LM_UniString ClamBackstore::First() {
 }
 
 LM_UniString ClamBackstore::Next() {
-    char text[kEntryBufferSize];
+    char text[kMerClamEntryBufferSize];
     hasCurrent = mer_clam_next(text, sizeof text, clam) != 0;
     if (!hasCurrent)
         return LM_UniString();
@@ -144,7 +142,7 @@ LM_UniString ClamBackstore::Next() {
 bool ClamBackstore::AtEnd() { return !hasCurrent; }
 
 unsigned ClamBackstore::Clear() {
-    char text[kEntryBufferSize];
+    char text[kMerClamEntryBufferSize];
     mer_clam_rewind(clam);
     while (mer_clam_next(text, sizeof text, clam)) {
         if (!mer_clam_delete(text, clam))

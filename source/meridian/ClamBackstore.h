@@ -7,10 +7,15 @@
 #include "meridian/MerBackstore.h"
 #include "meridian/MerPageCache.h"
 
+#include <cstddef>
+
 namespace quorlex {
 
 class MeridianPhoneticData;
 struct mer_clam;
+
+// Room for an entry read from a clam: at most 255 bytes and a zero.
+constexpr std::size_t kMerClamEntryBufferSize = 256;
 
 class ClamBackstore : public MerBackstore {
 public:
@@ -26,20 +31,20 @@ public:
     LM_UniString Next() override;
     // A word of 64 units or more, or one whose 8-bit form is longer than 63 bytes, is not
     // stored (kBackstoreWordRefused): the engine's words are at most 63 bytes, and a cut word
-    // would be another word. LM_exception(-400, "Unable to add to clam") when the engine
-    // refuses the add.
+    // would be another word. LM_exception(kErrorStoreRefused, "Unable to add to clam") when the
+    // engine refuses the add.
     unsigned AddWord(const LM_UniString &word) override;
     unsigned AddWords(const std::set<LM_UniString> &words) override;
     unsigned AddWordsAndGetWords(const std::vector<LM_UniString> &words,
                                  std::set<LM_UniString> &out) override;
     void GetWords(std::set<LM_UniString> &out) override;
-    // LM_exception(-400, "Unable to delete from clam") when the engine refuses.
+    // LM_exception(kErrorStoreRefused, "Unable to delete from clam") when the engine refuses.
     unsigned RemoveWord(const LM_UniString &word) override;
     unsigned Clear() override;
     // Closes the clam, then removes the file; false when the close failed.
     bool DeleteFile() override;
-    // LM_exception(-400, "String too long") for a part of 64 units or more, (-400, "Unable to
-    // add to clam") when the engine refuses.
+    // LM_exception(kErrorStoreRefused, "String too long") for a part of 64 units or more,
+    // (kErrorStoreRefused, "Unable to add to clam") when the engine refuses.
     unsigned AddWordPair(const LM_UniString &misspelling, const LM_UniString &correction) override;
 
     // Closes the clam and writes it back: true when every block reached the file. The store

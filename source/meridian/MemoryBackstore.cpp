@@ -7,6 +7,8 @@
 #include "meridian/MerNativeWord.h"
 #include "meridian/MerWordCache.h"
 
+#include <boost/make_shared.hpp>
+
 namespace quorlex {
 
 namespace {
@@ -27,7 +29,8 @@ mer_wordcache *Cache(const boost::shared_ptr<MerWordCache> &cache) {
 
 MemoryBackstore::MemoryBackstore(std::uint32_t engineLanguage, bool readOnly)
     : MerBackstore(FileURL(kPlaceholderFile), engineLanguage, readOnly),
-      cache(new MerWordCache(kInitialCacheBytes, kMarkerBytes, engineLanguage)), hasCurrent(true) {}
+      cache(boost::make_shared<MerWordCache>(kInitialCacheBytes, kMarkerBytes, engineLanguage)),
+      hasCurrent(true) {}
 
 MemoryBackstore::~MemoryBackstore() = default;
 

@@ -15,15 +15,15 @@ class MerWordCache;
 
 class MemoryBackstore : public MerBackstore {
 public:
-    // LM_exception(-2, "MerWordCache") when no cache can be made.
+    // LM_exception(kErrorOutOfMemory, "MerWordCache") when no cache can be made.
     MemoryBackstore(std::uint32_t engineLanguage, bool readOnly);
     ~MemoryBackstore() override;
 
     LM_UniString First() override;
     bool AtEnd() override;
     LM_UniString Next() override;
-    // LM_exception(-203, "The word length exceed MAX_WORD") for more than 63 units,
-    // (-300, "Unable to add to CACHE") when the cache is full after one growth step.
+    // LM_exception(kErrorWordTooLong, "The word length exceed MAX_WORD") for more than 63 units,
+    // (kErrorWrongFileType, "Unable to add to CACHE") when the cache is full after one growth step.
     unsigned AddWord(const LM_UniString &word) override;
     unsigned AddWordsAndGetWords(const std::vector<LM_UniString> &words,
                                  std::set<LM_UniString> &out) override;

@@ -14,17 +14,12 @@ MerCoreLex::~MerCoreLex() {
 }
 
 void *MerCoreLex::GetHandle() {
-    boost::mutex::scoped_lock guard(openLock);
-    if (handle)
-        return handle;
-    std::uint32_t status = 0;
-    mer_corelex *opened = nullptr;
-    {
+    return OpenOnce([this] {
+        std::uint32_t status = MER_OK;
         const UniCharPath unicodePath(path);
-        opened = mer_u_corelexopen(unicodePath.get(), 0, &status);
-    }
-    handle = MerCheckOpen(opened, status, mer_corelexclose, "MerCoreLex");
-    return handle;
+        mer_corelex *opened = mer_u_corelexopen(unicodePath.get(), 0, &status);
+        return MerCheckOpen(opened, status, mer_corelexclose, "MerCoreLex");
+    });
 }
 
 } // namespace quorlex

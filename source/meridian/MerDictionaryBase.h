@@ -30,6 +30,15 @@ public:
     const FileURL &GetPath() const { return path; }
 
 protected:
+    // The handle, which open() makes under openLock on the first call; an open that throws
+    // leaves the object closed, so a later call tries again.
+    template <class Open> void *OpenOnce(Open open) {
+        boost::mutex::scoped_lock guard(openLock);
+        if (!handle)
+            handle = open();
+        return handle;
+    }
+
     FileURL path;
     boost::mutex openLock; // guards handle while it is being opened
     void *handle;

@@ -26,11 +26,12 @@ extern const unsigned short MerLanguageIdTable[kMerLanguageIdTableSize];
 
 // The table's engine language; 0 for 51 and above.
 std::uint32_t MerLanguageToEngine(unsigned short language);
-// 1 for "lang_neutral", else MerLanguageToEngine (0 stays 0).
+// MER_ENGLISH for "lang_neutral", else MerLanguageToEngine (MER_LANG_NONE stays).
 std::uint32_t MerEngineLanguageOrZero(unsigned short language);
 // The table's LanguageIndex; 0 for a negative number or one above 39.
 unsigned short EngineLanguageToId(int engineLanguage);
-// MerEngineLanguageOrZero with 0 turned into 1: an unknown language is handled as English.
+// MerEngineLanguageOrZero with MER_LANG_NONE turned into MER_ENGLISH: an unknown language is
+// handled as English.
 std::uint32_t MerEngineLanguage(LanguageIndex language);
 
 } // namespace quorlex

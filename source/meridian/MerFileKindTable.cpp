@@ -1,5 +1,5 @@
-#include "core/ServiceTypes.h"
 #include "meridian/MerFileKindTable.h"
+#include "core/ServiceTypes.h"
 
 namespace quorlex {
 

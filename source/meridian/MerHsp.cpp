@@ -5,6 +5,8 @@
 #include "engine/wordlists/tri.h"
 #include "meridian/MerStatus.h"
 
+#include <memory>
+
 namespace quorlex {
 
 MerHsp::MerHsp(const FileURL &hspPath, const FileURL &fcaPath)
@@ -18,29 +20,20 @@ MerHsp::~MerHsp() {
 }
 
 void *MerHsp::GetHandle() {
-    boost::mutex::scoped_lock guard(openLock);
-    if (handle)
-        return handle;
-    std::uint32_t status = 0;
-    mer_fca *fca = nullptr;
-    {
+    return OpenOnce([this] {
+        std::uint32_t status = MER_OK;
         const UniCharPath unicodeFca(fcaPath);
-        fca = mer_u_fcaopen(unicodeFca.get(), 0, &status);
-    }
-    fcaHandle = MerCheckOpen(fca, status, mer_fcaclose, "MerHsp:fca");
-    mer_hsp *hsp = nullptr;
-    {
+        mer_fca *opened = mer_u_fcaopen(unicodeFca.get(), 0, &status);
+        // Closed again when the TRI lexicon cannot be opened over it.
+        std::unique_ptr<mer_fca, void (*)(mer_fca *)> fca(
+            MerCheckOpen(opened, status, mer_fcaclose, "MerHsp:fca"), mer_fcaclose);
         const UniCharPath unicodeHsp(path);
-        hsp = mer_u_hspopen(unicodeHsp.get(), 0, pageCache.get(), fca, mer_fca_lookup, &status);
-    }
-    try {
-        handle = MerCheckOpen(hsp, status, mer_hspclose, "MerHsp");
-    } catch (...) {
-        mer_fcaclose(fca);
-        fcaHandle = nullptr;
-        throw;
-    }
-    return handle;
+        mer_hsp *hsp =
+            mer_u_hspopen(unicodeHsp.get(), 0, pageCache.get(), fca.get(), mer_fca_lookup, &status);
+        mer_hsp *checked = MerCheckOpen(hsp, status, mer_hspclose, "MerHsp");
+        fcaHandle = fca.release();
+        return checked;
+    });
 }
 
 } // namespace quorlex

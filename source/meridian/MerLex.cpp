@@ -20,18 +20,13 @@ MerLex::~MerLex() {
 }
 
 void *MerLex::GetHandle() {
-    boost::mutex::scoped_lock guard(openLock);
-    if (handle)
-        return handle;
-    std::uint32_t status = 0;
-    mer_lex *opened = nullptr;
-    {
+    return OpenOnce([this] {
+        std::uint32_t status = MER_OK;
         const UniCharPath unicodePath(path);
-        opened = mer_u_lexopen(unicodePath.get(), 0, pageCache.get(),
-                               phonetic ? phonetic->GetData() : nullptr, &status);
-    }
-    handle = MerCheckOpen(opened, status, mer_lexclose, "MerLex");
-    return handle;
+        mer_lex *opened = mer_u_lexopen(unicodePath.get(), 0, pageCache.get(),
+                                        phonetic ? phonetic->GetData() : nullptr, &status);
+        return MerCheckOpen(opened, status, mer_lexclose, "MerLex");
+    });
 }
 
 } // namespace quorlex

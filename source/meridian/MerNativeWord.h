@@ -28,7 +28,7 @@ void MerCutToWordLength(char *text);
 
 class MerNativeWord : public NativeWord {
 public:
-    // LM_exception(-203, "The word length exceed MAX_WORD") for more than 63 units.
+    // LM_exception(kErrorWordTooLong, "The word length exceed MAX_WORD") for more than 63 units.
     MerNativeWord(const LM_UniString &word, std::uint32_t engineLanguage, bool foldQuotes);
 
     const char *text() const { return text_; }

@@ -9,7 +9,7 @@ struct mer_cache;
 
 class MerPageCache {
 public:
-    // LM_exception(-2) when the engine has no memory for it.
+    // LM_exception(kErrorOutOfMemory) when the engine has no memory for it.
     MerPageCache();
     ~MerPageCache();
 

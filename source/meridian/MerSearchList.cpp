@@ -44,7 +44,8 @@ mer_searchpath *BuildSearchPath(const MerSearchList &list) {
     std::unique_ptr<mer_searchpath, void (*)(mer_searchpath *)> path(
         mer_searchpath_create(list.size()), mer_searchpath_free);
     if (!path)
-        throw LM_exception(kErrorOutOfMemory, "Unable to allocate memory for Meridian search path.");
+        throw LM_exception(kErrorOutOfMemory,
+                           "Unable to allocate memory for Meridian search path.");
     std::uint32_t front = list.GetFrontCount();
     for (MerDictionaryBase *item : list) {
         std::uint32_t rank = 0;
@@ -54,7 +55,8 @@ mer_searchpath *BuildSearchPath(const MerSearchList &list) {
             flags = MER_SEARCH_FRONT;
         }
         if (mer_searchpath_add(item->GetHandle(), rank, flags, path.get()) <= 0)
-            throw LM_exception(kErrorInternal, "Unable to add to the Meridian search path (too many items).");
+            throw LM_exception(kErrorInternal,
+                               "Unable to add to the Meridian search path (too many items).");
     }
     return path.release();
 }

@@ -44,8 +44,9 @@ private:
 // An engine search path over the list's handles (each opened as needed), the front items with
 // the excluding flags and ranks from the front count down to 1, the others with the default
 // flags and rank 0. The caller frees it with mer_searchpath_free.
-// LM_exception(-2, "Unable to allocate memory for Meridian search path."), (-1, "Unable to add
-// to the Meridian search path (too many items).") or an item's open error.
+// LM_exception(kErrorOutOfMemory, "Unable to allocate memory for Meridian search path."),
+// (kErrorInternal, "Unable to add to the Meridian search path (too many items).") or an item's open
+// error.
 mer_searchpath *BuildSearchPath(const MerSearchList &list);
 
 } // namespace quorlex

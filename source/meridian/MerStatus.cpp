@@ -1,5 +1,6 @@
 #include "meridian/MerStatus.h"
 
+#include "core/ErrorCodes.h"
 #include "engine/base/status.h"
 
 namespace quorlex {
@@ -7,15 +8,15 @@ namespace quorlex {
 short MerStatusToErrorCode(std::uint32_t status) {
     switch (status) {
     case ERR_ALLOC:
-        return -2;
+        return kErrorOutOfMemory;
     case ERR_OPEN:
-        return -301;
+        return kErrorCannotOpenDictionary;
     case ERR_IO:
-        return -4;
+        return kErrorIO;
     case ERR_TYPE:
-        return -300;
+        return kErrorWrongFileType;
     case ERR_VERSION:
-        return -303;
+        return kErrorWrongFileVersion;
     default:
         return static_cast<short>(status);
     }

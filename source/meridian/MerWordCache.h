@@ -12,7 +12,7 @@ namespace quorlex {
 
 class MerWordCache : public MerDictionaryBase {
 public:
-    // LM_exception(-2, "MerWordCache") when the engine has no memory for it.
+    // LM_exception(kErrorOutOfMemory, "MerWordCache") when the engine has no memory for it.
     MerWordCache(std::uint32_t bufferSize, std::uint32_t markerBytes, std::uint32_t engineLanguage);
     ~MerWordCache() override;
 

@@ -17,11 +17,11 @@ MeridianDictionary::MeridianDictionary(const FileURL &first, unsigned short lang
                                        unsigned short type, unsigned short subtype)
     : MeridianDictionary(first, FileURL(), language, type, subtype) {}
 
-MeridianDictionary::MeridianDictionary(MerDictionaryBase *lexicon, unsigned short language,
-                                       unsigned short type, unsigned short subtype)
-    : MeridianDictionary(FileURL(), FileURL(), language, type, subtype) {
-    this->lexicon.reset(lexicon);
-}
+MeridianDictionary::MeridianDictionary(std::unique_ptr<MerDictionaryBase> lexicon,
+                                       unsigned short language, unsigned short type,
+                                       unsigned short subtype)
+    : type(type), subtype(subtype), language(language), active(true),
+      engineLanguage(MerEngineLanguage(language)), lexicon(std::move(lexicon)) {}
 
 MeridianDictionary::~MeridianDictionary() = default;
 

@@ -32,9 +32,9 @@ public:
                        unsigned short type, unsigned short subtype);
     MeridianDictionary(const FileURL &first, unsigned short language, unsigned short type,
                        unsigned short subtype);
-    // Takes ownership of the lexicon.
-    MeridianDictionary(MerDictionaryBase *lexicon, unsigned short language, unsigned short type,
-                       unsigned short subtype);
+    // Owns the lexicon from then on.
+    MeridianDictionary(std::unique_ptr<MerDictionaryBase> lexicon, unsigned short language,
+                       unsigned short type, unsigned short subtype);
     ~MeridianDictionary() override;
 
     // The first file's path (empty for a lexicon).

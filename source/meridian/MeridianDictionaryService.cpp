@@ -36,27 +36,27 @@ private:
 
 MeridianDictionaryService::MeridianDictionaryService(MeridianProvider *provider,
                                                      IDictionarySet *userSet,
-                                                     IDictionarySet *neutralSet)
+                                                     IDictionarySet *neutralSet, MembersOnly)
     : DictionaryService(provider), language(userSet->GetLanguage()),
       engineLanguage(MerEngineLanguage(language)), loaded(false), userSet(userSet),
-      neutralSet(neutralSet), phonetic(provider->GetPhoneticDataShared(language)) {
-    try {
-        for (auto it = userSet->Begin(); it != userSet->End(); ++it)
+      neutralSet(neutralSet), phonetic(provider->GetPhoneticDataShared(language)) {}
+
+MeridianDictionaryService::MeridianDictionaryService(MeridianProvider *provider,
+                                                     IDictionarySet *userSet,
+                                                     IDictionarySet *neutralSet)
+    : MeridianDictionaryService(provider, userSet, neutralSet, MembersOnly()) {
+    for (auto it = userSet->Begin(); it != userSet->End(); ++it)
+        CreateCopy(*it);
+    if (neutralSet) {
+        for (auto it = neutralSet->Begin(); it != neutralSet->End(); ++it)
             CreateCopy(*it);
-        if (neutralSet) {
-            for (auto it = neutralSet->Begin(); it != neutralSet->End(); ++it)
-                CreateCopy(*it);
-            Load();
-            // Dictionaries of every language that come, go or switch later are announced to
-            // the "lang_neutral" service only.
-            neutralService =
-                DictionaryManager::Instance().GetDictionaryService(provider, kLanguageNeutral);
-            if (neutralService)
-                neutralService->AddListener(this);
-        }
-    } catch (...) {
-        DetachAll();
-        throw;
+        Load();
+        // Dictionaries of every language that come, go or switch later are announced to the
+        // "lang_neutral" service only.
+        neutralService =
+            DictionaryManager::Instance().GetDictionaryService(provider, kLanguageNeutral);
+        if (neutralService)
+            neutralService->AddListener(this);
     }
 }
 
@@ -80,11 +80,10 @@ void MeridianDictionaryService::DetachAll() {
     DictionaryManager *manager = DictionaryManager::GetInstance();
     for (auto &entry : copies) {
         if (manager) {
-            manager->DetachUserDictionaryService(entry.second, entry.first);
+            manager->DetachUserDictionaryService(entry.second.get(), entry.first);
         } else if (UserDictionary *user = dynamic_cast<UserDictionary *>(entry.first)) {
-            user->DetachService(entry.second);
+            user->DetachService(entry.second.get());
         }
-        delete entry.second;
     }
     copies.clear();
 }
@@ -95,19 +94,35 @@ void MeridianDictionaryService::Reload() { loaded = false; }
 
 MeridianUserDictionary *MeridianDictionaryService::GetCopy(IDictionary *dictionary) const {
     const auto found = copies.find(dictionary);
-    return found == copies.end() ? nullptr : found->second;
+    return found == copies.end() ? nullptr : found->second.get();
 }
 
 MeridianUserDictionary *MeridianDictionaryService::CreateCopy(IDictionary *dictionary) {
+    // A dictionary that stands twice in the sets has one copy.
+    if (MeridianUserDictionary *existing = GetCopy(dictionary))
+        return existing;
     const UserDictionary *user = dynamic_cast<UserDictionary *>(dictionary);
     std::unique_ptr<MeridianUserDictionary> copy;
     if (user && user->IsTemporary())
-        copy.reset(new MeridianMemoryUserDictionary(this, engineLanguage));
+        copy = std::make_unique<MeridianMemoryUserDictionary>(this, engineLanguage);
     else
-        copy.reset(new MeridianUserDictionary(this, engineLanguage, phonetic.get()));
-    DictionaryManager::Instance().AttachUserDictionaryService(copy.get(), dictionary);
-    MeridianUserDictionary *made = copy.release();
-    copies[dictionary] = made;
+        copy = std::make_unique<MeridianUserDictionary>(this, engineLanguage, phonetic.get());
+    MeridianUserDictionary *made = copy.get();
+    // In the table before it is attached, so that an attached copy is always detached again;
+    // a copy whose attach fails is not a listener of its dictionary, and goes at once, so that
+    // the next load copies the dictionary anew.
+    const CopyTable::iterator slot = copies.emplace(dictionary, std::move(copy)).first;
+    struct EraseUnlessAttached {
+        CopyTable &copies;
+        CopyTable::iterator entry;
+        bool attached;
+        ~EraseUnlessAttached() {
+            if (!attached)
+                copies.erase(entry);
+        }
+    } erase{copies, slot, false};
+    DictionaryManager::Instance().AttachUserDictionaryService(made, dictionary);
+    erase.attached = true;
     return made;
 }
 
@@ -167,7 +182,7 @@ void MeridianDictionaryService::RemoveDictionary(IDictionary *dictionary) {
     const auto found = copies.find(dictionary);
     if (found == copies.end())
         return;
-    std::unique_ptr<MeridianUserDictionary> copy(found->second);
+    const std::unique_ptr<MeridianUserDictionary> copy = std::move(found->second);
     copies.erase(found);
     // Out of the lists before the stores go: a search path built from them would reach freed
     // handles (an all-language dictionary's copy stands in every language's lists, and its
@@ -185,8 +200,9 @@ void MeridianDictionaryService::RemoveDictionary(IDictionary *dictionary) {
         searchList.Remove(excluded);
     // The services rebuild their search paths now, while the stores are still there. The
     // "lang_neutral" service's lists are always empty, so its copies stand in no search path
-    // and its listeners need not hear of it. This runs while the dictionary is destroyed:
-    // nothing may escape.
+    // and its listeners need not hear of it. Only a dictionary's destructor calls this:
+    // nothing may escape, so a listener whose rebuild fails is left without a search path
+    // (it refuses every word until its next rebuild) and the failure ends here.
     if (language == kLanguageNeutral)
         return;
     const Removing guard(removing, dictionary);

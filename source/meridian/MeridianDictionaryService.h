@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace quorlex {
@@ -30,9 +31,12 @@ class MeridianUserDictionary;
 class MeridianDictionaryService : public DictionaryService {
 public:
     // Copies every dictionary of both sets, and loads the lists when a neutral set is given.
-    // A copy that fails undoes every copy made so far and passes its LM_exception on.
+    // A copy that fails undoes every copy made so far and passes its exception on.
     MeridianDictionaryService(MeridianProvider *provider, IDictionarySet *userSet,
                               IDictionarySet *neutralSet);
+    // Stops listening, takes the copies out of the lists and detaches them from their
+    // dictionaries, then deletes them. Needs no dictionary manager (after the library's
+    // termination each dictionary is told directly).
     ~MeridianDictionaryService() override;
 
     unsigned short GetLanguage() override;
@@ -41,8 +45,8 @@ public:
     // Takes the dictionary's copy out of the lists, tells the listeners (whose search paths
     // hold its stores), then deletes it.
     void RemoveDictionary(IDictionary *dictionary) override;
-    // A change of the user dictionaries of every language (event 0 from the "lang_neutral"
-    // service) makes the lists stale and is passed on to the listeners.
+    // A change of the user dictionaries of every language (kUserDictionariesChanged from the
+    // "lang_neutral" service) makes the lists stale and is passed on to the listeners.
     void OnDictionaryChanged(DictionaryService *source, unsigned const &event) override;
 
     // The user dictionaries' search list, rebuilt first when it is stale.
@@ -57,6 +61,12 @@ public:
     MeridianUserDictionary *GetCopy(IDictionary *dictionary) const;
 
 private:
+    // The members only; the public constructor copies the dictionaries after it, so that a
+    // copy that fails finds a whole object whose destructor undoes the copies made before.
+    struct MembersOnly {};
+    MeridianDictionaryService(MeridianProvider *provider, IDictionarySet *userSet,
+                              IDictionarySet *neutralSet, MembersOnly);
+
     MeridianUserDictionary *CreateCopy(IDictionary *dictionary);
     void Load();
     void AttachCopy(IDictionary *dictionary);
@@ -72,7 +82,9 @@ private:
     // The thread's phonetic data of the language; shared so that it lives as long as the
     // copies that use it.
     boost::shared_ptr<MeridianPhoneticData> phonetic;
-    std::map<IDictionary *, MeridianUserDictionary *> copies; // owned
+    // Each dictionary's copy, attached to the dictionary while the service holds it.
+    typedef std::map<IDictionary *, std::unique_ptr<MeridianUserDictionary>> CopyTable;
+    CopyTable copies;
     // The calling thread's "lang_neutral" service, which this one listens to: its dictionaries
     // stand in this one's lists too.
     boost::shared_ptr<DictionaryService> neutralService;

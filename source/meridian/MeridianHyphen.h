@@ -23,10 +23,11 @@ public:
     MeridianHyphen(const MeridianHyphen &) = delete;
     MeridianHyphen &operator=(const MeridianHyphen &) = delete;
 
-    // Opens the pattern file of a Meridian hyphenation dictionary. LM_exception(-2, "Unable to
-    // allocate memory"), (-301, "Unable to open hyphenation file"), (-4, "I/O problem when
-    // reading hyphenation file"), (-300, "Hyphenation type incorrect"), (-303, "Hyphenation
-    // file version incorrect"), or (-202, "Unable to load hyphenation dictionary") for
+    // Opens the pattern file of a Meridian hyphenation dictionary. LM_exception(kErrorOutOfMemory,
+    // "Unable to allocate memory"), (kErrorCannotOpenDictionary, "Unable to open hyphenation
+    // file"), (kErrorIO, "I/O problem when reading hyphenation file"), (kErrorWrongFileType,
+    // "Hyphenation type incorrect"), (kErrorWrongFileVersion, "Hyphenation file version
+    // incorrect"), or (kErrorServiceNotOffered, "Unable to load hyphenation dictionary") for
     // anything else.
     virtual void Load(IDictionary *dictionary);
     // The marks of an 8-bit word (at least 64 bytes); the number of points.

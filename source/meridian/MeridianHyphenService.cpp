@@ -18,6 +18,7 @@
 #include "meridian/MeridianHyphen.h"
 
 #include <cstring>
+#include <memory>
 
 namespace quorlex {
 
@@ -53,9 +54,9 @@ MeridianHyphenService::MeridianHyphenService(
     if (!set || set->Size() == 0)
         throw LM_exception(kErrorServiceNotOffered, "Unable to load hyphenation dictionary");
     if (orthography == Orthography::Old)
-        hyphenator.reset(new MeridianHyphenKK);
+        hyphenator = std::make_unique<MeridianHyphenKK>();
     else
-        hyphenator.reset(new MeridianHyphen);
+        hyphenator = std::make_unique<MeridianHyphen>();
     hyphenator->Load(*set->Begin());
 }
 
@@ -166,11 +167,14 @@ IHyphenWord *MeridianHyphenService::Hyphenate(LM_UniString const &word) {
     GetHyphenationPoints(word, points);
     if (points.empty())
         return new HyphenWord(this);
-    MerNativeWord *native = new MerNativeWord(word, engineLanguage, false);
+    // The word takes the native form over (and deletes it when it cannot be made); the form
+    // is handed over only after the word's memory was had, so it is never lost.
+    std::unique_ptr<MerNativeWord> native =
+        std::make_unique<MerNativeWord>(word, engineLanguage, false);
     if (utf8Entry)
-        return new HyphenWord(this, hyphenator.get(), native, marks, points, word, true,
+        return new HyphenWord(this, hyphenator.get(), native.release(), marks, points, word, true,
                               codeOffset);
-    return new HyphenWord(this, hyphenator.get(), native, marks, points, codeOffset);
+    return new HyphenWord(this, hyphenator.get(), native.release(), marks, points, codeOffset);
 }
 
 MeridianHyphenKKService::MeridianHyphenKKService(

@@ -23,15 +23,16 @@ class MeridianHyphen;
 
 class MeridianHyphenService : public HyphenService {
 public:
-    // Opens the language's first hyphenation dictionary. LM_exception(-202, "Unable to load
-    // hyphenation dictionary") when there is none; the pattern file's errors pass on.
+    // Opens the language's first hyphenation dictionary. LM_exception(kErrorServiceNotOffered,
+    // "Unable to load hyphenation dictionary") when there is none; the pattern file's errors pass
+    // on.
     MeridianHyphenService(const boost::shared_ptr<MeridianDictionaryService> &dictionaries,
                           IDictionarySet *userDictionaries, unsigned short usage);
     ~MeridianHyphenService() override;
 
     IHyphenWord *Hyphenate(LM_UniString const &word) override;
     // The user's stored form first (its points flagged), else the patterns'.
-    // LM_exception(-203) for a word of more than 63 units that no user form decides.
+    // LM_exception(kErrorWordTooLong) for a word of more than 63 units that no user form decides.
     void GetHyphenationPoints(LM_UniString const &word, std::vector<HyphenPoint> &out) override;
     void SetDictionaryUsage(unsigned short usage) override;
 

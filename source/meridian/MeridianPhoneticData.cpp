@@ -1,6 +1,7 @@
 #include "meridian/MeridianPhoneticData.h"
 
 #include "core/UniCharPath.h"
+#include "engine/base/languages.h"
 #include "engine/lexicon/phonetic.h"
 #include "meridian/MerStatus.h"
 
@@ -19,6 +20,8 @@ MeridianPhoneticData::MeridianPhoneticData(const FileURL &file) : data(nullptr) 
 
 MeridianPhoneticData::~MeridianPhoneticData() { mer_phon_free(data); }
 
-std::uint32_t MeridianPhoneticData::GetLanguage() const { return data ? data->language : 1; }
+std::uint32_t MeridianPhoneticData::GetLanguage() const {
+    return data ? data->language : MER_ENGLISH;
+}
 
 } // namespace quorlex

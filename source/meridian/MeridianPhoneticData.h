@@ -21,7 +21,7 @@ public:
     MeridianPhoneticData(const MeridianPhoneticData &) = delete;
     MeridianPhoneticData &operator=(const MeridianPhoneticData &) = delete;
 
-    // The engine language recorded in the data; 1 when the object holds none.
+    // The engine language recorded in the data; MER_ENGLISH when the object holds none.
     std::uint32_t GetLanguage() const;
     mer_phon *GetData() const { return data; }
     const FileURL &GetPath() const { return path; }

@@ -7,10 +7,15 @@
 #include "LibraryFolders.h"
 #include "core/ProviderManager.h"
 #include "core/ServiceTypes.h"
+#include "meridian/MerCapabilities.h"
 #include "meridian/MerEngineLanguage.h"
+#include "meridian/MerFileKindTable.h"
 #include "meridian/MeridianDictionarySet.h"
 #include "meridian/MeridianLanguageFiles.h"
+#include "meridian/MeridianLanguageTables.h"
 #include "meridian/MeridianPhoneticData.h"
+
+#include <boost/make_shared.hpp>
 
 namespace quorlex {
 
@@ -25,33 +30,34 @@ const char *const MeridianProvider::kPatternFolders[3] = {"NC-L3PNTX", "NC-L3S4P
 namespace {
 
 // Capabilities (spelling options) the provider supports, and those it switches on at start.
-// 5, case-sensitive checking, comes first, so that new services are case-sensitive.
-const unsigned short kSupportedCapabilities[] = {1, 2, 3, 4, 5, 6, 7, 10, 23};
-const unsigned short kInitialCapabilities[] = {5, 1, 2, 3, 4, 6};
+// Case-sensitive checking comes first, so that new services are case-sensitive.
+const unsigned short kSupportedCapabilities[] = {
+    kCapabilityIgnoreSingleCharacterWords, kCapabilityIgnoreWordsAllUppercase,
+    kCapabilityIgnoreWordsWithNumbers,     kCapabilityIgnoreRomanNumerals,
+    kCapabilityCaseSensitiveSpellCheck,    kCapabilityIgnoreNumbers,
+    kCapabilityFindRepeatedWords,          kCapabilityFindUncapitalizedStartOfSentence,
+    kCapabilityIgnoreNumberSuffixes,
+};
+const unsigned short kInitialCapabilities[] = {
+    kCapabilityCaseSensitiveSpellCheck, kCapabilityIgnoreSingleCharacterWords,
+    kCapabilityIgnoreWordsAllUppercase, kCapabilityIgnoreWordsWithNumbers,
+    kCapabilityIgnoreRomanNumerals,     kCapabilityIgnoreNumbers,
+};
 
 // Locales whose hyphenation uses the old-orthography service.
 const char *const kOldSpellingLocales[] = {"de", "de_DE@1901", "de_CH@1901"};
 
-// The process-wide language tables, filled once under g_tablesLock.
-std::mutex g_tablesLock;
-std::atomic<bool> g_tablesFilled{false};
-std::map<unsigned short, std::string> &LanguageNames() {
-    static std::map<unsigned short, std::string> names;
-    return names;
-}
-std::map<std::string, unsigned short> &LanguageNumbers() {
-    static std::map<std::string, unsigned short> numbers;
-    return numbers;
-}
+} // namespace
+
+namespace {
+
+// The serial of the next provider made.
+std::atomic<std::uint64_t> g_nextSerial{1};
 
 } // namespace
 
-LanguageAliasTable &MeridianProvider::AliasTable() {
-    static LanguageAliasTable aliases;
-    return aliases;
-}
-
-MeridianProvider::MeridianProvider(const FileURL &root) : scanned(false) {
+MeridianProvider::MeridianProvider(const FileURL &root)
+    : serial(g_nextSerial.fetch_add(1, std::memory_order_relaxed)), scanned(false) {
     // The root's "Providers" folder + "Meridian" + "11.00".
     FileURL name(kFolderName);
     name.AppendPathComponent(kFolderVersion);
@@ -62,15 +68,10 @@ MeridianProvider::MeridianProvider(const FileURL &root) : scanned(false) {
         serviceTypes.push_back(type);
 }
 
-MeridianProvider::~MeridianProvider() {
-    for (auto &entry : dictionarySets) {
-        for (MeridianDictionarySet *set : entry.second)
-            delete set;
-    }
-    dictionarySets.clear();
-    languageFiles.clear();
-    phoneticData.reset();
-}
+// The members go by themselves: the dictionary sets with their dictionaries and lexicons, the
+// scanned files, the calling thread's phonetic data (other threads' goes when they end). None
+// of it asks the registry or a manager, which the library's termination has ended before.
+MeridianProvider::~MeridianProvider() = default;
 
 void MeridianProvider::InitCapabilities() {
     supportedCapabilities.insert(std::begin(kSupportedCapabilities),
@@ -89,11 +90,11 @@ ProcessSingleton<MeridianProvider> MeridianProvider::instance(&MeridianProvider:
 
 MeridianProvider *MeridianProvider::MakeInstance() {
     const FileURL root = ProviderManager::Instance().GetRootFolder();
-    std::unique_ptr<MeridianProvider> created(new MeridianProvider(root));
+    std::unique_ptr<MeridianProvider> created = std::make_unique<MeridianProvider>(root);
     // The tables are filled from the provider being made, not through GetInstance, which
     // would wait for itself.
     FillLanguageTables(created.get());
-    if (LanguageNames().empty())
+    if (MeridianLanguageTables::Get().Names().empty())
         return nullptr;
     return created.release();
 }
@@ -105,37 +106,29 @@ void MeridianProvider::DeleteInstance() { instance.Terminate(); }
 void MeridianProvider::ResetInstance() { instance.Reset(); }
 
 void MeridianProvider::FillLanguageTables(MeridianProvider *provider) {
-    if (g_tablesFilled.load(std::memory_order_acquire))
-        return;
-    std::lock_guard<std::mutex> guard(g_tablesLock);
-    if (g_tablesFilled.load(std::memory_order_relaxed))
+    MeridianLanguageTables &tables = MeridianLanguageTables::Get();
+    if (tables.IsFilled())
         return;
     std::vector<unsigned short> languages;
     provider->GetLanguages(languages, kServiceTypeSpelling);
-    std::map<unsigned short, std::string> &names = LanguageNames();
-    std::map<std::string, unsigned short> &numbers = LanguageNumbers();
-    for (unsigned short number : languages) {
-        const std::string name = LanguageIdToLocale(number);
-        names.emplace(number, name);
-        numbers.emplace(name, number);
-    }
-    g_tablesFilled.store(true, std::memory_order_release);
+    tables.Fill(languages);
 }
 
 const std::map<unsigned short, std::string> &MeridianProvider::InitLanguageTables() {
-    if (!g_tablesFilled.load(std::memory_order_acquire))
+    MeridianLanguageTables &tables = MeridianLanguageTables::Get();
+    if (!tables.IsFilled())
         GetInstance();
-    return LanguageNames();
+    return tables.Names();
 }
 
 const std::map<std::string, unsigned short> &MeridianProvider::GetLocaleToIdTable() {
     InitLanguageTables();
-    return LanguageNumbers();
+    return MeridianLanguageTables::Get().Numbers();
 }
 
 const LanguageAliasTable &MeridianProvider::GetLanguageAliasTable() {
     InitLanguageTables();
-    return AliasTable();
+    return MeridianLanguageTables::Get().Aliases();
 }
 
 // ===== Phonetic data =====================================================================
@@ -149,25 +142,34 @@ unsigned short PhoneticKey(unsigned short language) {
 
 } // namespace
 
+FileURL MeridianProvider::PhoneticFileOf(unsigned short language) {
+    EnsureScanned();
+    const auto files = contents.languageFiles.find(language);
+    if (files == contents.languageFiles.end())
+        return FileURL();
+    const std::vector<MeridianFile> env = files->second->GetFiles(kMerFilePhonetic);
+    return env.empty() ? FileURL() : env.front().GetPath();
+}
+
+MeridianProvider::PhoneticMap &MeridianProvider::ThreadPhoneticData() {
+    ThreadPhonetic *mine = phoneticData.get();
+    if (!mine || mine->provider != serial) {
+        phoneticData.reset(new ThreadPhonetic{serial, PhoneticMap()});
+        mine = phoneticData.get();
+    }
+    return mine->data;
+}
+
 boost::shared_ptr<MeridianPhoneticData>
 MeridianProvider::GetPhoneticDataShared(unsigned short language) {
-    if (!phoneticData.get())
-        phoneticData.reset(new PhoneticMap);
-    PhoneticMap &map = *phoneticData;
+    PhoneticMap &map = ThreadPhoneticData();
     const unsigned short key = PhoneticKey(language);
     if (map.find(key) == map.end()) {
-        EnsureScanned();
-        const auto files = languageFiles.find(key);
-        if (files != languageFiles.end()) {
-            const std::vector<MeridianFile> env = files->second->GetFiles(kMerFilePhonetic);
-            // Loaded before it is stored: a load that fails leaves no entry, so the next call
-            // tries again.
-            if (!env.empty()) {
-                boost::shared_ptr<MeridianPhoneticData> loaded(
-                    new MeridianPhoneticData(env.front().GetPath()));
-                map[key] = loaded;
-            }
-        }
+        // Loaded before it is stored: a load that fails leaves no entry, so the next call
+        // tries again.
+        const FileURL file = PhoneticFileOf(key);
+        if (!file.IsEmpty())
+            map[key] = boost::make_shared<MeridianPhoneticData>(file);
     }
     const auto found = map.find(language);
     if (found != map.end())
@@ -187,35 +189,40 @@ MeridianPhoneticData *MeridianProvider::GetPhoneticData(unsigned short language)
 }
 
 MeridianPhoneticData *MeridianProvider::FindPhoneticData(unsigned short language) {
-    if (!phoneticData.get())
+    const ThreadPhonetic *mine = phoneticData.get();
+    if (!mine || mine->provider != serial)
         return nullptr;
-    const auto found = phoneticData->find(language);
-    return found == phoneticData->end() ? nullptr : found->second.get();
+    const auto found = mine->data.find(language);
+    return found == mine->data.end() ? nullptr : found->second.get();
 }
 
 boost::shared_ptr<MeridianPhoneticData>
 MeridianProvider::GetSharedPhoneticData(unsigned short language) {
     const unsigned short key = PhoneticKey(language);
-    EnsureScanned();
+    {
+        std::lock_guard<std::mutex> guard(sharedPhoneticLock);
+        const auto found = sharedPhonetic.find(key);
+        if (found != sharedPhonetic.end())
+            return found->second;
+    }
+    const FileURL file = PhoneticFileOf(key);
+    if (file.IsEmpty())
+        return boost::shared_ptr<MeridianPhoneticData>();
+    // Loaded outside the lock. Should another thread have stored the language's data
+    // meanwhile, that data stays the one every lexicon shares and this load goes again.
+    const boost::shared_ptr<MeridianPhoneticData> loaded =
+        boost::make_shared<MeridianPhoneticData>(file);
     std::lock_guard<std::mutex> guard(sharedPhoneticLock);
-    const auto found = sharedPhonetic.find(key);
-    if (found != sharedPhonetic.end())
-        return found->second;
-    const auto files = languageFiles.find(key);
-    if (files == languageFiles.end())
-        return boost::shared_ptr<MeridianPhoneticData>();
-    const std::vector<MeridianFile> env = files->second->GetFiles(kMerFilePhonetic);
-    if (env.empty())
-        return boost::shared_ptr<MeridianPhoneticData>();
-    boost::shared_ptr<MeridianPhoneticData> data(new MeridianPhoneticData(env.front().GetPath()));
-    sharedPhonetic[key] = data;
-    return data;
+    boost::shared_ptr<MeridianPhoneticData> &stored = sharedPhonetic[key];
+    if (!stored)
+        stored = loaded;
+    return stored;
 }
 
 const MeridianLanguageFiles *MeridianProvider::GetLanguageFiles(unsigned short language) {
     EnsureScanned();
-    const auto found = languageFiles.find(language);
-    return found == languageFiles.end() ? nullptr : found->second.get();
+    const auto found = contents.languageFiles.find(language);
+    return found == contents.languageFiles.end() ? nullptr : found->second.get();
 }
 
 } // namespace quorlex

@@ -5,11 +5,13 @@
 // scans once, on the first language query, and builds those services over the engine.
 //
 // Concurrency: one instance per process, shared by every thread. GetInstance creates it once
-// (later callers wait for the creating thread). The scan runs once under its own lock and its
-// results are only read afterwards. The dictionary-set cache, the capability and compound
-// settings and the provider-owned phonetic data each have a lock of their own; none is held
-// while calling out to another provider, a service or the host. Each thread has its own
-// phonetic data per language for its own services.
+// (later callers wait for the creating thread). The folder scan runs once, on the first thread
+// that needs it, with no lock held while it walks the folders; threads that need it meanwhile
+// wait for that scan, and its results are only read afterwards. The dictionary-set cache, the
+// capability and compound settings and the provider-owned phonetic data each have a lock of
+// their own, held only to look up or store an entry: sets are filled and phonetic data is
+// loaded outside it. No lock is held while calling out to another provider, a service or the
+// host. Each thread has its own phonetic data per language for its own services.
 
 #include "FileURL.h"
 #include "IServiceFactory.h"
@@ -17,17 +19,19 @@
 #include "core/LanguageAlias.h"
 #include "core/ProcessSingleton.h"
 #include "core/ServiceTypes.h"
-#include "meridian/MerFileKindTable.h"
 
 #include <boost/shared_ptr.hpp>
 #include <boost/thread/tss.hpp>
 
 #include <atomic>
+#include <condition_variable>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quorlex {
@@ -35,16 +39,16 @@ namespace quorlex {
 class MeridianDictionarySet;
 class MeridianLanguageFiles;
 class MeridianPhoneticData;
-struct FolderEntry;
 
-// The scan's memory of the previous accepted file, so that consecutive files of one language
-// reuse its record.
-struct MeridianScanState {
-    MeridianLanguageFiles *files = nullptr;
-    unsigned short language = 0;
-    unsigned short baseLanguage = 0;
-    std::string base;
-    std::string variant;
+// What the scan of the dictionary folder found: made aside by the one scan, then published
+// whole, and only read afterwards.
+struct MeridianFolderContents {
+    // The languages each service's files offer.
+    std::map<unsigned short, std::set<unsigned short>> serviceLanguages;
+    // The same by service type as sorted lists (the user-dictionary service lists spelling's).
+    std::vector<unsigned short> languageLists[kServiceTypeCount];
+    // The files of each language.
+    std::map<unsigned short, std::unique_ptr<MeridianLanguageFiles>> languageFiles;
 };
 
 class MeridianProvider : public IServiceFactory {
@@ -143,7 +147,7 @@ public:
     // A copy of the capabilities switched on, which new spelling services receive.
     std::set<unsigned short> GetEnabledCapabilities();
     // The engine language of a three-letter code (cached), 0 when unknown.
-    int EngineLanguageFromCode(std::map<std::string, int> &cache, const std::string &code);
+    static int EngineLanguageFromCode(std::map<std::string, int> &cache, const std::string &code);
 
     const FileURL &GetFolder() const { return folder; }
     // The scanned dictionary files of a language, null when it has none.
@@ -154,30 +158,25 @@ private:
     MeridianProvider &operator=(const MeridianProvider &) = delete;
 
     void InitCapabilities();
+    // The first phonetic-data file of a language, empty when it has none.
+    FileURL PhoneticFileOf(unsigned short language);
     HyphenService *MakeHyphenationService(unsigned short language, unsigned short mode,
                                           bool oldOrthography);
     // Switches the option in the calling thread's live spelling services.
     void SwitchThreadServices(unsigned short capabilityId, bool enable);
     void InitDisplayNames();
-    // Fills the process-wide tables from this provider (once per process).
+    // Fills the process-wide tables (MeridianLanguageTables) from this provider's spelling
+    // languages unless they are filled; the provider scans first, outside the tables' lock.
     static void FillLanguageTables(MeridianProvider *provider);
     static MeridianProvider *MakeInstance();
     static ProcessSingleton<MeridianProvider> instance;
-    // The process-wide alias table, which the scan fills.
-    static LanguageAliasTable &AliasTable();
 
     // ===== The folder scan (MeridianProviderScan.cpp) ================================
+    // Returns once the folder is scanned. The first caller scans into tables of its own with
+    // no lock held, adds the aliases it found to the process's tables, then publishes
+    // contents under scanLock; callers meanwhile wait on scanDone. A scan that throws leaves
+    // nothing published, and the next caller scans again.
     void EnsureScanned();
-    void ScanDictionaryFolder(const FileURL &dictionaryFolder, std::map<std::string, int> &cache,
-                              const MerFileKindTable &kinds);
-    void ScanSubfolder(unsigned short pattern, const FileURL &subfolder,
-                       std::map<std::string, int> &cache, const MerFileKindTable &kinds,
-                       MeridianScanState &state);
-    void ParseDictionaryFileName(unsigned short pattern, const FileURL &fileFolder,
-                                 const FolderEntry &entry, std::map<std::string, int> &cache,
-                                 const MerFileKindTable &kinds, MeridianScanState &state);
-    void RegisterDictionaryFile(unsigned kind, unsigned short language, unsigned short baseLanguage,
-                                const std::string &base, const std::string &variant);
 
     // ===== The dictionary sets (MeridianProviderDictionarySets.cpp) ===================
     void FillDictionarySet(MeridianDictionarySet *set, unsigned short type,
@@ -190,18 +189,28 @@ private:
 
     typedef std::map<unsigned short, boost::shared_ptr<MeridianPhoneticData>> PhoneticMap;
 
-    // Filled by the scan, read-only afterwards.
-    std::map<unsigned short, std::set<unsigned short>> serviceLanguages;
-    std::vector<unsigned short> languageLists[kServiceTypeCount];
-    std::map<unsigned short, std::unique_ptr<MeridianLanguageFiles>> languageFiles;
-    std::map<std::string, int> engineLanguageCodes;
+    // Published once by the scan (see EnsureScanned), read-only afterwards.
+    MeridianFolderContents contents;
 
-    // Guards dictionarySets.
+    // Guards dictionarySets. The provider owns every set it hands out, by service type and
+    // language, until it goes.
     std::mutex dictionarySetsLock;
-    std::map<unsigned short, std::vector<MeridianDictionarySet *>> dictionarySets; // owned
+    std::map<std::pair<ServiceType, unsigned short>, std::unique_ptr<MeridianDictionarySet>>
+        dictionarySets;
 
-    // Each thread's phonetic data by language.
-    boost::thread_specific_ptr<PhoneticMap> phoneticData;
+    // A thread's phonetic data by language. The thread's slot owns it: it goes when the thread
+    // ends, or with the provider for the thread that deletes it. Slots are found by the
+    // provider's address, which a later provider may be given again: the serial tells data
+    // that a living thread kept of an earlier provider, which is dropped instead of used.
+    struct ThreadPhonetic {
+        std::uint64_t provider;
+        PhoneticMap data;
+    };
+    // The calling thread's phonetic data of this provider, made empty on first use.
+    PhoneticMap &ThreadPhoneticData();
+    // This provider's serial, unique in the process.
+    const std::uint64_t serial;
+    boost::thread_specific_ptr<ThreadPhonetic> phoneticData;
     // Guards sharedPhonetic.
     std::mutex sharedPhoneticLock;
     PhoneticMap sharedPhonetic;
@@ -216,8 +225,13 @@ private:
     std::set<unsigned short> enabledCapabilities;
     std::vector<unsigned> noCompoundLanguages;
 
-    // Guards the scan; scanned is set once it has run.
+    enum class ScanState { kUnscanned, kScanning, kScanned };
+    // Guards scanState, never held across the folder walk; scanDone wakes the callers that
+    // wait for a scan running on another thread.
     std::mutex scanLock;
+    std::condition_variable scanDone;
+    ScanState scanState = ScanState::kUnscanned;
+    // Set once contents is published, so that later calls need no lock.
     std::atomic<bool> scanned;
 };
 

@@ -5,6 +5,7 @@
 #include "core/ServiceTypes.h"
 #include "meridian/MerCoreLex.h"
 #include "meridian/MerEngineLanguage.h"
+#include "meridian/MerFileKindTable.h"
 #include "meridian/MerHsp.h"
 #include "meridian/MerLex.h"
 #include "meridian/MeridianDictionary.h"
@@ -12,6 +13,7 @@
 #include "meridian/MeridianLanguageFiles.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace quorlex {
 
@@ -52,13 +54,13 @@ void MeridianProvider::FillDictionarySetFor(MeridianDictionarySet *set, unsigned
 }
 
 void MeridianProvider::FillSpellingSet(MeridianDictionarySet *set, unsigned short language) {
-    const MeridianLanguageFiles &files = *languageFiles.at(language);
+    const MeridianLanguageFiles &files = *contents.languageFiles.at(language);
     // Only the first core lexicon by name is used.
     const std::vector<MeridianFile> cores = SortedByName(files.GetFiles(kMerFileCoreLexicon));
     if (!cores.empty()) {
-        set->Insert(set->Begin(),
-                    new MeridianDictionary(new MerCoreLex(cores.front().GetPath()), language,
-                                           kMerDictionaryMain, kMerSubtypeCore));
+        set->InsertOwned(set->Begin(), std::make_unique<MeridianDictionary>(
+                                           std::make_unique<MerCoreLex>(cores.front().GetPath()),
+                                           language, kMerDictionaryMain, kMerSubtypeCore));
     }
     // Every thread's services share these lexicons, so they hold phonetic data of the
     // provider's own rather than data of the thread that happens to fill the set.
@@ -68,9 +70,10 @@ void MeridianProvider::FillSpellingSet(MeridianDictionarySet *set, unsigned shor
     const std::vector<MeridianFile> fca = files.GetFiles(kMerFileFcaLexicon);
     const std::vector<MeridianFile> hsp = files.GetFiles(kMerFileTriLexicon);
     if (!fca.empty() && !hsp.empty()) {
-        set->Insert(set->End(),
-                    new MeridianDictionary(new MerHsp(hsp.front().GetPath(), fca.front().GetPath()),
-                                           language, kMerDictionaryMain, kMerSubtypeFull));
+        set->InsertOwned(set->End(),
+                         std::make_unique<MeridianDictionary>(
+                             std::make_unique<MerHsp>(hsp.front().GetPath(), fca.front().GetPath()),
+                             language, kMerDictionaryMain, kMerSubtypeFull));
         triAdded = true;
     }
     // Main lexicons need phonetic data.
@@ -80,10 +83,10 @@ void MeridianProvider::FillSpellingSet(MeridianDictionarySet *set, unsigned shor
     if (mains.empty())
         return;
     auto addMain = [&](const MeridianFile &file, unsigned short type) {
-        MeridianDictionary *dictionary = new MeridianDictionary(
-            new MerLex(file.GetPath(), phonetic), language, type, kMerSubtypeFull);
+        std::unique_ptr<MeridianDictionary> dictionary = std::make_unique<MeridianDictionary>(
+            std::make_unique<MerLex>(file.GetPath(), phonetic), language, type, kMerSubtypeFull);
         dictionary->SetDisplayName(GetDisplayName(file.GetName()));
-        set->Insert(set->End(), dictionary);
+        set->InsertOwned(set->End(), std::move(dictionary));
     };
     if (!triAdded)
         addMain(mains.front(), kMerDictionaryMain);
@@ -96,20 +99,21 @@ void MeridianProvider::FillSpellingSet(MeridianDictionarySet *set, unsigned shor
 
 void MeridianProvider::FillHyphenationSet(MeridianDictionarySet *set, unsigned short language) {
     const std::vector<MeridianFile> patterns =
-        languageFiles.at(language)->GetFiles(kMerFileHyphenation);
+        contents.languageFiles.at(language)->GetFiles(kMerFileHyphenation);
     if (!patterns.empty()) {
-        set->Insert(set->Begin(), new MeridianDictionary(patterns.front().GetPath(), language,
-                                                         kMerDictionaryMain, kMerSubtypeFull));
+        set->InsertOwned(set->Begin(),
+                         std::make_unique<MeridianDictionary>(patterns.front().GetPath(), language,
+                                                              kMerDictionaryMain, kMerSubtypeFull));
     }
 }
 
 void MeridianProvider::FillThesaurusSet(MeridianDictionarySet *set, unsigned short language) {
-    const MeridianLanguageFiles &files = *languageFiles.at(language);
+    const MeridianLanguageFiles &files = *contents.languageFiles.at(language);
     const std::vector<MeridianFile> env = files.GetFiles(kMerFilePhonetic);
     const std::vector<MeridianFile> ths = files.GetFiles(kMerFileThesaurus);
     if (!env.empty() && !ths.empty()) {
-        set->Insert(set->Begin(),
-                    new MeridianDictionary(ths.front().GetPath(), env.front().GetPath(), language,
+        set->InsertOwned(set->Begin(), std::make_unique<MeridianDictionary>(
+                                           ths.front().GetPath(), env.front().GetPath(), language,
                                            kMerDictionaryMain, kMerSubtypeFull));
     }
 }

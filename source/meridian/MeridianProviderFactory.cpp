@@ -4,6 +4,7 @@
 
 #include "LM_exception.h"
 #include "LanguageLocaleTable.h"
+#include "core/ErrorCodes.h"
 #include "core/ProviderManager.h"
 #include "core/ServiceTypes.h"
 #include "core/SpellingManager.h"
@@ -11,6 +12,7 @@
 #include "meridian/MeridianDictionarySet.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace quorlex {
 
@@ -28,7 +30,7 @@ std::vector<unsigned short> const &MeridianProvider::GetServiceTypeList() { retu
 std::vector<unsigned short> const &MeridianProvider::GetLanguageList(unsigned short serviceType) {
     EnsureScanned();
     static const std::vector<unsigned short> none;
-    return serviceType < kServiceTypeCount ? languageLists[serviceType] : none;
+    return serviceType < kServiceTypeCount ? contents.languageLists[serviceType] : none;
 }
 
 std::set<unsigned short> const &MeridianProvider::GetCapabilitySet() {
@@ -38,20 +40,27 @@ std::set<unsigned short> const &MeridianProvider::GetCapabilitySet() {
 IDictionarySet *MeridianProvider::GetDictionarySet(unsigned short serviceType,
                                                    unsigned short language) {
     EnsureScanned();
-    const auto offered = serviceLanguages.find(serviceType);
-    if (offered == serviceLanguages.end() || offered->second.count(language) == 0)
+    const auto offered = contents.serviceLanguages.find(serviceType);
+    if (offered == contents.serviceLanguages.end() || offered->second.count(language) == 0)
         return nullptr;
-    std::lock_guard<std::mutex> guard(dictionarySetsLock);
-    std::vector<MeridianDictionarySet *> &sets = dictionarySets[serviceType];
-    if (language >= sets.size())
-        sets.resize(language + 1, nullptr);
-    if (!sets[language]) {
-        std::unique_ptr<MeridianDictionarySet> set(new MeridianDictionarySet(language));
-        if (languageFiles.count(language))
-            FillDictionarySet(set.get(), serviceType, language);
-        sets[language] = set.release();
+    const std::pair<ServiceType, unsigned short> key(serviceType, language);
+    {
+        std::lock_guard<std::mutex> guard(dictionarySetsLock);
+        const auto found = dictionarySets.find(key);
+        if (found != dictionarySets.end())
+            return found->second.get();
     }
-    return sets[language];
+    // Filled outside the lock (filling loads the provider's phonetic data). A set opens
+    // nothing until a service uses it, so a set that another thread stored meanwhile is kept
+    // and this one only goes again.
+    std::unique_ptr<MeridianDictionarySet> made = std::make_unique<MeridianDictionarySet>(language);
+    if (contents.languageFiles.count(language))
+        FillDictionarySet(made.get(), serviceType, language);
+    std::lock_guard<std::mutex> guard(dictionarySetsLock);
+    std::unique_ptr<MeridianDictionarySet> &stored = dictionarySets[key];
+    if (!stored)
+        stored = std::move(made);
+    return stored.get();
 }
 
 std::vector<IDictionarySet *>
@@ -116,8 +125,12 @@ bool MeridianProvider::IsDefaultProvider() {
     try {
         return ProviderManager::Instance().GetDefaultProvider(kDefaultLocale,
                                                               kServiceTypeSpelling) == this;
-    } catch (const LM_exception &) {
-        return false; // no provider registered "en_US"
+    } catch (const LM_exception &e) {
+        // No provider registered "en_US", or the registry has ended; running out of memory
+        // is no answer.
+        if (e.ErrorCode() == kErrorOutOfMemory)
+            throw;
+        return false;
     }
 }
 

@@ -5,18 +5,32 @@
 #include "FolderContainer2.h"
 #include "LM_exception.h"
 #include "LanguageLocaleTable.h"
+#include "core/ErrorCodes.h"
 #include "core/ServiceTypes.h"
 #include "engine/base/languages.h"
 #include "meridian/MerEngineLanguage.h"
+#include "meridian/MerFileKindTable.h"
 #include "meridian/MerLocaleParts.h"
 #include "meridian/MeridianLanguageFiles.h"
+#include "meridian/MeridianLanguageTables.h"
 
 #include <functional>
 #include <sys/stat.h>
+#include <vector>
 
 namespace quorlex {
 
 namespace {
+
+// The file-name grammars, by the subfolder that holds their files; files right in the
+// dictionary folder follow the first.
+enum NamePatternId : unsigned short {
+    kPatternCode = 0,        // a language code
+    kPatternOrthography = 1, // the code and an orthography
+    kPatternRelease = 2,     // the code, an orthography and a release date
+    kPatternCount = 3,
+    kNoPattern = 0xFFFF,
+};
 
 // The name fields by pattern: the shortest stem, and where the fields stand in it.
 struct NamePattern {
@@ -24,18 +38,15 @@ struct NamePattern {
     std::size_t orthographyLength; // characters 4 to 7
     std::size_t releaseLength;     // characters 8 to 15
 };
-const NamePattern kPatterns[] = {{3, 0, 0}, {7, 4, 0}, {15, 4, 8}};
+const NamePattern kPatterns[kPatternCount] = {{3, 0, 0}, {7, 4, 0}, {15, 4, 8}};
 constexpr std::size_t kCodeLength = 3;
-constexpr unsigned short kNoPattern = 0xFFFF;
 
 // German files of the reformed spelling of 1901 from the release of 1 April 2005 are "de".
 const char kOrthography1901[] = "1901";
 const char kRelease20050401[] = "20050401";
-// Brazilian files of this orthography make no alias for "pt_BR".
-const char kOrthographyWithoutAlias[] = "ORTH";
 
 unsigned short PatternOfFolder(const std::string &name) {
-    for (unsigned short p = 0; p < 3; ++p) {
+    for (unsigned short p = kPatternCode; p < kPatternCount; ++p) {
         if (name == MeridianProvider::kPatternFolders[p])
             return p;
     }
@@ -48,18 +59,152 @@ bool IsLink(const FileURL &path) {
     return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-// Hands each entry of a folder, in the listing's order, with its path to visit. A folder that
-// cannot be listed offers nothing: the scan itself never fails.
-void ForEachEntry(const FileURL &folder,
-                  const std::function<void(const FolderEntry &, const FileURL &)> &visit) {
+// The entries of a folder in the listing's order. A folder that cannot be listed offers what
+// was listed before the failure (nothing, as the listing is read at once): the scan never
+// fails for a folder, only when memory runs out.
+std::vector<FolderEntry> ListFolder(const FileURL &folder) {
+    std::vector<FolderEntry> entries;
     try {
         FolderContainer2 container(folder);
         unsigned short index = 0;
         for (FolderEntry entry = container.begin(index, false); !container.end(index);
              entry = container.next(index))
-            visit(entry, FileURL(folder, entry.name));
-    } catch (const LM_exception &) {
+            entries.push_back(entry);
+    } catch (const LM_exception &e) {
+        if (e.ErrorCode() == kErrorOutOfMemory)
+            throw;
     }
+    return entries;
+}
+
+// Hands each entry of a folder, in the listing's order, with its path to visit.
+void ForEachEntry(const FileURL &folder,
+                  const std::function<void(const FolderEntry &, const FileURL &)> &visit) {
+    for (const FolderEntry &entry : ListFolder(folder))
+        visit(entry, FileURL(folder, entry.name));
+}
+
+// One walk of a dictionary folder into tables of its own: it touches nothing shared, so it
+// needs no lock.
+class FolderScan {
+public:
+    FolderScan(MeridianFolderContents &contents, std::vector<MeridianAliasEntry> &aliases)
+        : contents(contents), aliases(aliases) {}
+
+    void ScanDictionaryFolder(const FileURL &dictionaryFolder);
+
+private:
+    void ScanSubfolder(unsigned short pattern, const FileURL &subfolder);
+    void ParseDictionaryFileName(unsigned short pattern, const FileURL &fileFolder,
+                                 const FolderEntry &entry);
+    void RegisterDictionaryFile(unsigned kind);
+
+    MeridianFolderContents &contents;
+    std::vector<MeridianAliasEntry> &aliases;
+    const MerFileKindTable kinds;
+    // The engine language of each three-letter code met.
+    std::map<std::string, int> engineLanguages;
+    // The previous accepted file's language, so that consecutive files of one language reuse
+    // its record.
+    MeridianLanguageFiles *files = nullptr;
+    unsigned short language = kLanguageUnknown;
+    unsigned short baseLanguage = kLanguageUnknown;
+    std::string base;
+    std::string variant;
+};
+
+void FolderScan::ScanDictionaryFolder(const FileURL &dictionaryFolder) {
+    ForEachEntry(dictionaryFolder, [&](const FolderEntry &entry, const FileURL &path) {
+        if (!entry.isDirectory) {
+            ParseDictionaryFileName(kPatternCode, dictionaryFolder, entry);
+            return;
+        }
+        // Only the pattern folders are read; other folders have no grammar.
+        const unsigned short pattern = PatternOfFolder(entry.name);
+        if (pattern != kNoPattern && !IsLink(path))
+            ScanSubfolder(pattern, path);
+    });
+    // The lists never change after the scan: they are made once here.
+    for (unsigned short type = 0; type < kServiceTypeCount; ++type) {
+        const unsigned short asked =
+            type == kServiceTypeUserDictionary ? kServiceTypeSpelling : type;
+        const auto offered = contents.serviceLanguages.find(asked);
+        if (offered != contents.serviceLanguages.end())
+            contents.languageLists[type].assign(offered->second.begin(), offered->second.end());
+    }
+}
+
+void FolderScan::ScanSubfolder(unsigned short pattern, const FileURL &subfolder) {
+    ForEachEntry(subfolder, [&](const FolderEntry &entry, const FileURL &path) {
+        if (!entry.isDirectory)
+            ParseDictionaryFileName(pattern, subfolder, entry);
+        else if (!IsLink(path))
+            ScanSubfolder(pattern, path);
+    });
+}
+
+void FolderScan::ParseDictionaryFileName(unsigned short pattern, const FileURL &fileFolder,
+                                         const FolderEntry &entry) {
+    if (pattern >= kPatternCount)
+        return;
+    const std::string &name = entry.name;
+    const std::string::size_type dot = name.rfind('.');
+    const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
+    const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot + 1);
+    const NamePattern &fields = kPatterns[pattern];
+    if (stem.size() < fields.shortestStem)
+        return;
+    const std::string code = stem.substr(0, kCodeLength);
+    const std::string orthography = stem.substr(kCodeLength, fields.orthographyLength);
+    const std::string release =
+        stem.substr(kCodeLength + fields.orthographyLength, fields.releaseLength);
+
+    const int engine = MeridianProvider::EngineLanguageFromCode(engineLanguages, code);
+    if (engine == MER_LANG_NONE)
+        return;
+    unsigned short found = EngineLanguageToId(engine);
+    if (found == kLanguageUnknown)
+        return;
+    if (!orthography.empty()) {
+        if (engine == static_cast<int>(MER_GERMAN) && orthography == kOrthography1901 &&
+            release == kRelease20050401) {
+            found = kMerLanguageGermanReform1901;
+        } else {
+            std::string foundBase, foundVariant, joined;
+            SplitLocale(LanguageIdToLocale(found), foundBase, foundVariant);
+            JoinLocale(joined, foundBase, orthography);
+            found = LocaleToLanguageId(joined.c_str());
+            if (found == kLanguageUnknown)
+                return;
+        }
+    }
+    const unsigned kind = kinds.Lookup(extension);
+    if (kind == kMerFileNone)
+        return;
+    if (found != language) {
+        std::unique_ptr<MeridianLanguageFiles> &record = contents.languageFiles[found];
+        if (!record)
+            record = std::make_unique<MeridianLanguageFiles>(fileFolder);
+        files = record.get();
+        SplitLocale(LanguageIdToLocale(found), base, variant);
+        baseLanguage = variant.empty() ? kLanguageUnknown : LocaleToLanguageId(base.c_str());
+        language = found;
+    }
+    files->AddFile(entry, fileFolder, kind, language);
+    RegisterDictionaryFile(kind);
+}
+
+void FolderScan::RegisterDictionaryFile(unsigned kind) {
+    const unsigned short service = MerFileKindService(kind);
+    if (service == kMerNoService)
+        return;
+    std::set<unsigned short> &offered = contents.serviceLanguages[service];
+    if (offered.insert(language).second && baseLanguage != kLanguageUnknown)
+        offered.insert(baseLanguage);
+    // Consecutive files of one language say the same on the aliases: once is enough.
+    MeridianAliasEntry entry{base, variant, language};
+    if (aliases.empty() || !(aliases.back() == entry))
+        aliases.push_back(std::move(entry));
 }
 
 } // namespace
@@ -78,124 +223,37 @@ int MeridianProvider::EngineLanguageFromCode(std::map<std::string, int> &cache,
 void MeridianProvider::EnsureScanned() {
     if (scanned.load(std::memory_order_acquire))
         return;
-    std::lock_guard<std::mutex> guard(scanLock);
-    if (scanned.load(std::memory_order_relaxed))
-        return;
-    const MerFileKindTable kinds;
-    ScanDictionaryFolder(folder, engineLanguageCodes, kinds);
-    // The lists never change after the scan: they are made once here.
-    for (unsigned short type = 0; type < kServiceTypeCount; ++type) {
-        const unsigned short asked = type == kServiceTypeUserDictionary ? kServiceTypeSpelling : type;
-        const auto offered = serviceLanguages.find(asked);
-        if (offered != serviceLanguages.end())
-            languageLists[type].assign(offered->second.begin(), offered->second.end());
-    }
-    scanned.store(true, std::memory_order_release);
-}
-
-void MeridianProvider::ScanDictionaryFolder(const FileURL &dictionaryFolder,
-                                            std::map<std::string, int> &cache,
-                                            const MerFileKindTable &kinds) {
-    MeridianScanState state;
-    ForEachEntry(dictionaryFolder, [&](const FolderEntry &entry, const FileURL &path) {
-        if (!entry.isDirectory) {
-            ParseDictionaryFileName(0, dictionaryFolder, entry, cache, kinds, state);
+    {
+        std::unique_lock<std::mutex> guard(scanLock);
+        scanDone.wait(guard, [this] { return scanState != ScanState::kScanning; });
+        if (scanState == ScanState::kScanned)
             return;
+        scanState = ScanState::kScanning;
+    }
+    // This thread scans, holding no lock; the others wait for it. A scan that fails leaves
+    // nothing behind and hands the scan to the next caller.
+    struct Claim {
+        MeridianProvider &provider;
+        bool published;
+        ~Claim() {
+            {
+                std::lock_guard<std::mutex> guard(provider.scanLock);
+                if (!published)
+                    provider.scanState = ScanState::kUnscanned;
+            }
+            provider.scanDone.notify_all();
         }
-        // Only the three pattern folders are read; other folders have no grammar.
-        const unsigned short pattern = PatternOfFolder(entry.name);
-        if (pattern != kNoPattern && !IsLink(path))
-            ScanSubfolder(pattern, path, cache, kinds, state);
-    });
-}
-
-void MeridianProvider::ScanSubfolder(unsigned short pattern, const FileURL &subfolder,
-                                     std::map<std::string, int> &cache,
-                                     const MerFileKindTable &kinds, MeridianScanState &state) {
-    ForEachEntry(subfolder, [&](const FolderEntry &entry, const FileURL &path) {
-        if (!entry.isDirectory)
-            ParseDictionaryFileName(pattern, subfolder, entry, cache, kinds, state);
-        else if (!IsLink(path))
-            ScanSubfolder(pattern, path, cache, kinds, state);
-    });
-}
-
-void MeridianProvider::ParseDictionaryFileName(unsigned short pattern, const FileURL &fileFolder,
-                                               const FolderEntry &entry,
-                                               std::map<std::string, int> &cache,
-                                               const MerFileKindTable &kinds,
-                                               MeridianScanState &state) {
-    if (pattern > 2)
-        return;
-    const std::string &name = entry.name;
-    const std::string::size_type dot = name.rfind('.');
-    const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
-    const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot + 1);
-    const NamePattern &fields = kPatterns[pattern];
-    if (stem.size() < fields.shortestStem)
-        return;
-    const std::string code = stem.substr(0, kCodeLength);
-    const std::string orthography = stem.substr(kCodeLength, fields.orthographyLength);
-    const std::string release =
-        stem.substr(kCodeLength + fields.orthographyLength, fields.releaseLength);
-
-    const int engine = EngineLanguageFromCode(cache, code);
-    if (engine == 0)
-        return;
-    unsigned short language = EngineLanguageToId(engine);
-    if (language == 0)
-        return;
-    if (!orthography.empty()) {
-        if (engine == static_cast<int>(MER_GERMAN) && orthography == kOrthography1901 &&
-            release == kRelease20050401) {
-            language = kMerLanguageGermanReform1901;
-        } else {
-            std::string base, variant, joined;
-            SplitLocale(LanguageIdToLocale(language), base, variant);
-            JoinLocale(joined, base, orthography);
-            language = LocaleToLanguageId(joined.c_str());
-            if (language == 0)
-                return;
-        }
-    }
-    const unsigned kind = kinds.Lookup(extension);
-    if (kind == kMerFileNone)
-        return;
-    if (language != state.language) {
-        std::unique_ptr<MeridianLanguageFiles> &files = languageFiles[language];
-        if (!files)
-            files.reset(new MeridianLanguageFiles(fileFolder));
-        state.files = files.get();
-        SplitLocale(LanguageIdToLocale(language), state.base, state.variant);
-        state.baseLanguage = state.variant.empty() ? 0 : LocaleToLanguageId(state.base.c_str());
-        state.language = language;
-    }
-    state.files->AddFile(entry, fileFolder, kind, language);
-    RegisterDictionaryFile(kind, language, state.baseLanguage, state.base, state.variant);
-}
-
-void MeridianProvider::RegisterDictionaryFile(unsigned kind, unsigned short language,
-                                              unsigned short baseLanguage, const std::string &base,
-                                              const std::string &variant) {
-    const unsigned short service = MerFileKindService(kind);
-    if (service == kMerNoService)
-        return;
-    std::set<unsigned short> &offered = serviceLanguages[service];
-    if (offered.insert(language).second && baseLanguage != 0)
-        offered.insert(baseLanguage);
-
-    // Providers made by hand (tests) may scan at once; the table is the process's.
-    static std::mutex aliasLock;
-    std::lock_guard<std::mutex> guard(aliasLock);
-    LanguageAliasTable &aliases = AliasTable();
-    const auto found = aliases.find(base);
-    if (found == aliases.end()) {
-        if (!variant.empty() && variant != kOrthographyWithoutAlias)
-            aliases[base] = LanguageAlias{variant, language};
-    } else if (!found->second.variant.empty() &&
-               (variant.empty() || variant > found->second.variant)) {
-        found->second = LanguageAlias{variant, language};
-    }
+    } claim{*this, false};
+    MeridianFolderContents found;
+    std::vector<MeridianAliasEntry> aliases;
+    FolderScan(found, aliases).ScanDictionaryFolder(folder);
+    // The aliases go first, so that a caller that finds the provider scanned finds them too.
+    MeridianLanguageTables::Get().AddAliases(aliases);
+    std::lock_guard<std::mutex> guard(scanLock);
+    contents = std::move(found);
+    scanState = ScanState::kScanned;
+    scanned.store(true, std::memory_order_release);
+    claim.published = true;
 }
 
 } // namespace quorlex

@@ -9,17 +9,18 @@
 #include "LanguageLocaleTable.h"
 #include "TextConversion.h"
 #include "core/ErrorCodes.h"
-#include "core/FileSystem.h"
 #include "core/LanguageFolderName.h"
 #include "core/ProviderManager.h"
 #include "core/TempFiles.h"
 #include "core/UniCharPath.h"
+#include "engine/base/languages.h"
 #include "engine/wordlists/clam.h"
 #include "meridian/ClamBackstore.h"
 #include "meridian/MerBackstore.h"
 #include "meridian/MerEngineLanguage.h"
 #include "meridian/MerNativeText.h"
 #include "meridian/MerPageCache.h"
+#include "meridian/MerTempFileGuard.h"
 #include "meridian/MeridianDictionaryService.h"
 #include "meridian/MeridianHyphenService.h"
 #include "meridian/MeridianPhoneticData.h"
@@ -29,6 +30,7 @@
 #include "userdict/DictionaryManager.h"
 #include "userdict/WordListFile.h"
 
+#include <boost/make_shared.hpp>
 #include <boost/pointer_cast.hpp>
 
 #include <cstdio>
@@ -78,7 +80,7 @@ bool ReadClamWords(const FileURL &file, MeridianPhoneticData *phonetic, WordList
     if (!clam)
         return false;
     MerNativeText converter(phonetic->GetLanguage());
-    char text[256];
+    char text[kMerClamEntryBufferSize];
     mer_clam_rewind(clam);
     while (mer_clam_next(text, sizeof text, clam)) {
         LM_UniString read;
@@ -106,8 +108,8 @@ SpellingService *MeridianProvider::CreateSpellingService(unsigned short language
         MeridianServiceOf(manager->GetDictionaryService(this, resolved));
     if (!dictionaries)
         throw LM_exception(kErrorServiceNotOffered, kNotFound);
-    std::unique_ptr<MeridianSpellingService> service(
-        new MeridianSpellingService(this, dictionaries, mode));
+    std::unique_ptr<MeridianSpellingService> service =
+        std::make_unique<MeridianSpellingService>(this, dictionaries, mode);
     for (unsigned short id : GetEnabledCapabilities())
         service->EnableCapability(id);
     // The service also hears of changes to the user dictionaries of every language.
@@ -142,22 +144,23 @@ HyphenService *MeridianProvider::MakeHyphenationService(unsigned short language,
         MeridianServiceOf(manager->GetDictionaryService(this, language));
     if (!dictionaries)
         throw LM_exception(kErrorServiceNotOffered, kNotFound);
-    std::unique_ptr<MeridianHyphenService> service(
-        oldOrthography ? new MeridianHyphenKKService(dictionaries, userDictionaries)
-                       : new MeridianHyphenService(dictionaries, userDictionaries, mode));
-    return service.release();
+    // The caller owns the service.
+    if (oldOrthography)
+        return new MeridianHyphenKKService(dictionaries, userDictionaries);
+    return new MeridianHyphenService(dictionaries, userDictionaries, mode);
 }
 
 ThesaurusService *MeridianProvider::CreateThesaurusService(unsigned short language,
                                                            unsigned short) {
+    // The caller owns the service.
     return new MeridianThesaurusService(this, language);
 }
 
 boost::shared_ptr<DictionaryService>
 MeridianProvider::CreateDictionaryService(IDictionarySet *userDictionaries,
                                           IDictionarySet *neutralUserDictionaries) {
-    return boost::shared_ptr<DictionaryService>(
-        new MeridianDictionaryService(this, userDictionaries, neutralUserDictionaries));
+    return boost::make_shared<MeridianDictionaryService>(this, userDictionaries,
+                                                         neutralUserDictionaries);
 }
 
 void MeridianProvider::NotifyDictionariesChanged(unsigned short language) {
@@ -214,9 +217,10 @@ unsigned long MeridianProvider::ExportUserDictionaryFile(IDictionary *dictionary
         throw LM_exception(kErrorCannotOpenDictionary, "Creating Clam");
     fchmod(fd, NewFileMode(file));
     close(fd);
+    MerTempFileGuard written{FileURL(temp)};
     unsigned long skipped = 0;
-    try {
-        ClamBackstore store{FileURL(temp), phonetic};
+    {
+        ClamBackstore store{written.GetFile(), phonetic};
         for (auto it = words->Begin(); it != words->End(); ++it) {
             // Pairs and hyphen marks in the engine's units; a word the engine cannot hold
             // whole is left out and counted rather than cut into another word.
@@ -225,14 +229,10 @@ unsigned long MeridianProvider::ExportUserDictionaryFile(IDictionary *dictionary
         }
         if (!store.Close())
             throw LM_exception(kErrorIO, kCannotWriteClam);
-    } catch (...) {
-        RemoveItem(FileURL(temp));
-        throw;
     }
-    if (std::rename(temp.c_str(), file.c_str()) != 0) {
-        RemoveItem(FileURL(temp));
+    if (std::rename(temp.c_str(), file.c_str()) != 0)
         throw LM_exception(kErrorIO, kCannotWriteClam);
-    }
+    written.Keep();
     return skipped;
 }
 
@@ -256,21 +256,23 @@ IDictionary *MeridianProvider::OpenUserDictionaryFile(const LM_FileSpec &path,
             pos >= kCodeLength
                 ? EngineLanguageFromCode(codes, last.substr(pos - kCodeLength, kCodeLength))
                 : 0;
-        language = engine < 1 ? ResolveLanguage(locale) : EngineLanguageToId(engine);
+        language = engine <= static_cast<int>(MER_LANG_NONE) ? ResolveLanguage(locale)
+                                                             : EngineLanguageToId(engine);
     }
     DictionaryManager *manager = &DictionaryManager::Instance();
     // A clam's words are read through the engine into a word list of the process's temporary
     // folder, which the dictionary is opened over: the dictionary's store reads word lists.
     WordListEntries entries;
     if (readOnly && ReadClamWords(file, GetPhoneticData(language), entries)) {
-        const FileURL list = MakeTempFileURL(kTempFileTemplate);
-        try {
-            WriteWordListFile(list, entries);
-        } catch (...) {
-            RemoveItem(list);
-            throw;
-        }
-        return manager->OpenUserDictionary(LM_FileSpec(list.c_str()), name, language, true);
+        // The list goes again when it cannot be written or the dictionary cannot be opened
+        // over it.
+        MerTempFileGuard list(MakeTempFileURL(kTempFileTemplate));
+        WriteWordListFile(list.GetFile(), entries);
+        IDictionary *opened =
+            manager->OpenUserDictionary(LM_FileSpec(list.GetFile().c_str()), name, language, true);
+        if (opened)
+            list.Keep();
+        return opened;
     }
     return manager->OpenUserDictionary(path, name, language, readOnly);
 }

@@ -22,6 +22,7 @@
 #include "userdict/DictionaryManager.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace quorlex {
@@ -91,8 +92,7 @@ MeridianSpellingService::MeridianSpellingService(
     : SpellingService(provider, dictionaries->GetLanguage()), factory(provider),
       parser(MerEngineLanguage(dictionaries->GetLanguage())), ignoreMask(0), caseSensitive(false),
       ignoreSingleLetters(false), dictionaries(dictionaries),
-      engineLanguage(MerEngineLanguage(dictionaries->GetLanguage())), usage(usage),
-      searchPath(nullptr), verifyFlags(0) {
+      engineLanguage(MerEngineLanguage(dictionaries->GetLanguage())), usage(usage), verifyFlags(0) {
     std::memset(&verifyContext, 0, sizeof verifyContext);
     std::memset(&correctContext, 0, sizeof correctContext);
     correctContext.live = 0;
@@ -111,9 +111,12 @@ MeridianSpellingService::~MeridianSpellingService() {
         } catch (...) {
         }
     }
+    // The correction context's tables go first; the path goes with the members.
     mer_correct_free(&correctContext);
-    if (searchPath)
-        mer_searchpath_free(searchPath);
+}
+
+void MeridianSpellingService::SearchPathFree::operator()(mer_searchpath *path) const {
+    mer_searchpath_free(path);
 }
 
 std::uint32_t MeridianSpellingService::VerifyFlags(bool caseSensitiveOn) const {
@@ -126,38 +129,43 @@ std::uint32_t MeridianSpellingService::VerifyFlags(bool caseSensitiveOn) const {
     return flags;
 }
 
+void MeridianSpellingService::DropSearchPath() {
+    mer_correct_free(&correctContext);
+    searchPath.reset();
+}
+
 void MeridianSpellingService::Initialise() {
+    // Until the new path is in place, a failure leaves the service without one: the old path
+    // may hold stores that are about to go, so the service refuses every word until the next
+    // rebuild.
+    struct DropUnlessBuilt {
+        MeridianSpellingService &service;
+        bool built;
+        ~DropUnlessBuilt() {
+            if (!built)
+                service.DropSearchPath();
+        }
+    } drop{*this, false};
     MerSearchList list;
-    mer_searchpath *path = nullptr;
-    try {
-        if (usage == kDictUseUserOnly || usage == kDictUseMainAndUser)
-            list = dictionaries->GetSearchList();
-        if (usage == kDictUseMainOnly || usage == kDictUseMainAndUser) {
-            if (IDictionarySet *set = factory->GetDictionarySet(kServiceTypeSpelling, language)) {
-                for (auto it = set->Begin(); it != set->End(); ++it) {
-                    MeridianDictionary *dictionary = dynamic_cast<MeridianDictionary *>(*it);
-                    if (dictionary && dictionary->IsActive())
-                        list.PushBack(dictionary->GetLexicon());
-                }
+    if (usage == kDictUseUserOnly || usage == kDictUseMainAndUser)
+        list = dictionaries->GetSearchList();
+    if (usage == kDictUseMainOnly || usage == kDictUseMainAndUser) {
+        if (IDictionarySet *set = factory->GetDictionarySet(kServiceTypeSpelling, language)) {
+            for (auto it = set->Begin(); it != set->End(); ++it) {
+                MeridianDictionary *dictionary = dynamic_cast<MeridianDictionary *>(*it);
+                if (dictionary && dictionary->IsActive())
+                    list.PushBack(dictionary->GetLexicon());
             }
         }
-        // Built aside: the contexts move to the new path only once it is complete.
-        path = BuildSearchPath(list);
-    } catch (...) {
-        // The old path may hold stores that are about to go: the service is left without one
-        // and refuses every word until the next rebuild.
-        mer_correct_free(&correctContext);
-        if (searchPath)
-            mer_searchpath_free(searchPath);
-        searchPath = nullptr;
-        throw;
     }
-    verifyFlags = VerifyFlags(caseSensitive);
-    mer_verify_init(path, verifyFlags, engineLanguage, &verifyContext);
-    mer_correct_init(path, MER_CORRECT_ALL, engineLanguage, &correctContext);
-    if (searchPath)
-        mer_searchpath_free(searchPath);
-    searchPath = path;
+    // Built aside: the contexts move to the new path only once it is complete.
+    SearchPath path(BuildSearchPath(list));
+    const std::uint32_t flags = VerifyFlags(caseSensitive);
+    drop.built = true;
+    verifyFlags = flags;
+    mer_verify_init(path.get(), verifyFlags, engineLanguage, &verifyContext);
+    mer_correct_init(path.get(), MER_CORRECT_ALL, engineLanguage, &correctContext);
+    searchPath = std::move(path);
 }
 
 void MeridianSpellingService::OnDictionaryChanged(DictionaryService *source,
@@ -282,34 +290,34 @@ bool MeridianSpellingService::CheckWord(LM_UniString const &word, bool *contextR
 }
 
 ISpellCheckedWord *MeridianSpellingService::GetSuggestions(LM_UniString const &word) {
-    SpellCheckedWord *list = new SpellCheckedWord(dictionaries->GetLanguage());
+    // Released again when the list cannot be made whole; the caller owns it once returned.
+    struct Release {
+        void operator()(SpellCheckedWord *list) const { list->Release(); }
+    };
+    std::unique_ptr<SpellCheckedWord, Release> list(
+        new SpellCheckedWord(dictionaries->GetLanguage()));
     if (word.length() >= kLongWordUnits || IsNonWordText(word) || !searchPath)
-        return list;
-    try {
-        MerWord w(word, engineLanguage);
-        // The word itself first, so that the engine cannot add it again.
-        list->AddSuggestion(word);
-        const MerNativeWord n(word, engineLanguage, false);
-        if (n.length() != 0) {
-            ClassifyWord(n.text());
-            w.SetNative(parser.GetTokenText(), engineLanguage);
-        }
-        if (std::uint16_t **suggestions = mer_u_correct(w.unicode(), &correctContext, 0)) {
-            for (std::uint16_t **s = suggestions; *s; ++s)
-                list->AddSuggestion(LM_UniString(*s));
-        }
-    } catch (...) {
-        list->Release();
-        throw;
+        return list.release();
+    MerWord w(word, engineLanguage);
+    // The word itself first, so that the engine cannot add it again.
+    list->AddSuggestion(word);
+    const MerNativeWord n(word, engineLanguage, false);
+    if (n.length() != 0) {
+        ClassifyWord(n.text());
+        w.SetNative(parser.GetTokenText(), engineLanguage);
+    }
+    if (std::uint16_t **suggestions = mer_u_correct(w.unicode(), &correctContext, 0)) {
+        for (std::uint16_t **s = suggestions; *s; ++s)
+            list->AddSuggestion(LM_UniString(*s));
     }
     list->RemoveSuggestion(word);
-    return list;
+    return list.release();
 }
 
 void MeridianSpellingService::SetCaseSensitive(bool on) {
     if (searchPath) {
         verifyFlags = VerifyFlags(on);
-        mer_verify_init(searchPath, verifyFlags, engineLanguage, &verifyContext);
+        mer_verify_init(searchPath.get(), verifyFlags, engineLanguage, &verifyContext);
     }
     caseSensitive = on;
 }
@@ -321,9 +329,9 @@ void MeridianSpellingService::SetDictionaryUsage(unsigned short newUsage) {
 }
 
 void MeridianSpellingService::SetContext(unsigned context) {
-    if (context == 0)
+    if (context == kSpellingContextNewText)
         parser.NewText();
-    else if (context == 1)
+    else if (context == kSpellingContextEndText)
         parser.EndText();
 }
 

@@ -17,6 +17,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <set>
 
 namespace quorlex {
@@ -30,6 +31,10 @@ constexpr unsigned kSpellingNotFound = 1;
 constexpr unsigned kSpellingRepeatedWord = 2;
 constexpr unsigned kSpellingUncapitalizedStart = 3;
 
+// The moments of a text that SetContext is told of (SpellingContext).
+constexpr unsigned kSpellingContextNewText = 0;
+constexpr unsigned kSpellingContextEndText = 1;
+
 class MeridianSpellingService : public SpellingService {
 public:
     // Builds the search path for the usage (LM_DictUseType) and listens to the dictionary
@@ -39,17 +44,18 @@ public:
                             unsigned short usage);
     ~MeridianSpellingService() override;
 
-    // On event 0: the path is rebuilt (after the own dictionary service was marked stale when
-    // the change came from the "lang_neutral" one).
+    // On kUserDictionariesChanged: the path is rebuilt (after the own dictionary service was marked
+    // stale when the change came from the "lang_neutral" one).
     void OnDictionaryChanged(DictionaryService *source, unsigned const &event) override;
     bool IsWord(LM_UniString const &word) override;
-    // Leaves the status: 0 correct, 1 not found, 2 repeated word, 3 uncapitalised start of a
-    // sentence; *contextReset receives the engine's detail flag.
+    // Leaves the status (kSpellingCorrect, kSpellingNotFound, kSpellingRepeatedWord or
+    // kSpellingUncapitalizedStart); *contextReset receives the engine's detail flag.
     bool CheckWord(LM_UniString const &word, bool *contextReset) override;
     ISpellCheckedWord *GetSuggestions(LM_UniString const &word) override;
     void SetCaseSensitive(bool caseSensitive) override;
     void SetDictionaryUsage(unsigned short usage) override;
-    // 0 a new text begins, 1 the text ends; other values are ignored.
+    // kSpellingContextNewText a new text begins, kSpellingContextEndText the text ends; other
+    // values are ignored.
     void SetContext(unsigned context) override;
     void EnableCapability(unsigned short capabilityId) override;
     void DisableCapability(unsigned short capabilityId) override;
@@ -64,10 +70,19 @@ public:
     bool HasSearchPath() const { return searchPath != nullptr; }
 
 private:
+    struct SearchPathFree {
+        void operator()(mer_searchpath *path) const;
+    };
+    typedef std::unique_ptr<mer_searchpath, SearchPathFree> SearchPath;
+
+    // Builds the search path aside and moves the contexts to it; when the build fails the
+    // service is left without a path.
     void Initialise();
+    // Frees the correction context's tables and the path.
+    void DropSearchPath();
     std::uint32_t VerifyFlags(bool caseSensitiveOn) const;
-    // 1 ignored by an option, 2 ordinary word, 3 repeated, 4 sentence start, 5 uncapitalised
-    // sentence start.
+    // The word's class in its sentence: ignored by an option, ordinary, repeated, a sentence
+    // start or an uncapitalised sentence start.
     int ClassifyWord(const char *word8);
     bool VerifyNative(const char *text, bool &contextReset);
     bool VerifyUnicode(const LM_UniString &word, bool &contextReset);
@@ -75,7 +90,8 @@ private:
     bool AcceptLoneSymbol(bool &contextReset);
 
     IServiceFactory *factory;
-    std::set<unsigned short> enabledCapabilities; // all but 5
+    // All but case-sensitive checking, which caseSensitive holds.
+    std::set<unsigned short> enabledCapabilities;
     MerParser parser;
     std::uint64_t ignoreMask;
     bool caseSensitive;
@@ -85,7 +101,7 @@ private:
     unsigned short usage;
     mer_verify_ctx verifyContext;
     mer_correct_ctx correctContext;
-    mer_searchpath *searchPath; // owned
+    SearchPath searchPath;
     std::uint32_t verifyFlags;
 };
 

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 namespace quorlex {
 
@@ -85,8 +86,11 @@ IThesaurusWord *MeridianThesaurusService::LookUp(LM_UniString const &word) {
     if (count > 0) {
         const unsigned short meanings = static_cast<unsigned short>(
             std::min<std::uint32_t>(count, std::numeric_limits<unsigned short>::max()));
-        result = new MeridianThesaurusWord(this, word, meanings);
-        words.insert(result);
+        // The caller owns the word once it is returned; the service only knows of it.
+        std::unique_ptr<MeridianThesaurusWord> made =
+            std::make_unique<MeridianThesaurusWord>(this, word, meanings);
+        words.insert(made.get());
+        result = made.release();
     }
     current = result;
     return result;
@@ -134,8 +138,8 @@ void MeridianThesaurusService::GetRelatedWords(MeridianThesaurusWord *word, unsi
 
 MeridianThesaurusWord::MeridianThesaurusWord(MeridianThesaurusService *service,
                                              const LM_UniString &word, unsigned short meaningCount)
-    : service(service), word(word), meaningCount(meaningCount), record(new ThesaurusMeaningStrings),
-      cachedIndex(meaningCount) {}
+    : service(service), word(word), meaningCount(meaningCount),
+      record(std::make_unique<ThesaurusMeaningStrings>()), cachedIndex(meaningCount) {}
 
 MeridianThesaurusWord::~MeridianThesaurusWord() {
     if (service)

@@ -24,13 +24,14 @@ struct mer_thes;
 
 class MeridianThesaurusService : public ThesaurusService {
 public:
-    // LM_exception(-202) when the language has no thesaurus, (-1) when it cannot be opened.
+    // LM_exception(kErrorServiceNotOffered) when the language has no thesaurus, (kErrorInternal)
+    // when it cannot be opened.
     MeridianThesaurusService(IServiceFactory *provider, unsigned short language);
     // Words still held by the host answer nothing afterwards.
     ~MeridianThesaurusService() override;
 
     // A new word owned by the caller, or null when the thesaurus has no meaning for it.
-    // LM_exception(-203, "The word length exceed MAX_WORD") for more than 63 units.
+    // LM_exception(kErrorWordTooLong, "The word length exceed MAX_WORD") for more than 63 units.
     IThesaurusWord *LookUp(LM_UniString const &word) override;
     // Corrections of the word that are thesaurus entries, in the engine's order.
     void GetSuggestions(LM_UniString const &word, std::vector<LM_UniString> &out) override;

@@ -2,45 +2,35 @@
 
 #include "LM_exception.h"
 #include "core/ErrorCodes.h"
-#include "core/FileSystem.h"
 #include "core/TempFiles.h"
 #include "meridian/MemoryBackstore.h"
+#include "meridian/MerTempFileGuard.h"
 #include "meridian/UniClamBackstore.h"
 #include "stores/MerUnitTranslation.h"
 
 namespace quorlex {
 
-namespace {
-
-// The engine's code for a word longer than its lists hold.
-
-} // namespace
-
 MeridianUserDictionary::MeridianUserDictionary(DictionaryService *owner,
                                                std::uint32_t engineLanguage,
                                                MeridianPhoneticData *phonetic)
-    : UserDictionaryService(owner), engineLanguage(engineLanguage), added(nullptr),
-      excluded(nullptr), phonetic(phonetic), skippedWords(0) {}
+    : UserDictionaryService(owner), engineLanguage(engineLanguage), phonetic(phonetic),
+      skippedWords(0) {}
 
 MeridianUserDictionary::~MeridianUserDictionary() { Close(); }
 
 void MeridianUserDictionary::Open(FileURL const &, bool readOnly) {
     Close();
-    const FileURL file = MakeTempFileURL(kTempFileTemplate);
-    try {
-        added = new UniClamBackstore(file, phonetic, readOnly, true);
-    } catch (...) {
-        RemoveItem(file);
-        throw;
-    }
-    excluded = new MemoryBackstore(engineLanguage, false);
+    // The unidict's own file, which the store removes when it goes; until the store holds it,
+    // the guard does.
+    MerTempFileGuard file(MakeTempFileURL(kTempFileTemplate));
+    added = std::make_unique<UniClamBackstore>(file.GetFile(), phonetic, readOnly, true);
+    file.Keep();
+    excluded = std::make_unique<MemoryBackstore>(engineLanguage, false);
 }
 
 void MeridianUserDictionary::Close() {
-    delete added;
-    added = nullptr;
-    delete excluded;
-    excluded = nullptr;
+    added.reset();
+    excluded.reset();
 }
 
 void MeridianUserDictionary::AddWords(std::vector<LM_UniString> const &words, unsigned kind) {
@@ -64,9 +54,9 @@ Backstore *MeridianUserDictionary::StoreOf(unsigned kind, const LM_UniString &wo
         // Added words in the engine's units, removed words too, so that a pair or a
         // hyphenated form that goes really goes.
         text = MerTranslateToEngineUnits(word);
-        return added;
+        return added.get();
     }
-    return kind == kWordListExcluded ? excluded : nullptr;
+    return kind == kWordListExcluded ? excluded.get() : nullptr;
 }
 
 void MeridianUserDictionary::AddWord(LM_UniString const &word, unsigned kind) {
@@ -123,8 +113,8 @@ MeridianMemoryUserDictionary::MeridianMemoryUserDictionary(DictionaryService *ow
 
 void MeridianMemoryUserDictionary::Open(FileURL const &, bool) {
     Close();
-    added = new MemoryBackstore(engineLanguage, false);
-    excluded = new MemoryBackstore(engineLanguage, false);
+    added = std::make_unique<MemoryBackstore>(engineLanguage, false);
+    excluded = std::make_unique<MemoryBackstore>(engineLanguage, false);
 }
 
 bool MeridianMemoryUserDictionary::IsFileBacked() { return false; }

@@ -12,6 +12,7 @@
 #include "UserDictionaryService.h"
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -49,8 +50,8 @@ public:
     virtual bool IsFileBacked();
 
     // The stores, null until Open.
-    MerBackstore *GetAddedStore() const { return added; }
-    MemoryBackstore *GetExcludedStore() const { return excluded; }
+    MerBackstore *GetAddedStore() const { return added.get(); }
+    MemoryBackstore *GetExcludedStore() const { return excluded.get(); }
     // Words left out because the engine cannot hold them, since construction.
     std::uint64_t GetSkippedWordCount() const { return skippedWords; }
     std::uint32_t GetEngineLanguage() const { return engineLanguage; }
@@ -60,8 +61,8 @@ protected:
     Backstore *StoreOf(unsigned kind, const LM_UniString &word, LM_UniString &text) const;
 
     std::uint32_t engineLanguage;
-    MerBackstore *added;            // owned
-    MemoryBackstore *excluded;      // owned
+    std::unique_ptr<MerBackstore> added;
+    std::unique_ptr<MemoryBackstore> excluded;
     MeridianPhoneticData *phonetic; // borrowed; may be null
     std::uint64_t skippedWords;
 };

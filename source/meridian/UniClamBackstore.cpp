@@ -4,12 +4,14 @@
 #include "core/ErrorCodes.h"
 #include "core/FileSystem.h"
 #include "core/UniCharPath.h"
+#include "engine/base/languages.h"
 #include "engine/wordlists/unidict.h"
 #include "meridian/MerStatus.h"
 #include "meridian/MerWord.h"
 #include "meridian/MeridianPhoneticData.h"
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace quorlex {
@@ -20,8 +22,13 @@ namespace {
 constexpr std::size_t kUtf8RemoveLimit = 64;
 
 std::uint32_t StoreLanguage(const MeridianPhoneticData *phonetic) {
-    return phonetic ? phonetic->GetLanguage() : 1;
+    return phonetic ? phonetic->GetLanguage() : MER_ENGLISH;
 }
+
+// Closes a unidict that the store has not taken over yet.
+struct UnidictCloser {
+    void operator()(mer_unidict *unidict) const { mer_unidictclose(unidict); }
+};
 
 // The first units of a text, at most count of them.
 std::vector<unsigned short> Head(const LM_UniString &text, std::size_t count) {
@@ -38,25 +45,24 @@ UniClamBackstore::UniClamBackstore(const FileURL &file, MeridianPhoneticData *ph
     : MerBackstore(file, StoreLanguage(phonetic), readOnly), phonetic(phonetic), unidict(nullptr),
       deleteOnClose(deleteOnClose), mayHoldWords(true) {
     std::uint32_t status = 0;
+    std::unique_ptr<mer_unidict, UnidictCloser> opened;
     {
         const UniCharPath unicodePath(file);
-        unidict = mer_u_unidictopen(unicodePath.get(), readOnly ? MER_CLAM_READONLY : 0, &status);
-        if (!unidict && !readOnly) {
+        opened.reset(
+            mer_u_unidictopen(unicodePath.get(), readOnly ? MER_CLAM_READONLY : 0, &status));
+        if (!opened && !readOnly) {
             status = 0;
-            unidict = mer_u_unidictopen(unicodePath.get(), MER_CLAM_CREATE, &status);
+            opened.reset(mer_u_unidictopen(unicodePath.get(), MER_CLAM_CREATE, &status));
         }
     }
-    if (!unidict)
+    if (!opened)
         throw LM_exception(MerStatusToErrorCode(status), MerStatusMessage(status));
-    try {
-        SelectUtf8Clam();
-        SelectLanguageClam();
-        mayHoldWords = HoldsAnEntry();
-    } catch (...) {
-        mer_unidictclose(unidict);
-        unidict = nullptr;
-        throw;
-    }
+    // Closed again when its clams cannot be selected; the store owns it once they are.
+    unidict = opened.get();
+    SelectUtf8Clam();
+    SelectLanguageClam();
+    mayHoldWords = HoldsAnEntry();
+    opened.release();
 }
 
 bool UniClamBackstore::HoldsAnEntry() {

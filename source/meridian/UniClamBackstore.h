@@ -31,11 +31,11 @@ public:
 
     // kBackstoreWordRefused when the engine did not store the word.
     unsigned AddWord(const LM_UniString &word) override;
-    // LM_exception(-400, "Unable to delete from uniclam") when the engine refuses.
+    // LM_exception(kErrorStoreRefused, "Unable to delete from uniclam") when the engine refuses.
     unsigned RemoveWord(const LM_UniString &word) override;
     unsigned Clear() override;
     // The pair as one entry: misspelling, U+0008, correction (63 units of each at most).
-    // LM_exception(-400, "Unable to add to clam") when the engine refuses.
+    // LM_exception(kErrorStoreRefused, "Unable to add to clam") when the engine refuses.
     unsigned AddWordPair(const LM_UniString &misspelling, const LM_UniString &correction) override;
 
     void *GetHandle() override;

@@ -1,18 +1,22 @@
 // The engine-handle wrappers: lazy opens and their errors, the search list and the engine
-// search path made from it, the search locks of shared handles.
+// search path made from it, the search locks of shared handles, the guard of a made file.
 #include "LM_exception.h"
+#include "core/ErrorCodes.h"
+#include "engine/base/status.h"
 #include "engine/verify/verify.h"
 #include "meridian/MerCoreLex.h"
 #include "meridian/MerHsp.h"
 #include "meridian/MerLex.h"
 #include "meridian/MerSearchList.h"
 #include "meridian/MerStatus.h"
+#include "meridian/MerTempFileGuard.h"
 #include "meridian/MerWordCache.h"
 #include "meridian/MeridianPhoneticData.h"
 #include "meridian/MeridianTestData.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -34,8 +38,16 @@ template <typename F> std::pair<short, std::string> Thrown(F f) {
 }
 
 TEST(MerStatusToErrorCode, MapsEveryOpenStatus) {
-    const std::pair<std::uint32_t, short> cases[] = {{0, 0},    {1, -2},   {2, -301}, {3, -4},
-                                                     {4, -300}, {5, -303}, {6, 6},    {9, 9}};
+    const std::pair<std::uint32_t, short> cases[] = {
+        {MER_OK, 0},
+        {ERR_ALLOC, kErrorOutOfMemory},
+        {ERR_OPEN, kErrorCannotOpenDictionary},
+        {ERR_IO, kErrorIO},
+        {ERR_TYPE, kErrorWrongFileType},
+        {ERR_VERSION, kErrorWrongFileVersion},
+        {ERR_LANGUAGE, static_cast<short>(ERR_LANGUAGE)},
+        {9, 9},
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.first);
         EXPECT_EQ(MerStatusToErrorCode(c.first), c.second);
@@ -173,6 +185,35 @@ TEST(MerSearchList, AnItemThatCannotOpenFailsTheWholePath) {
     MerSearchList list;
     list.PushBack(&missing);
     EXPECT_EQ(Thrown([&] { BuildSearchPath(list); }).second, "MerCoreLex");
+}
+
+TEST(MerTempFileGuard, RemovesTheFileUnlessKept) {
+    struct Case {
+        const char *name;
+        bool keep;
+        bool fail;
+        bool stays;
+    };
+    const Case cases[] = {
+        {"kept", true, false, true},
+        {"left", false, false, false},
+        {"failed", false, true, false},
+    };
+    TempDir dir;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file(c.name);
+        test::WriteText(path, "x");
+        try {
+            MerTempFileGuard guard{FileURL(path)};
+            if (c.fail)
+                throw LM_exception(kErrorIO);
+            if (c.keep)
+                guard.Keep();
+        } catch (const LM_exception &) {
+        }
+        EXPECT_EQ(std::filesystem::exists(path), c.stays);
+    }
 }
 
 } // namespace

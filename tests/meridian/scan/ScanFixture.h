@@ -8,11 +8,31 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace quorlex::test {
+
+// What each of count threads answers when they all call ask at once: they start together, so
+// that the others ask while the first one is still at work.
+template <class Ask> auto AskAtOnce(int count, Ask ask) -> std::vector<decltype(ask())> {
+    std::promise<void> start;
+    const std::shared_future<void> go = start.get_future().share();
+    std::vector<std::future<decltype(ask())>> asked;
+    for (int t = 0; t < count; ++t) {
+        asked.push_back(std::async(std::launch::async, [&ask, go] {
+            go.wait();
+            return ask();
+        }));
+    }
+    start.set_value();
+    std::vector<decltype(ask())> answers;
+    for (auto &answer : asked)
+        answers.push_back(answer.get());
+    return answers;
+}
 
 class ScanFixture : public ::testing::Test {
 protected:

@@ -5,6 +5,8 @@
 #include "IDictionary.h"
 #include "IDictionarySet.h"
 #include "ScanFixture.h"
+#include "core/ServiceTypes.h"
+#include "meridian/MerEngineLanguage.h"
 #include "meridian/MeridianLanguageFiles.h"
 #include "meridian/MeridianProvider.h"
 #include "meridian/MeridianTestData.h"
@@ -144,6 +146,22 @@ TEST_F(ScanTest, DictionarySetsAreCachedPerTypeAndLanguage) {
     std::vector<IDictionarySet *> out;
     Provider().GetDictionarySets(0, {2}, out);
     EXPECT_EQ(out, std::vector<IDictionarySet *>{set});
+}
+
+TEST_F(ScanTest, ThreadsAskingAtOnceShareTheOneScan) {
+    Touch({"usa.lex", "frn.hyp", "NC-L3S4PNTX/grm1996a.lex"});
+    MeridianProvider &provider = Provider();
+    const auto answers = test::AskAtOnce(8, [&provider] {
+        return std::make_pair(&provider.GetLanguageList(kServiceTypeSpelling),
+                              provider.GetLanguageFiles(kMerLanguageEnglishUS));
+    });
+    EXPECT_EQ(*answers.front().first, (Numbers{kMerLanguageEnglishUS, kMerLanguageGermanDE, 43}));
+    EXPECT_NE(answers.front().second, nullptr);
+    for (std::size_t t = 1; t < answers.size(); ++t) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(answers[t], answers.front());
+    }
+    EXPECT_EQ(Languages(kServiceTypeHyphenation), Numbers{4});
 }
 
 } // namespace

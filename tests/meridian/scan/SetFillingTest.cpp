@@ -5,7 +5,9 @@
 #include "IDictionarySet.h"
 #include "LM_exception.h"
 #include "ScanFixture.h"
+#include "core/ServiceTypes.h"
 #include "meridian/MerCoreLex.h"
+#include "meridian/MerEngineLanguage.h"
 #include "meridian/MerHsp.h"
 #include "meridian/MerLex.h"
 #include "meridian/MeridianDictionary.h"
@@ -17,6 +19,9 @@
 
 #include <cstring>
 #include <filesystem>
+#include <future>
+#include <iterator>
+#include <new>
 #include <string>
 #include <thread>
 #include <typeinfo>
@@ -174,6 +179,28 @@ TEST_F(SetFillingTest, LexiconsOfEveryThreadShareTheProvidersPhoneticData) {
     EXPECT_EQ(lexicon->GetPhoneticData()->GetLanguage(), 1u);
 }
 
+TEST_F(SetFillingTest, ThreadsFillingAtOnceShareOneSetAndOnePhoneticData) {
+    Phonetic("usa.env");
+    Touch({"usa.clx", "usa.lex"});
+    MeridianProvider &provider = Provider();
+    const auto answers = test::AskAtOnce(8, [&provider] {
+        IDictionarySet *set =
+            provider.GetDictionarySet(kServiceTypeSpelling, kMerLanguageEnglishUS);
+        return std::make_pair(set, provider.GetSharedPhoneticData(kMerLanguageEnglishUS).get());
+    });
+    const auto &first = answers.front();
+    ASSERT_NE(first.first, nullptr);
+    ASSERT_NE(first.second, nullptr);
+    for (std::size_t t = 1; t < answers.size(); ++t) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(answers[t], first);
+    }
+    // The set's main lexicon reads the phonetic data that every thread was given.
+    EXPECT_EQ(Rows(kServiceTypeSpelling, kMerLanguageEnglishUS).size(), 2u);
+    auto *main = static_cast<MeridianDictionary *>(*std::next(first.first->Begin()));
+    EXPECT_EQ(dynamic_cast<MerLex *>(main->GetLexicon())->GetPhoneticData(), first.second);
+}
+
 TEST_F(SetFillingTest, EachThreadLoadsItsOwnPhoneticDataAndNeutralUsesEnglish) {
     Phonetic("usa.env");
     Touch({"frn.lex"});
@@ -187,6 +214,37 @@ TEST_F(SetFillingTest, EachThreadLoadsItsOwnPhoneticDataAndNeutralUsesEnglish) {
     std::thread([&] { other = Provider().GetPhoneticData(2); }).join();
     EXPECT_NE(other, nullptr);
     EXPECT_NE(other, neutral);
+}
+
+TEST(MeridianThreadPhonetic, AProviderMadeWhereAnotherWasFindsNoneOfItsData) {
+    // Two providers one after the other in the same storage, and one thread that lives
+    // through both: the second provider's folder has no phonetic data, so the thread must
+    // find none, although its slot for that address still holds the first provider's.
+    TempDir withData;
+    TempDir without;
+    const std::string folder = withData.path() + "/Providers/Meridian/11.00";
+    fs::create_directories(folder);
+    ASSERT_TRUE(test::BuildEnglishPhonetic(folder + "/usa.env"));
+    alignas(MeridianProvider) unsigned char storage[sizeof(MeridianProvider)];
+    MeridianProvider *provider = new (storage) MeridianProvider(FileURL(withData.path()));
+    std::promise<void> firstAsk, secondAsk;
+    std::promise<bool> firstFound, secondFound, secondFoundAtOnce;
+    std::thread thread([&] {
+        firstAsk.get_future().wait();
+        firstFound.set_value(provider->GetPhoneticData(kMerLanguageEnglishUS) != nullptr);
+        secondAsk.get_future().wait();
+        secondFoundAtOnce.set_value(provider->FindPhoneticData(kMerLanguageEnglishUS) != nullptr);
+        secondFound.set_value(provider->GetPhoneticData(kMerLanguageEnglishUS) != nullptr);
+    });
+    firstAsk.set_value();
+    EXPECT_TRUE(firstFound.get_future().get());
+    provider->~MeridianProvider();
+    provider = new (storage) MeridianProvider(FileURL(without.path()));
+    secondAsk.set_value();
+    EXPECT_FALSE(secondFoundAtOnce.get_future().get());
+    EXPECT_FALSE(secondFound.get_future().get());
+    thread.join();
+    provider->~MeridianProvider();
 }
 
 TEST_F(SetFillingTest, CapabilitiesStartWithCaseSensitiveChecking) {
