@@ -21,7 +21,7 @@ MeridianPhoneticData::MeridianPhoneticData(const FileURL &file) : data(nullptr) 
 MeridianPhoneticData::~MeridianPhoneticData() { mer_phon_free(data); }
 
 std::uint32_t MeridianPhoneticData::GetLanguage() const {
-    return data ? data->language : MER_ENGLISH;
+    return data ? data->language : static_cast<std::uint32_t>(MER_ENGLISH);
 }
 
 } // namespace quorlex
