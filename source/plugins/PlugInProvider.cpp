@@ -17,8 +17,6 @@
 #include "plugins/PlugInWordSpellingService.h"
 #include "plugins/TypeLib.h"
 
-#include <boost/intrusive_ptr.hpp>
-
 #include <algorithm>
 
 namespace quorlex {
@@ -44,10 +42,7 @@ typedef boost::intrusive_ptr<IQVPProvider> HeldProvider;
 PlugInProvider::PlugInProvider(FileURL const &bundle_)
     : bundle(bundle_), classId(), interfaceId(IID_IQVPProvider) {}
 
-PlugInProvider::~PlugInProvider() {
-    if (pluginInterface)
-        pluginInterface->Release();
-}
+PlugInProvider::~PlugInProvider() = default;
 
 // ----- Filling --------------------------------------------------------------------------
 
@@ -167,10 +162,35 @@ bool PlugInProvider::HasServiceType(unsigned short type) const {
 }
 
 IQVPProvider *PlugInProvider::GetPlugInInterface() {
-    // Held for the whole creation: the plug-in's provider object is made once.
-    std::lock_guard<std::mutex> interfaceLocker(interfaceLock);
+    std::unique_lock<std::mutex> interfaceLocker(interfaceLock);
+    // Another thread is making the object: its outcome is waited for. When it failed, this
+    // thread tries in its turn.
+    interfaceSettled.wait(interfaceLocker, [this] { return !makingInterface; });
     if (pluginInterface)
-        return pluginInterface;
+        return pluginInterface.get();
+    makingInterface = true;
+    interfaceLocker.unlock();
+
+    // The making ends in any case: a failure leaves nothing made, so the next caller (a waiting
+    // thread or a later call) tries again.
+    struct MakingEnds {
+        PlugInProvider &provider;
+        boost::intrusive_ptr<IQVPProvider> made;
+        ~MakingEnds() {
+            {
+                std::lock_guard<std::mutex> settledLocker(provider.interfaceLock);
+                provider.pluginInterface = std::move(made);
+                provider.makingInterface = false;
+            }
+            provider.interfaceSettled.notify_all();
+        }
+    } making{*this, nullptr};
+    // The module is loaded and the plug-in called with no lock held.
+    making.made = MakePlugInInterface();
+    return making.made.get();
+}
+
+boost::intrusive_ptr<IQVPProvider> PlugInProvider::MakePlugInInterface() {
     void *made = nullptr;
     if (classObjectSource) {
         if (classObjectSource(interfaceId, &made) < 0)
@@ -195,8 +215,8 @@ IQVPProvider *PlugInProvider::GetPlugInInterface() {
     }
     if (!made)
         throw LM_exception(kPlugInIIDMismatch.code, kPlugInIIDMismatch.text);
-    pluginInterface = static_cast<IQVPProvider *>(made);
-    return pluginInterface;
+    // The reference the plug-in gave passes to the holder.
+    return boost::intrusive_ptr<IQVPProvider>(static_cast<IQVPProvider *>(made), false);
 }
 
 bool PlugInProvider::IsServiceSupported(PlugInProvider *provider, unsigned short type,

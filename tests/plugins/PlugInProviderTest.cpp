@@ -11,6 +11,8 @@
 #include "PlugInTestSupport.h"
 #include "SpellingService.h"
 #include "ThesaurusService.h"
+#include "VemoUDPlugin/PlugInProviderFactory.h"
+#include "VemoUDPlugin/Server.h"
 #include "VemoUDPlugin/VemoUDPluginEntryPoints.h"
 #include "core/ProviderManager.h"
 #include "plugins/PlugInDictionary.h"
@@ -19,6 +21,8 @@
 #include "plugins/PlugInProvider.h"
 #include "support/ServiceTestSupport.h"
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -193,29 +197,85 @@ TEST_F(FakeBundleProvider, MergesAnUpdateWithItsBase) {
     EXPECT_EQ(hyphenate("en_US"), std::make_pair(1u, 0u));
 }
 
-TEST_F(FakeBundleProvider, MakesThePlugInsProviderObjectOnce) {
+// Runs get on count threads that start together; each thread's answer (or the text of what it
+// threw) in its place. The plug-in's creation hook waits until every thread has come to its
+// call, so that the threads ask while the object is being made.
+template <class Answer>
+std::vector<Answer> OnThreadsAtOnce(std::size_t count, fakeplugin::Script &script,
+                                    const std::function<Answer()> &get,
+                                    std::vector<std::string> &thrown) {
+    std::vector<Answer> answers(count);
+    thrown.assign(count, std::string());
+    std::atomic<bool> go{false};
+    std::atomic<std::size_t> asking{0};
+    script.whileCreating = [&] {
+        while (asking.load() < count)
+            std::this_thread::yield();
+    };
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < count; ++i) {
+        threads.emplace_back([&, i] {
+            while (!go.load())
+                std::this_thread::yield();
+            ++asking;
+            try {
+                answers[i] = get();
+            } catch (const LM_exception &e) {
+                thrown[i] = std::to_string(e.ErrorCode()) + " " + e.what();
+            }
+        });
+    }
+    go = true;
+    for (std::thread &t : threads)
+        t.join();
+    script.whileCreating = nullptr;
+    return answers;
+}
+
+TEST_F(FakeBundleProvider, MakesThePlugInsProviderObjectOnceForEveryThread) {
     std::unique_ptr<PlugInProvider> provider = MakeSpeller();
     ASSERT_TRUE(provider);
     fakeplugin::Script *script = scripts["Speller"];
-    // A failure is not kept: the next need tries again.
+    const std::function<IQVPProvider *()> get = [&] { return provider->GetPlugInInterface(); };
+    constexpr std::size_t kThreads = 8;
+    std::vector<std::string> thrown;
+
+    // A failure is not kept: each thread that asked tries in its turn, never two at once, and
+    // nothing is left over.
     script->failures[Call::CreateProvider] = E_FAIL;
-    EXPECT_EQ(ThrownBy([&] { provider->GetPlugInInterface(); }),
-              (Thrown{-501, "IID does not match"}));
+    std::vector<IQVPProvider *> seen = OnThreadsAtOnce(kThreads, *script, get, thrown);
+    for (std::size_t i = 0; i < kThreads; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen[i], nullptr);
+        EXPECT_EQ(thrown[i], "-501 IID does not match");
+    }
+    EXPECT_EQ(script->Calls(Call::CreateProvider), kThreads);
+    EXPECT_EQ(script->mostCreatingAtOnce, 1);
+    EXPECT_EQ(script->Made(Kind::Provider), 0);
     script->failures.clear();
 
-    std::vector<IQVPProvider *> seen(8, nullptr);
-    std::vector<std::thread> threads;
-    for (std::size_t i = 0; i < seen.size(); ++i)
-        threads.emplace_back([&, i] { seen[i] = provider->GetPlugInInterface(); });
-    for (std::thread &t : threads)
-        t.join();
-    for (IQVPProvider *p : seen)
-        EXPECT_EQ(p, seen[0]);
-    EXPECT_NE(seen[0], nullptr);
-    EXPECT_EQ(script->Calls(Call::CreateProvider), 2u);
+    // Made exactly once; every thread gets that one object.
+    seen = OnThreadsAtOnce(kThreads, *script, get, thrown);
+    EXPECT_EQ(script->Calls(Call::CreateProvider), kThreads + 1);
+    EXPECT_EQ(script->mostCreatingAtOnce, 1);
+    EXPECT_EQ(script->Made(Kind::Provider), 1);
     EXPECT_EQ(script->Live(Kind::Provider), 1);
+    ASSERT_NE(seen[0], nullptr);
+    for (std::size_t i = 0; i < kThreads; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen[i], seen[0]);
+        EXPECT_EQ(thrown[i], "");
+    }
     EXPECT_EQ(provider->GetPlugInInterface(), seen[0]);
-    EXPECT_EQ(script->Calls(Call::CreateProvider), 2u);
+    EXPECT_EQ(script->Calls(Call::CreateProvider), kThreads + 1);
+    // The provider holds exactly one reference: no thread's call left one behind or gave one
+    // back.
+    EXPECT_EQ(seen[0]->AddRef(), 2u);
+    EXPECT_EQ(seen[0]->Release(), 1u);
+    // ... which it gives back when it goes.
+    provider.reset();
+    EXPECT_EQ(script->Live(Kind::Provider), 0);
+    EXPECT_EQ(script->Made(Kind::Provider), 1);
 }
 
 TEST(PlugInProviderInterface, ABundleThatIsGoneIsATypeNotFound) {
@@ -224,18 +284,26 @@ TEST(PlugInProviderInterface, ABundleThatIsGoneIsATypeNotFound) {
     EXPECT_EQ(ThrownBy([&] { provider.GetPlugInInterface(); }), (Thrown{-501, "type not found"}));
 }
 
-TEST(PlugInProviderInterface, TheCompiledInPlugInIsReachedWithoutABundle) {
-    PlugInProvider provider{FileURL()};
-    provider.SetClassID(CLSID_VemoUDPlugin);
-    provider.SetClassObjectSource(&VemoUDPluginGetClassObject);
-    IQVPProvider *plugin = provider.GetPlugInInterface();
+TEST(PlugInProviderInterface, TheCompiledInPlugInIsReachedWithoutABundleAndGivenBack) {
+    // The compiled-in plug-in counts the provider objects it has made and not yet destroyed.
+    const int before = QVUDPlugin::InstanceCountForFactory(QVUDPlugin::FactoryID());
+    auto provider = std::make_unique<PlugInProvider>(FileURL());
+    provider->SetClassID(CLSID_VemoUDPlugin);
+    provider->SetClassObjectSource(&VemoUDPluginGetClassObject);
+    IQVPProvider *plugin = provider->GetPlugInInterface();
     ASSERT_NE(plugin, nullptr);
+    EXPECT_EQ(QVUDPlugin::InstanceCountForFactory(QVUDPlugin::FactoryID()), before + 1);
     void *same = nullptr;
     EXPECT_EQ(plugin->QueryInterface(IID_IQVPProvider, &same), S_OK);
     EXPECT_EQ(same, plugin);
-    plugin->Release();
-    // Kept while the provider lives; the provider gives its reference back when it goes.
-    EXPECT_EQ(provider.GetPlugInInterface(), plugin);
+    // The provider's reference and the one QueryInterface gave.
+    EXPECT_EQ(plugin->Release(), 1u);
+    // Kept while the provider lives, without making another.
+    EXPECT_EQ(provider->GetPlugInInterface(), plugin);
+    EXPECT_EQ(QVUDPlugin::InstanceCountForFactory(QVUDPlugin::FactoryID()), before + 1);
+    // The provider gives its one reference back when it goes, and the object goes with it.
+    provider.reset();
+    EXPECT_EQ(QVUDPlugin::InstanceCountForFactory(QVUDPlugin::FactoryID()), before);
 }
 
 TEST_F(FakeBundleProvider, ReadsTheOptionsOnceAndSwitchesThemInThePlugIn) {
