@@ -391,7 +391,7 @@ SpellingService *PlugInProvider::CreateSpellingService(unsigned short language,
 
 SpellingService *PlugInProvider::CreateSpellingService(std::string const &locale,
                                                        unsigned short mode) {
-    if (!IsServiceSupported(this, kServiceTypeSpelling, locale, 0))
+    if (!IsServiceSupported(this, kServiceTypeSpelling, locale, kUserDictionaryForSpelling))
         throw LM_exception(kErrorNotAvailable, kSpellingNotSupported);
     IServiceFactory *udProvider = FindDictionaryServiceProvider(locale, kUserDictionaryForSpelling);
     const boost::shared_ptr<DictionaryService> dictionaries =
@@ -413,7 +413,7 @@ HyphenService *PlugInProvider::CreateHyphenationService(unsigned short language,
 
 HyphenService *PlugInProvider::CreateHyphenationService(std::string const &locale,
                                                         unsigned short mode) {
-    if (!IsServiceSupported(this, kServiceTypeHyphenation, locale, 0))
+    if (!IsServiceSupported(this, kServiceTypeHyphenation, locale, kUserDictionaryForHyphenation))
         throw LM_exception(kErrorNotAvailable, kProviderFailure);
     IServiceFactory *udProvider =
         FindDictionaryServiceProvider(locale, kUserDictionaryForHyphenation);
@@ -436,7 +436,7 @@ HyphenService *PlugInProvider::CreateHyphenationService(std::string const &local
 
 ThesaurusService *PlugInProvider::CreateThesaurusService(unsigned short language, unsigned short) {
     const std::string locale = ProviderManager::Instance().GetLanguageName(language);
-    if (!IsServiceSupported(this, kServiceTypeThesaurus, locale, 0))
+    if (!IsServiceSupported(this, kServiceTypeThesaurus, locale, kUserDictionaryForSpelling))
         throw LM_exception(kErrorServiceNotOffered, kThesaurusNotSupported);
     void *thesaurus = QueryService(GetPlugInInterface(), IID_IQVPThesaurus);
     if (!thesaurus)
@@ -453,7 +453,7 @@ PlugInProvider::CreateDictionaryService(IDictionarySet *userDictionaries,
         return boost::shared_ptr<DictionaryService>();
     const std::string locale =
         ProviderManager::Instance().GetLanguageName(userDictionaries->GetLanguage());
-    if (!IsServiceSupported(this, kServiceTypeUserDictionary, locale, 0))
+    if (!IsServiceSupported(this, kServiceTypeUserDictionary, locale, kUserDictionaryForSpelling))
         return boost::shared_ptr<DictionaryService>();
     return boost::shared_ptr<DictionaryService>(new PlugInDictionaryService(
         this, GetPlugInInterface(), userDictionaries, neutralUserDictionaries, locale));

@@ -3,6 +3,7 @@
 #include "IServiceFactory.h"
 #include "LM_DictUseType.h"
 #include "LM_exception.h"
+#include "LanguageLocaleTable.h"
 #include "core/NonWordCharacterTable.h"
 #include "core/SpellCheckedWord.h"
 #include "core/SpellingManager.h"
@@ -29,7 +30,7 @@ PlugInWordSpellingService::PlugInWordSpellingService(
     IProvider *provider_, boost::intrusive_ptr<IQVPWordBasedSpellChecker> const &checker_,
     std::string const &locale, boost::shared_ptr<DictionaryService> const &dictionaries,
     unsigned short mode)
-    : SpellingService(provider_, 0), PlugInUserDictionaryBinding(this, dictionaries),
+    : SpellingService(provider_, kLanguageUnknown), PlugInUserDictionaryBinding(this, dictionaries),
       checker(checker_) {
     dictionaryUse = mode;
     CheckPlugInResult(checker->Initialize(locale.c_str()), kPlugInInitSpellChecker);

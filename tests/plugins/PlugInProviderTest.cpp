@@ -14,6 +14,7 @@
 #include "VemoUDPlugin/PlugInProviderFactory.h"
 #include "VemoUDPlugin/Server.h"
 #include "VemoUDPlugin/VemoUDPluginEntryPoints.h"
+#include "core/ErrorCodes.h"
 #include "core/ProviderManager.h"
 #include "plugins/PlugInDictionary.h"
 #include "plugins/PlugInDictionarySet.h"
@@ -40,6 +41,9 @@ const LanguageIndex kGerman = LocaleToLanguageId("de_DE");
 const LanguageIndex kFrench = LocaleToLanguageId("fr_FR");
 
 typedef std::vector<unsigned short> Numbers;
+
+// A language number that no provider registered.
+constexpr LanguageIndex kUnregisteredLanguage = 9999;
 
 // A provider read from a fake bundle with the given lines after the type lines.
 class FakeBundleProvider : public ::testing::Test {
@@ -77,13 +81,13 @@ TEST(PlugInProviderLanguages, KeepsOneNumberPerServiceAndEveryLocaleGiven) {
     PlugInProvider provider{FileURL()};
     provider.AddService(kServiceTypeSpelling);
     provider.AddService(kServiceTypeUserDictionary);
-    provider.AddLanguage("de_DE", kServiceTypeSpelling, 0);
-    provider.AddLanguage("de_DE", kServiceTypeSpelling, 0);
+    provider.AddLanguage("de_DE", kServiceTypeSpelling, kUserDictionaryForSpelling);
+    provider.AddLanguage("de_DE", kServiceTypeSpelling, kUserDictionaryForSpelling);
     provider.AddLanguage("lang_neutral", kServiceTypeUserDictionary, kUserDictionaryForHyphenation);
     provider.AddLanguage("en_US", kServiceTypeUserDictionary, kUserDictionaryForSpelling);
     provider.AddLanguage("en_US", kServiceTypeUserDictionary, kUserDictionaryForSpelling);
     // A type outside the four adds nothing.
-    provider.AddLanguage("fr_FR", 7, 0);
+    provider.AddLanguage("fr_FR", kServiceTypeUnknown, kUserDictionaryForSpelling);
 
     EXPECT_EQ(provider.GetLanguageList(kServiceTypeSpelling), Numbers{kGerman});
     // "lang_neutral" never joins the user-dictionary list; the declared lists keep repeats.
@@ -92,8 +96,9 @@ TEST(PlugInProviderLanguages, KeepsOneNumberPerServiceAndEveryLocaleGiven) {
               (Numbers{kEnglish, kEnglish}));
     EXPECT_EQ(provider.GetDeclaredLanguageList(kUserDictionaryForHyphenation),
               Numbers{kLanguageNeutral});
-    EXPECT_TRUE(provider.GetDeclaredLanguageList(5).empty());
-    EXPECT_TRUE(provider.GetLanguageList(9).empty());
+    // A sub-kind or a type that is none has no list.
+    EXPECT_TRUE(provider.GetDeclaredLanguageList(kUserDictionaryForHyphenation + 1).empty());
+    EXPECT_TRUE(provider.GetLanguageList(kServiceTypeUnknown).empty());
     std::vector<std::string> names;
     provider.GetLanguageNames(names);
     EXPECT_EQ(names,
@@ -112,20 +117,20 @@ TEST(PlugInProviderLanguages, KeepsOneNumberPerServiceAndEveryLocaleGiven) {
     EXPECT_EQ(placeholder->GetAddedWords(), nullptr);
     EXPECT_EQ(provider.GetDictionarySet(kServiceTypeUserDictionary, kLanguageNeutral)->Size(), 1u);
     EXPECT_EQ(ThrownBy([&] { provider.GetDictionarySet(kServiceTypeThesaurus, kGerman); }),
-              (Thrown{-202, "PlugInProvider"}));
+              (Thrown{kErrorServiceNotOffered, "PlugInProvider"}));
     EXPECT_EQ(ThrownBy([&] { provider.GetDictionarySet(kServiceTypeSpelling, kFrench); }),
-              (Thrown{-201, "PlugInProvider"}));
+              (Thrown{kErrorNotAvailable, "PlugInProvider"}));
     EXPECT_EQ(ThrownBy([&] {
                   provider.GetDictionarySetList(kServiceTypeSpelling, {kGerman, kFrench});
               }),
-              (Thrown{-201, "PlugInProvider"}));
+              (Thrown{kErrorNotAvailable, "PlugInProvider"}));
     EXPECT_EQ(provider.GetDictionarySetList(kServiceTypeSpelling, {kGerman, kGerman}).size(), 2u);
 }
 
 TEST(PlugInProviderLanguages, GivesLocalesTheRegistryDidNotKnowNumbersOfTheirOwn) {
     PlugInProvider provider{FileURL()};
     provider.AddService(kServiceTypeSpelling);
-    provider.AddLanguage("xx_PLUGIN", kServiceTypeSpelling, 0);
+    provider.AddLanguage("xx_PLUGIN", kServiceTypeSpelling, kUserDictionaryForSpelling);
     const LanguageIndex number = ProviderManager::GetInstance()->GetLanguageIndex("xx_PLUGIN");
     EXPECT_GE(number, kFirstRunTimeLanguage);
     EXPECT_EQ(provider.GetLanguageList(kServiceTypeSpelling), Numbers{number});
@@ -197,15 +202,15 @@ TEST_F(FakeBundleProvider, MergesAnUpdateWithItsBase) {
     EXPECT_EQ(hyphenate("en_US"), std::make_pair(1u, 0u));
 }
 
-// Runs get on count threads that start together; each thread's answer (or the text of what it
-// threw) in its place. The plug-in's creation hook waits until every thread has come to its
+// Runs get on count threads that start together; each thread's answer and what it threw in
+// its place. The plug-in's creation hook waits until every thread has come to its
 // call, so that the threads ask while the object is being made.
 template <class Answer>
 std::vector<Answer> OnThreadsAtOnce(std::size_t count, fakeplugin::Script &script,
                                     const std::function<Answer()> &get,
-                                    std::vector<std::string> &thrown) {
+                                    std::vector<Thrown> &thrown) {
     std::vector<Answer> answers(count);
-    thrown.assign(count, std::string());
+    thrown.assign(count, Thrown());
     std::atomic<bool> go{false};
     std::atomic<std::size_t> asking{0};
     script.whileCreating = [&] {
@@ -218,11 +223,7 @@ std::vector<Answer> OnThreadsAtOnce(std::size_t count, fakeplugin::Script &scrip
             while (!go.load())
                 std::this_thread::yield();
             ++asking;
-            try {
-                answers[i] = get();
-            } catch (const LM_exception &e) {
-                thrown[i] = std::to_string(e.ErrorCode()) + " " + e.what();
-            }
+            thrown[i] = ThrownBy([&] { answers[i] = get(); });
         });
     }
     go = true;
@@ -238,7 +239,7 @@ TEST_F(FakeBundleProvider, MakesThePlugInsProviderObjectOnceForEveryThread) {
     fakeplugin::Script *script = scripts["Speller"];
     const std::function<IQVPProvider *()> get = [&] { return provider->GetPlugInInterface(); };
     constexpr std::size_t kThreads = 8;
-    std::vector<std::string> thrown;
+    std::vector<Thrown> thrown;
 
     // A failure is not kept: each thread that asked tries in its turn, never two at once, and
     // nothing is left over.
@@ -247,7 +248,7 @@ TEST_F(FakeBundleProvider, MakesThePlugInsProviderObjectOnceForEveryThread) {
     for (std::size_t i = 0; i < kThreads; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(seen[i], nullptr);
-        EXPECT_EQ(thrown[i], "-501 IID does not match");
+        EXPECT_EQ(thrown[i], (Thrown{kErrorPlugInCall, "IID does not match"}));
     }
     EXPECT_EQ(script->Calls(Call::CreateProvider), kThreads);
     EXPECT_EQ(script->mostCreatingAtOnce, 1);
@@ -264,7 +265,7 @@ TEST_F(FakeBundleProvider, MakesThePlugInsProviderObjectOnceForEveryThread) {
     for (std::size_t i = 0; i < kThreads; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(seen[i], seen[0]);
-        EXPECT_EQ(thrown[i], "");
+        EXPECT_EQ(thrown[i], (Thrown{0, "no exception"}));
     }
     EXPECT_EQ(provider->GetPlugInInterface(), seen[0]);
     EXPECT_EQ(script->Calls(Call::CreateProvider), kThreads + 1);
@@ -281,7 +282,8 @@ TEST_F(FakeBundleProvider, MakesThePlugInsProviderObjectOnceForEveryThread) {
 TEST(PlugInProviderInterface, ABundleThatIsGoneIsATypeNotFound) {
     PlugInProvider provider{FileURL("/nonexistent/Gone.bundle")};
     provider.SetClassID(*reinterpret_cast<const CFUUIDBytes *>("0123456789abcdef"));
-    EXPECT_EQ(ThrownBy([&] { provider.GetPlugInInterface(); }), (Thrown{-501, "type not found"}));
+    EXPECT_EQ(ThrownBy([&] { provider.GetPlugInInterface(); }),
+              (Thrown{kErrorPlugInCall, "type not found"}));
 }
 
 TEST(PlugInProviderInterface, TheCompiledInPlugInIsReachedWithoutABundleAndGivenBack) {
@@ -316,11 +318,11 @@ TEST_F(FakeBundleProvider, ReadsTheOptionsOnceAndSwitchesThemInThePlugIn) {
     EXPECT_FALSE(provider->IsCapabilityEnabled(kQVPCapabilityFindRepeatedWords));
     EXPECT_EQ(
         ThrownBy([&] { provider->IsCapabilityEnabled(kQVPCapabilityIgnoreSingleCharacterWords); }),
-        (Thrown{-208, ""}));
+        (Thrown{kErrorUnknownCapability, ""}));
     // A failing read keeps the provider unsynchronised; the next call reads again.
     script->failures[Call::GetPropertyValue] = E_FAIL;
     EXPECT_EQ(ThrownBy([&] { provider->GetCapabilitySet(); }),
-              (Thrown{-501, "getting capabilities"}));
+              (Thrown{kErrorPlugInCall, "getting capabilities"}));
     EXPECT_FALSE(provider->AreCapabilitiesSynchronised());
     script->failures.clear();
     script->calls[static_cast<int>(Call::GetPropertyValue)] = 0;
@@ -349,12 +351,18 @@ TEST_F(FakeBundleProvider, ReadsTheOptionsOnceAndSwitchesThemInThePlugIn) {
          false,
          kQVPCapabilityIgnoreNumbers,
          E_FAIL,
-         {-501, "setting capability"},
+         {kErrorPlugInCall, "setting capability"},
          0,
          true},
         {"switch off", false, kQVPCapabilityIgnoreNumbers, S_OK, {0, "no exception"}, 1, false},
         {"already off", false, kQVPCapabilityIgnoreNumbers, S_OK, {0, "no exception"}, 0, false},
-        {"unknown", true, kQVPCapabilityArabicStrictFinalYeh, S_OK, {-208, ""}, 0, false},
+        {"unknown",
+         true,
+         kQVPCapabilityArabicStrictFinalYeh,
+         S_OK,
+         {kErrorUnknownCapability, ""},
+         0,
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -451,17 +459,17 @@ TEST_F(FakeBundleProvider, DecidesWhichLanguagesAServiceServes) {
         bool supported;
     };
     const std::vector<Case> cases = {
-        {everyLanguage.get(), kServiceTypeSpelling, "de_DE", 0, true},
-        {everyLanguage.get(), kServiceTypeSpelling, "fr_FR", 0, true},
+        {everyLanguage.get(), kServiceTypeSpelling, "de_DE", kUserDictionaryForSpelling, true},
+        {everyLanguage.get(), kServiceTypeSpelling, "fr_FR", kUserDictionaryForSpelling, true},
         {everyLanguage.get(), kServiceTypeUserDictionary, "fr_FR", kUserDictionaryForSpelling,
          true},
         {everyLanguage.get(), kServiceTypeUserDictionary, "fr_FR", kUserDictionaryForHyphenation,
          false},
-        {named.get(), kServiceTypeSpelling, "de_DE", 0, true},
-        {named.get(), kServiceTypeSpelling, "lang_neutral", 0, true},
-        {named.get(), kServiceTypeSpelling, "fr_FR", 0, false},
-        {named.get(), kServiceTypeSpelling, "zz_NOWHERE", 0, false},
-        {named.get(), kServiceTypeHyphenation, "de_DE", 0, false},
+        {named.get(), kServiceTypeSpelling, "de_DE", kUserDictionaryForSpelling, true},
+        {named.get(), kServiceTypeSpelling, "lang_neutral", kUserDictionaryForSpelling, true},
+        {named.get(), kServiceTypeSpelling, "fr_FR", kUserDictionaryForSpelling, false},
+        {named.get(), kServiceTypeSpelling, "zz_NOWHERE", kUserDictionaryForSpelling, false},
+        {named.get(), kServiceTypeHyphenation, "de_DE", kUserDictionaryForSpelling, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " type " + std::to_string(c.type));
@@ -492,37 +500,37 @@ TEST_F(FakeBundleProvider, RefusesServicesBeforeAskingThePlugIn) {
     };
     const std::vector<Case> cases = {
         {"spelling of a language it lacks",
-         [&] { delete provider->CreateSpellingService("fr_FR", 2); },
+         [&] { delete provider->CreateSpellingService("fr_FR", kDictUseMainAndUser); },
          Call::Count,
-         {-201, "Spelling service not supported by plug-in provider"}},
+         {kErrorNotAvailable, "Spelling service not supported by plug-in provider"}},
         {"hyphenation of a language it lacks",
-         [&] { delete provider->CreateHyphenationService("de_DE", 2); },
+         [&] { delete provider->CreateHyphenationService("de_DE", kDictUseMainAndUser); },
          Call::Count,
-         {-201, "PlugInProvider"}},
+         {kErrorNotAvailable, "PlugInProvider"}},
         {"no thesaurus",
-         [&] { delete provider->CreateThesaurusService(kEnglish, 2); },
+         [&] { delete provider->CreateThesaurusService(kEnglish, kDictUseMainAndUser); },
          Call::Count,
-         {-202, "CreateThesaurusService"}},
+         {kErrorServiceNotOffered, "CreateThesaurusService"}},
         {"no checker",
-         [&] { delete provider->CreateSpellingService("en_US", 0); },
+         [&] { delete provider->CreateSpellingService("en_US", kDictUseMainOnly); },
          Call::QuerySpellChecker,
-         {-501, "Creating spelling service"}},
+         {kErrorPlugInCall, "Creating spelling service"}},
         {"checker refuses the language",
-         [&] { delete provider->CreateSpellingService("en_US", 0); },
+         [&] { delete provider->CreateSpellingService("en_US", kDictUseMainOnly); },
          Call::CheckerInitialize,
-         {-201, "InitNewSpellChecker"}},
+         {kErrorNotAvailable, "InitNewSpellChecker"}},
         {"no hyphenator",
-         [&] { delete provider->CreateHyphenationService("en_US", 0); },
+         [&] { delete provider->CreateHyphenationService("en_US", kDictUseMainOnly); },
          Call::QueryHyphenation,
-         {-501, "Creating hyphenation service"}},
+         {kErrorPlugInCall, "Creating hyphenation service"}},
         {"hyphenator refuses the language",
-         [&] { delete provider->CreateHyphenationService("en_US", 0); },
+         [&] { delete provider->CreateHyphenationService("en_US", kDictUseMainOnly); },
          Call::InitHyphenation,
-         {-501, "PlugInHyphen"}},
+         {kErrorPlugInCall, "PlugInHyphen"}},
         {"an unknown language number",
-         [&] { delete provider->CreateSpellingService(9999, 0); },
+         [&] { delete provider->CreateSpellingService(kUnregisteredLanguage, kDictUseMainOnly); },
          Call::Count,
-         {-201, "Language Not Found"}},
+         {kErrorNotAvailable, "Language Not Found"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

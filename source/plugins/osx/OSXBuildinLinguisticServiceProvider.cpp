@@ -1,5 +1,6 @@
 #include "plugins/osx/OSXBuildinLinguisticServiceProvider.h"
 
+#include "LM_DictUseType.h"
 #include "LM_exception.h"
 #include "core/ErrorCodes.h"
 #include "core/ProviderManager.h"
@@ -24,7 +25,7 @@ const CFUUIDBytes OSXBuildinLinguisticServiceProvider::kClassID = {
 namespace {
 
 // The usage a service asked for by locale is made with: main and user dictionaries.
-constexpr unsigned short kLocaleServiceMode = 2;
+constexpr unsigned short kLocaleServiceMode = kDictUseMainAndUser;
 
 const std::vector<unsigned short> kNoLanguages;
 
