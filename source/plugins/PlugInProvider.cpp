@@ -37,6 +37,18 @@ bool Contains(const std::vector<unsigned short> &list, unsigned short value) {
 // Holds the plug-in's provider object with a counted reference for the length of a call.
 typedef boost::intrusive_ptr<IQVPProvider> HeldProvider;
 
+// The plug-in object of a service (QueryInterface on the provider object), holding the
+// reference QueryInterface gave; the failure's LM_exception when there is no provider object or
+// it serves no such object.
+template <class Service>
+boost::intrusive_ptr<Service> ServiceObject(IQVPProvider *plugin, CFUUIDBytes iid,
+                                            const PlugInFailure &failure) {
+    void *service = nullptr;
+    if (!plugin || plugin->QueryInterface(iid, &service) < 0 || !service)
+        throw LM_exception(failure.code, failure.text);
+    return boost::intrusive_ptr<Service>(static_cast<Service *>(service), false);
+}
+
 } // namespace
 
 PlugInProvider::PlugInProvider(FileURL const &bundle_)
@@ -245,11 +257,9 @@ IServiceFactory *PlugInProvider::FindDictionaryServiceProvider(std::string const
     return ProviderManager::Instance().GetUserDictionaryPlugInProvider();
 }
 
-void *PlugInProvider::QueryService(IQVPProvider *plugin, CFUUIDBytes iid) {
-    void *service = nullptr;
-    if (plugin->QueryInterface(iid, &service) < 0)
-        return nullptr;
-    return service;
+boost::shared_ptr<DictionaryService> PlugInProvider::UserDictionariesFor(std::string const &locale,
+                                                                         unsigned short subKind) {
+    return FindUserDictionaryService(FindDictionaryServiceProvider(locale, subKind), locale);
 }
 
 // ----- Options --------------------------------------------------------------------------
@@ -393,17 +403,12 @@ SpellingService *PlugInProvider::CreateSpellingService(std::string const &locale
                                                        unsigned short mode) {
     if (!IsServiceSupported(this, kServiceTypeSpelling, locale, kUserDictionaryForSpelling))
         throw LM_exception(kErrorNotAvailable, kSpellingNotSupported);
-    IServiceFactory *udProvider = FindDictionaryServiceProvider(locale, kUserDictionaryForSpelling);
     const boost::shared_ptr<DictionaryService> dictionaries =
-        FindUserDictionaryService(udProvider, locale);
-    void *checker = QueryService(GetPlugInInterface(), IID_IQVPWordBasedSpellChecker);
-    if (!checker)
-        throw LM_exception(kPlugInCreatingSpellingService.code,
-                           kPlugInCreatingSpellingService.text);
-    // The reference QueryInterface gave passes to the service.
-    const boost::intrusive_ptr<IQVPWordBasedSpellChecker> held(
-        static_cast<IQVPWordBasedSpellChecker *>(checker), false);
-    return new PlugInWordSpellingService(this, held, locale, dictionaries, mode);
+        UserDictionariesFor(locale, kUserDictionaryForSpelling);
+    const boost::intrusive_ptr<IQVPWordBasedSpellChecker> checker =
+        ServiceObject<IQVPWordBasedSpellChecker>(
+            GetPlugInInterface(), IID_IQVPWordBasedSpellChecker, kPlugInCreatingSpellingService);
+    return new PlugInWordSpellingService(this, checker, locale, dictionaries, mode);
 }
 
 HyphenService *PlugInProvider::CreateHyphenationService(unsigned short language,
@@ -415,35 +420,25 @@ HyphenService *PlugInProvider::CreateHyphenationService(std::string const &local
                                                         unsigned short mode) {
     if (!IsServiceSupported(this, kServiceTypeHyphenation, locale, kUserDictionaryForHyphenation))
         throw LM_exception(kErrorNotAvailable, kProviderFailure);
-    IServiceFactory *udProvider =
-        FindDictionaryServiceProvider(locale, kUserDictionaryForHyphenation);
     const boost::shared_ptr<DictionaryService> dictionaries =
-        FindUserDictionaryService(udProvider, locale);
+        UserDictionariesFor(locale, kUserDictionaryForHyphenation);
     // An update plug-in hyphenates the languages it declared itself; the others its base does.
     PlugInProvider *hyphenating = this;
     if (update)
         hyphenating = updateLocales[kServiceTypeHyphenation].count(locale) != 0 ? this : basePlugIn;
-    void *hyphenator = hyphenating
-                           ? QueryService(hyphenating->GetPlugInInterface(), IID_IQVPHyphenation)
-                           : nullptr;
-    if (!hyphenator)
-        throw LM_exception(kPlugInCreatingHyphenationService.code,
-                           kPlugInCreatingHyphenationService.text);
-    const boost::intrusive_ptr<IQVPHyphenation> held(static_cast<IQVPHyphenation *>(hyphenator),
-                                                     false);
-    return new PlugInHyphenationService2(this, held, locale, dictionaries, mode);
+    const boost::intrusive_ptr<IQVPHyphenation> hyphenator =
+        ServiceObject<IQVPHyphenation>(hyphenating ? hyphenating->GetPlugInInterface() : nullptr,
+                                       IID_IQVPHyphenation, kPlugInCreatingHyphenationService);
+    return new PlugInHyphenationService2(this, hyphenator, locale, dictionaries, mode);
 }
 
 ThesaurusService *PlugInProvider::CreateThesaurusService(unsigned short language, unsigned short) {
     const std::string locale = ProviderManager::Instance().GetLanguageName(language);
     if (!IsServiceSupported(this, kServiceTypeThesaurus, locale, kUserDictionaryForSpelling))
         throw LM_exception(kErrorServiceNotOffered, kThesaurusNotSupported);
-    void *thesaurus = QueryService(GetPlugInInterface(), IID_IQVPThesaurus);
-    if (!thesaurus)
-        throw LM_exception(kPlugInCreatingThesaurusService.code,
-                           kPlugInCreatingThesaurusService.text);
-    const boost::intrusive_ptr<IQVPThesaurus> held(static_cast<IQVPThesaurus *>(thesaurus), false);
-    return new PlugInThesaurusService(this, held, locale);
+    const boost::intrusive_ptr<IQVPThesaurus> thesaurus = ServiceObject<IQVPThesaurus>(
+        GetPlugInInterface(), IID_IQVPThesaurus, kPlugInCreatingThesaurusService);
+    return new PlugInThesaurusService(this, thesaurus, locale);
 }
 
 boost::shared_ptr<DictionaryService>

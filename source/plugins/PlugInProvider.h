@@ -167,8 +167,10 @@ private:
     void AddDictionarySet(unsigned short language);
     // Makes the plug-in's provider object (no lock held).
     boost::intrusive_ptr<IQVPProvider> MakePlugInInterface();
-    // The plug-in object of a service: QueryInterface on the provider object.
-    void *QueryService(IQVPProvider *plugin, CFUUIDBytes iid);
+    // The calling thread's user dictionaries for a service of the sub-kind in the locale: this
+    // provider's, or the compiled-in plug-in's (FindDictionaryServiceProvider).
+    boost::shared_ptr<DictionaryService> UserDictionariesFor(std::string const &locale,
+                                                             unsigned short subKind);
     // Reads the enabled options from the plug-in once (GetCapabilitySet).
     void SynchroniseCapabilities();
     void SwitchCapability(unsigned short capabilityId, bool on);
