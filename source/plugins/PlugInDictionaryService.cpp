@@ -121,9 +121,9 @@ PlugInUserDictionary *PlugInDictionaryService::CopyOf(IDictionary *dictionary) {
         return found->second.get();
     // Two separate objects, asked for in this order: the added words', then the excluded words'.
     boost::intrusive_ptr<IQVPUserDictionary> addedObject =
-        NewUserDictionaryObject(plugin, kPlugInUserDictionaryAdded);
+        NewUserDictionaryObject(plugin.get(), kPlugInUserDictionaryAdded);
     boost::intrusive_ptr<IQVPUserDictionary> excludedObject =
-        NewUserDictionaryObject(plugin, kPlugInUserDictionaryExcluded);
+        NewUserDictionaryObject(plugin.get(), kPlugInUserDictionaryExcluded);
     // When attaching fails, only this copy is undone (detached and deleted by its holder): the
     // copies made before it stay attached and their objects stay in the lists, so nothing there
     // refers to a detached copy.

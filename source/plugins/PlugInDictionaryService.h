@@ -75,7 +75,9 @@ private:
     std::map<IDictionary *, AttachedCopy> copies;
     unsigned short language = 0;
     std::string locale;
-    IQVPProvider *plugin = nullptr; // not owned
+    // The plug-in's provider object, with a reference of the service's own: the user-dictionary
+    // objects come from it while the service lives.
+    boost::intrusive_ptr<IQVPProvider> plugin;
 };
 
 } // namespace quorlex
