@@ -26,7 +26,6 @@ namespace {
 const char kProviderFailure[] = "PlugInProvider";
 const char kSpellingNotSupported[] = "Spelling service not supported by plug-in provider";
 const char kThesaurusNotSupported[] = "CreateThesaurusService";
-// An option that the provider does not know.
 
 const std::vector<unsigned short> kNoLanguages;
 

@@ -11,7 +11,6 @@
 #include "plugins/osx/OSXBuildinDictionarySet.h"
 #include "plugins/osx/OSXBuildinSpellingService.h"
 #include "plugins/osx/OSXLinguisticServiceLangaugeTable.h"
-#include "plugins/osx/OSXProviderErrors.h"
 #include "plugins/osx/SpellCheckFramework.h"
 #include "userdict/DictionaryManager.h"
 

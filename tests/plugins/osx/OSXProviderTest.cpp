@@ -19,7 +19,6 @@
 #include "plugins/osx/OSXBuildinLinguisticServiceProvider.h"
 #include "plugins/osx/OSXBuildinSpellingService.h"
 #include "plugins/osx/OSXLinguisticServiceLangaugeTable.h"
-#include "plugins/osx/OSXProviderErrors.h"
 #include "plugins/osx/OSXTestSupport.h"
 #include "plugins/osx/SpellCheckFramework.h"
 #include "userdict/UserDictionarySet.h"
