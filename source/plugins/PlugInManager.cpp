@@ -61,7 +61,7 @@ std::vector<PlugInProvider *> PlugInManager::GetUpdatePlugIns() {
     return kept;
 }
 
-PlugInProvider *PlugInManager::CreatePlugInProvider(FileURL const &bundle) {
+std::unique_ptr<PlugInProvider> PlugInManager::CreatePlugInProvider(FileURL const &bundle) {
     if (bundle.IsEmpty())
         throw LM_exception(kErrorOutOfMemory);
     const std::shared_ptr<platform::PlugIn> plugIn = platform::PlugIn::Create(bundle.GetPath());
@@ -81,7 +81,7 @@ PlugInProvider *PlugInManager::CreatePlugInProvider(FileURL const &bundle) {
         provider->SetName(LM_UniString(name));
         ReadPlugInProperties(info, *provider);
     });
-    return provider.release();
+    return provider;
 }
 
 void PlugInManager::LoadPlugIns(std::list<IProvider *> &providers, FileURL const &base,
@@ -115,7 +115,7 @@ void PlugInManager::LoadPlugIns(std::list<IProvider *> &providers, FileURL const
         // A failing entry is skipped; what it placed before the failure stays.
         RunPastFailure([&] {
             const FileURL path(folder, name);
-            std::unique_ptr<PlugInProvider> p(CreatePlugInProvider(path));
+            std::unique_ptr<PlugInProvider> p = CreatePlugInProvider(path);
             if (!p)
                 return;
             const LM_UniString pName = p->GetName();
@@ -128,7 +128,7 @@ void PlugInManager::LoadPlugIns(std::list<IProvider *> &providers, FileURL const
                 return; // deleted here
             place(std::move(p));
             if (NameIs(pName, kUserDictionaryPlugInName)) {
-                std::unique_ptr<PlugInProvider> q(CreatePlugInProvider(path));
+                std::unique_ptr<PlugInProvider> q = CreatePlugInProvider(path);
                 if (q) {
                     q->SetName(LM_UniString(ProviderManager::kUserDictionaryOnlyName));
                     q->SetUserDictionaryOnly(1);

@@ -51,8 +51,8 @@ Reading Read(const std::vector<std::string> &lines, bool withTypes = true) {
     std::vector<std::string> all = withTypes ? FakeTypeLines(kType) : std::vector<std::string>();
     all.insert(all.end(), lines.begin(), lines.end());
     EXPECT_TRUE(MakeFakeBundle(path, all));
-    std::unique_ptr<PlugInProvider> provider(
-        PlugInManager::GetInstance()->CreatePlugInProvider(FileURL(path)));
+    std::unique_ptr<PlugInProvider> provider =
+        PlugInManager::GetInstance()->CreatePlugInProvider(FileURL(path));
     Reading r;
     if (!provider)
         return r;

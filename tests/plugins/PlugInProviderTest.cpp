@@ -60,8 +60,7 @@ protected:
         if (script)
             script->Reset();
         scripts[name] = script;
-        return std::unique_ptr<PlugInProvider>(
-            PlugInManager::GetInstance()->CreatePlugInProvider(FileURL(path)));
+        return PlugInManager::GetInstance()->CreatePlugInProvider(FileURL(path));
     }
     // A spelling plug-in with three options.
     std::unique_ptr<PlugInProvider> MakeSpeller(const std::string &name = "Speller") {
