@@ -10,6 +10,7 @@
 #ifdef QUORLEX_ORTHOVANE_FRAMEWORKS
 
 #include "ISpellCheckedWord.h"
+#include "LM_DictUseType.h"
 #include "LM_UniString.h"
 #include "LanguageLocaleTable.h"
 #include "Orthovane/Orthovane.h"
@@ -91,7 +92,8 @@ Hunspell &Direct() {
 SpellingService *Service() {
     thread_local std::unique_ptr<SpellingService> service = [] {
         std::unique_ptr<SpellingService> made(
-            OSXBuildinLinguisticServiceProvider::GetInstance()->CreateSpellingService(kEnglish, 2));
+            OSXBuildinLinguisticServiceProvider::GetInstance()->CreateSpellingService(
+                kEnglish, kDictUseMainAndUser));
         // The framework opens its dictionary at the first check, outside the timing.
         if (made)
             made->IsWord(LM_UniString("warm"));

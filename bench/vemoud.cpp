@@ -13,6 +13,7 @@
 #include "VemoUDPlugin/VemoUDEngine.h"
 #include "VemoUDPlugin/VemoUDPluginEntryPoints.h"
 #include "plugin-api/PlugInInterfaces.h"
+#include "plugins/PlugInUserDictionary.h"
 
 using QVUDPlugin::VemoUDEngine;
 
@@ -150,10 +151,12 @@ struct PlugIn {
         dictionary->Release();
         provider->Release();
     }
-    // All words, in AddWords calls of at most 32767 (the count is a signed 16-bit value).
+    // All words, in AddWords calls of at most kMaxWordsPerAddWords (the count is a signed
+    // 16-bit value).
     void AddAll(std::vector<UniChar *> &words) {
-        for (std::size_t at = 0; at < words.size(); at += 32767) {
-            const std::size_t n = std::min<std::size_t>(32767, words.size() - at);
+        for (std::size_t at = 0; at < words.size(); at += quorlex::kMaxWordsPerAddWords) {
+            const std::size_t n =
+                std::min<std::size_t>(quorlex::kMaxWordsPerAddWords, words.size() - at);
             dictionary->AddWords(static_cast<short>(n), words.data() + at);
         }
     }

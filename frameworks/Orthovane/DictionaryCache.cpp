@@ -51,18 +51,25 @@ HunspellDictionary *DictionaryCache::Find(const std::u16string &code) {
     const std::string name = DictionaryName(code);
     if (name.empty())
         return nullptr;
-    std::lock_guard<std::mutex> cacheLocker(cacheLock);
-    auto found = dictionaries.find(name);
-    if (found == dictionaries.end()) {
-        std::unique_ptr<HunspellDictionary> opened;
-        for (const std::string &folder : folders) {
-            opened = HunspellDictionary::Open(folder, name);
-            if (opened)
-                break;
-        }
-        found = dictionaries.emplace(name, std::move(opened)).first;
+    {
+        std::lock_guard<std::mutex> cacheLocker(cacheLock);
+        const auto found = dictionaries.find(name);
+        if (found != dictionaries.end())
+            return found->second.get();
     }
-    return found->second.get();
+    // Opened with no lock of the cache held: a first open reads a whole dictionary, and the
+    // other languages stay reachable meanwhile.
+    std::unique_ptr<HunspellDictionary> opened;
+    for (const std::string &folder : folders) {
+        opened = HunspellDictionary::Open(folder, name);
+        if (opened)
+            break;
+    }
+    // Published under the lock. When another thread opened the same dictionary at the same
+    // time and was first, its dictionary stays and this one is closed again (here, outside the
+    // lock).
+    std::lock_guard<std::mutex> cacheLocker(cacheLock);
+    return dictionaries.try_emplace(name, std::move(opened)).first->second.get();
 }
 
 } // namespace orthovane

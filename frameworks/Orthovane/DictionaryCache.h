@@ -1,8 +1,9 @@
 #pragma once
 // DictionaryCache: the framework's dictionaries, one per language code, opened on first use
-// from the first dictionary folder that holds them. The cache is guarded by its own lock and
-// dictionaries are never closed while the cache lives, so the pointers it hands out stay
-// valid; any thread may call it.
+// from the first dictionary folder that holds them. The cache is guarded by its own lock, which
+// is held only to look up and to publish, never while a dictionary is opened; dictionaries are
+// never closed while the cache lives, so the pointers it hands out stay valid. Any thread may
+// call it.
 
 #include "HunspellDictionary.h"
 
@@ -26,7 +27,8 @@ public:
     static std::string DictionaryName(const std::u16string &code);
 
     // The language's dictionary, opened on first use; null when the code names no dictionary
-    // or none is installed (remembered: it is not looked for again).
+    // or none is installed (remembered: it is not looked for again). Threads that open the same
+    // dictionary at once all get the one that was published first.
     HunspellDictionary *Find(const std::u16string &code);
 
 private:

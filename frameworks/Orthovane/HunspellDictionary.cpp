@@ -15,6 +15,11 @@ namespace orthovane {
 
 namespace {
 
+// Hunspell sets up and tears down a table of its own, shared by all its objects, without a lock:
+// Hunspell objects are made and destroyed one at a time. The lock guards nothing else, so
+// dictionaries that are open are used while another one opens.
+std::mutex g_hunspellLifetimeLock;
+
 bool IsPlainFile(const std::string &path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
@@ -33,41 +38,49 @@ std::unique_ptr<HunspellDictionary> HunspellDictionary::Open(const std::string &
     const std::string dic = base + ".dic";
     if (!IsPlainFile(aff) || !IsPlainFile(dic))
         return nullptr;
-    std::unique_ptr<Hunspell> checker(new Hunspell(aff.c_str(), dic.c_str()));
-    UConverter *converter = nullptr;
+    std::unique_ptr<Hunspell, HunspellDelete> checker;
+    {
+        std::lock_guard<std::mutex> lifetimeLocker(g_hunspellLifetimeLock);
+        checker.reset(new Hunspell(aff.c_str(), dic.c_str()));
+    }
+    std::unique_ptr<UConverter, ConverterClose> converter;
     const std::string encoding = checker->get_dict_encoding();
     if (!IsUtf8(encoding)) {
         UErrorCode status = U_ZERO_ERROR;
-        converter = ucnv_open(encoding.c_str(), &status);
+        converter.reset(ucnv_open(encoding.c_str(), &status));
         if (U_FAILURE(status) || !converter)
             return nullptr;
         // A unit the encoding lacks makes the word fail to convert, never a substitute.
         status = U_ZERO_ERROR;
-        ucnv_setFromUCallBack(converter, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+        ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
                               &status);
     }
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::BreakIterator> breaker(
         icu::BreakIterator::createWordInstance(icu::Locale(name.c_str()), status));
-    if (U_FAILURE(status) || !breaker) {
-        if (converter)
-            ucnv_close(converter);
+    if (U_FAILURE(status) || !breaker)
         return nullptr;
-    }
     return std::unique_ptr<HunspellDictionary>(
-        new HunspellDictionary(name, std::move(checker), converter, std::move(breaker)));
+        new HunspellDictionary(name, std::move(checker), std::move(converter), std::move(breaker)));
 }
 
-HunspellDictionary::HunspellDictionary(std::string name_, std::unique_ptr<Hunspell> checker_,
-                                       UConverter *converter_,
+void HunspellDictionary::ConverterClose::operator()(UConverter *converter) const {
+    ucnv_close(converter);
+}
+
+void HunspellDictionary::HunspellDelete::operator()(Hunspell *checker) const {
+    std::lock_guard<std::mutex> lifetimeLocker(g_hunspellLifetimeLock);
+    delete checker;
+}
+
+HunspellDictionary::HunspellDictionary(std::string name_,
+                                       std::unique_ptr<Hunspell, HunspellDelete> checker_,
+                                       std::unique_ptr<UConverter, ConverterClose> converter_,
                                        std::unique_ptr<icu::BreakIterator> breaker_)
-    : name(std::move(name_)), checker(std::move(checker_)), converter(converter_),
+    : name(std::move(name_)), checker(std::move(checker_)), converter(std::move(converter_)),
       breaker(std::move(breaker_)) {}
 
-HunspellDictionary::~HunspellDictionary() {
-    if (converter)
-        ucnv_close(converter);
-}
+HunspellDictionary::~HunspellDictionary() = default;
 
 bool HunspellDictionary::Encode(const std::u16string &word, std::string &out) {
     out.clear();
@@ -85,15 +98,15 @@ bool HunspellDictionary::Encode(const std::u16string &word, std::string &out) {
         text.toUTF8String(out);
         return true;
     }
-    ucnv_resetFromUnicode(converter);
+    ucnv_resetFromUnicode(converter.get());
     const int32_t needed =
-        ucnv_fromUChars(converter, nullptr, 0, word.data(), int32_t(word.size()), &status);
+        ucnv_fromUChars(converter.get(), nullptr, 0, word.data(), int32_t(word.size()), &status);
     if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status))
         return false;
     out.resize(std::size_t(needed));
     status = U_ZERO_ERROR;
-    ucnv_resetFromUnicode(converter);
-    ucnv_fromUChars(converter, &out[0], needed, word.data(), int32_t(word.size()), &status);
+    ucnv_resetFromUnicode(converter.get());
+    ucnv_fromUChars(converter.get(), &out[0], needed, word.data(), int32_t(word.size()), &status);
     return U_SUCCESS(status) || status == U_STRING_NOT_TERMINATED_WARNING;
 }
 
@@ -105,15 +118,15 @@ bool HunspellDictionary::Decode(const std::string &text, std::u16string &out) {
         return true;
     }
     UErrorCode status = U_ZERO_ERROR;
-    ucnv_resetToUnicode(converter);
+    ucnv_resetToUnicode(converter.get());
     const int32_t needed =
-        ucnv_toUChars(converter, nullptr, 0, text.data(), int32_t(text.size()), &status);
+        ucnv_toUChars(converter.get(), nullptr, 0, text.data(), int32_t(text.size()), &status);
     if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status))
         return false;
     out.resize(std::size_t(needed));
     status = U_ZERO_ERROR;
-    ucnv_resetToUnicode(converter);
-    ucnv_toUChars(converter, &out[0], needed, text.data(), int32_t(text.size()), &status);
+    ucnv_resetToUnicode(converter.get());
+    ucnv_toUChars(converter.get(), &out[0], needed, text.data(), int32_t(text.size()), &status);
     return U_SUCCESS(status) || status == U_STRING_NOT_TERMINATED_WARNING;
 }
 

@@ -52,7 +52,16 @@ public:
                              const std::set<std::u16string> *ignored, int *wordCount);
 
 private:
-    HunspellDictionary(std::string name, std::unique_ptr<Hunspell> checker, UConverter *converter,
+    // Destroys a Hunspell object while no other is made or destroyed.
+    struct HunspellDelete {
+        void operator()(Hunspell *checker) const;
+    };
+    struct ConverterClose {
+        void operator()(UConverter *converter) const;
+    };
+
+    HunspellDictionary(std::string name, std::unique_ptr<Hunspell, HunspellDelete> checker,
+                       std::unique_ptr<UConverter, ConverterClose> converter,
                        std::unique_ptr<icu::BreakIterator> breaker);
     // Under the lock.
     bool Encode(const std::u16string &word, std::string &out);
@@ -61,8 +70,8 @@ private:
 
     const std::string name;
     std::mutex dictionaryLock; // guards checker, converter and breaker
-    std::unique_ptr<Hunspell> checker;
-    UConverter *converter; // null: the dictionary is in UTF-8
+    std::unique_ptr<Hunspell, HunspellDelete> checker;
+    std::unique_ptr<UConverter, ConverterClose> converter; // null: the dictionary is in UTF-8
     std::unique_ptr<icu::BreakIterator> breaker;
 };
 

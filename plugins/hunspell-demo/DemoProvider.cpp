@@ -10,15 +10,15 @@ namespace hunspell_demo {
 
 namespace {
 
-// The index of an option name in kQVPCapabilities order, or 0 for an unknown name.
+// The id of an option name, or kQVPCapabilityNone for an unknown name.
 unsigned short OptionOfName(const char *name) {
     if (!name)
-        return 0;
+        return kQVPCapabilityNone;
     for (const QVPCapability &capability : kQVPCapabilities) {
         if (std::strcmp(name, capability.name) == 0)
             return capability.id;
     }
-    return 0;
+    return kQVPCapabilityNone;
 }
 
 } // namespace
@@ -43,7 +43,7 @@ HRESULT DemoProvider::QueryInterface(CFUUIDBytes iid, void **out) {
 
 HRESULT DemoProvider::GetPropertyValue(const char *name, unsigned *value) {
     const unsigned short option = OptionOfName(name);
-    if (option == 0 || !value)
+    if (option == kQVPCapabilityNone || !value)
         return E_FAIL;
     *value = options[option].load(std::memory_order_relaxed) ? 1 : 0;
     return S_OK;
@@ -51,14 +51,14 @@ HRESULT DemoProvider::GetPropertyValue(const char *name, unsigned *value) {
 
 HRESULT DemoProvider::SetPropertyValue(const char *name, unsigned value) {
     const unsigned short option = OptionOfName(name);
-    if (option == 0)
+    if (option == kQVPCapabilityNone)
         return E_FAIL;
     options[option].store(value != 0, std::memory_order_relaxed);
     return S_OK;
 }
 
 bool DemoProvider::IsOn(unsigned short capability) const {
-    return capability < 11 && options[capability].load(std::memory_order_relaxed);
+    return capability < kQVPCapabilityEnd && options[capability].load(std::memory_order_relaxed);
 }
 
 // ----- The class factory and the bundle's factory function -----

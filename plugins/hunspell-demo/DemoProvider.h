@@ -23,7 +23,7 @@ public:
     bool IsOn(unsigned short capability) const;
 
 private:
-    std::atomic<bool> options[11] = {};
+    std::atomic<bool> options[kQVPCapabilityEnd] = {}; // by id
 };
 
 } // namespace hunspell_demo

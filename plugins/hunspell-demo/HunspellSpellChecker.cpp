@@ -2,6 +2,7 @@
 
 #include "DemoProvider.h"
 #include "DemoText.h"
+#include "plugin-api/PlugInEnumerator.h"
 
 #include <hunspell/hunspell.hxx>
 
@@ -17,7 +18,7 @@ namespace {
 std::mutex g_hunspellLifetimeLock;
 
 // The proposals of one word: owned UTF-16 texts with a 0 unit, handed out by Next.
-class SuggestionList : public PlugInObject<IEnumQVPString> {
+class SuggestionList : public PlugInEnumerator<IEnumQVPString, UniChar *> {
 public:
     explicit SuggestionList(const std::vector<std::string> &words) {
         for (const std::string &word : words) {
@@ -27,29 +28,12 @@ public:
             units.push_back(0);
             texts.push_back(std::move(units));
         }
+        for (std::vector<UniChar> &text : texts)
+            items().push_back(text.data());
     }
-    HRESULT QueryInterface(CFUUIDBytes iid, void **out) override {
-        return ServeInterface(iid, IID_IUnknown, out);
-    }
-    HRESULT Next(unsigned count, UniChar **out, unsigned *fetched) override {
-        *fetched = 0;
-        while (cursor < texts.size() && *fetched < count)
-            out[(*fetched)++] = texts[cursor++].data();
-        return *fetched < count ? S_FALSE : S_OK;
-    }
-    HRESULT Skip(unsigned count) override {
-        cursor += count;
-        return cursor < texts.size() ? S_OK : S_FALSE;
-    }
-    HRESULT Reset() override {
-        cursor = 0;
-        return S_OK;
-    }
-    HRESULT Clone(IEnumQVPString **) override { return E_FAIL; }
 
 private:
     std::vector<std::vector<UniChar>> texts;
-    std::size_t cursor = 0;
 };
 
 bool HasDigit(const std::string &word) {

@@ -2,6 +2,7 @@
 
 #include "DemoProvider.h"
 #include "DemoText.h"
+#include "plugin-api/PlugInEnumerator.h"
 
 #include <hyphen.h>
 
@@ -17,32 +18,7 @@ namespace {
 // Longer words are not hyphenated.
 constexpr unsigned kLongestWord = 100;
 
-class PointList : public PlugInObject<IEnumHyphenationPoint> {
-public:
-    explicit PointList(std::vector<QVHyphenationPoint> points_) : points(std::move(points_)) {}
-    HRESULT QueryInterface(CFUUIDBytes iid, void **out) override {
-        return ServeInterface(iid, IID_IUnknown, out);
-    }
-    HRESULT Next(unsigned count, QVHyphenationPoint *out, unsigned *fetched) override {
-        *fetched = 0;
-        while (cursor < points.size() && *fetched < count)
-            out[(*fetched)++] = points[cursor++];
-        return *fetched < count ? S_FALSE : S_OK;
-    }
-    HRESULT Skip(unsigned count) override {
-        cursor += count;
-        return cursor < points.size() ? S_OK : S_FALSE;
-    }
-    HRESULT Reset() override {
-        cursor = 0;
-        return S_OK;
-    }
-    HRESULT Clone(IEnumHyphenationPoint **) override { return E_FAIL; }
-
-private:
-    std::vector<QVHyphenationPoint> points;
-    std::size_t cursor = 0;
-};
+typedef PlugInEnumerator<IEnumHyphenationPoint, QVHyphenationPoint> PointList;
 
 // Frees what libhyphen allocates for non-standard breaks.
 void FreeReplacements(char **rep, int *pos, int *cut, int size) {
@@ -59,9 +35,10 @@ void FreeReplacements(char **rep, int *pos, int *cut, int size) {
 
 LibhyphenHyphenator::LibhyphenHyphenator(DemoProvider *provider_) : provider(provider_) {}
 
-LibhyphenHyphenator::~LibhyphenHyphenator() {
-    if (patterns)
-        hnj_hyphen_free(patterns);
+LibhyphenHyphenator::~LibhyphenHyphenator() = default;
+
+void LibhyphenHyphenator::PatternsFree::operator()(HyphenDict *loaded) const {
+    hnj_hyphen_free(loaded);
 }
 
 HRESULT LibhyphenHyphenator::QueryInterface(CFUUIDBytes iid, void **out) {
@@ -75,7 +52,7 @@ HRESULT LibhyphenHyphenator::InitHyphenation(const char *locale) {
     const std::string file = HyphenationPatternFile(name);
     if (!FileExists(file))
         return E_FAIL;
-    patterns = hnj_hyphen_load(file.c_str());
+    patterns.reset(hnj_hyphen_load(file.c_str()));
     return patterns ? S_OK : E_FAIL;
 }
 
@@ -99,8 +76,8 @@ HRESULT LibhyphenHyphenator::GetHyphenationPoints(const UniChar *word, unsigned 
         int *cut = nullptr;
         const int leftMin = patterns->lhmin > 0 ? patterns->lhmin : 2;
         const int rightMin = patterns->rhmin > 0 ? patterns->rhmin : 2;
-        if (hnj_hyphen_hyphenate3(patterns, lower.c_str(), size, hyphens.data(), nullptr, &rep,
-                                  &pos, &cut, leftMin, rightMin, leftMin, rightMin) == 0) {
+        if (hnj_hyphen_hyphenate3(patterns.get(), lower.c_str(), size, hyphens.data(), nullptr,
+                                  &rep, &pos, &cut, leftMin, rightMin, leftMin, rightMin) == 0) {
             // An odd value after a byte marks a break after it; breaks stand at letter ends.
             for (int i = 0; i + 1 < size; ++i) {
                 if (hyphens[i] & 1) {
@@ -125,8 +102,15 @@ HRESULT LibhyphenHyphenator::CutWord(const UniChar *word, unsigned length,
     if (!word || !point || !prefix || !suffix || point->position >= length)
         return E_FAIL;
     const std::size_t cut = std::size_t(point->position) + 1;
-    *prefix = SysAllocStringLen(word, cut);
-    *suffix = SysAllocStringLen(word + cut, length - cut);
+    try {
+        OwnedPlugInString head(SysAllocStringLen(word, cut));
+        OwnedPlugInString tail(SysAllocStringLen(word + cut, length - cut));
+        // Both made: they pass to the host.
+        *prefix = head.release();
+        *suffix = tail.release();
+    } catch (const std::bad_alloc &) {
+        return E_OUTOFMEMORY;
+    }
     return S_OK;
 }
 

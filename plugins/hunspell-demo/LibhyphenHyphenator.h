@@ -6,6 +6,8 @@
 
 #include <boost/intrusive_ptr.hpp>
 
+#include <memory>
+
 struct _HyphenDict;
 
 namespace hunspell_demo {
@@ -31,8 +33,12 @@ public:
     HRESULT SetDictionaryUsage(LM_DictUseType usage) override;
 
 private:
+    struct PatternsFree {
+        void operator()(_HyphenDict *loaded) const;
+    };
+
     boost::intrusive_ptr<DemoProvider> provider;
-    _HyphenDict *patterns = nullptr;
+    std::unique_ptr<_HyphenDict, PatternsFree> patterns; // null until InitHyphenation
 };
 
 } // namespace hunspell_demo

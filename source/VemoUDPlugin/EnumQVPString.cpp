@@ -2,34 +2,12 @@
 
 namespace QVUDPlugin {
 
-EnumQVPString::EnumQVPString(std::vector<UniChar *> const &strings_) : strings(strings_) {}
-
-EnumQVPString::~EnumQVPString() {
-    for (UniChar *text : strings.items())
-        delete[] text;
-}
-
-HRESULT EnumQVPString::QueryInterface(CFUUIDBytes iid, void **out) {
-    return ServeInterface(iid, IID_IUnknown, out);
-}
-
-HRESULT EnumQVPString::Next(unsigned count, UniChar **out, unsigned *fetched) {
-    return strings.Next(count, out, fetched);
-}
-
-HRESULT EnumQVPString::Skip(unsigned count) { return strings.Skip(count); }
-
-HRESULT EnumQVPString::Reset() { return strings.Reset(); }
-
-HRESULT EnumQVPString::Clone(IEnumQVPString **) { return E_FAIL; }
-
-void EnumQVPString::Add(UniChar *text) {
-    try {
-        strings.items().push_back(text);
-    } catch (...) {
-        delete[] text;
-        throw;
-    }
+void EnumQVPString::Add(std::unique_ptr<UniChar[]> text) {
+    // Room in both lists first, so that they never differ.
+    items().reserve(items().size() + 1);
+    owned.reserve(owned.size() + 1);
+    items().push_back(text.get());
+    owned.push_back(std::move(text));
 }
 
 } // namespace QVUDPlugin

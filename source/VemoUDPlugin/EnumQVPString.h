@@ -2,35 +2,25 @@
 // The string enumerator that the plug-in's spell checker hands out with its suggestions. Used
 // by one thread at a time.
 
-#include "VemoUDPlugin/EnumItems.h"
 #include "VemoUDPlugin/PlugInIdentifiers.h"
-#include "plugin-api/PlugInObject.h"
+#include "plugin-api/PlugInEnumerator.h"
 
+#include <memory>
 #include <vector>
 
 namespace QVUDPlugin {
 
-class EnumQVPString : public PlugInObject<IEnumQVPString> {
+// Next delivers the pointers themselves; the strings stay owned by the enumerator.
+class EnumQVPString : public PlugInEnumerator<IEnumQVPString, UniChar *> {
 public:
     EnumQVPString() = default;
-    // Takes over the strings (each made with new UniChar[], ending in a 0 unit).
-    explicit EnumQVPString(std::vector<UniChar *> const &strings);
-    ~EnumQVPString() override;
 
-    // Serves IID_IUnknown only.
-    HRESULT QueryInterface(CFUUIDBytes iid, void **out) override;
-    // The pointers themselves; the strings stay owned by the enumerator.
-    HRESULT Next(unsigned count, UniChar **out, unsigned *fetched) override;
-    HRESULT Skip(unsigned count) override;
-    HRESULT Reset() override;
-    // Not supported: E_FAIL.
-    HRESULT Clone(IEnumQVPString **out) override;
-
-    // Appends a string (made with new UniChar[]); the enumerator owns it from then on.
-    void Add(UniChar *text);
+    // Appends a string (ending in a 0 unit), which the enumerator owns from then on.
+    void Add(std::unique_ptr<UniChar[]> text);
 
 private:
-    EnumItems<UniChar *> strings;
+    // The strings that Next hands out, in the same order.
+    std::vector<std::unique_ptr<UniChar[]>> owned;
 };
 
 } // namespace QVUDPlugin

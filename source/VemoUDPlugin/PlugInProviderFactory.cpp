@@ -3,6 +3,8 @@
 #include "VemoUDPlugin/CFVemoProviderPlugIn.h"
 #include "plugin-api/PlugInIdentifiers.h"
 
+#include <boost/intrusive_ptr.hpp>
+
 #include <new>
 
 namespace QVUDPlugin {
@@ -29,19 +31,16 @@ HRESULT PlugInProviderFactory::QueryInterface(CFUUIDBytes iid, void **out) {
 }
 
 HRESULT PlugInProviderFactory::CreateInstance(IUnknown *, CFUUIDBytes iid, void **out) {
-    CFVemoProviderPlugIn *provider = nullptr;
+    boost::intrusive_ptr<CFVemoProviderPlugIn> provider;
     try {
-        provider = new CFVemoProviderPlugIn(FactoryID());
+        provider.reset(new CFVemoProviderPlugIn(FactoryID()));
     } catch (const std::bad_alloc &) {
         *out = nullptr;
         return E_OUTOFMEMORY;
     }
-    // Held across the question: the object goes away again unless it handed out itself, also
-    // when it answered with a new service object of its own making.
-    provider->AddRef();
-    const HRESULT result = provider->QueryInterface(iid, out);
-    provider->Release();
-    return result;
+    // Held across the question: the object goes away again with the holder unless it handed
+    // out itself, also when it answered with a new service object of its own making.
+    return provider->QueryInterface(iid, out);
 }
 
 HRESULT PlugInProviderFactory::LockServer(bool lock) {

@@ -3,6 +3,8 @@
 #include "VemoUDPlugin/EngineText.h"
 #include "VemoUDPlugin/EnumHyphenationPoint.h"
 
+#include <utility>
+
 namespace QVUDPlugin {
 
 QVPlugInHyphenation::QVPlugInHyphenation(QVPlugInProvider *provider_)
@@ -48,7 +50,7 @@ HRESULT QVPlugInHyphenation::GetHyphenationPoints(const UniChar *word, unsigned 
         }
     }
     // Handed out without a reference; the host destroys it after the last Next.
-    *out = new EnumHyphenationPoint(points);
+    *out = new EnumHyphenationPoint(std::move(points));
     return S_OK;
 }
 
@@ -59,16 +61,11 @@ HRESULT QVPlugInHyphenation::CutWord(const UniChar *word, unsigned length,
         !suffix)
         return E_FAIL;
     const std::size_t split = point->position + 1;
-    UniChar *head = SysAllocStringLen(word, split);
-    UniChar *tail;
-    try {
-        tail = SysAllocStringLen(word + split, length - split);
-    } catch (...) {
-        SysFreeString(head);
-        throw;
-    }
-    *prefix = head;
-    *suffix = tail;
+    OwnedPlugInString head(SysAllocStringLen(word, split));
+    OwnedPlugInString tail(SysAllocStringLen(word + split, length - split));
+    // Both made: they pass to the caller.
+    *prefix = head.release();
+    *suffix = tail.release();
     return S_OK;
 }
 

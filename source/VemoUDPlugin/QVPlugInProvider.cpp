@@ -37,11 +37,11 @@ template <class Object, class Interface> HRESULT HandOut(Object *object, void **
 
 unsigned short QVPlugInProvider::PropertyNumber(const char *name) {
     if (!name)
-        return 0;
+        return kQVPCapabilityNone;
     for (unsigned short id : kProperties)
         if (std::strcmp(CapabilityName(id), name) == 0)
             return id;
-    return 0;
+    return kQVPCapabilityNone;
 }
 
 HRESULT QVPlugInProvider::QueryInterface(CFUUIDBytes iid, void **out) {
@@ -57,14 +57,14 @@ HRESULT QVPlugInProvider::QueryInterface(CFUUIDBytes iid, void **out) {
 }
 
 HRESULT QVPlugInProvider::GetPropertyValue(const char *name, unsigned *value) {
-    if (PropertyNumber(name) == 0)
+    if (PropertyNumber(name) == kQVPCapabilityNone)
         return E_FAIL;
     *value = enabledProperties.count(name) ? 1 : 0;
     return S_OK;
 }
 
 HRESULT QVPlugInProvider::SetPropertyValue(const char *name, unsigned value) {
-    if (PropertyNumber(name) == 0)
+    if (PropertyNumber(name) == kQVPCapabilityNone)
         return E_FAIL;
     const bool enabled = enabledProperties.count(name) != 0;
     if (!enabled && value != 0) {

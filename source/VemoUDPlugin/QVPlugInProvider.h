@@ -21,8 +21,8 @@ public:
     HRESULT GetPropertyValue(const char *name, unsigned *value) override;
     HRESULT SetPropertyValue(const char *name, unsigned value) override;
 
-    // The option number of a property name: the capability id, 0 when the plug-in does not
-    // know the name.
+    // The option number of a property name: the capability id, kQVPCapabilityNone when the
+    // plug-in does not know the name.
     static unsigned short PropertyNumber(const char *name);
 
 private:

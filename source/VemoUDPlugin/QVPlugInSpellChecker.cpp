@@ -56,9 +56,10 @@ HRESULT QVPlugInSpellChecker::GetSuggestionList(const UniChar *word, unsigned,
         for (IQVPUserDictionary *dictionary : dictionaries.Added()) {
             const VemoUDEngine *engine = UserDictionaryLists::EngineOf(dictionary);
             const char *correction = engine ? engine->suggest(text.c_str()) : nullptr;
+            // A copy made with new[], as DeleteUniChars frees it.
             if (correction)
-                suggestions->Add(
-                    quorlex::CStringToUniChars(correction, quorlex::kTextEncodingUTF8));
+                suggestions->Add(std::unique_ptr<UniChar[]>(
+                    quorlex::CStringToUniChars(correction, quorlex::kTextEncodingUTF8)));
         }
     }
     // Handed out without a reference: the caller takes the first.

@@ -30,10 +30,7 @@ bool QVPlugInUserDictionary::TextEqual::operator()(const UniChar *a, const UniCh
 
 QVPlugInUserDictionary::QVPlugInUserDictionary(QVPlugInProvider *provider_) : provider(provider_) {}
 
-QVPlugInUserDictionary::~QVPlugInUserDictionary() {
-    for (UniChar *copy : rememberedWords)
-        SysFreeString(copy);
-}
+QVPlugInUserDictionary::~QVPlugInUserDictionary() = default;
 
 HRESULT QVPlugInUserDictionary::QueryInterface(CFUUIDBytes iid, void **out) {
     return ServeInterface(iid, IID_IQVPUserDictionary, out);
@@ -44,27 +41,20 @@ HRESULT QVPlugInUserDictionary::Initialize(const char *, const char *) {
     return S_OK;
 }
 
-std::vector<UniChar *>::iterator QVPlugInUserDictionary::Find(const UniChar *word) {
+QVPlugInUserDictionary::RememberedWords::iterator
+QVPlugInUserDictionary::Find(const UniChar *word) {
     auto it = rememberedWords.begin();
-    while (it != rememberedWords.end() && !SameText(*it, word))
+    while (it != rememberedWords.end() && !SameText(it->get(), word))
         ++it;
     return it;
 }
 
 void QVPlugInUserDictionary::Remember(const UniChar *word) {
-    UniChar *copy = SysAllocString(word);
-    try {
-        rememberedWords.push_back(copy);
-        try {
-            rememberedIndex.insert(copy);
-        } catch (...) {
-            rememberedWords.pop_back();
-            throw;
-        }
-    } catch (...) {
-        SysFreeString(copy);
-        throw;
-    }
+    OwnedPlugInString copy(SysAllocString(word));
+    // Room in the list first: once the index holds the copy, keeping it cannot fail.
+    rememberedWords.reserve(rememberedWords.size() + 1);
+    rememberedIndex.insert(copy.get());
+    rememberedWords.push_back(std::move(copy));
 }
 
 HRESULT QVPlugInUserDictionary::AddWord(UniChar *word) {
@@ -91,8 +81,7 @@ HRESULT QVPlugInUserDictionary::EraseWord(UniChar *word) {
         return S_OK;
     auto it = Find(word);
     if (it != rememberedWords.end()) {
-        rememberedIndex.erase(*it);
-        SysFreeString(*it);
+        rememberedIndex.erase(it->get());
         rememberedWords.erase(it);
     }
     const std::string text = EngineText(word);
@@ -108,18 +97,17 @@ HRESULT QVPlugInUserDictionary::AddWordPair(UniChar *misspelling, UniChar *corre
     if (key.empty() || text.empty())
         return S_OK;
     const std::string pair = key + VemoUDEngine::kPairSeparator + text;
-    UniChar *combined = quorlex::CStringToUniChars(pair.c_str(), quorlex::kTextEncodingUTF8);
-    AddWord(combined);
-    quorlex::DeleteUniChars(combined);
-    return S_OK;
+    // A copy made with new[], as DeleteUniChars frees it.
+    const std::unique_ptr<UniChar[]> combined(
+        quorlex::CStringToUniChars(pair.c_str(), quorlex::kTextEncodingUTF8));
+    return AddWord(combined.get());
 }
 
 HRESULT QVPlugInUserDictionary::EraseAllWords() {
-    for (UniChar *copy : rememberedWords) {
-        const std::string text = EngineText(copy);
+    for (const OwnedPlugInString &copy : rememberedWords) {
+        const std::string text = EngineText(copy.get());
         if (engine && !text.empty())
             engine->remove(text.c_str());
-        SysFreeString(copy);
     }
     rememberedIndex.clear();
     rememberedWords.clear();

@@ -36,8 +36,6 @@ public:
 
     // The word table; null before Initialize.
     VemoUDEngine *getDictProvider() const { return engine.get(); }
-    // The first remembered copy holding the same units as word, or the end of the list.
-    std::vector<UniChar *>::iterator Find(const UniChar *word);
 
 private:
     struct TextHash {
@@ -47,12 +45,16 @@ private:
         bool operator()(const UniChar *a, const UniChar *b) const;
     };
 
+    typedef std::vector<OwnedPlugInString> RememberedWords;
+
     // Appends a copy of word to the remembered words.
     void Remember(const UniChar *word);
+    // The first remembered copy holding the same units as word, or the end of the list.
+    RememberedWords::iterator Find(const UniChar *word);
 
     // One copy (a plug-in string) of every word given, in the order given, so that
     // EraseAllWords can take them all out of the table.
-    std::vector<UniChar *> rememberedWords;
+    RememberedWords rememberedWords;
     // The same copies, for telling at once whether a word is remembered: a whole user list
     // handed over word by word must not cost a scan of the list per word.
     std::unordered_set<const UniChar *, TextHash, TextEqual> rememberedIndex;

@@ -25,19 +25,15 @@ std::string KeyOf(const char *word, char type) {
 
 } // namespace
 
-VemoUDEngine::VemoUDEngine() : bucketCount_(kBucketCount), buckets_(nullptr) {
-    buckets_ = new (std::nothrow) Chain[kBucketCount];
-    if (!buckets_)
-        bucketCount_ = 0;
+VemoUDEngine::VemoUDEngine() {
+    try {
+        buckets_.resize(kBucketCount);
+    } catch (const std::bad_alloc &) {
+        // No buckets: the table stays empty for good.
+    }
 }
 
-VemoUDEngine::~VemoUDEngine() {
-    for (std::int32_t i = 0; i < bucketCount_; ++i)
-        for (const Link &link : buckets_[i])
-            delete link.entry;
-    delete[] buckets_;
-    bucketCount_ = 0;
-}
+VemoUDEngine::~VemoUDEngine() = default;
 
 bool VemoUDEngine::wordContainsMisspeltPair(const char *word) {
     return std::strchr(word, kPairSeparator) != nullptr;
@@ -88,12 +84,12 @@ void VemoUDEngine::splitMisspeltPairAndCopy(std::string &outKey, std::string &ou
 }
 
 const VemoUDEngine::Entry *VemoUDEngine::findEntry(const char *key, char type) const {
-    if (!buckets_)
+    if (buckets_.empty())
         return nullptr;
     const std::uint64_t hash = hashWord(key);
     const bool byKey = type == kMisspeltPair || type == kHyphenatedWord;
     for (const Link &link : buckets_[bucketOf(hash)]) {
-        const Entry *e = link.entry;
+        const Entry *e = link.entry.get();
         if (e->deleted)
             continue;
         if (byKey ? link.keyHash == hash && e->type == type && e->key == key : e->word == key)
@@ -103,7 +99,7 @@ const VemoUDEngine::Entry *VemoUDEngine::findEntry(const char *key, char type) c
 }
 
 VemoUDEngine::Entry *VemoUDEngine::findWord(const char *word) const {
-    if (!buckets_)
+    if (buckets_.empty())
         return nullptr;
     // Every entry stands in the bucket of its key, and a word determines its key.
     const char type = get_word_type(word);
@@ -111,12 +107,12 @@ VemoUDEngine::Entry *VemoUDEngine::findWord(const char *word) const {
         type == kPlainWord ? hashWord(word) : hashWord(KeyOf(word, type).c_str());
     for (const Link &link : buckets_[bucketOf(hash)])
         if (link.keyHash == hash && !link.entry->deleted && link.entry->word == word)
-            return link.entry;
+            return link.entry.get();
     return nullptr;
 }
 
 bool VemoUDEngine::add(const char *word) {
-    if (!buckets_)
+    if (buckets_.empty())
         return false;
     try {
         const char type = get_word_type(word);
@@ -138,9 +134,8 @@ bool VemoUDEngine::add(const char *word) {
                 return true;
             }
         }
-        std::unique_ptr<Entry> entry(new Entry{type, false, std::move(key), std::move(text), word});
-        chain.push_back(Link{hash, entry.get()});
-        entry.release();
+        chain.push_back(Link{hash, std::unique_ptr<Entry>(new Entry{type, false, std::move(key),
+                                                                    std::move(text), word})});
         return true;
     } catch (const std::bad_alloc &) {
         return false;

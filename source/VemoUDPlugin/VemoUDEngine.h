@@ -4,6 +4,7 @@
 // marks. No locks: a table belongs to one object, used by one thread at a time.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,11 +74,11 @@ public:
     // any other type the first live entry whose word is key. Searched in the bucket of key.
     const Entry *findEntry(const char *key, char type) const;
 
-    std::int32_t bucketCount() const { return bucketCount_; }
+    std::int32_t bucketCount() const { return static_cast<std::int32_t>(buckets_.size()); }
 
 private:
     std::uint32_t bucketOf(std::uint64_t hash) const {
-        return static_cast<std::uint32_t>(hash % static_cast<std::uint64_t>(bucketCount_));
+        return static_cast<std::uint32_t>(hash % static_cast<std::uint64_t>(buckets_.size()));
     }
     // One link of a chain: the entry with hashWord of its key, so that a walk compares
     // strings only where the hashes agree. A chain is kept as one array, in the order its
@@ -85,15 +86,15 @@ private:
     // per entry: with a few hundred words per bucket that is what a lookup costs.
     struct Link {
         std::uint64_t keyHash;
-        Entry *entry;
+        std::unique_ptr<Entry> entry; // every entry is owned by its link
     };
     typedef std::vector<Link> Chain;
 
     // The live entry holding exactly this word; null when none.
     Entry *findWord(const char *word) const;
 
-    std::int32_t bucketCount_;
-    Chain *buckets_;
+    // kBucketCount chains, or none when they could not be allocated.
+    std::vector<Chain> buckets_;
 };
 
 } // namespace QVUDPlugin

@@ -2,6 +2,8 @@
 
 #include "VemoUDPlugin/PlugInProviderFactory.h"
 
+#include <boost/intrusive_ptr.hpp>
+
 #include <new>
 
 using QVUDPlugin::PlugInProviderFactory;
@@ -10,12 +12,11 @@ void *PluginFactory(CFAllocatorRef, CFUUIDRef typeID) {
     if (!typeID || CFUUIDGetUUIDBytes(typeID) != QVUDPlugin::CLSID_SampleProvider)
         return nullptr;
     try {
-        PlugInProviderFactory *factory = new PlugInProviderFactory;
+        // The holder's reference goes with it; the one QueryInterface gives is the caller's.
+        const boost::intrusive_ptr<PlugInProviderFactory> factory(new PlugInProviderFactory);
         void *result = nullptr;
-        if (factory->QueryInterface(QVUDPlugin::IID_IUnknown, &result) < 0) {
-            delete factory;
+        if (factory->QueryInterface(QVUDPlugin::IID_IUnknown, &result) < 0)
             return nullptr;
-        }
         return result;
     } catch (const std::bad_alloc &) {
         return nullptr;
@@ -24,16 +25,9 @@ void *PluginFactory(CFAllocatorRef, CFUUIDRef typeID) {
 
 HRESULT PluginGetClassObject(CFUUIDBytes iid, void **out) {
     try {
-        PlugInProviderFactory *factory = new PlugInProviderFactory;
-        if (factory->QueryInterface(QVUDPlugin::IID_IUnknown, out) < 0) {
-            delete factory;
-            *out = nullptr;
-            return E_FAIL;
-        }
-        const HRESULT result = factory->CreateInstance(nullptr, iid, out);
-        // The reference QueryInterface gave is the only one: this deletes the factory.
-        factory->Release();
-        return result;
+        // The factory lives for the one call: the holder's reference is its only one.
+        const boost::intrusive_ptr<PlugInProviderFactory> factory(new PlugInProviderFactory);
+        return factory->CreateInstance(nullptr, iid, out);
     } catch (const std::bad_alloc &) {
         *out = nullptr;
         return E_FAIL;

@@ -3,6 +3,8 @@
 // object, by the names the contract fixes. Constant data: safe from any thread.
 
 enum : unsigned short {
+    // No option has this id: a name that is not an option's.
+    kQVPCapabilityNone = 0,
     kQVPCapabilityIgnoreSingleCharacterWords = 1,
     kQVPCapabilityIgnoreWordsAllUppercase = 2,
     kQVPCapabilityIgnoreWordsWithNumbers = 3,
@@ -13,6 +15,8 @@ enum : unsigned short {
     kQVPCapabilityArabicStrictFinalYeh = 8,
     kQVPCapabilityArabicStrictAleefHamza = 9,
     kQVPCapabilityFindUncapitalizedStartOfSentence = 10,
+    // One past the last option's id.
+    kQVPCapabilityEnd = 11,
 };
 
 struct QVPCapability {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 namespace qvp_detail {
 
@@ -60,3 +61,12 @@ inline std::uint32_t SysStringByteLen(const UniChar *text) {
                     sizeof bytes);
     return bytes;
 }
+
+// Frees a plug-in string as its holder goes.
+struct PlugInStringFree {
+    void operator()(UniChar *text) const { SysFreeString(text); }
+};
+
+// A plug-in string with one owner: the side that made it until it is handed over, the receiver
+// afterwards.
+typedef std::unique_ptr<UniChar, PlugInStringFree> OwnedPlugInString;

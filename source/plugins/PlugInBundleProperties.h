@@ -6,6 +6,7 @@
 
 #include "core/ServiceTypes.h"
 #include "platform/PropertyValue.h"
+#include "plugin-api/PlugInCapabilities.h"
 
 #include <string>
 
@@ -38,7 +39,7 @@ extern const char *const kInvalidPlugInBaseVersion; // "Invalid plug-in base ver
 unsigned short ServiceTypeOfName(const std::string &name);
 // The CapabilityId of a capability name (compared byte for byte); kCapabilityUnknown for any
 // other name.
-constexpr unsigned short kCapabilityUnknown = 11;
+constexpr unsigned short kCapabilityUnknown = kQVPCapabilityEnd;
 unsigned short CapabilityOfName(const std::string &name);
 // "Yes" in any letter case.
 bool IsYes(const platform::PropertyValue *value);

@@ -9,6 +9,7 @@
 #include "plugins/PlugInFailures.h"
 #include "plugins/PlugInUserDictionary.h"
 #include "plugins/PlugInUserDictionaryAccess.h"
+#include "plugins/RunPastFailure.h"
 #include "userdict/UserDictionary.h"
 
 #include <memory>
@@ -44,15 +45,19 @@ PlugInDictionaryService::PlugInDictionaryService(IProvider *provider_, std::stri
     : DictionaryService(provider_), language(ProviderManager::Instance().GetLanguageIndex(locale_)),
       locale(locale_) {}
 
-PlugInDictionaryService::~PlugInDictionaryService() {
-    for (auto &entry : copies) {
-        try {
-            DetachUserDictionaryCopy(entry.second, entry.first);
-        } catch (...) {
-            // The dictionary forgets the copy in any case below; nothing is left to do.
-        }
-        delete entry.second;
+void PlugInDictionaryService::CopyDetach::operator()(PlugInUserDictionary *copy) const noexcept {
+    // Runs only as a copy goes (with the service, or when attaching it failed).
+    try {
+        DetachUserDictionaryCopy(copy, dictionary);
+    } catch (...) {
+        // The dictionary forgets the copy in any case below; nothing is left to do.
     }
+    delete copy;
+}
+
+PlugInDictionaryService::~PlugInDictionaryService() {
+    // Every copy is detached from its dictionary and deleted while the rest of the service (the
+    // locale the copies read) is still there.
     copies.clear();
 }
 
@@ -64,7 +69,8 @@ void PlugInDictionaryService::RemoveDictionary(IDictionary *dictionary) {
     const auto found = copies.find(dictionary);
     if (found == copies.end())
         return;
-    delete found->second;
+    // The dictionary is going: its copy is deleted without being detached from it.
+    std::unique_ptr<PlugInUserDictionary> going(found->second.release());
     copies.erase(found);
 }
 
@@ -73,7 +79,8 @@ void PlugInDictionaryService::Load() {
     excluded.clear();
     const bool userDictionaryOnly =
         provider && NameIs(provider->GetName(), ProviderManager::kUserDictionaryOnlyName);
-    try {
+    // A failure ends the loading quietly: the lists keep what was appended before it.
+    RunPastFailure([&] {
         if (neutralUserDictionaries) {
             for (auto it = neutralUserDictionaries->Begin(); it != neutralUserDictionaries->End();
                  ++it) {
@@ -86,9 +93,7 @@ void PlugInDictionaryService::Load() {
             for (auto it = userDictionaries->Begin(); it != userDictionaries->End(); ++it)
                 Handle(*it);
         }
-    } catch (...) {
-        // The lists keep what was appended before the failure.
-    }
+    });
 }
 
 void PlugInDictionaryService::Handle(IDictionary *dictionary) {
@@ -102,7 +107,7 @@ void PlugInDictionaryService::Handle(IDictionary *dictionary) {
     }
     const auto found = copies.find(dictionary);
     if (found != copies.end())
-        RemoveObjects(found->second);
+        RemoveObjects(found->second.get());
 }
 
 void PlugInDictionaryService::RemoveObjects(const PlugInUserDictionary *copy) {
@@ -113,27 +118,22 @@ void PlugInDictionaryService::RemoveObjects(const PlugInUserDictionary *copy) {
 PlugInUserDictionary *PlugInDictionaryService::CopyOf(IDictionary *dictionary) {
     const auto found = copies.find(dictionary);
     if (found != copies.end())
-        return found->second;
+        return found->second.get();
     // Two separate objects, asked for in this order: the added words', then the excluded words'.
     boost::intrusive_ptr<IQVPUserDictionary> addedObject =
-        NewUserDictionaryObject(plugin, kPlugInUserDictionaryAdded);
+        NewUserDictionaryObject(plugin.get(), kPlugInUserDictionaryAdded);
     boost::intrusive_ptr<IQVPUserDictionary> excludedObject =
-        NewUserDictionaryObject(plugin, kPlugInUserDictionaryExcluded);
-    std::unique_ptr<PlugInUserDictionary> copy(
-        new PlugInUserDictionary(this, std::move(addedObject), std::move(excludedObject), &locale));
-    try {
-        AttachUserDictionaryCopy(copy.get(), dictionary);
-    } catch (...) {
-        // Only the copy that failed is undone: the copies made before it stay attached and
-        // their objects stay in the lists, so nothing there refers to a detached copy.
-        try {
-            DetachUserDictionaryCopy(copy.get(), dictionary);
-        } catch (...) {
-        }
-        throw;
-    }
-    copies.emplace(dictionary, copy.get());
-    return copy.release();
+        NewUserDictionaryObject(plugin.get(), kPlugInUserDictionaryExcluded);
+    // When attaching fails, only this copy is undone (detached and deleted by its holder): the
+    // copies made before it stay attached and their objects stay in the lists, so nothing there
+    // refers to a detached copy.
+    AttachedCopy copy(
+        new PlugInUserDictionary(this, std::move(addedObject), std::move(excludedObject), &locale),
+        CopyDetach{dictionary});
+    AttachUserDictionaryCopy(copy.get(), dictionary);
+    PlugInUserDictionary *kept = copy.get();
+    copies.emplace(dictionary, std::move(copy));
+    return kept;
 }
 
 } // namespace quorlex

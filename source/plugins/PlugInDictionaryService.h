@@ -15,6 +15,7 @@
 
 #include <list>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace quorlex {
@@ -56,6 +57,13 @@ private:
     // lists stop where it came, and the copy that failed is undone.
     void Load();
     void Handle(IDictionary *dictionary);
+    // Detaches a copy from its dictionary, then deletes it.
+    struct CopyDetach {
+        IDictionary *dictionary;
+        void operator()(PlugInUserDictionary *copy) const noexcept;
+    };
+    typedef std::unique_ptr<PlugInUserDictionary, CopyDetach> AttachedCopy;
+
     // The copy of an active dictionary, made and attached when it has none.
     PlugInUserDictionary *CopyOf(IDictionary *dictionary);
     void RemoveObjects(const PlugInUserDictionary *copy);
@@ -64,10 +72,12 @@ private:
     IDictionarySet *neutralUserDictionaries = nullptr; // not owned
     PlugInUserDictionaryList added;
     PlugInUserDictionaryList excluded;
-    std::map<IDictionary *, PlugInUserDictionary *> copies; // owned
+    std::map<IDictionary *, AttachedCopy> copies;
     unsigned short language = 0;
     std::string locale;
-    IQVPProvider *plugin = nullptr; // not owned
+    // The plug-in's provider object, with a reference of the service's own: the user-dictionary
+    // objects come from it while the service lives.
+    boost::intrusive_ptr<IQVPProvider> plugin;
 };
 
 } // namespace quorlex

@@ -9,10 +9,6 @@
 
 namespace quorlex {
 
-// A plug-in call failed.
-// A call of a plug-in's user-dictionary object failed.
-// A plug-in spell checker (or its dictionary usage) could not be set up.
-
 struct PlugInFailure {
     short code;
     const char *text;
@@ -23,8 +19,7 @@ struct PlugInFailure {
 inline constexpr PlugInFailure kPlugInTypeNotFound{kErrorPlugInCall, "type not found"};
 inline constexpr PlugInFailure kPlugInIIDMismatch{kErrorPlugInCall, "IID does not match"};
 // GetPropertyValue, SetPropertyValue.
-inline constexpr PlugInFailure kPlugInGettingCapabilities{kErrorPlugInCall,
-                                                          "getting capabilities"};
+inline constexpr PlugInFailure kPlugInGettingCapabilities{kErrorPlugInCall, "getting capabilities"};
 inline constexpr PlugInFailure kPlugInSettingCapability{kErrorPlugInCall, "setting capability"};
 // QueryInterface for a service object.
 inline constexpr PlugInFailure kPlugInCreatingSpellingService{kErrorPlugInCall,
@@ -38,8 +33,7 @@ inline constexpr PlugInFailure kPlugInUserDictionaryAdded{kErrorPlugInUserDictio
 inline constexpr PlugInFailure kPlugInUserDictionaryExcluded{kErrorPlugInUserDictionary,
                                                              "PlugIn UserDictionary Excluded"};
 // The services' set-up calls.
-inline constexpr PlugInFailure kPlugInInitSpellChecker{kErrorNotAvailable,
-                                                       "InitNewSpellChecker"};
+inline constexpr PlugInFailure kPlugInInitSpellChecker{kErrorNotAvailable, "InitNewSpellChecker"};
 inline constexpr PlugInFailure kPlugInInitDictionaryUsage{kErrorNotAvailable,
                                                           "InitNewSpellChecker Dictionary Usage"};
 inline constexpr PlugInFailure kPlugInInitHyphenation{kErrorPlugInCall, "PlugInHyphen"};

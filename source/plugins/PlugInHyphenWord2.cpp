@@ -46,10 +46,11 @@ bool PlugInHyphenWord2::CutWord(iterator point, LM_UniString &prefix, LM_UniStri
     if (hyphenator->CutWord(word.c_str(), static_cast<unsigned>(length), &forPlugIn, &before,
                             &after) < 0)
         return false;
-    prefix = TextOfPlugInString(before);
-    suffix = TextOfPlugInString(after);
-    SysFreeString(before);
-    SysFreeString(after);
+    // The two strings pass to the library.
+    const OwnedPlugInString beforeText(before);
+    const OwnedPlugInString afterText(after);
+    prefix = TextOfPlugInString(beforeText.get());
+    suffix = TextOfPlugInString(afterText.get());
     return true;
 }
 

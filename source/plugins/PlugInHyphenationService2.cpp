@@ -31,44 +31,34 @@ PlugInHyphenationService2::PlugInHyphenationService2(
     IProvider *provider_, boost::intrusive_ptr<IQVPHyphenation> const &hyphenator_,
     std::string const &locale, boost::shared_ptr<DictionaryService> const &dictionaries,
     unsigned short mode)
-    : HyphenService(provider_, nullptr), hyphenator(hyphenator_),
-      userDictionaries(this, dictionaries),
-      language(ProviderManager::Instance().GetLanguageIndex(locale)) {
+    : HyphenService(provider_, nullptr), PlugInUserDictionaryBinding(this, dictionaries),
+      hyphenator(hyphenator_), language(ProviderManager::Instance().GetLanguageIndex(locale)) {
     dictionaryUse = mode;
     CheckPlugInResult(hyphenator->InitHyphenation(locale.c_str()), kPlugInInitHyphenation);
-    if (!userDictionaries.HasDictionaries())
-        return;
-    // A failure from here on takes the service off the listeners again (the binding's
-    // destructor) and deletes the subordinate service.
-    userDictionaries.Listen();
-    PlugInDictionaryService *lists = userDictionaries.Lists();
-    if (IsForeign()) {
-        IServiceFactory *factory = userDictionaries.DictionariesProvider();
-        HyphenManager *manager = HyphenManager::GetInstance();
-        if (factory && manager)
-            addedWords.reset(
-                manager->CreateHyphenationService(factory, locale, kDictUseMainAndUser));
-        if (auto *service = dynamic_cast<PlugInHyphenationService2 *>(addedWords.get())) {
-            service->SetDictionaryUsage(kDictUseUserOnly);
-            if (lists)
-                service->SetUserDictionaries(lists->GetAddedDictionaries(),
-                                             PlugInUserDictionaryList());
-            service->subordinate = true;
-        }
-    } else {
-        CheckPlugInResult(hyphenator->SetDictionaryUsage(mode), kPlugInInitDictionaryUsage);
-        if (lists)
-            SetUserDictionaries(lists->GetAddedDictionaries(), lists->GetExcludedDictionaries());
-    }
-    userDictionaries.ListenToEveryLanguage();
+    // A failure from here on deletes the subordinate service and takes the service off the
+    // listeners again.
+    BindUserDictionaries(mode, locale, {PlugInWordList::kAdded});
 }
 
 PlugInHyphenationService2::~PlugInHyphenationService2() = default;
 
+PlugInUserDictionaryBinding *PlugInHyphenationService2::MakeSubordinate(IServiceFactory &factory,
+                                                                        std::string const &locale,
+                                                                        PlugInWordList) {
+    HyphenManager *manager = HyphenManager::GetInstance();
+    if (!manager)
+        return nullptr;
+    addedWords.reset(manager->CreateHyphenationService(&factory, locale, kDictUseMainAndUser));
+    return dynamic_cast<PlugInHyphenationService2 *>(addedWords.get());
+}
+
+HRESULT PlugInHyphenationService2::SetPlugInUsage(::LM_DictUseType usage) {
+    return hyphenator->SetDictionaryUsage(usage);
+}
+
 void PlugInHyphenationService2::OnDictionaryChanged(DictionaryService *source,
                                                     unsigned const &event) {
-    if (userDictionaries.Changed(source, event))
-        RefreshUserDictionaries();
+    UserDictionariesChanged(source, event);
 }
 
 void PlugInHyphenationService2::SetUserDictionaries(PlugInUserDictionaryList const &added,
@@ -76,22 +66,9 @@ void PlugInHyphenationService2::SetUserDictionaries(PlugInUserDictionaryList con
     HandSearchPath(*hyphenator, added, excluded);
 }
 
-void PlugInHyphenationService2::RefreshUserDictionaries() {
-    PlugInDictionaryService *lists = userDictionaries.Lists();
-    if (!lists)
-        return;
-    if (IsForeign()) {
-        if (auto *service = dynamic_cast<PlugInHyphenationService2 *>(addedWords.get()))
-            service->SetUserDictionaries(lists->GetAddedDictionaries(), PlugInUserDictionaryList());
-    } else if (!subordinate) {
-        SetUserDictionaries(lists->GetAddedDictionaries(), lists->GetExcludedDictionaries());
-    }
-}
-
 void PlugInHyphenationService2::SetDictionaryUsage(unsigned short usage) {
     dictionaryUse = usage;
-    if (!IsForeign())
-        hyphenator->SetDictionaryUsage(usage);
+    PassUsage(usage);
 }
 
 void PlugInHyphenationService2::GetHyphenationPoints(LM_UniString const &word,

@@ -21,7 +21,7 @@
 
 namespace quorlex {
 
-class PlugInHyphenationService2 : public HyphenService {
+class PlugInHyphenationService2 : public HyphenService, public PlugInUserDictionaryBinding {
 public:
     // hyphenator holds the reference QueryInterface gave, which the service takes over.
     // LM_exception(-501, "PlugInHyphen") when the plug-in cannot hyphenate the locale;
@@ -40,22 +40,23 @@ public:
     // otherwise the plug-in's.
     void GetHyphenationPoints(LM_UniString const &word, std::vector<HyphenPoint> &out) override;
     void SetDictionaryUsage(unsigned short usage) override;
+    // The hyphenator's search path from now on (its result is ignored).
+    void SetUserDictionaries(PlugInUserDictionaryList const &added,
+                             PlugInUserDictionaryList const &excluded) override;
 
-    virtual void SetUserDictionaries(PlugInUserDictionaryList const &added,
-                                     PlugInUserDictionaryList const &excluded);
-    virtual void RefreshUserDictionaries();
-
-    bool IsSubordinate() const { return subordinate; }
-    bool IsForeign() const { return userDictionaries.IsForeign(); }
     unsigned short GetLanguage() const { return language; }
     HyphenService *GetAddedWordsService() const { return addedWords.get(); }
 
 private:
+    HRESULT SetPlugInUsage(::LM_DictUseType usage) override;
+    // The added-words service, made by the hyphenation manager.
+    PlugInUserDictionaryBinding *MakeSubordinate(IServiceFactory &factory,
+                                                 std::string const &locale,
+                                                 PlugInWordList list) override;
+
     boost::intrusive_ptr<IQVPHyphenation> hyphenator;
-    // Destroyed after the subordinate service: it stops listening.
-    PlugInUserDictionaryBinding userDictionaries;
     unsigned short language;
-    bool subordinate = false;
+    // Destroyed before the binding, which stops listening after it.
     std::unique_ptr<HyphenService> addedWords;
 };
 

@@ -10,8 +10,8 @@
 #include "plugins/PlugInBundleProperties.h"
 #include "plugins/PlugInFailures.h"
 #include "plugins/PlugInProvider.h"
+#include "plugins/RunPastFailure.h"
 
-#include <atomic>
 #include <map>
 #include <string>
 
@@ -61,7 +61,7 @@ std::vector<PlugInProvider *> PlugInManager::GetUpdatePlugIns() {
     return kept;
 }
 
-PlugInProvider *PlugInManager::CreatePlugInProvider(FileURL const &bundle) {
+std::unique_ptr<PlugInProvider> PlugInManager::CreatePlugInProvider(FileURL const &bundle) {
     if (bundle.IsEmpty())
         throw LM_exception(kErrorOutOfMemory);
     const std::shared_ptr<platform::PlugIn> plugIn = platform::PlugIn::Create(bundle.GetPath());
@@ -69,20 +69,19 @@ PlugInProvider *PlugInManager::CreatePlugInProvider(FileURL const &bundle) {
         throw LM_exception(kErrorPlugInCall);
     const platform::PropertyDictionary &info = plugIn->InfoDictionary();
     std::unique_ptr<PlugInProvider> provider;
-    try {
+    // The provider keeps what was read before a failure.
+    RunPastFailure([&] {
         std::string name;
         const platform::TextRead read = platform::ReadBoundedText(info.Find(kPlugInNameKey), name);
         if (read == platform::TextRead::Absent)
-            return nullptr;
+            return;
         if (read == platform::TextRead::NotConvertible)
             name = kInvalidPlugInName;
-        provider.reset(new PlugInProvider(bundle));
+        provider = std::make_unique<PlugInProvider>(bundle);
         provider->SetName(LM_UniString(name));
         ReadPlugInProperties(info, *provider);
-    } catch (...) {
-        // The provider keeps what was read before the failure.
-    }
-    return provider.release();
+    });
+    return provider;
 }
 
 void PlugInManager::LoadPlugIns(std::list<IProvider *> &providers, FileURL const &base,
@@ -113,11 +112,12 @@ void PlugInManager::LoadPlugIns(std::list<IProvider *> &providers, FileURL const
     for (std::string name = entries.First(false); !entries.AtEnd(); name = entries.Next()) {
         if (name.empty() || name[0] == '.')
             continue;
-        try {
+        // A failing entry is skipped; what it placed before the failure stays.
+        RunPastFailure([&] {
             const FileURL path(folder, name);
-            std::unique_ptr<PlugInProvider> p(CreatePlugInProvider(path));
+            std::unique_ptr<PlugInProvider> p = CreatePlugInProvider(path);
             if (!p)
-                continue;
+                return;
             const LM_UniString pName = p->GetName();
             bool rejected = ClassIdTaken(providers, p->GetClassID());
             if (!isRoot) {
@@ -125,19 +125,17 @@ void PlugInManager::LoadPlugIns(std::list<IProvider *> &providers, FileURL const
                     rejected = rejected || NameIs(pName, rootOnly);
             }
             if (rejected)
-                continue; // deleted here
+                return; // deleted here
             place(std::move(p));
             if (NameIs(pName, kUserDictionaryPlugInName)) {
-                std::unique_ptr<PlugInProvider> q(CreatePlugInProvider(path));
+                std::unique_ptr<PlugInProvider> q = CreatePlugInProvider(path);
                 if (q) {
                     q->SetName(LM_UniString(ProviderManager::kUserDictionaryOnlyName));
                     q->SetUserDictionaryOnly(1);
                     place(std::move(q));
                 }
             }
-        } catch (...) {
-            // This entry is skipped; what it placed before the failure stays.
-        }
+        });
     }
     LinkUpdatePlugIns(scanned);
 }

@@ -46,9 +46,11 @@ public:
     // which then own them. An empty base has no plug-in folder. A bundle whose handling fails
     // is skipped; a folder that cannot be listed throws LM_exception(-1).
     void LoadPlugIns(std::list<IProvider *> &providers, FileURL const &base, bool extended);
-    // A new provider from one bundle's properties; null when the bundle has no "QVPlugInName".
-    // LM_exception(-2) for an empty path, (-501) for a folder that is no plug-in bundle.
-    PlugInProvider *CreatePlugInProvider(FileURL const &bundle);
+    // A new provider from one bundle's properties, which keeps what was read before a failure
+    // of the library's (LM_exception); null when the bundle has no "QVPlugInName".
+    // LM_exception(-2) for an empty path and when memory runs out, (-501) for a folder that is
+    // no plug-in bundle.
+    std::unique_ptr<PlugInProvider> CreatePlugInProvider(FileURL const &bundle);
     // Links the update plug-ins among scanned to the plug-ins of scanned they name as base;
     // one without a base found is dropped (listed nowhere, never used).
     void LinkUpdatePlugIns(std::list<IProvider *> &scanned);

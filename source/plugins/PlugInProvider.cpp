@@ -17,8 +17,6 @@
 #include "plugins/PlugInWordSpellingService.h"
 #include "plugins/TypeLib.h"
 
-#include <boost/intrusive_ptr.hpp>
-
 #include <algorithm>
 
 namespace quorlex {
@@ -28,7 +26,6 @@ namespace {
 const char kProviderFailure[] = "PlugInProvider";
 const char kSpellingNotSupported[] = "Spelling service not supported by plug-in provider";
 const char kThesaurusNotSupported[] = "CreateThesaurusService";
-// An option that the provider does not know.
 
 const std::vector<unsigned short> kNoLanguages;
 
@@ -39,15 +36,24 @@ bool Contains(const std::vector<unsigned short> &list, unsigned short value) {
 // Holds the plug-in's provider object with a counted reference for the length of a call.
 typedef boost::intrusive_ptr<IQVPProvider> HeldProvider;
 
+// The plug-in object of a service (QueryInterface on the provider object), holding the
+// reference QueryInterface gave; the failure's LM_exception when there is no provider object or
+// it serves no such object.
+template <class Service>
+boost::intrusive_ptr<Service> ServiceObject(IQVPProvider *plugin, CFUUIDBytes iid,
+                                            const PlugInFailure &failure) {
+    void *service = nullptr;
+    if (!plugin || plugin->QueryInterface(iid, &service) < 0 || !service)
+        throw LM_exception(failure.code, failure.text);
+    return boost::intrusive_ptr<Service>(static_cast<Service *>(service), false);
+}
+
 } // namespace
 
 PlugInProvider::PlugInProvider(FileURL const &bundle_)
     : bundle(bundle_), classId(), interfaceId(IID_IQVPProvider) {}
 
-PlugInProvider::~PlugInProvider() {
-    if (pluginInterface)
-        pluginInterface->Release();
-}
+PlugInProvider::~PlugInProvider() = default;
 
 // ----- Filling --------------------------------------------------------------------------
 
@@ -167,10 +173,35 @@ bool PlugInProvider::HasServiceType(unsigned short type) const {
 }
 
 IQVPProvider *PlugInProvider::GetPlugInInterface() {
-    // Held for the whole creation: the plug-in's provider object is made once.
-    std::lock_guard<std::mutex> interfaceLocker(interfaceLock);
+    std::unique_lock<std::mutex> interfaceLocker(interfaceLock);
+    // Another thread is making the object: its outcome is waited for. When it failed, this
+    // thread tries in its turn.
+    interfaceSettled.wait(interfaceLocker, [this] { return !makingInterface; });
     if (pluginInterface)
-        return pluginInterface;
+        return pluginInterface.get();
+    makingInterface = true;
+    interfaceLocker.unlock();
+
+    // The making ends in any case: a failure leaves nothing made, so the next caller (a waiting
+    // thread or a later call) tries again.
+    struct MakingEnds {
+        PlugInProvider &provider;
+        boost::intrusive_ptr<IQVPProvider> made;
+        ~MakingEnds() {
+            {
+                std::lock_guard<std::mutex> settledLocker(provider.interfaceLock);
+                provider.pluginInterface = std::move(made);
+                provider.makingInterface = false;
+            }
+            provider.interfaceSettled.notify_all();
+        }
+    } making{*this, nullptr};
+    // The module is loaded and the plug-in called with no lock held.
+    making.made = MakePlugInInterface();
+    return making.made.get();
+}
+
+boost::intrusive_ptr<IQVPProvider> PlugInProvider::MakePlugInInterface() {
     void *made = nullptr;
     if (classObjectSource) {
         if (classObjectSource(interfaceId, &made) < 0)
@@ -195,8 +226,8 @@ IQVPProvider *PlugInProvider::GetPlugInInterface() {
     }
     if (!made)
         throw LM_exception(kPlugInIIDMismatch.code, kPlugInIIDMismatch.text);
-    pluginInterface = static_cast<IQVPProvider *>(made);
-    return pluginInterface;
+    // The reference the plug-in gave passes to the holder.
+    return boost::intrusive_ptr<IQVPProvider>(static_cast<IQVPProvider *>(made), false);
 }
 
 bool PlugInProvider::IsServiceSupported(PlugInProvider *provider, unsigned short type,
@@ -225,11 +256,9 @@ IServiceFactory *PlugInProvider::FindDictionaryServiceProvider(std::string const
     return ProviderManager::Instance().GetUserDictionaryPlugInProvider();
 }
 
-void *PlugInProvider::QueryService(IQVPProvider *plugin, CFUUIDBytes iid) {
-    void *service = nullptr;
-    if (plugin->QueryInterface(iid, &service) < 0)
-        return nullptr;
-    return service;
+boost::shared_ptr<DictionaryService> PlugInProvider::UserDictionariesFor(std::string const &locale,
+                                                                         unsigned short subKind) {
+    return FindUserDictionaryService(FindDictionaryServiceProvider(locale, subKind), locale);
 }
 
 // ----- Options --------------------------------------------------------------------------
@@ -371,19 +400,14 @@ SpellingService *PlugInProvider::CreateSpellingService(unsigned short language,
 
 SpellingService *PlugInProvider::CreateSpellingService(std::string const &locale,
                                                        unsigned short mode) {
-    if (!IsServiceSupported(this, kServiceTypeSpelling, locale, 0))
+    if (!IsServiceSupported(this, kServiceTypeSpelling, locale, kUserDictionaryForSpelling))
         throw LM_exception(kErrorNotAvailable, kSpellingNotSupported);
-    IServiceFactory *udProvider = FindDictionaryServiceProvider(locale, kUserDictionaryForSpelling);
     const boost::shared_ptr<DictionaryService> dictionaries =
-        FindUserDictionaryService(udProvider, locale);
-    void *checker = QueryService(GetPlugInInterface(), IID_IQVPWordBasedSpellChecker);
-    if (!checker)
-        throw LM_exception(kPlugInCreatingSpellingService.code,
-                           kPlugInCreatingSpellingService.text);
-    // The reference QueryInterface gave passes to the service.
-    const boost::intrusive_ptr<IQVPWordBasedSpellChecker> held(
-        static_cast<IQVPWordBasedSpellChecker *>(checker), false);
-    return new PlugInWordSpellingService(this, held, locale, dictionaries, mode);
+        UserDictionariesFor(locale, kUserDictionaryForSpelling);
+    const boost::intrusive_ptr<IQVPWordBasedSpellChecker> checker =
+        ServiceObject<IQVPWordBasedSpellChecker>(
+            GetPlugInInterface(), IID_IQVPWordBasedSpellChecker, kPlugInCreatingSpellingService);
+    return new PlugInWordSpellingService(this, checker, locale, dictionaries, mode);
 }
 
 HyphenService *PlugInProvider::CreateHyphenationService(unsigned short language,
@@ -393,37 +417,27 @@ HyphenService *PlugInProvider::CreateHyphenationService(unsigned short language,
 
 HyphenService *PlugInProvider::CreateHyphenationService(std::string const &locale,
                                                         unsigned short mode) {
-    if (!IsServiceSupported(this, kServiceTypeHyphenation, locale, 0))
+    if (!IsServiceSupported(this, kServiceTypeHyphenation, locale, kUserDictionaryForHyphenation))
         throw LM_exception(kErrorNotAvailable, kProviderFailure);
-    IServiceFactory *udProvider =
-        FindDictionaryServiceProvider(locale, kUserDictionaryForHyphenation);
     const boost::shared_ptr<DictionaryService> dictionaries =
-        FindUserDictionaryService(udProvider, locale);
+        UserDictionariesFor(locale, kUserDictionaryForHyphenation);
     // An update plug-in hyphenates the languages it declared itself; the others its base does.
     PlugInProvider *hyphenating = this;
     if (update)
         hyphenating = updateLocales[kServiceTypeHyphenation].count(locale) != 0 ? this : basePlugIn;
-    void *hyphenator = hyphenating
-                           ? QueryService(hyphenating->GetPlugInInterface(), IID_IQVPHyphenation)
-                           : nullptr;
-    if (!hyphenator)
-        throw LM_exception(kPlugInCreatingHyphenationService.code,
-                           kPlugInCreatingHyphenationService.text);
-    const boost::intrusive_ptr<IQVPHyphenation> held(static_cast<IQVPHyphenation *>(hyphenator),
-                                                     false);
-    return new PlugInHyphenationService2(this, held, locale, dictionaries, mode);
+    const boost::intrusive_ptr<IQVPHyphenation> hyphenator =
+        ServiceObject<IQVPHyphenation>(hyphenating ? hyphenating->GetPlugInInterface() : nullptr,
+                                       IID_IQVPHyphenation, kPlugInCreatingHyphenationService);
+    return new PlugInHyphenationService2(this, hyphenator, locale, dictionaries, mode);
 }
 
 ThesaurusService *PlugInProvider::CreateThesaurusService(unsigned short language, unsigned short) {
     const std::string locale = ProviderManager::Instance().GetLanguageName(language);
-    if (!IsServiceSupported(this, kServiceTypeThesaurus, locale, 0))
+    if (!IsServiceSupported(this, kServiceTypeThesaurus, locale, kUserDictionaryForSpelling))
         throw LM_exception(kErrorServiceNotOffered, kThesaurusNotSupported);
-    void *thesaurus = QueryService(GetPlugInInterface(), IID_IQVPThesaurus);
-    if (!thesaurus)
-        throw LM_exception(kPlugInCreatingThesaurusService.code,
-                           kPlugInCreatingThesaurusService.text);
-    const boost::intrusive_ptr<IQVPThesaurus> held(static_cast<IQVPThesaurus *>(thesaurus), false);
-    return new PlugInThesaurusService(this, held, locale);
+    const boost::intrusive_ptr<IQVPThesaurus> thesaurus = ServiceObject<IQVPThesaurus>(
+        GetPlugInInterface(), IID_IQVPThesaurus, kPlugInCreatingThesaurusService);
+    return new PlugInThesaurusService(this, thesaurus, locale);
 }
 
 boost::shared_ptr<DictionaryService>
@@ -433,7 +447,7 @@ PlugInProvider::CreateDictionaryService(IDictionarySet *userDictionaries,
         return boost::shared_ptr<DictionaryService>();
     const std::string locale =
         ProviderManager::Instance().GetLanguageName(userDictionaries->GetLanguage());
-    if (!IsServiceSupported(this, kServiceTypeUserDictionary, locale, 0))
+    if (!IsServiceSupported(this, kServiceTypeUserDictionary, locale, kUserDictionaryForSpelling))
         return boost::shared_ptr<DictionaryService>();
     return boost::shared_ptr<DictionaryService>(new PlugInDictionaryService(
         this, GetPlugInInterface(), userDictionaries, neutralUserDictionaries, locale));

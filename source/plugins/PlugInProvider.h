@@ -6,10 +6,12 @@
 //
 // Concurrency: providers are shared by every thread. The declarations are filled while the
 // providers load (and, for the registry's "User Dictionary Only" provider, once more by the
-// registry while it loads) and only read afterwards. The plug-in's provider object is made once
-// under interfaceLock, even when several threads need it at the same time. The enabled options
-// and the synchronised flag are guarded by capabilityLock, which is never held while the plug-in
-// is called.
+// registry while it loads) and only read afterwards. The plug-in's provider object is made once,
+// even when several threads need it at the same time: one thread makes it with no lock held while
+// the others wait on interfaceSettled for the outcome (interfaceLock guards only the state of the
+// making, never a call of the plug-in or the loading of its module). The enabled options and the
+// synchronised flag are guarded by capabilityLock, which is never held while the plug-in is
+// called either.
 
 #include "FileURL.h"
 #include "IServiceFactory.h"
@@ -18,6 +20,9 @@
 #include "platform/CFUUIDBytes.h"
 #include "plugin-api/PlugInInterfaces.h"
 
+#include <boost/intrusive_ptr.hpp>
+
+#include <condition_variable>
 #include <list>
 #include <map>
 #include <memory>
@@ -78,10 +83,11 @@ public:
 
     bool HasServiceType(unsigned short type) const;
     // The plug-in's provider object, made on first need (the compiled-in plug-in by a direct
-    // call, a bundle through its type library) and kept for the rest of the process.
+    // call, a bundle through its type library) and kept while the provider lives; the provider
+    // holds its one reference. Exactly one thread makes it; threads that ask meanwhile wait for
+    // that thread's outcome, and when it fails one of them (or a later call) tries again.
     // LM_exception(-501, "type not found") when the bundle cannot be opened,
-    // (-501, "IID does not match") when no provider object comes of it; a later call tries
-    // again.
+    // (-501, "IID does not match") when no provider object comes of it.
     IQVPProvider *GetPlugInInterface();
     // Whether provider (this one or another plug-in provider) serves the type for the locale:
     // the locale's number is in its list (for the user-dictionary service: its declared list
@@ -159,8 +165,12 @@ private:
     // The registry's number of a locale, registered when it has none; 0 when none can be had.
     static unsigned short LanguageNumber(std::string const &locale);
     void AddDictionarySet(unsigned short language);
-    // The plug-in object of a service: QueryInterface on the provider object.
-    void *QueryService(IQVPProvider *plugin, CFUUIDBytes iid);
+    // Makes the plug-in's provider object (no lock held).
+    boost::intrusive_ptr<IQVPProvider> MakePlugInInterface();
+    // The calling thread's user dictionaries for a service of the sub-kind in the locale: this
+    // provider's, or the compiled-in plug-in's (FindDictionaryServiceProvider).
+    boost::shared_ptr<DictionaryService> UserDictionariesFor(std::string const &locale,
+                                                             unsigned short subKind);
     // Reads the enabled options from the plug-in once (GetCapabilitySet).
     void SynchroniseCapabilities();
     void SwitchCapability(unsigned short capabilityId, bool on);
@@ -189,11 +199,15 @@ private:
     std::set<std::string> updateLocales[kServiceTypeCount];
     std::map<unsigned short, std::unique_ptr<PlugInDictionarySet>> updateDictionarySets;
     std::list<IProvider *> updatePlugIns; // not owned
-    // Made under interfaceLock on first need; its reference is given back when the provider
-    // goes (the plug-in's module stays loaded for the rest of the process).
-    IQVPProvider *pluginInterface = nullptr;
+    // Made on first need; its reference is given back when the provider goes (the plug-in's
+    // module stays loaded for the rest of the process). Set once, under interfaceLock.
+    boost::intrusive_ptr<IQVPProvider> pluginInterface;
+    // A thread is making pluginInterface; under interfaceLock.
+    bool makingInterface = false;
 
-    std::mutex interfaceLock;  // guards the creation of pluginInterface
+    std::mutex interfaceLock; // guards pluginInterface and makingInterface
+    // Signalled when a making ends, made or failed.
+    std::condition_variable interfaceSettled;
     std::mutex capabilityLock; // guards capabilitiesSynchronised and enabledCapabilities
 };
 

@@ -15,32 +15,53 @@ namespace {
 // Meanings are read from the plug-in's enumerator this many at a time.
 constexpr unsigned kEntriesPerNext = 2;
 
-// Copies one delivered record and frees everything it points to, each block once.
-PlugInThesaurusMeaning TakeEntry(QVPThesaurusEntry &entry) {
-    PlugInThesaurusMeaning meaning;
+// Frees everything a delivered record points to, each block once.
+void FreeEntry(QVPThesaurusEntry &entry) noexcept {
     if (entry.groups) {
         for (std::uint32_t g = 0; g < entry.groupCount; ++g) {
             QVPThesaurusMeaning &group = entry.groups[g];
-            PlugInWordGroup copy{group.kind, {}};
-            if (group.strings) {
-                copy.words.reserve(group.stringCount);
-                for (std::uint32_t s = 0; s < group.stringCount; ++s) {
-                    copy.words.push_back(TextOfPlugInString(group.strings[s]));
-                    SysFreeString(group.strings[s]);
-                }
-                delete[] group.strings;
-            }
-            meaning.groups.push_back(std::move(copy));
+            if (!group.strings)
+                continue;
+            for (std::uint32_t s = 0; s < group.stringCount; ++s)
+                SysFreeString(group.strings[s]);
+            delete[] group.strings;
         }
         delete[] entry.groups;
     }
-    meaning.first = TextOfPlugInString(entry.first);
-    meaning.second = TextOfPlugInString(entry.second);
-    meaning.third = TextOfPlugInString(entry.third);
     SysFreeString(entry.first);
     SysFreeString(entry.second);
     SysFreeString(entry.third);
     entry = QVPThesaurusEntry();
+}
+
+// The records one Next delivered: what they point to passes to the library, and is freed as
+// the holder goes, also when copying them fails.
+struct DeliveredEntries {
+    QVPThesaurusEntry *records;
+    unsigned count;
+    ~DeliveredEntries() {
+        for (unsigned i = 0; i < count; ++i)
+            FreeEntry(records[i]);
+    }
+};
+
+PlugInThesaurusMeaning CopyEntry(const QVPThesaurusEntry &entry) {
+    PlugInThesaurusMeaning meaning;
+    if (entry.groups) {
+        for (std::uint32_t g = 0; g < entry.groupCount; ++g) {
+            const QVPThesaurusMeaning &group = entry.groups[g];
+            PlugInWordGroup copy{group.kind, {}};
+            if (group.strings) {
+                copy.words.reserve(group.stringCount);
+                for (std::uint32_t s = 0; s < group.stringCount; ++s)
+                    copy.words.push_back(TextOfPlugInString(group.strings[s]));
+            }
+            meaning.groups.push_back(std::move(copy));
+        }
+    }
+    meaning.first = TextOfPlugInString(entry.first);
+    meaning.second = TextOfPlugInString(entry.second);
+    meaning.third = TextOfPlugInString(entry.third);
     return meaning;
 }
 
@@ -67,8 +88,9 @@ IThesaurusWord *PlugInThesaurusService::LookUp(LM_UniString const &word) {
             unsigned fetched = 0;
             const HRESULT next = entries->Next(kEntriesPerNext, records, &fetched);
             fetched = std::min(fetched, kEntriesPerNext);
+            const DeliveredEntries delivered{records, fetched};
             for (unsigned i = 0; i < fetched; ++i)
-                meanings.push_back(TakeEntry(records[i]));
+                meanings.push_back(CopyEntry(records[i]));
             if (next != S_OK || fetched == 0)
                 break;
         }

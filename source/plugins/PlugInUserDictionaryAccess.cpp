@@ -7,10 +7,6 @@
 
 namespace quorlex {
 
-namespace {
-
-} // namespace
-
 boost::shared_ptr<DictionaryService> FindUserDictionaryService(IProvider *provider,
                                                                std::string const &locale) {
     DictionaryManager *manager = provider ? DictionaryManager::GetInstance() : nullptr;

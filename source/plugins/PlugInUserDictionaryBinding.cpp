@@ -1,7 +1,9 @@
 #include "plugins/PlugInUserDictionaryBinding.h"
 
 #include "IServiceFactory.h"
+#include "LM_DictUseType.h"
 #include "LinguisticService.h"
+#include "plugins/PlugInFailures.h"
 #include "plugins/PlugInUserDictionaryAccess.h"
 
 namespace quorlex {
@@ -11,6 +13,11 @@ namespace {
 const char kNeutralLocale[] = "lang_neutral";
 // The only event dictionary services send: the user dictionaries of the language changed.
 constexpr unsigned kUserDictionariesChanged = 0;
+
+const PlugInUserDictionaryList &ListOf(const PlugInDictionaryService &lists, PlugInWordList list) {
+    return list == PlugInWordList::kAdded ? lists.GetAddedDictionaries()
+                                          : lists.GetExcludedDictionaries();
+}
 
 } // namespace
 
@@ -29,35 +36,66 @@ bool PlugInUserDictionaryBinding::IsForeign() const {
     return dictionaries && dictionaries->GetProvider() != service->GetProvider();
 }
 
-IServiceFactory *PlugInUserDictionaryBinding::DictionariesProvider() const {
-    return dictionaries ? dynamic_cast<IServiceFactory *>(dictionaries->GetProvider()) : nullptr;
-}
-
 PlugInDictionaryService *PlugInUserDictionaryBinding::Lists() const {
     return dynamic_cast<PlugInDictionaryService *>(dictionaries.get());
 }
 
-void PlugInUserDictionaryBinding::Listen() {
+void PlugInUserDictionaryBinding::BindUserDictionaries(
+    unsigned short mode, std::string const &locale,
+    std::initializer_list<PlugInWordList> subordinateLists) {
     if (!dictionaries)
         return;
     dictionaries->Reload();
     dictionaries->AddListener(service);
-}
-
-void PlugInUserDictionaryBinding::ListenToEveryLanguage() {
-    if (!dictionaries)
-        return;
+    PlugInDictionaryService *lists = Lists();
+    if (IsForeign()) {
+        auto *factory = dynamic_cast<IServiceFactory *>(dictionaries->GetProvider());
+        if (lists && factory) {
+            for (PlugInWordList list : subordinateLists) {
+                PlugInUserDictionaryBinding *made = MakeSubordinate(*factory, locale, list);
+                if (!made)
+                    continue;
+                made->SetDictionaryUsage(kDictUseUserOnly);
+                made->SetUserDictionaries(ListOf(*lists, list), PlugInUserDictionaryList());
+                made->subordinate = true;
+                subordinates.push_back(Subordinate{made, list});
+            }
+        }
+    } else {
+        CheckPlugInResult(SetPlugInUsage(mode), kPlugInInitDictionaryUsage);
+        if (lists)
+            SetUserDictionaries(lists->GetAddedDictionaries(), lists->GetExcludedDictionaries());
+    }
     everyLanguage = FindUserDictionaryService(dictionaries->GetProvider(), kNeutralLocale);
     if (everyLanguage)
         everyLanguage->AddListener(service);
 }
 
-bool PlugInUserDictionaryBinding::Changed(DictionaryService *source, unsigned event) {
+void PlugInUserDictionaryBinding::RefreshUserDictionaries() {
+    PlugInDictionaryService *lists = Lists();
+    if (!lists)
+        return;
+    if (IsForeign()) {
+        for (const Subordinate &made : subordinates)
+            made.service->SetUserDictionaries(ListOf(*lists, made.list),
+                                              PlugInUserDictionaryList());
+    } else if (!subordinate) {
+        SetUserDictionaries(lists->GetAddedDictionaries(), lists->GetExcludedDictionaries());
+    }
+}
+
+void PlugInUserDictionaryBinding::UserDictionariesChanged(DictionaryService *source,
+                                                          unsigned event) {
     if (event != kUserDictionariesChanged || !dictionaries)
-        return false;
+        return;
     if (source != dictionaries.get())
         dictionaries->Reload();
-    return true;
+    RefreshUserDictionaries();
+}
+
+void PlugInUserDictionaryBinding::PassUsage(unsigned short usage) {
+    if (!IsForeign())
+        SetPlugInUsage(usage);
 }
 
 std::vector<IQVPUserDictionary *> PointersOf(const PlugInUserDictionaryList &list) {

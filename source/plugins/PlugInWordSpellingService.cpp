@@ -3,6 +3,7 @@
 #include "IServiceFactory.h"
 #include "LM_DictUseType.h"
 #include "LM_exception.h"
+#include "LanguageLocaleTable.h"
 #include "core/NonWordCharacterTable.h"
 #include "core/SpellCheckedWord.h"
 #include "core/SpellingManager.h"
@@ -29,44 +30,30 @@ PlugInWordSpellingService::PlugInWordSpellingService(
     IProvider *provider_, boost::intrusive_ptr<IQVPWordBasedSpellChecker> const &checker_,
     std::string const &locale, boost::shared_ptr<DictionaryService> const &dictionaries,
     unsigned short mode)
-    : SpellingService(provider_, 0), checker(checker_), userDictionaries(this, dictionaries) {
+    : SpellingService(provider_, kLanguageUnknown), PlugInUserDictionaryBinding(this, dictionaries),
+      checker(checker_) {
     dictionaryUse = mode;
     CheckPlugInResult(checker->Initialize(locale.c_str()), kPlugInInitSpellChecker);
-    if (!userDictionaries.HasDictionaries())
-        return;
-    // A failure from here on takes the service off the listeners again (the binding's
-    // destructor) and deletes the subordinate services made so far.
-    userDictionaries.Listen();
-    PlugInDictionaryService *lists = userDictionaries.Lists();
-    if (IsForeign()) {
-        if (lists) {
-            addedWords = MakeSubordinate(locale, lists->GetAddedDictionaries());
-            excludedWords = MakeSubordinate(locale, lists->GetExcludedDictionaries());
-        }
-    } else {
-        CheckPlugInResult(checker->SetDictionaryUsage(mode), kPlugInInitDictionaryUsage);
-        if (lists)
-            SetUserDictionaries(lists->GetAddedDictionaries(), lists->GetExcludedDictionaries());
-    }
-    userDictionaries.ListenToEveryLanguage();
+    // A failure from here on deletes the subordinate services made so far and takes the
+    // service off the listeners again.
+    BindUserDictionaries(mode, locale, {PlugInWordList::kAdded, PlugInWordList::kExcluded});
 }
 
 PlugInWordSpellingService::~PlugInWordSpellingService() = default;
 
-PlugInWordSpellingService::OwnedService
-PlugInWordSpellingService::MakeSubordinate(std::string const &locale,
-                                           PlugInUserDictionaryList const &list) {
-    IServiceFactory *factory = userDictionaries.DictionariesProvider();
+PlugInUserDictionaryBinding *PlugInWordSpellingService::MakeSubordinate(IServiceFactory &factory,
+                                                                        std::string const &locale,
+                                                                        PlugInWordList list) {
     SpellingManager *manager = SpellingManager::GetInstance();
-    if (!factory || !manager)
-        return OwnedService();
-    OwnedService service(manager->CreateSpellingService(factory, locale, kDictUseMainAndUser));
-    if (auto *plugInService = dynamic_cast<PlugInWordSpellingService *>(service.get())) {
-        plugInService->SetDictionaryUsage(kDictUseUserOnly);
-        plugInService->SetUserDictionaries(list, PlugInUserDictionaryList());
-        plugInService->subordinate = true;
-    }
-    return service;
+    if (!manager)
+        return nullptr;
+    OwnedService &service = list == PlugInWordList::kAdded ? addedWords : excludedWords;
+    service.reset(manager->CreateSpellingService(&factory, locale, kDictUseMainAndUser));
+    return dynamic_cast<PlugInWordSpellingService *>(service.get());
+}
+
+HRESULT PlugInWordSpellingService::SetPlugInUsage(::LM_DictUseType usage) {
+    return checker->SetDictionaryUsage(usage);
 }
 
 bool PlugInWordSpellingService::UsesUserDictionaries() const {
@@ -75,28 +62,12 @@ bool PlugInWordSpellingService::UsesUserDictionaries() const {
 
 void PlugInWordSpellingService::OnDictionaryChanged(DictionaryService *source,
                                                     unsigned const &event) {
-    if (userDictionaries.Changed(source, event))
-        RefreshUserDictionaries();
+    UserDictionariesChanged(source, event);
 }
 
 void PlugInWordSpellingService::SetUserDictionaries(PlugInUserDictionaryList const &added,
                                                     PlugInUserDictionaryList const &excluded) {
     HandSearchPath(*checker, added, excluded);
-}
-
-void PlugInWordSpellingService::RefreshUserDictionaries() {
-    PlugInDictionaryService *lists = userDictionaries.Lists();
-    if (!lists)
-        return;
-    if (IsForeign()) {
-        if (auto *service = dynamic_cast<PlugInWordSpellingService *>(addedWords.get()))
-            service->SetUserDictionaries(lists->GetAddedDictionaries(), PlugInUserDictionaryList());
-        if (auto *service = dynamic_cast<PlugInWordSpellingService *>(excludedWords.get()))
-            service->SetUserDictionaries(lists->GetExcludedDictionaries(),
-                                         PlugInUserDictionaryList());
-    } else if (!subordinate) {
-        SetUserDictionaries(lists->GetAddedDictionaries(), lists->GetExcludedDictionaries());
-    }
 }
 
 bool PlugInWordSpellingService::IsWord(LM_UniString const &word) {
@@ -185,8 +156,7 @@ void PlugInWordSpellingService::SetCaseSensitive(bool) {}
 
 void PlugInWordSpellingService::SetDictionaryUsage(unsigned short usage) {
     dictionaryUse = usage;
-    if (!IsForeign())
-        checker->SetDictionaryUsage(usage);
+    PassUsage(usage);
 }
 
 void PlugInWordSpellingService::SetContext(unsigned context) { checker->SetContext(context); }

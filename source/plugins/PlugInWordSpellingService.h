@@ -31,7 +31,7 @@ namespace quorlex {
 constexpr unsigned kSpellingStatusCorrect = 0;
 constexpr unsigned kSpellingStatusNotFound = 1;
 
-class PlugInWordSpellingService : public SpellingService {
+class PlugInWordSpellingService : public SpellingService, public PlugInUserDictionaryBinding {
 public:
     // checker holds the reference QueryInterface gave, which the service takes over.
     // Initialises the checker for the locale (LM_exception(-201, "InitNewSpellChecker")), then
@@ -59,15 +59,10 @@ public:
     void SetDictionaryUsage(unsigned short usage) override;
     void SetContext(unsigned context) override;
 
-    // Hands the current object lists on: to the checker (own dictionaries, unless this is a
-    // subordinate service, whose lists its owner sets), or to the subordinate services.
-    virtual void RefreshUserDictionaries();
     // The checker's search path from now on (its result is ignored).
-    virtual void SetUserDictionaries(PlugInUserDictionaryList const &added,
-                                     PlugInUserDictionaryList const &excluded);
+    void SetUserDictionaries(PlugInUserDictionaryList const &added,
+                             PlugInUserDictionaryList const &excluded) override;
 
-    bool IsSubordinate() const { return subordinate; }
-    bool IsForeign() const { return userDictionaries.IsForeign(); }
     SpellingService *GetAddedWordsService() const { return addedWords.get(); }
     SpellingService *GetExcludedWordsService() const { return excludedWords.get(); }
 
@@ -77,16 +72,17 @@ private:
     };
     typedef std::unique_ptr<SpellingService, ServiceDelete> OwnedService;
 
-    // A subordinate service of the dictionaries' provider that knows only the words of list.
-    OwnedService MakeSubordinate(std::string const &locale, PlugInUserDictionaryList const &list);
+    HRESULT SetPlugInUsage(::LM_DictUseType usage) override;
+    // The added-words or the excluded-words service, made by the spelling manager.
+    PlugInUserDictionaryBinding *MakeSubordinate(IServiceFactory &factory,
+                                                 std::string const &locale,
+                                                 PlugInWordList list) override;
     bool UsesUserDictionaries() const;
 
     boost::intrusive_ptr<IQVPWordBasedSpellChecker> checker;
-    // Destroyed after the subordinate services: it stops listening.
-    PlugInUserDictionaryBinding userDictionaries;
+    // Destroyed before the binding, which stops listening after them.
     OwnedService addedWords;
     OwnedService excludedWords;
-    bool subordinate = false;
 };
 
 } // namespace quorlex

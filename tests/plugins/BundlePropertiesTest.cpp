@@ -5,6 +5,7 @@
 #include "LanguageLocaleTable.h"
 #include "PlugInTestEnvironment.h"
 #include "PlugInTestSupport.h"
+#include "core/ErrorCodes.h"
 #include "platform/Uuid.h"
 #include "plugins/PlugInBundleProperties.h"
 #include "plugins/PlugInManager.h"
@@ -50,8 +51,8 @@ Reading Read(const std::vector<std::string> &lines, bool withTypes = true) {
     std::vector<std::string> all = withTypes ? FakeTypeLines(kType) : std::vector<std::string>();
     all.insert(all.end(), lines.begin(), lines.end());
     EXPECT_TRUE(MakeFakeBundle(path, all));
-    std::unique_ptr<PlugInProvider> provider(
-        PlugInManager::GetInstance()->CreatePlugInProvider(FileURL(path)));
+    std::unique_ptr<PlugInProvider> provider =
+        PlugInManager::GetInstance()->CreatePlugInProvider(FileURL(path));
     Reading r;
     if (!provider)
         return r;
@@ -122,7 +123,8 @@ TEST(BundleProperties, FollowTheTableOfKeys) {
         EXPECT_EQ(r.declaredForHyphenation, Numbers{kGerman});
         EXPECT_EQ(r.locales,
                   (std::vector<std::string>{"en_US", "de_DE", "en_US", "lang_neutral", "de_DE"}));
-        EXPECT_EQ(r.capabilities, (std::set<unsigned short>{5, 6}));
+        EXPECT_EQ(r.capabilities, (std::set<unsigned short>{kQVPCapabilityCaseSensitiveSpellCheck,
+                                                            kQVPCapabilityIgnoreNumbers}));
     }
     {
         SCOPED_TRACE("no name: not loaded");
@@ -206,7 +208,7 @@ TEST(BundleProperties, SkipNamesTheTablesDoNotKnow) {
     // Locales that do not fit or could name another folder are skipped; repeats are kept in
     // the names.
     EXPECT_EQ(r.locales, (std::vector<std::string>{"de_DE", "xx_OK@1901", "de_DE"}));
-    EXPECT_EQ(r.capabilities, std::set<unsigned short>{6});
+    EXPECT_EQ(r.capabilities, std::set<unsigned short>{kQVPCapabilityIgnoreNumbers});
 }
 
 TEST(BundleProperties, MarkUpdatesAndBlocksOnlyWithYes) {
@@ -258,10 +260,11 @@ TEST(BundleProperties, AFolderThatIsNoPlugInIsRefused) {
     PlugInManager *manager = PlugInManager::GetInstance();
     EXPECT_EQ(
         ThrownBy([&] { manager->CreatePlugInProvider(FileURL(dir.file("NoProperties.bundle"))); }),
-        (Thrown{-501, ""}));
+        (Thrown{kErrorPlugInCall, ""}));
     EXPECT_EQ(ThrownBy([&] { manager->CreatePlugInProvider(FileURL(dir.file("Missing.bundle"))); }),
-              (Thrown{-501, ""}));
-    EXPECT_EQ(ThrownBy([&] { manager->CreatePlugInProvider(FileURL()); }), (Thrown{-2, ""}));
+              (Thrown{kErrorPlugInCall, ""}));
+    EXPECT_EQ(ThrownBy([&] { manager->CreatePlugInProvider(FileURL()); }),
+              (Thrown{kErrorOutOfMemory, ""}));
 }
 
 TEST(BundleProperties, NamesAndKindsHaveTheirTables) {

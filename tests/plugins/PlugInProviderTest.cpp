@@ -11,7 +11,10 @@
 #include "PlugInTestSupport.h"
 #include "SpellingService.h"
 #include "ThesaurusService.h"
+#include "VemoUDPlugin/PlugInProviderFactory.h"
+#include "VemoUDPlugin/Server.h"
 #include "VemoUDPlugin/VemoUDPluginEntryPoints.h"
+#include "core/ErrorCodes.h"
 #include "core/ProviderManager.h"
 #include "plugins/PlugInDictionary.h"
 #include "plugins/PlugInDictionarySet.h"
@@ -19,6 +22,8 @@
 #include "plugins/PlugInProvider.h"
 #include "support/ServiceTestSupport.h"
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -37,6 +42,9 @@ const LanguageIndex kFrench = LocaleToLanguageId("fr_FR");
 
 typedef std::vector<unsigned short> Numbers;
 
+// A language number that no provider registered.
+constexpr LanguageIndex kUnregisteredLanguage = 9999;
+
 // A provider read from a fake bundle with the given lines after the type lines.
 class FakeBundleProvider : public ::testing::Test {
 protected:
@@ -52,8 +60,7 @@ protected:
         if (script)
             script->Reset();
         scripts[name] = script;
-        return std::unique_ptr<PlugInProvider>(
-            PlugInManager::GetInstance()->CreatePlugInProvider(FileURL(path)));
+        return PlugInManager::GetInstance()->CreatePlugInProvider(FileURL(path));
     }
     // A spelling plug-in with three options.
     std::unique_ptr<PlugInProvider> MakeSpeller(const std::string &name = "Speller") {
@@ -73,13 +80,13 @@ TEST(PlugInProviderLanguages, KeepsOneNumberPerServiceAndEveryLocaleGiven) {
     PlugInProvider provider{FileURL()};
     provider.AddService(kServiceTypeSpelling);
     provider.AddService(kServiceTypeUserDictionary);
-    provider.AddLanguage("de_DE", kServiceTypeSpelling, 0);
-    provider.AddLanguage("de_DE", kServiceTypeSpelling, 0);
+    provider.AddLanguage("de_DE", kServiceTypeSpelling, kUserDictionaryForSpelling);
+    provider.AddLanguage("de_DE", kServiceTypeSpelling, kUserDictionaryForSpelling);
     provider.AddLanguage("lang_neutral", kServiceTypeUserDictionary, kUserDictionaryForHyphenation);
     provider.AddLanguage("en_US", kServiceTypeUserDictionary, kUserDictionaryForSpelling);
     provider.AddLanguage("en_US", kServiceTypeUserDictionary, kUserDictionaryForSpelling);
     // A type outside the four adds nothing.
-    provider.AddLanguage("fr_FR", 7, 0);
+    provider.AddLanguage("fr_FR", kServiceTypeUnknown, kUserDictionaryForSpelling);
 
     EXPECT_EQ(provider.GetLanguageList(kServiceTypeSpelling), Numbers{kGerman});
     // "lang_neutral" never joins the user-dictionary list; the declared lists keep repeats.
@@ -88,8 +95,9 @@ TEST(PlugInProviderLanguages, KeepsOneNumberPerServiceAndEveryLocaleGiven) {
               (Numbers{kEnglish, kEnglish}));
     EXPECT_EQ(provider.GetDeclaredLanguageList(kUserDictionaryForHyphenation),
               Numbers{kLanguageNeutral});
-    EXPECT_TRUE(provider.GetDeclaredLanguageList(5).empty());
-    EXPECT_TRUE(provider.GetLanguageList(9).empty());
+    // A sub-kind or a type that is none has no list.
+    EXPECT_TRUE(provider.GetDeclaredLanguageList(kUserDictionaryForHyphenation + 1).empty());
+    EXPECT_TRUE(provider.GetLanguageList(kServiceTypeUnknown).empty());
     std::vector<std::string> names;
     provider.GetLanguageNames(names);
     EXPECT_EQ(names,
@@ -108,20 +116,20 @@ TEST(PlugInProviderLanguages, KeepsOneNumberPerServiceAndEveryLocaleGiven) {
     EXPECT_EQ(placeholder->GetAddedWords(), nullptr);
     EXPECT_EQ(provider.GetDictionarySet(kServiceTypeUserDictionary, kLanguageNeutral)->Size(), 1u);
     EXPECT_EQ(ThrownBy([&] { provider.GetDictionarySet(kServiceTypeThesaurus, kGerman); }),
-              (Thrown{-202, "PlugInProvider"}));
+              (Thrown{kErrorServiceNotOffered, "PlugInProvider"}));
     EXPECT_EQ(ThrownBy([&] { provider.GetDictionarySet(kServiceTypeSpelling, kFrench); }),
-              (Thrown{-201, "PlugInProvider"}));
+              (Thrown{kErrorNotAvailable, "PlugInProvider"}));
     EXPECT_EQ(ThrownBy([&] {
                   provider.GetDictionarySetList(kServiceTypeSpelling, {kGerman, kFrench});
               }),
-              (Thrown{-201, "PlugInProvider"}));
+              (Thrown{kErrorNotAvailable, "PlugInProvider"}));
     EXPECT_EQ(provider.GetDictionarySetList(kServiceTypeSpelling, {kGerman, kGerman}).size(), 2u);
 }
 
 TEST(PlugInProviderLanguages, GivesLocalesTheRegistryDidNotKnowNumbersOfTheirOwn) {
     PlugInProvider provider{FileURL()};
     provider.AddService(kServiceTypeSpelling);
-    provider.AddLanguage("xx_PLUGIN", kServiceTypeSpelling, 0);
+    provider.AddLanguage("xx_PLUGIN", kServiceTypeSpelling, kUserDictionaryForSpelling);
     const LanguageIndex number = ProviderManager::GetInstance()->GetLanguageIndex("xx_PLUGIN");
     EXPECT_GE(number, kFirstRunTimeLanguage);
     EXPECT_EQ(provider.GetLanguageList(kServiceTypeSpelling), Numbers{number});
@@ -193,49 +201,110 @@ TEST_F(FakeBundleProvider, MergesAnUpdateWithItsBase) {
     EXPECT_EQ(hyphenate("en_US"), std::make_pair(1u, 0u));
 }
 
-TEST_F(FakeBundleProvider, MakesThePlugInsProviderObjectOnce) {
+// Runs get on count threads that start together; each thread's answer and what it threw in
+// its place. The plug-in's creation hook waits until every thread has come to its
+// call, so that the threads ask while the object is being made.
+template <class Answer>
+std::vector<Answer> OnThreadsAtOnce(std::size_t count, fakeplugin::Script &script,
+                                    const std::function<Answer()> &get,
+                                    std::vector<Thrown> &thrown) {
+    std::vector<Answer> answers(count);
+    thrown.assign(count, Thrown());
+    std::atomic<bool> go{false};
+    std::atomic<std::size_t> asking{0};
+    script.whileCreating = [&] {
+        while (asking.load() < count)
+            std::this_thread::yield();
+    };
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < count; ++i) {
+        threads.emplace_back([&, i] {
+            while (!go.load())
+                std::this_thread::yield();
+            ++asking;
+            thrown[i] = ThrownBy([&] { answers[i] = get(); });
+        });
+    }
+    go = true;
+    for (std::thread &t : threads)
+        t.join();
+    script.whileCreating = nullptr;
+    return answers;
+}
+
+TEST_F(FakeBundleProvider, MakesThePlugInsProviderObjectOnceForEveryThread) {
     std::unique_ptr<PlugInProvider> provider = MakeSpeller();
     ASSERT_TRUE(provider);
     fakeplugin::Script *script = scripts["Speller"];
-    // A failure is not kept: the next need tries again.
+    const std::function<IQVPProvider *()> get = [&] { return provider->GetPlugInInterface(); };
+    constexpr std::size_t kThreads = 8;
+    std::vector<Thrown> thrown;
+
+    // A failure is not kept: each thread that asked tries in its turn, never two at once, and
+    // nothing is left over.
     script->failures[Call::CreateProvider] = E_FAIL;
-    EXPECT_EQ(ThrownBy([&] { provider->GetPlugInInterface(); }),
-              (Thrown{-501, "IID does not match"}));
+    std::vector<IQVPProvider *> seen = OnThreadsAtOnce(kThreads, *script, get, thrown);
+    for (std::size_t i = 0; i < kThreads; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen[i], nullptr);
+        EXPECT_EQ(thrown[i], (Thrown{kErrorPlugInCall, "IID does not match"}));
+    }
+    EXPECT_EQ(script->Calls(Call::CreateProvider), kThreads);
+    EXPECT_EQ(script->mostCreatingAtOnce, 1);
+    EXPECT_EQ(script->Made(Kind::Provider), 0);
     script->failures.clear();
 
-    std::vector<IQVPProvider *> seen(8, nullptr);
-    std::vector<std::thread> threads;
-    for (std::size_t i = 0; i < seen.size(); ++i)
-        threads.emplace_back([&, i] { seen[i] = provider->GetPlugInInterface(); });
-    for (std::thread &t : threads)
-        t.join();
-    for (IQVPProvider *p : seen)
-        EXPECT_EQ(p, seen[0]);
-    EXPECT_NE(seen[0], nullptr);
-    EXPECT_EQ(script->Calls(Call::CreateProvider), 2u);
+    // Made exactly once; every thread gets that one object.
+    seen = OnThreadsAtOnce(kThreads, *script, get, thrown);
+    EXPECT_EQ(script->Calls(Call::CreateProvider), kThreads + 1);
+    EXPECT_EQ(script->mostCreatingAtOnce, 1);
+    EXPECT_EQ(script->Made(Kind::Provider), 1);
     EXPECT_EQ(script->Live(Kind::Provider), 1);
+    ASSERT_NE(seen[0], nullptr);
+    for (std::size_t i = 0; i < kThreads; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen[i], seen[0]);
+        EXPECT_EQ(thrown[i], (Thrown{0, "no exception"}));
+    }
     EXPECT_EQ(provider->GetPlugInInterface(), seen[0]);
-    EXPECT_EQ(script->Calls(Call::CreateProvider), 2u);
+    EXPECT_EQ(script->Calls(Call::CreateProvider), kThreads + 1);
+    // The provider holds exactly one reference: no thread's call left one behind or gave one
+    // back.
+    EXPECT_EQ(seen[0]->AddRef(), 2u);
+    EXPECT_EQ(seen[0]->Release(), 1u);
+    // ... which it gives back when it goes.
+    provider.reset();
+    EXPECT_EQ(script->Live(Kind::Provider), 0);
+    EXPECT_EQ(script->Made(Kind::Provider), 1);
 }
 
 TEST(PlugInProviderInterface, ABundleThatIsGoneIsATypeNotFound) {
     PlugInProvider provider{FileURL("/nonexistent/Gone.bundle")};
     provider.SetClassID(*reinterpret_cast<const CFUUIDBytes *>("0123456789abcdef"));
-    EXPECT_EQ(ThrownBy([&] { provider.GetPlugInInterface(); }), (Thrown{-501, "type not found"}));
+    EXPECT_EQ(ThrownBy([&] { provider.GetPlugInInterface(); }),
+              (Thrown{kErrorPlugInCall, "type not found"}));
 }
 
-TEST(PlugInProviderInterface, TheCompiledInPlugInIsReachedWithoutABundle) {
-    PlugInProvider provider{FileURL()};
-    provider.SetClassID(CLSID_VemoUDPlugin);
-    provider.SetClassObjectSource(&VemoUDPluginGetClassObject);
-    IQVPProvider *plugin = provider.GetPlugInInterface();
+TEST(PlugInProviderInterface, TheCompiledInPlugInIsReachedWithoutABundleAndGivenBack) {
+    // The compiled-in plug-in counts the provider objects it has made and not yet destroyed.
+    const int before = QVUDPlugin::InstanceCountForFactory(QVUDPlugin::FactoryID());
+    auto provider = std::make_unique<PlugInProvider>(FileURL());
+    provider->SetClassID(CLSID_VemoUDPlugin);
+    provider->SetClassObjectSource(&VemoUDPluginGetClassObject);
+    IQVPProvider *plugin = provider->GetPlugInInterface();
     ASSERT_NE(plugin, nullptr);
+    EXPECT_EQ(QVUDPlugin::InstanceCountForFactory(QVUDPlugin::FactoryID()), before + 1);
     void *same = nullptr;
     EXPECT_EQ(plugin->QueryInterface(IID_IQVPProvider, &same), S_OK);
     EXPECT_EQ(same, plugin);
-    plugin->Release();
-    // Kept while the provider lives; the provider gives its reference back when it goes.
-    EXPECT_EQ(provider.GetPlugInInterface(), plugin);
+    // The provider's reference and the one QueryInterface gave.
+    EXPECT_EQ(plugin->Release(), 1u);
+    // Kept while the provider lives, without making another.
+    EXPECT_EQ(provider->GetPlugInInterface(), plugin);
+    EXPECT_EQ(QVUDPlugin::InstanceCountForFactory(QVUDPlugin::FactoryID()), before + 1);
+    // The provider gives its one reference back when it goes, and the object goes with it.
+    provider.reset();
+    EXPECT_EQ(QVUDPlugin::InstanceCountForFactory(QVUDPlugin::FactoryID()), before);
 }
 
 TEST_F(FakeBundleProvider, ReadsTheOptionsOnceAndSwitchesThemInThePlugIn) {
@@ -248,11 +317,11 @@ TEST_F(FakeBundleProvider, ReadsTheOptionsOnceAndSwitchesThemInThePlugIn) {
     EXPECT_FALSE(provider->IsCapabilityEnabled(kQVPCapabilityFindRepeatedWords));
     EXPECT_EQ(
         ThrownBy([&] { provider->IsCapabilityEnabled(kQVPCapabilityIgnoreSingleCharacterWords); }),
-        (Thrown{-208, ""}));
+        (Thrown{kErrorUnknownCapability, ""}));
     // A failing read keeps the provider unsynchronised; the next call reads again.
     script->failures[Call::GetPropertyValue] = E_FAIL;
     EXPECT_EQ(ThrownBy([&] { provider->GetCapabilitySet(); }),
-              (Thrown{-501, "getting capabilities"}));
+              (Thrown{kErrorPlugInCall, "getting capabilities"}));
     EXPECT_FALSE(provider->AreCapabilitiesSynchronised());
     script->failures.clear();
     script->calls[static_cast<int>(Call::GetPropertyValue)] = 0;
@@ -281,12 +350,18 @@ TEST_F(FakeBundleProvider, ReadsTheOptionsOnceAndSwitchesThemInThePlugIn) {
          false,
          kQVPCapabilityIgnoreNumbers,
          E_FAIL,
-         {-501, "setting capability"},
+         {kErrorPlugInCall, "setting capability"},
          0,
          true},
         {"switch off", false, kQVPCapabilityIgnoreNumbers, S_OK, {0, "no exception"}, 1, false},
         {"already off", false, kQVPCapabilityIgnoreNumbers, S_OK, {0, "no exception"}, 0, false},
-        {"unknown", true, kQVPCapabilityArabicStrictFinalYeh, S_OK, {-208, ""}, 0, false},
+        {"unknown",
+         true,
+         kQVPCapabilityArabicStrictFinalYeh,
+         S_OK,
+         {kErrorUnknownCapability, ""},
+         0,
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -383,17 +458,17 @@ TEST_F(FakeBundleProvider, DecidesWhichLanguagesAServiceServes) {
         bool supported;
     };
     const std::vector<Case> cases = {
-        {everyLanguage.get(), kServiceTypeSpelling, "de_DE", 0, true},
-        {everyLanguage.get(), kServiceTypeSpelling, "fr_FR", 0, true},
+        {everyLanguage.get(), kServiceTypeSpelling, "de_DE", kUserDictionaryForSpelling, true},
+        {everyLanguage.get(), kServiceTypeSpelling, "fr_FR", kUserDictionaryForSpelling, true},
         {everyLanguage.get(), kServiceTypeUserDictionary, "fr_FR", kUserDictionaryForSpelling,
          true},
         {everyLanguage.get(), kServiceTypeUserDictionary, "fr_FR", kUserDictionaryForHyphenation,
          false},
-        {named.get(), kServiceTypeSpelling, "de_DE", 0, true},
-        {named.get(), kServiceTypeSpelling, "lang_neutral", 0, true},
-        {named.get(), kServiceTypeSpelling, "fr_FR", 0, false},
-        {named.get(), kServiceTypeSpelling, "zz_NOWHERE", 0, false},
-        {named.get(), kServiceTypeHyphenation, "de_DE", 0, false},
+        {named.get(), kServiceTypeSpelling, "de_DE", kUserDictionaryForSpelling, true},
+        {named.get(), kServiceTypeSpelling, "lang_neutral", kUserDictionaryForSpelling, true},
+        {named.get(), kServiceTypeSpelling, "fr_FR", kUserDictionaryForSpelling, false},
+        {named.get(), kServiceTypeSpelling, "zz_NOWHERE", kUserDictionaryForSpelling, false},
+        {named.get(), kServiceTypeHyphenation, "de_DE", kUserDictionaryForSpelling, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " type " + std::to_string(c.type));
@@ -424,37 +499,37 @@ TEST_F(FakeBundleProvider, RefusesServicesBeforeAskingThePlugIn) {
     };
     const std::vector<Case> cases = {
         {"spelling of a language it lacks",
-         [&] { delete provider->CreateSpellingService("fr_FR", 2); },
+         [&] { delete provider->CreateSpellingService("fr_FR", kDictUseMainAndUser); },
          Call::Count,
-         {-201, "Spelling service not supported by plug-in provider"}},
+         {kErrorNotAvailable, "Spelling service not supported by plug-in provider"}},
         {"hyphenation of a language it lacks",
-         [&] { delete provider->CreateHyphenationService("de_DE", 2); },
+         [&] { delete provider->CreateHyphenationService("de_DE", kDictUseMainAndUser); },
          Call::Count,
-         {-201, "PlugInProvider"}},
+         {kErrorNotAvailable, "PlugInProvider"}},
         {"no thesaurus",
-         [&] { delete provider->CreateThesaurusService(kEnglish, 2); },
+         [&] { delete provider->CreateThesaurusService(kEnglish, kDictUseMainAndUser); },
          Call::Count,
-         {-202, "CreateThesaurusService"}},
+         {kErrorServiceNotOffered, "CreateThesaurusService"}},
         {"no checker",
-         [&] { delete provider->CreateSpellingService("en_US", 0); },
+         [&] { delete provider->CreateSpellingService("en_US", kDictUseMainOnly); },
          Call::QuerySpellChecker,
-         {-501, "Creating spelling service"}},
+         {kErrorPlugInCall, "Creating spelling service"}},
         {"checker refuses the language",
-         [&] { delete provider->CreateSpellingService("en_US", 0); },
+         [&] { delete provider->CreateSpellingService("en_US", kDictUseMainOnly); },
          Call::CheckerInitialize,
-         {-201, "InitNewSpellChecker"}},
+         {kErrorNotAvailable, "InitNewSpellChecker"}},
         {"no hyphenator",
-         [&] { delete provider->CreateHyphenationService("en_US", 0); },
+         [&] { delete provider->CreateHyphenationService("en_US", kDictUseMainOnly); },
          Call::QueryHyphenation,
-         {-501, "Creating hyphenation service"}},
+         {kErrorPlugInCall, "Creating hyphenation service"}},
         {"hyphenator refuses the language",
-         [&] { delete provider->CreateHyphenationService("en_US", 0); },
+         [&] { delete provider->CreateHyphenationService("en_US", kDictUseMainOnly); },
          Call::InitHyphenation,
-         {-501, "PlugInHyphen"}},
+         {kErrorPlugInCall, "PlugInHyphen"}},
         {"an unknown language number",
-         [&] { delete provider->CreateSpellingService(9999, 0); },
+         [&] { delete provider->CreateSpellingService(kUnregisteredLanguage, kDictUseMainOnly); },
          Call::Count,
-         {-201, "Language Not Found"}},
+         {kErrorNotAvailable, "Language Not Found"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

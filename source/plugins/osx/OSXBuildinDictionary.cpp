@@ -2,7 +2,6 @@
 
 #include "LM_exception.h"
 #include "core/ErrorCodes.h"
-#include "plugins/osx/OSXProviderErrors.h"
 
 namespace quorlex {
 

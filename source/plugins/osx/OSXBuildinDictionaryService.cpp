@@ -1,6 +1,7 @@
 #include "plugins/osx/OSXBuildinDictionaryService.h"
 
 #include "IDictionarySet.h"
+#include "LanguageLocaleTable.h"
 
 namespace quorlex {
 
@@ -8,7 +9,7 @@ OSXBuildinDictionaryService::OSXBuildinDictionaryService(IProvider *provider_,
                                                          IDictionarySet *userSet_,
                                                          IDictionarySet *providerSet_,
                                                          IDictionarySet *neutralSet_)
-    : DictionaryService(provider_), language(userSet_ ? userSet_->GetLanguage() : 0),
+    : DictionaryService(provider_), language(userSet_ ? userSet_->GetLanguage() : kLanguageUnknown),
       userSet(userSet_), providerSet(providerSet_), neutralSet(neutralSet_) {}
 
 OSXBuildinDictionaryService::~OSXBuildinDictionaryService() = default;

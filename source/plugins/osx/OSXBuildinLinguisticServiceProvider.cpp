@@ -1,5 +1,6 @@
 #include "plugins/osx/OSXBuildinLinguisticServiceProvider.h"
 
+#include "LM_DictUseType.h"
 #include "LM_exception.h"
 #include "core/ErrorCodes.h"
 #include "core/ProviderManager.h"
@@ -10,7 +11,6 @@
 #include "plugins/osx/OSXBuildinDictionarySet.h"
 #include "plugins/osx/OSXBuildinSpellingService.h"
 #include "plugins/osx/OSXLinguisticServiceLangaugeTable.h"
-#include "plugins/osx/OSXProviderErrors.h"
 #include "plugins/osx/SpellCheckFramework.h"
 #include "userdict/DictionaryManager.h"
 
@@ -24,7 +24,7 @@ const CFUUIDBytes OSXBuildinLinguisticServiceProvider::kClassID = {
 namespace {
 
 // The usage a service asked for by locale is made with: main and user dictionaries.
-constexpr unsigned short kLocaleServiceMode = 2;
+constexpr unsigned short kLocaleServiceMode = kDictUseMainAndUser;
 
 const std::vector<unsigned short> kNoLanguages;
 
@@ -56,12 +56,7 @@ OSXBuildinLinguisticServiceProvider::OSXBuildinLinguisticServiceProvider(
         OSXLinguisticServiceLangaugeTable::GetInstance()->AppendLanguages(list);
 }
 
-OSXBuildinLinguisticServiceProvider::~OSXBuildinLinguisticServiceProvider() {
-    for (auto &entry : dictionarySets)
-        delete entry.second;
-    dictionarySets.clear();
-    bundle.reset();
-}
+OSXBuildinLinguisticServiceProvider::~OSXBuildinLinguisticServiceProvider() = default;
 
 LM_UniString OSXBuildinLinguisticServiceProvider::GetName() { return LM_UniString(kName); }
 
@@ -74,16 +69,16 @@ IDictionarySet *OSXBuildinLinguisticServiceProvider::GetDictionarySet(unsigned s
     if (!OSXLinguisticServiceLangaugeTable::GetInstance()->HasLanguage(language))
         throw LM_exception(kErrorNotAvailable);
     std::lock_guard<std::mutex> setsLocker(dictionarySetsLock);
-    IDictionarySet *&set = dictionarySets[language];
+    std::unique_ptr<OSXBuildinDictionarySet> &set = dictionarySets[language];
     if (!set) {
-        std::unique_ptr<OSXBuildinDictionarySet> made(new OSXBuildinDictionarySet(language));
-        std::unique_ptr<OSXBuildinDictionary> dictionary(
-            new OSXBuildinDictionary(kServiceTypeSpelling, language));
+        auto made = std::make_unique<OSXBuildinDictionarySet>(language);
+        auto dictionary = std::make_unique<OSXBuildinDictionary>(kServiceTypeSpelling, language);
+        // The set owns the dictionary from here on.
         made->Insert(made->Begin(), dictionary.get());
         dictionary.release();
-        set = made.release();
+        set = std::move(made);
     }
-    return set;
+    return set.get();
 }
 
 void OSXBuildinLinguisticServiceProvider::EnableCapability(unsigned short) {}
@@ -125,13 +120,18 @@ bool OSXBuildinLinguisticServiceProvider::IsBlockBased() { return false; }
 void OSXBuildinLinguisticServiceProvider::AppendUpdateProviders(std::list<IProvider *> &) {}
 
 bool OSXBuildinLinguisticServiceProvider::FrameworkAvailable() {
-    // The load itself is once per process (a provider made again after the registry's
-    // termination gets the first answer); this provider remembers it.
-    std::lock_guard<std::mutex> stateLocker(frameworkStateLock);
-    if (!checked) {
-        available = LoadSpellCheckFrameworkOnce(bundle);
-        checked = true;
+    {
+        std::lock_guard<std::mutex> stateLocker(frameworkStateLock);
+        if (checked)
+            return available;
     }
+    // The load itself is once per process (a provider made again after the registry's
+    // termination gets the first answer; threads that ask while it runs wait for it there), and
+    // it runs with no lock of the provider held; this provider remembers its answer.
+    const bool loaded = LoadSpellCheckFrameworkOnce(bundle);
+    std::lock_guard<std::mutex> stateLocker(frameworkStateLock);
+    available = loaded;
+    checked = true;
     return available;
 }
 

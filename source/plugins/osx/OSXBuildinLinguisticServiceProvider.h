@@ -7,10 +7,12 @@
 //
 // Concurrency: one provider per process, shared by all threads. Its lists never change after
 // construction; the dictionary sets are made under dictionarySetsLock, and the framework is
-// loaded once per process (concurrent first requests wait for the load).
+// loaded once per process (concurrent first requests wait for the load, with no lock of the
+// provider held).
 
 #include "IServiceFactory.h"
 #include "core/ProcessSingleton.h"
+#include "core/ServiceTypes.h"
 
 #include <map>
 #include <memory>
@@ -23,6 +25,8 @@ namespace quorlex {
 namespace platform {
 class Bundle;
 }
+
+class OSXBuildinDictionarySet;
 
 class OSXBuildinLinguisticServiceProvider : public IServiceFactory {
     static OSXBuildinLinguisticServiceProvider *MakeInstance();
@@ -41,7 +45,7 @@ public:
     // Deletes the provider; the next GetInstance makes a new one.
     static void ResetInstance();
 
-    // Deletes the dictionary sets and lets the bundle go.
+    // The dictionary sets go with it, and the provider lets the bundle go.
     ~OSXBuildinLinguisticServiceProvider() override;
 
     // IProvider
@@ -112,14 +116,14 @@ private:
     std::shared_ptr<platform::Bundle> bundle;
 
     std::mutex dictionarySetsLock; // guards dictionarySets
-    std::map<unsigned short, IDictionarySet *> dictionarySets;
+    std::map<unsigned short, std::unique_ptr<OSXBuildinDictionarySet>> dictionarySets;
 
     std::mutex frameworkStateLock; // guards checked and available
     bool checked = false;
     bool available = false;
 
     std::vector<unsigned short> serviceTypes;
-    std::vector<unsigned short> languageLists[4];
+    std::vector<unsigned short> languageLists[kServiceTypeCount];
     std::set<unsigned short> capabilities;
     std::vector<unsigned short> declaredLanguages;
 };

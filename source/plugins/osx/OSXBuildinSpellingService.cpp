@@ -6,7 +6,6 @@
 #include "core/SpellCheckedWord.h"
 #include "plugins/osx/OSXBuildinLinguisticServiceProvider.h"
 #include "plugins/osx/OSXLinguisticServiceLangaugeTable.h"
-#include "plugins/osx/OSXProviderErrors.h"
 #include "plugins/osx/SpellCheckFramework.h"
 
 #include <algorithm>

@@ -1,31 +1,30 @@
 #include "plugins/osx/OSXLinguisticServiceLangaugeTable.h"
 
+#include "LanguageLocaleTable.h"
+
+#include <algorithm>
 #include <cstddef>
+#include <type_traits>
 
 namespace quorlex {
 
 namespace {
 
-struct LanguageCode {
-    unsigned short language; // LanguageIndex
-    OrthovaneString code;
+struct LocaleCode {
+    const char *locale;
+    const char16_t *code;
+};
+
+// The checker's languages by the library's locale names.
+const LocaleCode kLocaleCodes[OSXLinguisticServiceLangaugeTable::kLanguageCount] = {
+    {"en_US", u"en"},    {"de_DE", u"de"}, {"fr_FR", u"fr"}, {"es_ES", u"es"}, {"it_IT", u"it"},
+    {"en_GB", u"en_GB"}, {"sv_SE", u"sv"}, {"nl_NL", u"nl"}, {"pt_PT", u"pt"}, {"pt_BR", u"pt_BR"},
 };
 
 // A constant text over a UTF-16 literal.
-template <std::size_t N> OrthovaneString Code(const char16_t (&units)[N]) {
-    return OrthovaneString{reinterpret_cast<const uint16_t *>(units), OrthovaneIndex(N - 1),
-                           nullptr};
-}
-
-// Made on first use, so that a table asked for while another file starts up finds them.
-const std::vector<LanguageCode> &LanguageCodes() {
-    // en_US, de_DE, fr_FR, es_ES, it_IT, en_GB, sv_SE, nl_NL, pt_PT, pt_BR.
-    static const std::vector<LanguageCode> languages = {
-        {2, Code(u"en")},  {3, Code(u"de")},     {4, Code(u"fr")}, {5, Code(u"es")},
-        {6, Code(u"it")},  {7, Code(u"en_GB")},  {8, Code(u"sv")}, {11, Code(u"nl")},
-        {12, Code(u"pt")}, {13, Code(u"pt_BR")},
-    };
-    return languages;
+OrthovaneString Code(const char16_t *units) {
+    return OrthovaneString{reinterpret_cast<const uint16_t *>(units),
+                           OrthovaneIndex(std::char_traits<char16_t>::length(units)), nullptr};
 }
 
 const uint16_t kNoUnits[1] = {0};
@@ -34,30 +33,41 @@ const OrthovaneString kNoCode = {kNoUnits, 0, nullptr};
 } // namespace
 
 OSXLinguisticServiceLangaugeTable *OSXLinguisticServiceLangaugeTable::GetInstance() {
-    // Made once, also when several threads ask at once; never deleted, so that services
-    // still running at unload find it.
-    static OSXLinguisticServiceLangaugeTable *table = new OSXLinguisticServiceLangaugeTable();
-    return table;
+    static_assert(std::is_trivially_destructible<OSXLinguisticServiceLangaugeTable>::value,
+                  "a table that is never torn down");
+    static OSXLinguisticServiceLangaugeTable table;
+    return &table;
 }
 
 OSXLinguisticServiceLangaugeTable::OSXLinguisticServiceLangaugeTable() {
-    for (const LanguageCode &entry : LanguageCodes())
-        codes.emplace(entry.language, &entry.code);
+    for (std::size_t i = 0; i < kLanguageCount; ++i)
+        entries[i] = Entry{LocaleToLanguageId(kLocaleCodes[i].locale), Code(kLocaleCodes[i].code)};
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry &a, const Entry &b) { return a.language < b.language; });
+}
+
+const OSXLinguisticServiceLangaugeTable::Entry *
+OSXLinguisticServiceLangaugeTable::Find(unsigned short language) const {
+    for (const Entry &entry : entries) {
+        if (entry.language == language && language != kLanguageUnknown)
+            return &entry;
+    }
+    return nullptr;
 }
 
 bool OSXLinguisticServiceLangaugeTable::HasLanguage(unsigned short language) const {
-    return codes.count(language) != 0;
+    return Find(language) != nullptr;
 }
 
 OrthovaneStringRef
 OSXLinguisticServiceLangaugeTable::GetLanguageCode(unsigned short language) const {
-    auto found = codes.find(language);
-    return found == codes.end() ? &kNoCode : found->second;
+    const Entry *entry = Find(language);
+    return entry ? &entry->code : &kNoCode;
 }
 
 void OSXLinguisticServiceLangaugeTable::AppendLanguages(std::vector<unsigned short> &out) const {
-    for (const auto &entry : codes)
-        out.push_back(entry.first);
+    for (const Entry &entry : entries)
+        out.push_back(entry.language);
 }
 
 } // namespace quorlex

@@ -5,14 +5,20 @@
 
 #include "Orthovane/Orthovane.h"
 
-#include <map>
+#include <array>
+#include <cstddef>
 #include <vector>
 
 namespace quorlex {
 
 class OSXLinguisticServiceLangaugeTable {
 public:
-    // The table, made on first use and kept until the library unloads.
+    // How many languages the checker has.
+    static constexpr std::size_t kLanguageCount = 10;
+
+    // The table, made on first use (exactly once when threads race). It has nothing to tear
+    // down, so it stays usable until the process ends, also for services still running while
+    // the library unloads.
     static OSXLinguisticServiceLangaugeTable *GetInstance();
 
     bool HasLanguage(unsigned short language) const;
@@ -23,12 +29,20 @@ public:
     void AppendLanguages(std::vector<unsigned short> &out) const;
 
 private:
+    struct Entry {
+        unsigned short language; // LanguageIndex
+        OrthovaneString code;
+    };
+
     OSXLinguisticServiceLangaugeTable();
     OSXLinguisticServiceLangaugeTable(const OSXLinguisticServiceLangaugeTable &) = delete;
     OSXLinguisticServiceLangaugeTable &
     operator=(const OSXLinguisticServiceLangaugeTable &) = delete;
 
-    std::map<unsigned short, OrthovaneStringRef> codes;
+    const Entry *Find(unsigned short language) const;
+
+    // In ascending order of the language number.
+    std::array<Entry, kLanguageCount> entries;
 };
 
 } // namespace quorlex

@@ -4,6 +4,7 @@
 #include "platform/PrivateFrameworks.h"
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 
 namespace quorlex {
@@ -42,12 +43,10 @@ std::shared_ptr<platform::Bundle> CreateSpellCheckFrameworkBundle() {
 bool LoadSpellCheckFramework(const std::shared_ptr<platform::Bundle> &bundle) {
     if (!bundle || !bundle->LoadExecutable())
         return false;
-    auto *functions = new SpellCheckFrameworkFunctions();
+    auto functions = std::make_unique<SpellCheckFrameworkFunctions>();
     functions->initialization = Find<OrthovaneInitializationFunction>(*bundle, "Initialization");
-    if (!functions->initialization || (functions->initialization() & 1) == 0) {
-        delete functions;
+    if (!functions->initialization || (functions->initialization() & 1) == 0)
         return false;
-    }
     functions->uniqueSpellDocumentTag =
         Find<OrthovaneUniqueSpellDocumentTagFunction>(*bundle, "UniqueSpellDocumentTag");
     functions->closeSpellDocumentWithTag =
@@ -65,10 +64,11 @@ bool LoadSpellCheckFramework(const std::shared_ptr<platform::Bundle> &bundle) {
     functions->setLanguage = Find<OrthovaneSetLanguageFunction>(*bundle, "SetLanguage");
     functions->getLanguage = Find<OrthovaneGetLanguageFunction>(*bundle, "GetLanguage");
     const bool complete = functions->IsComplete();
-    // A table published before stays where it is: readers may hold it.
+    // A table published before stays where it is: readers may hold it. The one published here
+    // is kept for the rest of the process on purpose (see g_functions).
     const SpellCheckFrameworkFunctions *none = nullptr;
-    if (!g_functions.compare_exchange_strong(none, functions, std::memory_order_acq_rel))
-        delete functions;
+    if (g_functions.compare_exchange_strong(none, functions.get(), std::memory_order_acq_rel))
+        functions.release();
     return complete;
 }
 

@@ -2,7 +2,8 @@
 // it is a module of the tests, not a test program.)
 #include "FakePlugIn.h"
 
-#include <atomic>
+#include "plugin-api/PlugInObject.h"
+
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -15,8 +16,9 @@ namespace {
 // Never destroyed: the objects the host keeps for good stay reachable through it until the
 // process ends.
 Script &g_script = *new Script;
-// The provider object may be called from any thread at once (the contract's rule): its calls
-// take this lock around everything they record. The other objects are used by one thread.
+// The provider object and the class factory's CreateInstance may be called from any thread at
+// once (the contract's rule): they take this lock around everything they record. The other
+// objects are used by one thread.
 std::mutex g_providerLock;
 
 std::u16string TextOf(const UniChar *text, long length = -1) {
@@ -48,38 +50,19 @@ HRESULT Enter(Call call) {
     return failure == g_script.failures.end() ? S_OK : failure->second;
 }
 
-template <class Interface, Kind kKind> class Object : public Interface {
+// The plug-in contract's reference counting and interface serving, and the script's record of
+// the object's life.
+template <class Interface, Kind kKind> class Object : public PlugInObject<Interface> {
 public:
     Object() {
         ++g_script.live[static_cast<int>(kKind)];
         ++g_script.made[static_cast<int>(kKind)];
         g_script.objects.insert(this);
     }
-    virtual ~Object() {
+    ~Object() override {
         --g_script.live[static_cast<int>(kKind)];
         g_script.objects.erase(this);
     }
-    unsigned AddRef() override { return ++count; }
-    unsigned Release() override {
-        const unsigned left = --count;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-
-protected:
-    HRESULT Serve(CFUUIDBytes iid, const CFUUIDBytes &own, void **out) {
-        if (iid == IID_IUnknown || iid == own) {
-            *out = static_cast<Interface *>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-
-private:
-    std::atomic<unsigned> count{0};
 };
 
 // ----- User dictionaries -----
@@ -96,7 +79,7 @@ public:
             Record().alive = false;
     }
     HRESULT QueryInterface(CFUUIDBytes iid, void **out) override {
-        return Serve(iid, IID_IQVPUserDictionary, out);
+        return ServeInterface(iid, IID_IQVPUserDictionary, out);
     }
     HRESULT Initialize(const char *locale, const char *path) override {
         Record().locale = locale ? locale : "";
@@ -179,7 +162,7 @@ public:
             delete[] text;
     }
     HRESULT QueryInterface(CFUUIDBytes iid, void **out) override {
-        return Serve(iid, IID_IUnknown, out);
+        return ServeInterface(iid, IID_IUnknown, out);
     }
     HRESULT Next(unsigned count, UniChar **out, unsigned *fetched) override {
         *fetched = 0;
@@ -200,7 +183,7 @@ class PointEnumerator : public Object<IEnumHyphenationPoint, Kind::PointEnumerat
 public:
     explicit PointEnumerator(const std::vector<QVHyphenationPoint> &points_) : points(points_) {}
     HRESULT QueryInterface(CFUUIDBytes iid, void **out) override {
-        return Serve(iid, IID_IUnknown, out);
+        return ServeInterface(iid, IID_IUnknown, out);
     }
     HRESULT Next(unsigned count, QVHyphenationPoint *out, unsigned *fetched) override {
         *fetched = 0;
@@ -221,7 +204,7 @@ class EntryEnumerator : public Object<IEnumQVPThesaurusEntry, Kind::EntryEnumera
 public:
     explicit EntryEnumerator(const std::vector<Meaning> &meanings_) : meanings(meanings_) {}
     HRESULT QueryInterface(CFUUIDBytes iid, void **out) override {
-        return Serve(iid, IID_IUnknown, out);
+        return ServeInterface(iid, IID_IUnknown, out);
     }
     // Every string and array of a delivered record passes to the caller.
     HRESULT Next(unsigned count, QVPThesaurusEntry *out, unsigned *fetched) override {
@@ -256,7 +239,7 @@ private:
 class SpellChecker : public Object<IQVPWordBasedSpellChecker, Kind::SpellChecker> {
 public:
     HRESULT QueryInterface(CFUUIDBytes iid, void **out) override {
-        return Serve(iid, IID_IQVPWordBasedSpellChecker, out);
+        return ServeInterface(iid, IID_IQVPWordBasedSpellChecker, out);
     }
     HRESULT Initialize(const char *locale) override {
         g_script.checkerLocales.push_back(locale ? locale : "");
@@ -321,7 +304,7 @@ private:
 class Hyphenator : public Object<IQVPHyphenation, Kind::Hyphenator> {
 public:
     HRESULT QueryInterface(CFUUIDBytes iid, void **out) override {
-        return Serve(iid, IID_IQVPHyphenation, out);
+        return ServeInterface(iid, IID_IQVPHyphenation, out);
     }
     HRESULT InitHyphenation(const char *locale) override {
         g_script.hyphenatorLocales.push_back(locale ? locale : "");
@@ -364,7 +347,7 @@ public:
 class Thesaurus : public Object<IQVPThesaurus, Kind::Thesaurus> {
 public:
     HRESULT QueryInterface(CFUUIDBytes iid, void **out) override {
-        return Serve(iid, IID_IQVPThesaurus, out);
+        return ServeInterface(iid, IID_IQVPThesaurus, out);
     }
     HRESULT Initialize(const char *locale) override {
         g_script.thesaurusLocales.push_back(locale ? locale : "");
@@ -413,7 +396,7 @@ public:
                 return r;
             made = new Thesaurus;
         } else {
-            return Serve(iid, IID_IQVPProvider, out);
+            return ServeInterface(iid, IID_IQVPProvider, out);
         }
         made->AddRef();
         *out = made;
@@ -447,13 +430,34 @@ public:
             *out = nullptr;
             return E_NOINTERFACE;
         }
-        return Serve(iid, IID_IClassFactory, out);
+        return ServeInterface(iid, IID_IClassFactory, out);
     }
     HRESULT CreateInstance(IUnknown *, CFUUIDBytes iid, void **out) override {
         *out = nullptr;
-        if (HRESULT r = Enter(Call::CreateProvider))
-            return r;
-        Provider *provider = new Provider;
+        HRESULT entered;
+        std::function<void()> hook;
+        {
+            std::lock_guard<std::mutex> providerLocker(g_providerLock);
+            entered = Enter(Call::CreateProvider);
+            g_script.mostCreatingAtOnce =
+                std::max(g_script.mostCreatingAtOnce, ++g_script.creating);
+            hook = g_script.whileCreating;
+        }
+        struct Leaving {
+            ~Leaving() {
+                std::lock_guard<std::mutex> providerLocker(g_providerLock);
+                --g_script.creating;
+            }
+        } leaving;
+        if (hook)
+            hook();
+        if (entered != S_OK)
+            return entered;
+        Provider *provider;
+        {
+            std::lock_guard<std::mutex> providerLocker(g_providerLock);
+            provider = new Provider;
+        }
         provider->AddRef();
         const HRESULT result = provider->QueryInterface(iid, out);
         provider->Release();

@@ -9,11 +9,13 @@
 // the script's suggestions; hyphenators with the script's points and cuts; user-dictionary
 // objects that keep and record their words; thesauri with the script's meanings. Every object
 // counts itself in the script while it lives. One thread at a time, as the host uses plug-ins in
-// the tests.
+// the tests, but for the provider object and its class factory's CreateInstance, which any
+// thread may call.
 
 #include "plugin-api/PlugInInterfaces.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
@@ -104,6 +106,9 @@ struct Script {
     std::map<std::u16string, std::vector<Meaning>> meanings;
     // Option values the provider object holds, by name; names outside kQVPCapabilities fail.
     std::map<std::string, unsigned> options;
+    // Called inside every CreateInstance of the class factory, after it is counted and before
+    // the provider object is made (or the scripted failure returned).
+    std::function<void()> whileCreating;
 
     // ----- Recorded by the plug-in -----
     unsigned calls[static_cast<int>(Call::Count)] = {};
@@ -120,6 +125,10 @@ struct Script {
     std::vector<int> hyphenatorAdded, hyphenatorExcluded;
     std::vector<std::pair<std::string, unsigned>> optionSwitches; // SetPropertyValue calls
     std::vector<DictionaryRecord> dictionaries;                   // by serial - 1
+    // The CreateInstance calls of the class factory under way now, and the most there were at
+    // one time.
+    int creating = 0;
+    int mostCreatingAtOnce = 0;
     // Every live object, so that objects the host keeps for good stay reachable.
     std::set<void *> objects;
 

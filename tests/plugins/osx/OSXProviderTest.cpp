@@ -6,17 +6,19 @@
 #include "IDictionary.h"
 #include "IDictionarySet.h"
 #include "ISpellCheckedWord.h"
+#include "LM_DictUseType.h"
 #include "LM_FileSpecifier.h"
 #include "LM_exception.h"
 #include "LanguageLocaleTable.h"
 #include "SpellingService.h"
 #include "core/ErrorCodes.h"
 #include "core/ProviderManager.h"
+#include "core/ServiceTypes.h"
+#include "plugin-api/PlugInCapabilities.h"
 #include "plugins/osx/OSXBuildinDictionaryService.h"
 #include "plugins/osx/OSXBuildinLinguisticServiceProvider.h"
 #include "plugins/osx/OSXBuildinSpellingService.h"
 #include "plugins/osx/OSXLinguisticServiceLangaugeTable.h"
-#include "plugins/osx/OSXProviderErrors.h"
 #include "plugins/osx/OSXTestSupport.h"
 #include "plugins/osx/SpellCheckFramework.h"
 #include "userdict/UserDictionarySet.h"
@@ -36,8 +38,6 @@ namespace quorlex::test {
 namespace {
 
 #ifdef QUORLEX_OSX_FRAMEWORKS
-
-const std::vector<unsigned short> kLanguages = {2, 3, 4, 5, 6, 7, 8, 11, 12, 13};
 
 std::u16string CodeText(OrthovaneStringRef code) {
     return std::u16string(reinterpret_cast<const char16_t *>(code->characters),
@@ -70,15 +70,17 @@ TEST_F(OSXProviderTest, TableGivesTheCheckersCodesOfTenLanguages) {
         std::u16string code;
     };
     const std::vector<Case> cases = {
-        {2, "en_US", u"en"},     {3, "de_DE", u"de"},  {4, "fr_FR", u"fr"},
-        {5, "es_ES", u"es"},     {6, "it_IT", u"it"},  {7, "en_GB", u"en_GB"},
-        {8, "sv_SE", u"sv"},     {11, "nl_NL", u"nl"}, {12, "pt_PT", u"pt"},
-        {13, "pt_BR", u"pt_BR"}, {9, "da_DK", u""},    {1, "lang_neutral", u""},
+        {kEnglishUS, "en_US", u"en"},    {kGermanDE, "de_DE", u"de"},
+        {kFrenchFR, "fr_FR", u"fr"},     {kSpanishES, "es_ES", u"es"},
+        {kItalianIT, "it_IT", u"it"},    {kEnglishGB, "en_GB", u"en_GB"},
+        {kSwedishSE, "sv_SE", u"sv"},    {kDutchNL, "nl_NL", u"nl"},
+        {kPortuguesePT, "pt_PT", u"pt"}, {kPortugueseBR, "pt_BR", u"pt_BR"},
+        {kDanishDK, "da_DK", u""},       {kLanguageNeutral, "lang_neutral", u""},
     };
     OSXLinguisticServiceLangaugeTable *table = OSXLinguisticServiceLangaugeTable::GetInstance();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.locale);
-        if (c.language != 1) {
+        if (c.language != kLanguageNeutral) {
             EXPECT_STREQ(LanguageIdToLocale(c.language), c.locale);
         }
         EXPECT_EQ(table->HasLanguage(c.language), !c.code.empty());
@@ -87,7 +89,7 @@ TEST_F(OSXProviderTest, TableGivesTheCheckersCodesOfTenLanguages) {
     std::vector<unsigned short> languages = {99};
     table->AppendLanguages(languages);
     languages.erase(languages.begin());
-    EXPECT_EQ(languages, kLanguages);
+    EXPECT_EQ(languages, kProviderLanguages);
 }
 
 TEST_F(OSXProviderTest, DescribesItselfAsASpellingOnlyProvider) {
@@ -99,27 +101,27 @@ TEST_F(OSXProviderTest, DescribesItselfAsASpellingOnlyProvider) {
     EXPECT_EQ(std::memcmp(&id, expected, 16), 0);
     std::vector<unsigned short> types;
     provider->GetServiceTypes(types);
-    EXPECT_EQ(types, std::vector<unsigned short>{0});
+    EXPECT_EQ(types, std::vector<unsigned short>{kServiceTypeSpelling});
     // The same languages for every type, however often asked.
     for (int round = 0; round < 3; ++round)
-        for (unsigned short type = 0; type < 4; ++type) {
+        for (unsigned short type = 0; type < kServiceTypeCount; ++type) {
             SCOPED_TRACE(type);
-            EXPECT_EQ(provider->GetLanguageList(type), kLanguages);
+            EXPECT_EQ(provider->GetLanguageList(type), kProviderLanguages);
             std::vector<unsigned short> copy;
             provider->GetLanguages(copy, type);
-            EXPECT_EQ(copy, kLanguages);
+            EXPECT_EQ(copy, kProviderLanguages);
         }
-    EXPECT_TRUE(provider->GetLanguageList(4).empty());
+    EXPECT_TRUE(provider->GetLanguageList(kServiceTypeCount).empty());
 
-    provider->EnableCapability(1);
-    EXPECT_FALSE(provider->IsCapabilityEnabled(1));
+    provider->EnableCapability(kQVPCapabilityIgnoreSingleCharacterWords);
+    EXPECT_FALSE(provider->IsCapabilityEnabled(kQVPCapabilityIgnoreSingleCharacterWords));
     EXPECT_TRUE(provider->GetCapabilitySet().empty());
     EXPECT_FALSE(provider->IsDefaultProvider());
     EXPECT_FALSE(provider->IsBlockBased());
     std::vector<std::string> names = {"kept"};
     provider->GetLanguageNames(names);
     EXPECT_EQ(names, std::vector<std::string>{"kept"});
-    EXPECT_TRUE(provider->GetDeclaredLanguageList(0).empty());
+    EXPECT_TRUE(provider->GetDeclaredLanguageList(kUserDictionaryForSpelling).empty());
     std::list<IProvider *> updates;
     provider->AppendUpdateProviders(updates);
     EXPECT_TRUE(updates.empty());
@@ -135,21 +137,31 @@ TEST_F(OSXProviderTest, RefusesOtherServicesAndLanguages) {
         short code;
     };
     const std::vector<Case> cases = {
-        {"hyphenation by number", [&] { provider->CreateHyphenationService(2, 2); },
+        {"hyphenation by number",
+         [&] { provider->CreateHyphenationService(kEnglishUS, kDictUseMainAndUser); },
          kErrorServiceNotOffered},
-        {"hyphenation by locale", [&] { provider->CreateHyphenationService("en_US", 2); },
+        {"hyphenation by locale",
+         [&] { provider->CreateHyphenationService("en_US", kDictUseMainAndUser); },
          kErrorServiceNotOffered},
-        {"thesaurus", [&] { provider->CreateThesaurusService(2, 2); }, kErrorServiceNotOffered},
-        {"hyphenation set", [&] { provider->GetDictionarySet(1, 2); }, kErrorServiceNotOffered},
-        {"set of da_DK", [&] { provider->GetDictionarySet(0, 9); }, kErrorNotAvailable},
-        {"spelling in da_DK", [&] { provider->CreateSpellingService(9, 2); }, kErrorNotAvailable},
-        {"spelling in lang_neutral", [&] { provider->CreateSpellingService(1, 2); },
+        {"thesaurus", [&] { provider->CreateThesaurusService(kEnglishUS, kDictUseMainAndUser); },
+         kErrorServiceNotOffered},
+        {"hyphenation set",
+         [&] { provider->GetDictionarySet(kServiceTypeHyphenation, kEnglishUS); },
+         kErrorServiceNotOffered},
+        {"set of da_DK", [&] { provider->GetDictionarySet(kServiceTypeSpelling, kDanishDK); },
          kErrorNotAvailable},
-        {"an unregistered locale", [&] { provider->CreateSpellingService("xx_XX", 2); },
+        {"spelling in da_DK",
+         [&] { provider->CreateSpellingService(kDanishDK, kDictUseMainAndUser); },
+         kErrorNotAvailable},
+        {"spelling in lang_neutral",
+         [&] { provider->CreateSpellingService(kLanguageNeutral, kDictUseMainAndUser); },
+         kErrorNotAvailable},
+        {"an unregistered locale",
+         [&] { provider->CreateSpellingService("xx_XX", kDictUseMainAndUser); },
          kErrorNotAvailable},
         {"a set list with da_DK",
          [&] {
-             provider->GetDictionarySetList(0, {2, 9});
+             provider->GetDictionarySetList(kServiceTypeSpelling, {kEnglishUS, kDanishDK});
          },
          kErrorNotAvailable},
     };
@@ -166,15 +178,15 @@ TEST_F(OSXProviderTest, RefusesOtherServicesAndLanguages) {
 
 TEST_F(OSXProviderTest, KeepsOneReadOnlySystemDictionaryPerLanguage) {
     OSXBuildinLinguisticServiceProvider *provider = Provider();
-    IDictionarySet *set = provider->GetDictionarySet(0, 2);
+    IDictionarySet *set = provider->GetDictionarySet(kServiceTypeSpelling, kEnglishUS);
     ASSERT_NE(set, nullptr);
-    EXPECT_EQ(provider->GetDictionarySet(0, 2), set);
-    EXPECT_EQ(set->GetLanguage(), 2);
+    EXPECT_EQ(provider->GetDictionarySet(kServiceTypeSpelling, kEnglishUS), set);
+    EXPECT_EQ(set->GetLanguage(), kEnglishUS);
     ASSERT_EQ(set->Size(), 1u);
     IDictionary *dictionary = *set->Begin();
     EXPECT_EQ(dictionary->GetName().compare(LM_UniString("unknown")), 0);
     EXPECT_STREQ(dictionary->GetPath(), "");
-    EXPECT_EQ(dictionary->GetLanguage(), 2);
+    EXPECT_EQ(dictionary->GetLanguage(), kEnglishUS);
     EXPECT_EQ(dictionary->GetDictionaryType(), 0);
     EXPECT_EQ(dictionary->GetDictionarySubtype(), 1);
     EXPECT_TRUE(dictionary->IsActive());
@@ -190,9 +202,10 @@ TEST_F(OSXProviderTest, KeepsOneReadOnlySystemDictionaryPerLanguage) {
     }
     EXPECT_TRUE(dictionary->IsActive());
 
-    const std::vector<IDictionarySet *> list = provider->GetDictionarySetList(0, {3, 2, 3});
+    const std::vector<IDictionarySet *> list =
+        provider->GetDictionarySetList(kServiceTypeSpelling, {kGermanDE, kEnglishUS, kGermanDE});
     ASSERT_EQ(list.size(), 3u);
-    EXPECT_EQ(list[0]->GetLanguage(), 3);
+    EXPECT_EQ(list[0]->GetLanguage(), kGermanDE);
     EXPECT_EQ(list[1], set);
     EXPECT_EQ(list[2], list[0]);
 }
@@ -202,7 +215,8 @@ TEST_F(OSXProviderTest, ThreadsAskingFirstForALanguageGetOneSet) {
     std::vector<IDictionarySet *> seen(8, nullptr);
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i < seen.size(); ++i)
-        threads.emplace_back([&, i] { seen[i] = provider->GetDictionarySet(0, 13); });
+        threads.emplace_back(
+            [&, i] { seen[i] = provider->GetDictionarySet(kServiceTypeSpelling, kPortugueseBR); });
     for (std::thread &thread : threads)
         thread.join();
     for (IDictionarySet *set : seen)
@@ -212,12 +226,13 @@ TEST_F(OSXProviderTest, ThreadsAskingFirstForALanguageGetOneSet) {
 
 TEST_F(OSXProviderTest, DictionaryServiceTakesTheProviderSetOnlyWithANeutralSet) {
     OSXBuildinLinguisticServiceProvider *provider = Provider();
-    IDictionarySet *user = provider->GetDictionarySet(0, 4); // stands in for a user set
-    IDictionarySet *neutral = provider->GetDictionarySet(0, 5);
+    IDictionarySet *user =
+        provider->GetDictionarySet(kServiceTypeSpelling, kFrenchFR); // stands in for a user set
+    IDictionarySet *neutral = provider->GetDictionarySet(kServiceTypeSpelling, kSpanishES);
     auto alone = boost::dynamic_pointer_cast<OSXBuildinDictionaryService>(
         provider->CreateDictionaryService(user, nullptr));
     ASSERT_TRUE(alone);
-    EXPECT_EQ(alone->GetLanguage(), 4);
+    EXPECT_EQ(alone->GetLanguage(), kFrenchFR);
     EXPECT_EQ(alone->GetProvider(), provider);
     EXPECT_EQ(alone->GetProviderSet(), nullptr);
     auto both = boost::dynamic_pointer_cast<OSXBuildinDictionaryService>(
@@ -225,25 +240,26 @@ TEST_F(OSXProviderTest, DictionaryServiceTakesTheProviderSetOnlyWithANeutralSet)
     ASSERT_TRUE(both);
     EXPECT_EQ(both->GetUserSet(), user);
     EXPECT_EQ(both->GetNeutralSet(), neutral);
-    EXPECT_EQ(both->GetProviderSet(), provider->GetDictionarySet(0, 4));
+    EXPECT_EQ(both->GetProviderSet(), provider->GetDictionarySet(kServiceTypeSpelling, kFrenchFR));
     both->Reload();
 }
 
 TEST_F(OSXProviderTest, ServiceMakesTheThreadsDictionaryServiceOfItsLanguage) {
     OSXBuildinLinguisticServiceProvider *provider = Provider();
-    std::unique_ptr<SpellingService> service = Service(11);
+    std::unique_ptr<SpellingService> service = Service(kDutchNL);
     ASSERT_NE(service, nullptr);
     DictionaryManager *manager = DictionaryManager::GetInstance();
     auto dictionaries = boost::dynamic_pointer_cast<OSXBuildinDictionaryService>(
-        manager->FindCachedDictionaryService(provider, 11));
+        manager->FindCachedDictionaryService(provider, kDutchNL));
     ASSERT_TRUE(dictionaries);
-    EXPECT_EQ(dictionaries->GetLanguage(), 11);
-    EXPECT_EQ(dictionaries->GetUserSet(), manager->GetUserDictionarySet(11));
-    EXPECT_EQ(dictionaries->GetNeutralSet(), manager->GetUserDictionarySet(1));
-    EXPECT_EQ(dictionaries->GetProviderSet(), provider->GetDictionarySet(0, 11));
+    EXPECT_EQ(dictionaries->GetLanguage(), kDutchNL);
+    EXPECT_EQ(dictionaries->GetUserSet(), manager->GetUserDictionarySet(kDutchNL));
+    EXPECT_EQ(dictionaries->GetNeutralSet(), manager->GetUserDictionarySet(kLanguageNeutral));
+    EXPECT_EQ(dictionaries->GetProviderSet(),
+              provider->GetDictionarySet(kServiceTypeSpelling, kDutchNL));
     // A second service of the language on this thread shares it.
-    std::unique_ptr<SpellingService> second = Service(11);
-    EXPECT_EQ(manager->FindCachedDictionaryService(provider, 11), dictionaries);
+    std::unique_ptr<SpellingService> second = Service(kDutchNL);
+    EXPECT_EQ(manager->FindCachedDictionaryService(provider, kDutchNL), dictionaries);
 }
 
 TEST_F(OSXProviderTest, ChecksWordsInTheServicesLanguageFromIndexZero) {
@@ -253,17 +269,17 @@ TEST_F(OSXProviderTest, ChecksWordsInTheServicesLanguageFromIndexZero) {
         bool correct;
     };
     const std::vector<Case> cases = {
-        {2, u"color", true},
-        {2, u"colour", false},
-        {7, u"colour", true},
-        {7, u"color", false},
-        {3, u"Haus", true},
-        {3, u"Stra\u00DFe", true},
-        {2, u"range-at-3", false},
-        {2, u"", true},
-        {12, u"casa", true},
+        {kEnglishUS, u"color", true},
+        {kEnglishUS, u"colour", false},
+        {kEnglishGB, u"colour", true},
+        {kEnglishGB, u"color", false},
+        {kGermanDE, u"Haus", true},
+        {kGermanDE, u"Stra\u00DFe", true},
+        {kEnglishUS, u"range-at-3", false},
+        {kEnglishUS, u"", true},
+        {kPortuguesePT, u"casa", true},
         // The scripted framework refuses "sv": every word is then wrong.
-        {8, u"hello", false},
+        {kSwedishSE, u"hello", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.word.begin(), c.word.end()) + " in " +
@@ -281,12 +297,13 @@ TEST_F(OSXProviderTest, ChecksWordsInTheServicesLanguageFromIndexZero) {
 }
 
 TEST_F(OSXProviderTest, ServiceByLocaleUsesTheRegisteredNumber) {
-    for (unsigned short mode : {0, 1, 2}) {
+    for (unsigned short mode : {kDictUseMainOnly, kDictUseUserOnly, kDictUseMainAndUser}) {
         std::unique_ptr<SpellingService> swedish(Provider()->CreateSpellingService("sv_SE", mode));
         ASSERT_NE(swedish, nullptr);
-        EXPECT_EQ(swedish->GetLanguage(), 8);
+        EXPECT_EQ(swedish->GetLanguage(), kSwedishSE);
     }
-    std::unique_ptr<SpellingService> brazilian(Provider()->CreateSpellingService("pt_BR", 0));
+    std::unique_ptr<SpellingService> brazilian(
+        Provider()->CreateSpellingService("pt_BR", kDictUseMainOnly));
     ASSERT_NE(brazilian, nullptr);
     std::unique_ptr<ISpellCheckedWord> code(brazilian->GetSuggestions(Word(u"language")));
     EXPECT_EQ(Texts(code.get()), std::vector<std::u16string>{u"pt_BR"});
@@ -306,7 +323,7 @@ TEST_F(OSXProviderTest, SuggestionsComeInTheFrameworksOrderEachOnceAndFitTheBuff
         {u"hous", {u"houss"}},
         {u"language", {u"en"}},
     };
-    std::unique_ptr<SpellingService> service = Service(2);
+    std::unique_ptr<SpellingService> service = Service(kEnglishUS);
     ASSERT_NE(service, nullptr);
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.word.begin(), c.word.end()));
@@ -321,22 +338,22 @@ TEST_F(OSXProviderTest, SuggestionsComeInTheFrameworksOrderEachOnceAndFitTheBuff
         EXPECT_EQ(service->GetSuggestions(Word(word)), nullptr);
     }
     // A language the framework refuses still asks for guesses.
-    std::unique_ptr<SpellingService> swedish = Service(8);
+    std::unique_ptr<SpellingService> swedish = Service(kSwedishSE);
     std::unique_ptr<ISpellCheckedWord> guesses(swedish->GetSuggestions(Word(u"hous")));
     EXPECT_EQ(Texts(guesses.get()), std::vector<std::u16string>{u"houss"});
 }
 
 TEST_F(OSXProviderTest, ServiceCapabilitiesAndOptionsChangeNothing) {
-    std::unique_ptr<SpellingService> service = Service(2);
+    std::unique_ptr<SpellingService> service = Service(kEnglishUS);
     ASSERT_NE(service, nullptr);
-    service->EnableCapability(3);
+    service->EnableCapability(kQVPCapabilityIgnoreWordsWithNumbers);
     service->SetCaseSensitive(true);
-    service->SetDictionaryUsage(0);
+    service->SetDictionaryUsage(kDictUseMainOnly);
     service->SetContext(1);
-    EXPECT_FALSE(service->IsCapabilityEnabled(3));
+    EXPECT_FALSE(service->IsCapabilityEnabled(kQVPCapabilityIgnoreWordsWithNumbers));
     EXPECT_TRUE(service->IsWord(Word(u"hello")));
-    service->DisableCapability(3);
-    EXPECT_FALSE(service->IsCapabilityEnabled(3));
+    service->DisableCapability(kQVPCapabilityIgnoreWordsWithNumbers);
+    EXPECT_FALSE(service->IsCapabilityEnabled(kQVPCapabilityIgnoreWordsWithNumbers));
 }
 
 TEST_F(OSXProviderTest, ThreadsInDifferentLanguagesNeverCheckInEachOthers) {
@@ -345,13 +362,16 @@ TEST_F(OSXProviderTest, ThreadsInDifferentLanguagesNeverCheckInEachOthers) {
         unsigned short language;
         std::u16string word; // accepted in its own language only
     };
-    const std::vector<Work> work = {{2, u"color"}, {7, u"colour"}, {3, u"Haus"}, {2, u"mixed"}};
+    const std::vector<Work> work = {{kEnglishUS, u"color"},
+                                    {kEnglishGB, u"colour"},
+                                    {kGermanDE, u"Haus"},
+                                    {kEnglishUS, u"mixed"}};
     std::atomic<int> wrong{0};
     std::vector<std::thread> threads;
     for (const Work &w : work)
         threads.emplace_back([&, w] {
             std::unique_ptr<SpellingService> service(
-                Provider()->CreateSpellingService(w.language, 2));
+                Provider()->CreateSpellingService(w.language, kDictUseMainAndUser));
             for (int i = 0; i < 500; ++i) {
                 if (!service->IsWord(Word(w.word)))
                     ++wrong;
@@ -370,7 +390,7 @@ TEST_F(OSXProviderTest, ThreadsInDifferentLanguagesNeverCheckInEachOthers) {
 
 TEST_F(OSXProviderTest, LoadsTheFrameworkOnceForEveryService) {
     for (int i = 0; i < 3; ++i) {
-        std::unique_ptr<SpellingService> service = Service(2);
+        std::unique_ptr<SpellingService> service = Service(kEnglishUS);
         ASSERT_NE(service, nullptr);
     }
     EXPECT_TRUE(Provider()->IsFrameworkChecked());

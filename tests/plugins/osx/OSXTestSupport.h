@@ -5,6 +5,7 @@
 // of the provider's languages in the registry, and the test-only counters of the scripted
 // framework (fixtures/ScriptedOrthovane.cpp).
 
+#include "LM_DictUseType.h"
 #include "LM_UniString.h"
 #include "LanguageLocaleTable.h"
 #include "SpellingService.h"
@@ -21,6 +22,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace quorlex::test {
 
@@ -44,10 +46,27 @@ private:
     std::unique_ptr<TempDir> folder;
 };
 
+// The library's numbers of the provider's ten languages, and of one it lacks.
+inline const LanguageIndex kEnglishUS = LocaleToLanguageId("en_US");
+inline const LanguageIndex kGermanDE = LocaleToLanguageId("de_DE");
+inline const LanguageIndex kFrenchFR = LocaleToLanguageId("fr_FR");
+inline const LanguageIndex kSpanishES = LocaleToLanguageId("es_ES");
+inline const LanguageIndex kItalianIT = LocaleToLanguageId("it_IT");
+inline const LanguageIndex kEnglishGB = LocaleToLanguageId("en_GB");
+inline const LanguageIndex kSwedishSE = LocaleToLanguageId("sv_SE");
+inline const LanguageIndex kDutchNL = LocaleToLanguageId("nl_NL");
+inline const LanguageIndex kPortuguesePT = LocaleToLanguageId("pt_PT");
+inline const LanguageIndex kPortugueseBR = LocaleToLanguageId("pt_BR");
+inline const LanguageIndex kDanishDK = LocaleToLanguageId("da_DK");
+// The ten in ascending order of their numbers.
+inline const std::vector<LanguageIndex> kProviderLanguages = {
+    kEnglishUS, kGermanDE,  kFrenchFR, kSpanishES,    kItalianIT,
+    kEnglishGB, kSwedishSE, kDutchNL,  kPortuguesePT, kPortugueseBR};
+
 // The registry's names of the provider's ten languages, which the built-in provider registers
 // in a full installation; a registry made anew lacks them again.
 inline void RegisterProviderLanguages() {
-    for (LanguageIndex language : {2, 3, 4, 5, 6, 7, 8, 11, 12, 13})
+    for (LanguageIndex language : kProviderLanguages)
         ProviderManager::GetInstance()->RegisterLanguage(LanguageIdToLocale(language));
 }
 
@@ -69,7 +88,8 @@ protected:
     }
     // A spelling service of the language (a failure is reported, the null returned).
     static std::unique_ptr<SpellingService> Service(unsigned short language) {
-        std::unique_ptr<SpellingService> service(Provider()->CreateSpellingService(language, 2));
+        std::unique_ptr<SpellingService> service(
+            Provider()->CreateSpellingService(language, kDictUseMainAndUser));
         EXPECT_NE(service, nullptr) << "no service in " << LanguageIdToLocale(language);
         return service;
     }

@@ -34,8 +34,8 @@ TEST(OSXProviderNotReadyTest, IsListedButNeverSpellsAndTheFailureIsFinal) {
             OSXBuildinLinguisticServiceProvider::GetInstance();
         ASSERT_TRUE(Listed(providers, provider));
         EXPECT_FALSE(provider->IsFrameworkChecked());
-        EXPECT_EQ(provider->CreateSpellingService(2, 2), nullptr);
-        EXPECT_EQ(provider->CreateSpellingService(7, 2), nullptr);
+        EXPECT_EQ(provider->CreateSpellingService(kEnglishUS, kDictUseMainAndUser), nullptr);
+        EXPECT_EQ(provider->CreateSpellingService(kEnglishGB, kDictUseMainAndUser), nullptr);
         EXPECT_TRUE(provider->IsFrameworkChecked());
         // A new registry and a new provider.
         ProviderManager::Reset();

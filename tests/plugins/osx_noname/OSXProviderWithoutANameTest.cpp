@@ -31,9 +31,9 @@ TEST(OSXProviderWithoutANameTest, IsListedButNeverSpellsAndLoadsTheFrameworkOnce
     auto *provider = static_cast<OSXBuildinLinguisticServiceProvider *>(*os);
     EXPECT_EQ(provider, OSXBuildinLinguisticServiceProvider::GetInstance());
 
-    for (unsigned short language : {2, 3, 2}) {
+    for (unsigned short language : {kEnglishUS, kGermanDE, kEnglishUS}) {
         SCOPED_TRACE(language);
-        EXPECT_EQ(provider->CreateSpellingService(language, 2), nullptr);
+        EXPECT_EQ(provider->CreateSpellingService(language, kDictUseMainAndUser), nullptr);
     }
     EXPECT_TRUE(provider->IsFrameworkChecked());
     EXPECT_EQ(ScriptedCounter(QUORLEX_OSX_FRAMEWORKS, "ScriptedInitializationCount"), 1);

@@ -14,8 +14,10 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace quorlex::test {
@@ -225,6 +227,50 @@ TEST(OrthovaneDictionaryCacheTest, OpensInstalledDictionariesOnceAndNamesTheLibr
         SCOPED_TRACE(Utf8(c.code));
         EXPECT_EQ(orthovane::DictionaryCache::DictionaryName(c.code), c.name);
     }
+}
+
+TEST(OrthovaneDictionaryCacheTest, ThreadsOpeningTheSameDictionariesAtOnceGetTheOneKept) {
+    TempDir folder;
+    for (const char *name : {"en_US", "en_GB"})
+        for (const char *extension : {".aff", ".dic"})
+            ASSERT_EQ(
+                symlink(
+                    (std::string(QUORLEX_ORTHOVANE_DICTIONARIES) + "/" + name + extension).c_str(),
+                    folder.file(std::string(name) + extension).c_str()),
+                0);
+    orthovane::DictionaryCache cache({folder.path()});
+    // Every thread asks for both dictionaries, by both codes of the first, starting together:
+    // several may open one at the same time, and only one of each is kept (the others are closed
+    // again, which the leak check of the sanitizer build sees).
+    const std::vector<std::u16string> codes = {u"en", u"en_US", u"en_GB"};
+    constexpr std::size_t kThreads = 6;
+    std::vector<std::vector<orthovane::HunspellDictionary *>> found(kThreads);
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < kThreads; ++i) {
+        threads.emplace_back([&, i] {
+            while (!go.load())
+                std::this_thread::yield();
+            for (std::size_t c = 0; c < codes.size(); ++c)
+                found[i].push_back(cache.Find(codes[(i + c) % codes.size()]));
+        });
+    }
+    go = true;
+    for (std::thread &thread : threads)
+        thread.join();
+    orthovane::HunspellDictionary *english = cache.Find(u"en");
+    orthovane::HunspellDictionary *british = cache.Find(u"en_GB");
+    ASSERT_NE(english, nullptr);
+    ASSERT_NE(british, nullptr);
+    EXPECT_NE(english, british);
+    for (std::size_t i = 0; i < kThreads; ++i) {
+        SCOPED_TRACE(i);
+        for (std::size_t c = 0; c < codes.size(); ++c)
+            EXPECT_EQ(found[i][c], codes[(i + c) % codes.size()] == u"en_GB" ? british : english);
+    }
+    EXPECT_EQ(english->Name(), "en_US");
+    EXPECT_TRUE(english->IsCorrect(u"color"));
+    EXPECT_TRUE(british->IsCorrect(u"colour"));
 }
 
 #else

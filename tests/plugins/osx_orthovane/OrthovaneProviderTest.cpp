@@ -8,6 +8,7 @@
 #include "TextConversion.h"
 #include "core/ProviderLoadSeams.h"
 #include "core/ProviderManager.h"
+#include "core/ServiceTypes.h"
 #include "plugins/osx/OSXBuildinLinguisticServiceProvider.h"
 #include "support/FakeProvider.h"
 
@@ -40,23 +41,23 @@ TEST_F(OrthovaneProviderTest, AcceptsAndRefusesWordsAsDebiansDictionariesDo) {
         int expected; // 1 accepted, 0 refused, -1 as Hunspell says
     };
     const std::vector<Case> cases = {
-        {2, "en_US", u"color", 1},
-        {2, "en_US", u"colour", -1},
-        {7, "en_GB", u"colour", 1},
-        {7, "en_GB", u"color", -1},
-        {3, "de_DE", u"Haus", 1},
-        {3, "de_DE", u"Stra\u00DFe", 1},
-        {3, "de_DE", u"Strasse", -1},
-        {3, "de_DE", u"Hasu", 0},
-        {2, "en_US", u"recieve", 0},
-        {2, "en_US", u"don't", -1},
-        {4, "fr_FR", u"maison", 1},
-        {5, "es_ES", u"ma\u00F1ana", 1},
-        {6, "it_IT", u"perch\u00E9", -1},
-        {8, "sv_SE", u"hus", -1},
-        {11, "nl_NL", u"huis", 1},
-        {12, "pt_PT", u"cora\u00E7\u00E3o", 1},
-        {13, "pt_BR", u"cora\u00E7\u00E3o", 1},
+        {kEnglishUS, "en_US", u"color", 1},
+        {kEnglishUS, "en_US", u"colour", -1},
+        {kEnglishGB, "en_GB", u"colour", 1},
+        {kEnglishGB, "en_GB", u"color", -1},
+        {kGermanDE, "de_DE", u"Haus", 1},
+        {kGermanDE, "de_DE", u"Stra\u00DFe", 1},
+        {kGermanDE, "de_DE", u"Strasse", -1},
+        {kGermanDE, "de_DE", u"Hasu", 0},
+        {kEnglishUS, "en_US", u"recieve", 0},
+        {kEnglishUS, "en_US", u"don't", -1},
+        {kFrenchFR, "fr_FR", u"maison", 1},
+        {kSpanishES, "es_ES", u"ma\u00F1ana", 1},
+        {kItalianIT, "it_IT", u"perch\u00E9", -1},
+        {kSwedishSE, "sv_SE", u"hus", -1},
+        {kDutchNL, "nl_NL", u"huis", 1},
+        {kPortuguesePT, "pt_PT", u"cora\u00E7\u00E3o", 1},
+        {kPortugueseBR, "pt_BR", u"cora\u00E7\u00E3o", 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(Utf8(c.word) + " in " + c.dictionary);
@@ -78,8 +79,9 @@ TEST_F(OrthovaneProviderTest, SuggestsInHunspellsOrderWithoutDuplicates) {
         std::u16string word;
     };
     const std::vector<Case> cases = {
-        {2, "en_US", u"recieve"}, {2, "en_US", u"seperate"}, {7, "en_GB", u"colur"},
-        {3, "de_DE", u"Strase"},  {3, "de_DE", u"Hauss"},    {4, "fr_FR", u"maisonn"},
+        {kEnglishUS, "en_US", u"recieve"}, {kEnglishUS, "en_US", u"seperate"},
+        {kEnglishGB, "en_GB", u"colur"},   {kGermanDE, "de_DE", u"Strase"},
+        {kGermanDE, "de_DE", u"Hauss"},    {kFrenchFR, "fr_FR", u"maisonn"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(Utf8(c.word) + " in " + c.dictionary);
@@ -93,7 +95,7 @@ TEST_F(OrthovaneProviderTest, SuggestsInHunspellsOrderWithoutDuplicates) {
         EXPECT_EQ(std::set<std::u16string>(got.begin(), got.end()).size(), got.size());
         EXPECT_EQ(got, DebianSuggestions(c.dictionary, c.word));
     }
-    std::unique_ptr<SpellingService> english = Service(2);
+    std::unique_ptr<SpellingService> english = Service(kEnglishUS);
     // Too long to be a word of any dictionary: no guesses.
     EXPECT_EQ(english->GetSuggestions(Word(std::u16string(300, u'q'))), nullptr);
 }
@@ -104,13 +106,13 @@ TEST_F(OrthovaneProviderTest, StandsInTheRegistryAfterTheNamedProviders) {
     ProviderManager::Reset();
     ProviderLoadSeams seams = DefaultProviderLoadSeams();
     FakeProvider meridian("Meridian"); // the built-in provider stays its own
-    meridian.AddService(0).AddLanguageNumber(0, 2);
+    meridian.AddService(kServiceTypeSpelling).AddLanguageNumber(kServiceTypeSpelling, kEnglishUS);
     seams.getMeridianProvider = [&meridian]() -> IServiceFactory * { return &meridian; };
     seams.getMeridianLanguageTables = [](std::map<unsigned short, std::string> &names,
                                          std::map<std::string, unsigned short> &numbers,
                                          LanguageAliasTable &aliases) {
         aliases.clear();
-        for (unsigned short n : {2, 3, 7, 8, 9}) {
+        for (unsigned short n : {kEnglishUS, kGermanDE, kEnglishGB, kSwedishSE, kDanishDK}) {
             names[n] = LanguageIdToLocale(n);
             numbers[LanguageIdToLocale(n)] = n;
         }
@@ -121,7 +123,7 @@ TEST_F(OrthovaneProviderTest, StandsInTheRegistryAfterTheNamedProviders) {
             return;
         hostFolder = false;
         for (const char *name : {"Other", "User Dictionary Only", "Wordhoard"})
-            providers.push_back(&(new FakeProvider(name))->AddService(0));
+            providers.push_back(&(new FakeProvider(name))->AddService(kServiceTypeSpelling));
     };
     SetProviderLoadSeams(seams);
 
@@ -138,14 +140,16 @@ TEST_F(OrthovaneProviderTest, StandsInTheRegistryAfterTheNamedProviders) {
     };
     for (const Case &c : std::vector<Case>{{"en_GB", os}, {"de_DE", os}, {"da_DK", nullptr}}) {
         SCOPED_TRACE(c.locale);
-        EXPECT_EQ(registry->GetDefaultProvider(c.locale, 0), c.expected);
+        EXPECT_EQ(registry->GetDefaultProvider(c.locale, kServiceTypeSpelling), c.expected);
     }
-    EXPECT_EQ(UniCharsToUTF8String(registry->GetDefaultProvider("en_US", 0)->GetName().c_str()),
+    EXPECT_EQ(UniCharsToUTF8String(
+                  registry->GetDefaultProvider("en_US", kServiceTypeSpelling)->GetName().c_str()),
               "Meridian");
     std::unique_ptr<SpellingService> swedish(
-        OSXBuildinLinguisticServiceProvider::GetInstance()->CreateSpellingService("sv_SE", 1));
+        OSXBuildinLinguisticServiceProvider::GetInstance()->CreateSpellingService(
+            "sv_SE", kDictUseUserOnly));
     ASSERT_NE(swedish, nullptr);
-    EXPECT_EQ(swedish->GetLanguage(), 8);
+    EXPECT_EQ(swedish->GetLanguage(), kSwedishSE);
     EXPECT_TRUE(swedish->IsWord(Word(u"hus")) == Debian("sv_SE").spell(std::string("hus")));
     swedish.reset();
 

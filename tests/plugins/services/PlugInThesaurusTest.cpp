@@ -3,6 +3,7 @@
 #include "ServicesTestSupport.h"
 
 #include "IThesaurusWord.h"
+#include "core/ErrorCodes.h"
 #include "plugins/PlugInThesaurusService.h"
 #include "support/ServiceTestSupport.h"
 
@@ -27,7 +28,8 @@ TEST(PlugInThesaurus, CopiesTheMeaningsThePlugInDelivers) {
         {u"clever", u"adj", u"x", {{2, {u"smart"}}}},
         {u"cheerful", u"", u"", {}},
     };
-    std::unique_ptr<ThesaurusService> service(p.provider->CreateThesaurusService(kEnglish, 2));
+    std::unique_ptr<ThesaurusService> service(
+        p.provider->CreateThesaurusService(kEnglish, kDictUseMainAndUser));
     ASSERT_NE(service, nullptr);
     EXPECT_EQ(p.script->thesaurusLocales, std::vector<std::string>{"en_US"});
 
@@ -66,8 +68,9 @@ TEST(PlugInThesaurus, CopiesTheMeaningsThePlugInDelivers) {
     service.reset();
     EXPECT_EQ(p.script->Live(Kind::Thesaurus), thesauri - 1);
     p.script->failures[Call::ThesaurusInitialize] = E_FAIL;
-    EXPECT_EQ(ThrownBy([&] { delete p.provider->CreateThesaurusService(kEnglish, 2); }),
-              (Thrown{-501, "PlugInThesaurus"}));
+    EXPECT_EQ(
+        ThrownBy([&] { delete p.provider->CreateThesaurusService(kEnglish, kDictUseMainAndUser); }),
+        (Thrown{kErrorPlugInCall, "PlugInThesaurus"}));
     EXPECT_EQ(p.script->Live(Kind::Thesaurus), thesauri - 1);
 }
 

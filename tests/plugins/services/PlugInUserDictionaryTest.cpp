@@ -2,6 +2,7 @@
 // handed over whole, failures undone, and scratch files cleaned up.
 #include "ServicesTestSupport.h"
 
+#include "core/ErrorCodes.h"
 #include "plugins/PlugInDictionaryService.h"
 #include "plugins/PlugInUserDictionary.h"
 #include "support/ServiceTestSupport.h"
@@ -14,6 +15,9 @@ using quorlex::test::Thrown;
 using quorlex::test::ThrownBy;
 
 namespace {
+
+// A word-list kind that is neither the added nor the excluded words.
+constexpr unsigned kNoWordList = kExcludedWordList + 1;
 
 boost::shared_ptr<PlugInDictionaryService> ServiceOf(PlugInProvider *provider, const char *locale) {
     return boost::dynamic_pointer_cast<PlugInDictionaryService>(
@@ -160,29 +164,29 @@ TEST(PlugInUserDictionaries, TurnPlugInFailuresIntoTheirCodes) {
         {"AddWords",
          Call::AddWords,
          [&] { copy.AddWords({Uni("a")}, kAddedWordList); },
-         {-502, "AddWords"}},
+         {kErrorPlugInUserDictionary, "AddWords"}},
         {"AddWord",
          Call::AddWord,
          [&] { copy.AddWord(Uni("a"), kExcludedWordList); },
-         {-502, "AddWord"}},
+         {kErrorPlugInUserDictionary, "AddWord"}},
         {"EraseWord",
          Call::EraseWord,
          [&] { copy.RemoveWord(Uni("a"), kAddedWordList); },
-         {-502, "EraseWord"}},
+         {kErrorPlugInUserDictionary, "EraseWord"}},
         {"EraseAllWords",
          Call::EraseAllWords,
          [&] { copy.Clear(kAddedWordList); },
-         {-502, "EraseAllWords"}},
+         {kErrorPlugInUserDictionary, "EraseAllWords"}},
         {"AddWordPair",
          Call::AddWordPair,
          [&] { copy.AddWordPair(Uni("a"), Uni("b")); },
-         {-502, "InsertWordPair"}},
+         {kErrorPlugInUserDictionary, "InsertWordPair"}},
         {"a kind that is no list",
          Call::Count,
-         [&] { copy.AddWord(Uni("a"), 2); },
-         {-502, "Wrong Wordlist"}},
+         [&] { copy.AddWord(Uni("a"), kNoWordList); },
+         {kErrorPlugInUserDictionary, "Wrong Wordlist"}},
         // Nothing to hand over: the kind is not even looked at.
-        {"no words", Call::Count, [&] { copy.AddWords({}, 2); }, {0, "no exception"}},
+        {"no words", Call::Count, [&] { copy.AddWords({}, kNoWordList); }, {0, "no exception"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,7 +209,8 @@ TEST(PlugInUserDictionaries, TurnPlugInFailuresIntoTheirCodes) {
         boost::intrusive_ptr<IQVPUserDictionary> failingAdded = object();
         boost::intrusive_ptr<IQVPUserDictionary> failingExcluded = object();
         PlugInUserDictionary failing(service.get(), failingAdded, failingExcluded, &locale);
-        EXPECT_EQ(ThrownBy([&] { failing.Open(FileURL(), false); }), (Thrown{-502, "Open"}));
+        EXPECT_EQ(ThrownBy([&] { failing.Open(FileURL(), false); }),
+                  (Thrown{kErrorPlugInUserDictionary, "Open"}));
         // The added words' object was asked first; the excluded words' file was never named.
         named = p.script->dictionaries[p.script->dictionaries.size() - 2].path;
         EXPECT_TRUE(p.script->dictionaries.back().path.empty());
