@@ -15,6 +15,7 @@
 #include "userdict/CustomWordList.h"
 #include "userdict/IStitch.h"
 #include "userdict/NoExcludeUserDictionay.h"
+#include "userdict/SharedDictionaryCenter.h"
 #include "userdict/UserDictionary.h"
 #include "userdict/UserDictionaryErrors.h"
 #include "userdict/UserDictionarySet.h"
@@ -23,7 +24,6 @@
 #include "userdict/WordListFile.h"
 
 #include <algorithm>
-#include <atomic>
 #include <memory>
 
 namespace quorlex {
@@ -33,9 +33,12 @@ namespace {
 // The product-name list below the shared data folder's "Providers" + "Tavro".
 const char *const kProductsFileName = "Products.txt";
 
-std::once_flag g_instanceOnce;
-std::atomic<DictionaryManager *> g_instance{nullptr};
-std::atomic<bool> g_terminated{false};
+const char kMessageManagerGone[] = "User dictionaries are not available";
+
+ProcessSingleton<DictionaryManager> g_manager;
+// The manager whose destructor the thread runs, which GetInstance answers then (also when the
+// manager is reset, when the holder no longer has it).
+thread_local DictionaryManager *t_deleting = nullptr;
 
 UserDictionary *AsUserDictionary(IDictionary *dictionary) {
     return dynamic_cast<UserDictionary *>(dictionary);
@@ -62,38 +65,32 @@ void ReleaseUnusedThroughManager() {
 // ----- Instance ----------------------------------------------------------------------------
 
 DictionaryManager *DictionaryManager::GetInstance() {
-    if (g_terminated.load(std::memory_order_acquire))
-        return nullptr;
-    std::call_once(g_instanceOnce, [] {
-        if (!g_terminated.load(std::memory_order_acquire))
-            g_instance.store(new DictionaryManager(), std::memory_order_release);
-    });
-    return g_terminated.load(std::memory_order_acquire)
-               ? nullptr
-               : g_instance.load(std::memory_order_acquire);
+    if (DictionaryManager *deleting = t_deleting)
+        return deleting;
+    return g_manager.Get();
 }
 
 DictionaryManager &DictionaryManager::Instance() {
     DictionaryManager *manager = GetInstance();
     if (!manager)
-        throw LM_exception(kErrorInternal, "User dictionaries are not available");
+        throw LM_exception(kErrorInternal, kMessageManagerGone);
     return *manager;
 }
 
 void DictionaryManager::Terminate() {
-    static std::atomic<bool> terminating{false};
-    if (terminating.exchange(true, std::memory_order_acq_rel))
-        return;
-    // No instance is made after this, also when none was made before.
-    std::call_once(g_instanceOnce, [] {});
-    // While the instance goes, GetInstance still answers it: the calling thread's services
-    // detach their copies through it.
-    delete g_instance.load(std::memory_order_acquire);
-    g_instance.store(nullptr, std::memory_order_release);
-    g_terminated.store(true, std::memory_order_release);
+    g_manager.Terminate();
+    // The manager's dictionaries unregistered their stores from the hub as they went.
+    IStitch::Terminate();
+    SharedDictionaryCenter::Terminate();
 }
 
-DictionaryManager::DictionaryManager() {
+void DictionaryManager::Reset() {
+    g_manager.Reset();
+    IStitch::Reset();
+    SharedDictionaryCenter::Reset();
+}
+
+DictionaryManager::DictionaryManager() : lives(std::make_shared<const int>(0)) {
     Init();
     SetUnusedDictionaryServiceReleaser(&ReleaseUnusedThroughManager);
 }
@@ -115,21 +112,26 @@ void DictionaryManager::Init() {
 
 DictionaryManager::~DictionaryManager() {
     SetUnusedDictionaryServiceReleaser(nullptr);
+    DictionaryManager *const outer = t_deleting;
+    t_deleting = this;
     // Only the calling thread's state goes here; other threads' goes when they end.
     delete threadState->release();
     delete threadState;
     threadState = nullptr;
-    IStitch::DeleteInstance();
+    t_deleting = outer;
 }
 
 DictionaryManager::ThreadState &DictionaryManager::State() {
     ThreadState *state = threadState->get();
     if (!state) {
-        state = new ThreadState();
+        state = new ThreadState(this);
         threadState->reset(state);
     }
     return *state;
 }
+
+DictionaryManager::ThreadState::ThreadState(DictionaryManager *manager_)
+    : manager(manager_), managerLives(manager_->lives) {}
 
 DictionaryManager::ThreadState::~ThreadState() {
     // Taken out of the members first: what the services and dictionaries call while they go
@@ -140,13 +142,13 @@ DictionaryManager::ThreadState::~ThreadState() {
     }
     std::map<unsigned short, UserDictionarySet *> deleting;
     deleting.swap(sets);
-    DictionaryManager *manager = g_instance.load(std::memory_order_acquire);
+    const std::shared_ptr<const void> lives = managerLives.lock();
     for (auto &entry : deleting) {
         for (auto it = entry.second->Begin(); it != entry.second->End(); ++it) {
-            if (manager) {
+            if (lives) {
                 manager->ForgetOpened(*it);
             } else if (UserDictionary *user = AsUserDictionary(*it)) {
-                // After termination the services could not detach their copies, which are gone.
+                // Without the manager the services could not detach their copies, which are gone.
                 user->ForgetServices();
             }
         }

@@ -13,12 +13,14 @@
 #include "FileURL.h"
 #include "LM_FileSpecifier.h"
 #include "LM_UniString.h"
+#include "core/ProcessSingleton.h"
 #include "userdict/UserDictionarySet.h"
 
 #include <boost/shared_ptr.hpp>
 #include <boost/thread/tss.hpp>
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -34,12 +36,18 @@ class UserDictionaryService;
 class DictionaryManager {
 public:
     // The instance, made on first use (LM_exception(-1) when the user has no application-support
-    // folder); null once Terminate ran (while it runs, the instance that goes).
+    // folder); null once Terminate ran. While an instance is deleted, the thread that deletes it
+    // still gets it here: the services of that thread detach their copies through it.
     static DictionaryManager *GetInstance();
     // The instance; LM_exception(-1) once Terminate ran.
     static DictionaryManager &Instance();
-    // Deletes the instance once; later calls do nothing.
+    // At the library's termination: deletes the instance, then the hub of the shared word lists
+    // and the change notification between processes (IStitch.h, SharedDictionaryCenter.h), each
+    // for good; later calls do nothing.
     static void Terminate();
+    // Deletes the instance, the hub and the change notification; the next GetInstance makes a
+    // new manager (tests that build several worlds in one process).
+    static void Reset();
 
     // The calling thread's set of the language, made on first use; the set of language 1 ends
     // with the read-only product-name list.
@@ -97,12 +105,19 @@ public:
     ~DictionaryManager();
 
 private:
+    friend class ProcessSingleton<DictionaryManager>;
+
     // What one thread holds. Its services go before its sets, since services detach their
     // copies from the dictionaries of the sets.
     struct ThreadState {
+        explicit ThreadState(DictionaryManager *manager);
+        ~ThreadState();
+
         std::multimap<unsigned short, boost::shared_ptr<DictionaryService>> services;
         std::map<unsigned short, UserDictionarySet *> sets;
-        ~ThreadState();
+        // The manager that made the state, while it lives: a thread may end after it went.
+        DictionaryManager *manager;
+        std::weak_ptr<const void> managerLives;
     };
 
     DictionaryManager();
@@ -116,6 +131,8 @@ private:
     IDictionary *CreateNamed(const FileURL &base, const LM_UniString &name, unsigned short language,
                              bool privateLists);
 
+    // Expires when the manager goes (ThreadState::managerLives).
+    std::shared_ptr<const void> lives;
     boost::thread_specific_ptr<ThreadState> *threadState = nullptr;
     std::mutex openedLock; // guards opened
     std::vector<IDictionary *> opened;

@@ -14,18 +14,13 @@
 #include "LanguageLocaleTable.h"
 
 #include <algorithm>
-#include <atomic>
 #include <exception>
 
 namespace quorlex {
 
 namespace {
 
-std::once_flag g_hubOnce;
-std::atomic<IStitch *> g_hub{nullptr};
-std::atomic<bool> g_hubDeleted{false};
-// The retired hub stays reachable: a thread may still be inside one of its calls.
-std::atomic<IStitch *> g_retiredHub{nullptr};
+ProcessSingleton<IStitch> g_hub;
 
 // The calling thread's queue. The flag, which needs no destruction, tells once the queue is
 // gone while the thread ends (its remaining stores go unowned then).
@@ -67,62 +62,29 @@ Backstore *MakeSharedStack(std::vector<UserDictionaryService *> *listeners, cons
 
 } // namespace
 
-IStitch *IStitch::GetInstance() {
-    if (g_hubDeleted.load(std::memory_order_acquire))
-        return nullptr;
-    std::call_once(g_hubOnce, [] {
-        if (!g_hubDeleted.load(std::memory_order_acquire))
-            g_hub.store(CreateInstance(), std::memory_order_release);
-    });
-    return g_hubDeleted.load(std::memory_order_acquire) ? nullptr
-                                                        : g_hub.load(std::memory_order_acquire);
-}
+IStitch *IStitch::GetInstance() { return g_hub.Get(); }
 
-IStitch *IStitch::CreateInstance() {
-    IStitch *hub = new IStitch();
-    hub->InstallNotificationHandler();
-    return hub;
-}
+void IStitch::Terminate() { g_hub.Terminate(); }
 
-void IStitch::DeleteInstance() {
-    if (g_hubDeleted.exchange(true, std::memory_order_acq_rel))
-        return;
-    // A hub still being made by another thread is finished before it is retired.
-    std::call_once(g_hubOnce, [] {});
-    IStitch *hub = g_hub.exchange(nullptr, std::memory_order_acq_rel);
-    if (!hub)
-        return;
-    // Waits for a pump that is handing a change to the hub.
-    CurrentSharingSeams().stopReceiving(hub);
-    hub->Retire();
-    g_retiredHub.store(hub, std::memory_order_release);
-}
+void IStitch::Reset() { g_hub.Reset(); }
 
-IStitch::IStitch() = default;
-
-IStitch::~IStitch() = default;
-
-void IStitch::InstallNotificationHandler() {
-    if (!handler)
-        handler.reset(new StitchNotificationHandler(this));
+IStitch::IStitch() : handler(new StitchNotificationHandler(this)) {
     CurrentSharingSeams().startReceiving(this);
 }
 
-NotificationHandler *IStitch::GetNotificationHandler() const { return handler.get(); }
-
-void IStitch::Retire() {
-    {
-        std::lock_guard<std::mutex> guard(processMapLock);
-        for (auto &path : processMap)
-            for (Registration &registration : path.second)
-                if (registration.owner)
-                    registration.owner->Clear();
-        processMap.clear();
-        retired = true;
-    }
-    std::lock_guard<std::mutex> guard(attachMapLock);
-    attachMap.clear();
+IStitch::~IStitch() {
+    // Waits for a pump that is handing a change to the hub; none reaches it afterwards. Were
+    // this to throw, the process would end (a destructor lets nothing out) rather than leave
+    // the center a handler of a deleted hub.
+    CurrentSharingSeams().stopReceiving(this);
+    std::lock_guard<std::mutex> guard(processMapLock);
+    for (auto &path : processMap)
+        for (Registration &registration : path.second)
+            if (registration.owner)
+                registration.owner->Clear();
 }
+
+NotificationHandler *IStitch::GetNotificationHandler() const { return handler.get(); }
 
 Backstore *IStitch::CreateAddedWordsStore(std::vector<UserDictionaryService *> *listeners,
                                           const FileURL &folder, unsigned short language,
@@ -144,8 +106,6 @@ void IStitch::RegisterStore(const FileURL &file, Backstore *store) {
         return;
     std::shared_ptr<ReplayQueue> owner = CallingThreadQueue(true);
     std::lock_guard<std::mutex> guard(processMapLock);
-    if (retired)
-        return;
     processMap[file.GetPath()].push_back(Registration{store, owner});
 }
 
@@ -300,7 +260,8 @@ int IStitch::ReplayPending(bool rethrow) {
 }
 
 void IStitch::CatchUp() {
-    SharedDictionaryCenter::Get().Pump();
+    if (SharedDictionaryCenter *center = SharedDictionaryCenter::GetInstance())
+        center->Pump();
     ReplayPending(false);
 }
 
@@ -311,10 +272,11 @@ void IStitch::OnStitchNotification(const SharedDictionaryChange &change, const F
 }
 
 int IStitch::GetWaitDescriptor() {
+    SharedDictionaryCenter *center = SharedDictionaryCenter::GetInstance();
     std::shared_ptr<ReplayQueue> queue = CallingThreadQueue(true);
-    if (!queue)
+    if (!center || !queue)
         return -1;
-    return queue->GetWaitDescriptor(SharedDictionaryCenter::Get().GetWaitDescriptor());
+    return queue->GetWaitDescriptor(center->GetWaitDescriptor());
 }
 
 std::vector<Backstore *> IStitch::GetRegisteredStores(const FileURL &file) {

@@ -10,17 +10,19 @@
 // owning thread (ReplayQueue.h), which replays it on its store and engine-side copies when it
 // pumps itself (SharedDictionaryPump.h). No replay ever touches another thread's store.
 //
-// The hub is made on first use and retired once, at library termination: it stops receiving,
-// drops every registration and queued replay, and from then on GetInstance answers null and
-// callers do nothing; the object itself stays, so a thread that is still inside a hub call
-// finishes on a live object.
+// The hub is made on first use and deleted once, at the library's termination (after the
+// dictionary manager): it stops receiving, which waits for a pump that is handing it a change,
+// and drops every registration and queued replay; from then on GetInstance answers null and
+// callers do nothing.
 //
-// Concurrency: every operation may run on any thread. The process-map lock guards the stores by
-// path, the attach-map lock the word list of each store; the process-map lock is always taken
-// first, attaching or detaching takes the two one after the other, never both, and neither is
-// held while a store is replayed, a file is locked, or a copy is called.
+// Concurrency: every operation may run on any thread, but not while the hub is deleted: the
+// library's termination runs only when no other thread is left. The process-map lock guards
+// the stores by path, the attach-map lock the word list of each store; the process-map lock is
+// always taken first, attaching or detaching takes the two one after the other, never both, and
+// neither is held while a store is replayed, a file is locked, or a copy is called.
 
 #include "FileURL.h"
+#include "core/ProcessSingleton.h"
 #include "userdict/SharedDictionaryChange.h"
 
 #include <cstdint>
@@ -40,16 +42,18 @@ class UserDictionaryService;
 
 class IStitch {
 public:
-    // The hub, made on first use; null once DeleteInstance ran.
+    // The hub, made on first use, which receives other processes' changes from then on; null
+    // once Terminate ran.
     static IStitch *GetInstance();
-    // A new hub that receives other processes' changes.
-    static IStitch *CreateInstance();
-    // Stops receiving and retires the hub for good.
-    static void DeleteInstance();
+    // Deletes the hub for good (DictionaryManager::Terminate).
+    static void Terminate();
+    // Deletes the hub; the next GetInstance makes a new one.
+    static void Reset();
 
-    virtual ~IStitch();
+    // Stops receiving, then drops every registration and queued replay.
+    ~IStitch();
 
-    void InstallNotificationHandler();
+    // The hub's observer of other processes' changes (SharingSeams.h).
     NotificationHandler *GetNotificationHandler() const;
 
     // A shared stack over folder + "added.txt" (kind 0), or over folder + "excluded.txt" for
@@ -99,6 +103,9 @@ public:
     CustomWordList *FindWordList(Backstore *store);
 
 private:
+    friend class ProcessSingleton<IStitch>;
+
+    // Starts receiving.
     IStitch();
     IStitch(const IStitch &) = delete;
     IStitch &operator=(const IStitch &) = delete;
@@ -107,18 +114,14 @@ private:
         Backstore *store;
         std::shared_ptr<ReplayQueue> owner; // the owning thread's queue; null during its end
     };
-
-    // Drops every registration and queued replay, and refuses new ones.
-    void Retire();
     // Whether the store is still registered to the queue.
     bool IsRegisteredTo(Backstore *store, const std::shared_ptr<ReplayQueue> &queue);
     void MarkStale(Backstore *store);
     void Replay(Backstore *store, const SharedDictionaryChange &change, uint64_t number);
     void Rebuild(Backstore *store);
 
-    std::mutex processMapLock; // guards processMap and retired
+    std::mutex processMapLock; // guards processMap
     std::map<std::string, std::vector<Registration>> processMap;
-    bool retired = false;
     std::mutex attachMapLock; // guards attachMap
     std::map<Backstore *, CustomWordList *> attachMap;
     std::unique_ptr<NotificationHandler> handler;

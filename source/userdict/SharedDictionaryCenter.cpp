@@ -21,6 +21,8 @@ constexpr int kMaxNotificationsPerPump = 4096;
 
 [[noreturn]] void NoCenter() { throw LM_exception(kErrorInternal, kMessageNoNotificationCenter); }
 
+ProcessSingleton<SharedDictionaryCenter> g_center;
+
 int CurrentPid() { return static_cast<int>(::getpid()); }
 
 // Whether the notification came from this very process: its key, and (when the kernel told)
@@ -34,12 +36,18 @@ bool IsOwn(const SharedDictionaryNotification &n, const platform::TransportMessa
 
 } // namespace
 
-SharedDictionaryCenter &SharedDictionaryCenter::Get() {
-    // Never destroyed: stores and the hub may still post or remove their observer while the
-    // process ends.
-    static SharedDictionaryCenter *center = new SharedDictionaryCenter();
+SharedDictionaryCenter *SharedDictionaryCenter::GetInstance() { return g_center.Get(); }
+
+SharedDictionaryCenter &SharedDictionaryCenter::Instance() {
+    SharedDictionaryCenter *center = g_center.Get();
+    if (!center)
+        NoCenter();
     return *center;
 }
+
+void SharedDictionaryCenter::Terminate() { g_center.Terminate(); }
+
+void SharedDictionaryCenter::Reset() { g_center.Reset(); }
 
 SharedDictionaryCenter::SharedDictionaryCenter() = default;
 
@@ -157,15 +165,17 @@ int SharedDictionaryCenter::Pump() {
 
 void PostSharedDictionaryChange(const FileURL &file, const SharedDictionaryChange &change,
                                 uint64_t number) {
-    SharedDictionaryCenter::Get().Post(file, change, number);
+    SharedDictionaryCenter::Instance().Post(file, change, number);
 }
 
 void AddSharedDictionaryObserver(NotificationHandler *handler) {
-    SharedDictionaryCenter::Get().AddObserver(handler);
+    if (SharedDictionaryCenter *center = SharedDictionaryCenter::GetInstance())
+        center->AddObserver(handler);
 }
 
 void RemoveSharedDictionaryObserver(NotificationHandler *handler) {
-    SharedDictionaryCenter::Get().RemoveObserver(handler);
+    if (SharedDictionaryCenter *center = SharedDictionaryCenter::GetInstance())
+        center->RemoveObserver(handler);
 }
 
 } // namespace quorlex

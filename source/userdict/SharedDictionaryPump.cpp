@@ -35,7 +35,8 @@ int GetSharedDictionaryChangeDescriptor() {
 
 int PumpSharedDictionaryChanges() {
     return OnlyLibraryErrors([] {
-        SharedDictionaryCenter::Get().Pump();
+        if (SharedDictionaryCenter *center = SharedDictionaryCenter::GetInstance())
+            center->Pump();
         IStitch *hub = IStitch::GetInstance();
         return hub ? hub->ReplayPending() : 0;
     });

@@ -179,7 +179,7 @@ class UserDictEnvironment : public ::testing::Environment {
 public:
     void SetUp() override { UserDictWorld::Get(); }
     void TearDown() override {
-        DictionaryManager::Terminate();
+        DictionaryManager::Reset();
         ProviderManager::Reset();
         ResetProviderLoadSeams();
         ResetDictionaryServiceSeams();

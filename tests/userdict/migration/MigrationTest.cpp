@@ -66,7 +66,7 @@ class MigrationEnvironment : public ::testing::Environment {
 public:
     void SetUp() override { MigrationWorld::Get(); }
     void TearDown() override {
-        DictionaryManager::Terminate();
+        DictionaryManager::Reset();
         ProviderManager::Reset();
         ResetProviderLoadSeams();
         MigrationWorld::Destroy();

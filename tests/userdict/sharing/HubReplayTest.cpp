@@ -58,11 +58,11 @@ protected:
     void SetUp() override { Join(0); }
     void TearDown() override {
         lists.clear();
-        SharedDictionaryCenter::Get().UseTransport(nullptr);
+        SharedDictionaryCenter::Instance().UseTransport(nullptr);
     }
     void Join(size_t capacity) {
         network = std::make_unique<platform::LoopbackNetwork>(capacity);
-        SharedDictionaryCenter::Get().UseTransport(
+        SharedDictionaryCenter::Instance().UseTransport(
             std::shared_ptr<platform::ChangeTransport>(network->Join("1-1-self")));
         other = network->Join(kOtherPeer);
     }

@@ -144,7 +144,7 @@ private:
             return "posted";
         }
         if (command == "hear") {
-            const int handled = SharedDictionaryCenter::Get().Pump();
+            const int handled = SharedDictionaryCenter::Instance().Pump();
             const std::string seen = JoinedWords(recorder.seen);
             recorder.seen.clear();
             return "heard " + std::to_string(handled) + " " + seen;
