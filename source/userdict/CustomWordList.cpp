@@ -9,21 +9,16 @@
 
 namespace quorlex {
 
-CustomWordList::CustomWordList(Backstore *store_) : store(store_) {
-    try {
-        store->GetWords(words);
-    } catch (...) {
-        delete store;
-        throw;
-    }
+CustomWordList::CustomWordList(std::unique_ptr<Backstore> &&store_) {
+    store_->GetWords(words);
     if (IStitch *hub = IStitch::GetInstance())
-        hub->AttachWordList(store, this);
+        hub->AttachWordList(store_.get(), this);
+    store = std::move(store_);
 }
 
 CustomWordList::~CustomWordList() {
     if (IStitch *hub = IStitch::GetInstance())
-        hub->DetachWordList(store);
-    delete store;
+        hub->DetachWordList(store.get());
 }
 
 std::set<LM_UniString>::const_iterator CustomWordList::Begin() {

@@ -91,41 +91,30 @@ void DictionaryManager::Reset() {
 }
 
 DictionaryManager::DictionaryManager() : lives(std::make_shared<const int>(0)) {
-    Init();
+    folder = GetUserLinguisticsFolder(true);
+    CreateFolderIfMissing(FileURL(folder, kCustomDictionaryFolderName));
+    FolderIterator listing(folder);
+    for (std::string name = listing.First(true); !listing.AtEnd(); name = listing.Next())
+        names.push_back(name);
     SetUnusedDictionaryServiceReleaser(&ReleaseUnusedThroughManager);
-}
-
-void DictionaryManager::Init() {
-    threadState = new boost::thread_specific_ptr<ThreadState>();
-    try {
-        folder = GetUserLinguisticsFolder(true);
-        CreateFolderIfMissing(FileURL(folder, kCustomDictionaryFolderName));
-        FolderIterator listing(folder);
-        for (std::string name = listing.First(true); !listing.AtEnd(); name = listing.Next())
-            names.push_back(name);
-    } catch (...) {
-        delete threadState;
-        threadState = nullptr;
-        throw;
-    }
 }
 
 DictionaryManager::~DictionaryManager() {
     SetUnusedDictionaryServiceReleaser(nullptr);
     DictionaryManager *const outer = t_deleting;
     t_deleting = this;
-    // Only the calling thread's state goes here; other threads' goes when they end.
-    delete threadState->release();
-    delete threadState;
-    threadState = nullptr;
+    // Only the calling thread's state goes here; other threads' goes when they end. It is
+    // taken out first, so that what goes with it finds none.
+    delete threadState.release();
     t_deleting = outer;
 }
 
 DictionaryManager::ThreadState &DictionaryManager::State() {
-    ThreadState *state = threadState->get();
+    ThreadState *state = threadState.get();
     if (!state) {
-        state = new ThreadState(this);
-        threadState->reset(state);
+        std::unique_ptr<ThreadState> made = std::make_unique<ThreadState>(this);
+        threadState.reset(made.get());
+        state = made.release();
     }
     return *state;
 }
@@ -140,7 +129,7 @@ DictionaryManager::ThreadState::~ThreadState() {
         std::multimap<unsigned short, boost::shared_ptr<DictionaryService>> releasing;
         releasing.swap(services);
     }
-    std::map<unsigned short, UserDictionarySet *> deleting;
+    std::map<unsigned short, std::unique_ptr<UserDictionarySet>> deleting;
     deleting.swap(sets);
     const std::shared_ptr<const void> lives = managerLives.lock();
     for (auto &entry : deleting) {
@@ -152,7 +141,7 @@ DictionaryManager::ThreadState::~ThreadState() {
                 user->ForgetServices();
             }
         }
-        delete entry.second;
+        entry.second.reset();
     }
 }
 
@@ -162,18 +151,16 @@ UserDictionarySet *DictionaryManager::GetUserDictionarySet(unsigned short langua
     ThreadState &state = State();
     auto found = state.sets.find(language);
     if (found != state.sets.end())
-        return found->second;
-    std::unique_ptr<UserDictionarySet> set(new UserDictionarySet(language, folder, names));
+        return found->second.get();
+    std::unique_ptr<UserDictionarySet> set =
+        std::make_unique<UserDictionarySet>(language, folder, names);
     if (language == kLanguageNeutral) {
         FileURL products =
             GetProvidersFolder(ProviderManager::Instance().GetRootFolder(), kMakerFolderName);
         products.AppendPathComponent(kProductsFileName);
-        set->Insert(set->End(), new NoExcludeUserDictionay(set.get(), products, true));
+        set->Adopt(std::make_unique<NoExcludeUserDictionay>(set.get(), products, true));
     }
-    auto inserted = state.sets.emplace(language, set.get());
-    if (!inserted.second)
-        return inserted.first->second;
-    return set.release();
+    return state.sets.emplace(language, std::move(set)).first->second.get();
 }
 
 boost::shared_ptr<DictionaryService>
@@ -216,7 +203,7 @@ DictionaryManager::GetDictionaryServiceForLocale(IProvider *provider, std::strin
 }
 
 void DictionaryManager::ReleaseUnusedDictionaryService() {
-    ThreadState *state = threadState->get();
+    ThreadState *state = threadState.get();
     if (!state)
         return;
     for (auto it = state->services.begin(); it != state->services.end(); ++it) {
@@ -261,16 +248,16 @@ IDictionary *DictionaryManager::CreateNamed(const FileURL &base, const LM_UniStr
             FileURL::ArePathNamesEquivalent(path, expected.GetPath()))
             return dictionary;
     }
-    UserDictionary *made = nullptr;
+    std::unique_ptr<UserDictionary> made;
     try {
-        made = privateLists ? new UserDictionary(base, name.c_str(), set)
-                            : new UserDictionary(set, base, name.c_str());
+        made = privateLists ? std::make_unique<UserDictionary>(base, name.c_str(), set)
+                            : std::make_unique<UserDictionary>(set, base, name.c_str());
     } catch (const UserDictionaryFolderError &) {
         return nullptr;
     }
-    set->Insert(set->End(), made);
-    made->Activate();
-    return made;
+    UserDictionary *user = set->Adopt(std::move(made));
+    user->Activate();
+    return user;
 }
 
 IDictionary *DictionaryManager::CreateUserDictionary(const unsigned short *name,
@@ -288,10 +275,9 @@ IDictionary *DictionaryManager::CreateUserDictionary(LM_FileSpec const &base,
 
 IDictionary *DictionaryManager::CreateUserDictionary(unsigned short language) {
     UserDictionarySet *set = GetUserDictionarySet(language);
-    UserDictionary *made = new UserDictionary(set, language);
-    set->Insert(set->End(), made);
-    made->Activate();
-    return made;
+    UserDictionary *user = set->Adopt(std::make_unique<UserDictionary>(set, language));
+    user->Activate();
+    return user;
 }
 
 IDictionary *DictionaryManager::OpenUserDictionary(LM_FileSpec const &file,
@@ -407,7 +393,6 @@ void DictionaryManager::DeleteUserDictionary(IDictionary *dictionary) {
         set->Remove(user);
     user->SetOwner(nullptr);
     user->Deactivate();
-    user->ReleaseStores();
     delete user;
 }
 

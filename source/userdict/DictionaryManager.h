@@ -75,7 +75,8 @@ public:
                                       unsigned short language);
     // A new temporary dictionary, inserted and activated.
     IDictionary *CreateUserDictionary(unsigned short language);
-    // A new dictionary over the file, in no set yet (RegisterOpenedUserDictionary).
+    // A new dictionary over the file, in no set yet: the caller owns it until it registers it
+    // (RegisterOpenedUserDictionary).
     IDictionary *OpenUserDictionary(LM_FileSpec const &file, LM_UniString const &name,
                                     unsigned short language, bool readOnly);
     // A dictionary over the file whose words are the file's whitespace-separated tokens, in the
@@ -114,7 +115,7 @@ private:
         ~ThreadState();
 
         std::multimap<unsigned short, boost::shared_ptr<DictionaryService>> services;
-        std::map<unsigned short, UserDictionarySet *> sets;
+        std::map<unsigned short, std::unique_ptr<UserDictionarySet>> sets;
         // The manager that made the state, while it lives: a thread may end after it went.
         DictionaryManager *manager;
         std::weak_ptr<const void> managerLives;
@@ -124,7 +125,6 @@ private:
     DictionaryManager(const DictionaryManager &) = delete;
     DictionaryManager &operator=(const DictionaryManager &) = delete;
 
-    void Init();
     ThreadState &State();
     // Forgets a dictionary in the opened list; true when it was there.
     bool ForgetOpened(IDictionary *dictionary);
@@ -133,8 +133,11 @@ private:
 
     // Expires when the manager goes (ThreadState::managerLives).
     std::shared_ptr<const void> lives;
-    boost::thread_specific_ptr<ThreadState> *threadState = nullptr;
+    // Each thread's state, which goes when the thread ends, or, for the thread that deletes the
+    // manager, with the manager.
+    boost::thread_specific_ptr<ThreadState> threadState;
     std::mutex openedLock; // guards opened
+    // The dictionaries opened from files, which their threads' sets own.
     std::vector<IDictionary *> opened;
     FileURL folder;
     std::vector<std::string> names;

@@ -13,12 +13,14 @@
 namespace quorlex {
 
 DistributedStore::DistributedStore(std::vector<UserDictionaryService *> *listeners_,
-                                   Backstore *below_, unsigned short language, unsigned kind_,
-                                   bool readOnly)
-    : Backstore(below_->GetFileURL(), language, readOnly), listeners(listeners_), below(below_),
-      stitch(dynamic_cast<StitchBackstore *>(below_)), kind(kind_) {}
+                                   std::unique_ptr<Backstore> &&below_, unsigned short language,
+                                   unsigned kind_, bool readOnly)
+    : Backstore(below_->GetFileURL(), language, readOnly), listeners(listeners_), kind(kind_) {
+    stitch = dynamic_cast<StitchBackstore *>(below_.get());
+    below = std::move(below_);
+}
 
-DistributedStore::~DistributedStore() { delete below; }
+DistributedStore::~DistributedStore() = default;
 
 template <class Tell> void DistributedStore::TellListeners(Tell tell) {
     if (!listeners)

@@ -19,6 +19,7 @@
 #include "stores/Backstore.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace quorlex {
@@ -33,10 +34,11 @@ constexpr unsigned kExcludedWordList = 1;
 
 class DistributedStore : public Backstore {
 public:
-    // listeners is the dictionary's vector of attached copies (not owned; may be null); below
-    // is owned.
-    DistributedStore(std::vector<UserDictionaryService *> *listeners, Backstore *below,
-                     unsigned short language, unsigned kind, bool readOnly);
+    // listeners is the dictionary's vector of attached copies (not owned; may be null). The
+    // store takes below once made; the caller keeps it when construction fails.
+    DistributedStore(std::vector<UserDictionaryService *> *listeners,
+                     std::unique_ptr<Backstore> &&below, unsigned short language, unsigned kind,
+                     bool readOnly);
     ~DistributedStore() override;
 
     LM_UniString First() override;
@@ -61,7 +63,7 @@ public:
     // handed every word. A failed read leaves the copies as they are and throws.
     void ReloadCopies();
 
-    Backstore *GetStoreBelow() const { return below; }
+    Backstore *GetStoreBelow() const { return below.get(); }
     unsigned GetKind() const { return kind; }
 
 private:
@@ -73,8 +75,8 @@ private:
     uint64_t LastChange() const;
 
     std::vector<UserDictionaryService *> *listeners;
-    Backstore *below;
-    StitchBackstore *stitch; // below, when the file is shared
+    std::unique_ptr<Backstore> below;
+    StitchBackstore *stitch = nullptr; // below, when the file is shared
     unsigned kind;
     // The change number up to which the copies hold the file's changes, once known.
     uint64_t copiesChange = 0;

@@ -39,25 +39,18 @@ std::shared_ptr<ReplayQueue> CallingThreadQueue(bool make) {
     return t_queue.queue;
 }
 
-Backstore *MakeSharedStack(std::vector<UserDictionaryService *> *listeners, const FileURL &file,
-                           unsigned short language, unsigned kind, bool readOnly) {
+std::unique_ptr<Backstore> MakeSharedStack(std::vector<UserDictionaryService *> *listeners,
+                                           const FileURL &file, unsigned short language,
+                                           unsigned kind, bool readOnly) {
     // A read-only list creates no file, so the read-only switch also reaches the file's store;
     // and it sits on the top, so that the word list refuses edits instead of passing them to
     // the copies alone.
-    Backstore *bottom = new UnicodeBackstore(file, language, readOnly);
-    Backstore *middle = nullptr;
-    try {
-        middle = new StitchBackstore(file, bottom, readOnly);
-    } catch (...) {
-        delete bottom;
-        throw;
-    }
-    try {
-        return new DistributedStore(listeners, middle, language, kind, readOnly);
-    } catch (...) {
-        delete middle;
-        throw;
-    }
+    std::unique_ptr<Backstore> bottom =
+        std::make_unique<UnicodeBackstore>(file, language, readOnly);
+    std::unique_ptr<Backstore> middle =
+        std::make_unique<StitchBackstore>(file, std::move(bottom), readOnly);
+    return std::make_unique<DistributedStore>(listeners, std::move(middle), language, kind,
+                                              readOnly);
 }
 
 } // namespace
@@ -68,7 +61,7 @@ void IStitch::Terminate() { g_hub.Terminate(); }
 
 void IStitch::Reset() { g_hub.Reset(); }
 
-IStitch::IStitch() : handler(new StitchNotificationHandler(this)) {
+IStitch::IStitch() : handler(std::make_unique<StitchNotificationHandler>(this)) {
     CurrentSharingSeams().startReceiving(this);
 }
 
@@ -86,16 +79,16 @@ IStitch::~IStitch() {
 
 NotificationHandler *IStitch::GetNotificationHandler() const { return handler.get(); }
 
-Backstore *IStitch::CreateAddedWordsStore(std::vector<UserDictionaryService *> *listeners,
-                                          const FileURL &folder, unsigned short language,
-                                          bool readOnly) {
+std::unique_ptr<Backstore>
+IStitch::CreateAddedWordsStore(std::vector<UserDictionaryService *> *listeners,
+                               const FileURL &folder, unsigned short language, bool readOnly) {
     return MakeSharedStack(listeners, FileURL(folder, kAddedWordsFileName), language,
                            kAddedWordList, readOnly);
 }
 
-Backstore *IStitch::CreateExcludedWordsStore(std::vector<UserDictionaryService *> *listeners,
-                                             const FileURL &folder, unsigned short language,
-                                             bool readOnly) {
+std::unique_ptr<Backstore>
+IStitch::CreateExcludedWordsStore(std::vector<UserDictionaryService *> *listeners,
+                                  const FileURL &folder, unsigned short language, bool readOnly) {
     const char *name =
         language == kLanguageNeutral ? kExcludedWordsFileName : kExceptionsWordsFileName;
     return MakeSharedStack(listeners, FileURL(folder, name), language, kExcludedWordList, readOnly);

@@ -23,6 +23,7 @@
 
 #include "FileURL.h"
 #include "core/ProcessSingleton.h"
+#include "stores/Backstore.h"
 #include "userdict/SharedDictionaryChange.h"
 
 #include <cstdint>
@@ -34,7 +35,6 @@
 
 namespace quorlex {
 
-class Backstore;
 class CustomWordList;
 class NotificationHandler;
 class ReplayQueue;
@@ -58,13 +58,14 @@ public:
 
     // A shared stack over folder + "added.txt" (kind 0), or over folder + "excluded.txt" for
     // language 1 and folder + "exceptions.txt" for every other language (kind 1): a
-    // DistributedStore over a StitchBackstore over a UnicodeBackstore, owned by the caller.
-    // A read-only stack refuses every edit through its word list (-400).
-    Backstore *CreateAddedWordsStore(std::vector<UserDictionaryService *> *listeners,
-                                     const FileURL &folder, unsigned short language, bool readOnly);
-    Backstore *CreateExcludedWordsStore(std::vector<UserDictionaryService *> *listeners,
-                                        const FileURL &folder, unsigned short language,
-                                        bool readOnly);
+    // DistributedStore over a StitchBackstore over a UnicodeBackstore. A read-only stack refuses
+    // every edit through its word list (-400).
+    std::unique_ptr<Backstore>
+    CreateAddedWordsStore(std::vector<UserDictionaryService *> *listeners, const FileURL &folder,
+                          unsigned short language, bool readOnly);
+    std::unique_ptr<Backstore>
+    CreateExcludedWordsStore(std::vector<UserDictionaryService *> *listeners, const FileURL &folder,
+                             unsigned short language, bool readOnly);
 
     // Adds the store to the path's stores, owned by the calling thread (a store without a file
     // is not registered).
@@ -120,6 +121,7 @@ private:
     void Replay(Backstore *store, const SharedDictionaryChange &change, uint64_t number);
     void Rebuild(Backstore *store);
 
+    // The stores and lists are their owners' (the word lists), which unregister them as they go.
     std::mutex processMapLock; // guards processMap
     std::map<std::string, std::vector<Registration>> processMap;
     std::mutex attachMapLock; // guards attachMap

@@ -10,10 +10,13 @@
 
 namespace quorlex {
 
-StitchBackstore::StitchBackstore(const FileURL &file, Backstore *below_, bool readOnly)
-    : Backstore(file, below_->GetLanguage(), readOnly), below(below_) {}
+StitchBackstore::StitchBackstore(const FileURL &file, std::unique_ptr<Backstore> &&below_,
+                                 bool readOnly)
+    : Backstore(file, below_->GetLanguage(), readOnly) {
+    below = std::move(below_);
+}
 
-StitchBackstore::~StitchBackstore() { delete below; }
+StitchBackstore::~StitchBackstore() = default;
 
 void StitchBackstore::Change(const char *action, const LM_UniString &word,
                              const std::function<void()> &write) {
@@ -98,7 +101,7 @@ void StitchBackstore::GetWords(std::set<LM_UniString> &out) { ReadWords(out); }
 
 bool StitchBackstore::ReadWords(std::set<LM_UniString> &out) {
     try {
-        if (auto *file = dynamic_cast<UnicodeBackstore *>(below)) {
+        if (auto *file = dynamic_cast<UnicodeBackstore *>(below.get())) {
             // Under the lock the file's store takes the file as it is at the change number;
             // turning its entries into words needs no lock. A file that changed meanwhile is
             // read again then, and newer words only lead the copies ahead of the number.

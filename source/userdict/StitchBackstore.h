@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace quorlex {
 
@@ -20,8 +21,8 @@ class FileChangeNumber;
 
 class StitchBackstore : public Backstore {
 public:
-    // below is owned.
-    StitchBackstore(const FileURL &file, Backstore *below, bool readOnly);
+    // Takes below once made; the caller keeps it when construction fails.
+    StitchBackstore(const FileURL &file, std::unique_ptr<Backstore> &&below, bool readOnly);
     ~StitchBackstore() override;
 
     // The words are read through the word list: iteration finds none.
@@ -46,7 +47,7 @@ public:
     // last own change, or the number the file had at its last read (0 before either).
     uint64_t GetLastChangeNumber() const { return lastChange; }
 
-    Backstore *GetStoreBelow() const { return below; }
+    Backstore *GetStoreBelow() const { return below.get(); }
 
 private:
     // A read-only store and one whose notify switch is off change nothing.
@@ -55,7 +56,7 @@ private:
     void Change(const char *action, const LM_UniString &word, const std::function<void()> &write);
     void Read(const std::function<void()> &read);
 
-    Backstore *below;
+    std::unique_ptr<Backstore> below;
     uint64_t lastChange = 0;
 };
 

@@ -14,6 +14,7 @@
 #include "LM_exception.h"
 #include "core/LanguageFolderName.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,7 @@ public:
     // Temporary: inactive, no name and no folder; both lists in new files of the process's
     // temporary folder, removed when the stores are released.
     UserDictionary(IDictionarySet *owner, unsigned short language);
-    // Releases the stores, has each attached copy's provider forget it, and leaves its set.
+    // Releases the lists, has each attached copy's provider forget it, and leaves its set.
     ~UserDictionary() override;
 
     const char *GetPath() override;
@@ -75,14 +76,10 @@ public:
     void Deactivate() override;
     bool IsActive() override;
     bool IsReadOnly() override;
-    Backstore *GetAddedStore();
 
-    // The added list (also over the store GetAddedStore made).
+    // The lists, each made with its store when first asked for; the dictionary owns them.
     CustomWordList *GetAddedList();
     CustomWordList *GetExcludedList();
-
-    // Destroys the lists and stores; a temporary dictionary's files go with them. True.
-    bool ReleaseStores();
     // Opens the copy, hands it every added word (kind 0), makes it a listener, then hands it
     // every excluded word (kind 1). A copy that fails on the way is no listener afterwards.
     void AttachService(UserDictionaryService *service);
@@ -116,6 +113,8 @@ private:
     void MakeFolders(const std::string &name);
     void MakePrivateLists(const FileURL &added, const FileURL &excluded);
     void TellCachedServices();
+    // Destroys the lists with their stores; a temporary dictionary's files go with them.
+    void ReleaseLists();
 
     IDictionarySet *owner = nullptr;
     unsigned short language = 0;
@@ -125,14 +124,13 @@ private:
     FileURL folder;
     LM_UniString name;
     unsigned short type = 1;
-    Backstore *addedStore = nullptr;
-    Backstore *excludedStore = nullptr;
-    CustomWordList *addedList = nullptr;
-    CustomWordList *excludedList = nullptr;
     // Only the file of the dictionary, no excluded words (opened from a file, product list).
     bool fileOnly = false;
-    std::vector<UserDictionaryService *> listeners;
     bool ownerClosing = false;
+    // Before the lists: their stores tell these copies.
+    std::vector<UserDictionaryService *> listeners;
+    std::unique_ptr<CustomWordList> addedList;
+    std::unique_ptr<CustomWordList> excludedList;
 };
 
 } // namespace quorlex

@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 
 namespace quorlex::test {
@@ -130,7 +131,8 @@ protected:
     std::string Path() const { return dir.file("added.txt"); }
     CustomWordList *Make(const std::string &bytes, bool readOnly = false) {
         WriteBytes(Path(), bytes);
-        list.reset(new CustomWordList(new UnicodeBackstore(FileURL(Path()), 2, readOnly)));
+        list.reset(
+            new CustomWordList(std::make_unique<UnicodeBackstore>(FileURL(Path()), 2, readOnly)));
         return list.get();
     }
     TempDir dir;
@@ -161,8 +163,10 @@ TEST_F(CustomWordListTest, EditsReachTheFileAndTheListReReadsIt) {
 
 TEST_F(CustomWordListTest, AddsManyWordsInOneWriteAndReportsTheFirstRefusal) {
     WriteBytes(Path(), "b\n");
-    CountingStore *store = new CountingStore(FileURL(Path()), 2, false);
-    list.reset(new CustomWordList(store));
+    std::unique_ptr<CountingStore> counting =
+        std::make_unique<CountingStore>(FileURL(Path()), 2, false);
+    CountingStore *store = counting.get();
+    list.reset(new CustomWordList(std::move(counting)));
     const Refusal refusal = RefusalOf([&] {
         list->AddWords({LM_UniString("d"), LM_UniString(" bad"), LM_UniString("a"),
                         LM_UniString("."), LM_UniString("b")});
@@ -184,7 +188,8 @@ TEST_F(CustomWordListTest, AListWhoseFileCannotBeWrittenRefusesTheEdit) {
     const std::string folder = dir.file("gone");
     std::filesystem::create_directory(folder);
     WriteBytes(folder + "/added.txt", "a\n");
-    list.reset(new CustomWordList(new UnicodeBackstore(FileURL(folder + "/added.txt"), 2, false)));
+    list.reset(new CustomWordList(
+        std::make_unique<UnicodeBackstore>(FileURL(folder + "/added.txt"), 2, false)));
     std::filesystem::remove_all(folder);
     EXPECT_EQ(ErrorOf([&] { list->AddWord("b"); }), kErrorIO);
     EXPECT_EQ(ErrorOf([&] { list->AddWords({LM_UniString("b")}); }), kErrorIO);

@@ -79,10 +79,10 @@ TEST_F(SharedStoreTest, SharedStacksLiveInTheDictionarysFolder) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        std::unique_ptr<Backstore> store(
+        std::unique_ptr<Backstore> store =
             c.excluded
                 ? Hub()->CreateExcludedWordsStore(nullptr, FileURL(dir.path()), c.language, false)
-                : Hub()->CreateAddedWordsStore(nullptr, FileURL(dir.path()), c.language, false));
+                : Hub()->CreateAddedWordsStore(nullptr, FileURL(dir.path()), c.language, false);
         auto *top = dynamic_cast<DistributedStore *>(store.get());
         ASSERT_NE(top, nullptr);
         auto *middle = dynamic_cast<StitchBackstore *>(top->GetStoreBelow());
@@ -168,7 +168,8 @@ TEST_F(SharedStoreTest, AFailedWriteTellsNoCopy) {
 }
 
 TEST_F(SharedStoreTest, AReadOnlyStitchStorePostsAndWritesNothing) {
-    StitchBackstore store(FileURL(Added()), new UnicodeBackstore(FileURL(Added()), 2, true), true);
+    StitchBackstore store(FileURL(Added()),
+                          std::make_unique<UnicodeBackstore>(FileURL(Added()), 2, true), true);
     store.AddWord("cat");
     store.AddWordPair("teh", "the");
     store.RemoveWord("cat");
@@ -290,8 +291,8 @@ TEST(DistributedStore, RepeatsEveryChangeToEachCopyInOrder) {
     const std::string path = dir.file("list.txt");
     RecordingUserDictionaryService one, two;
     std::vector<UserDictionaryService *> listeners = {&one, &two};
-    DistributedStore store(&listeners, new UnicodeBackstore(FileURL(path), 3, false), 3,
-                           kExcludedWordList, false);
+    DistributedStore store(&listeners, std::make_unique<UnicodeBackstore>(FileURL(path), 3, false),
+                           3, kExcludedWordList, false);
     store.AddWord("cat");
     store.AddWords({LM_UniString("b"), LM_UniString("a")});
     std::set<LM_UniString> out;

@@ -227,8 +227,7 @@ TEST(UnicodeBackstore, RefusesWordsThatWouldNotReadBackAsThemselves) {
         {"a lone low surrogate", [&] { store.AddWord(Units(u"\xDC00")); }, kErrorCannotConvert},
         {"a pair part holding the pair mark", [&] { store.AddWordPair(Units(u"a\x0001"), "b"); },
          kErrorEmptyString},
-        {"a pair part holding a space", [&] { store.AddWordPair("a", "b c"); },
-         kErrorEmptyString},
+        {"a pair part holding a space", [&] { store.AddWordPair("a", "b c"); }, kErrorEmptyString},
         {"many words with one bad",
          [&] {
              store.AddWords({LM_UniString("ok"), Units(u"\xDC00")});

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <memory>
 #include <thread>
 
 namespace quorlex::test {
@@ -47,7 +48,8 @@ TEST(Termination, LaterThreadEndsAndCallsUseNeitherTheManagerNorTheHub) {
 
     // Word lists still work on their own, unregistered.
     TempDir dir;
-    CustomWordList list(new UnicodeBackstore(FileURL(dir.file("late.txt")), 2, false));
+    CustomWordList list(
+        std::make_unique<UnicodeBackstore>(FileURL(dir.file("late.txt")), 2, false));
     list.AddWord("late");
     EXPECT_EQ(ReadBytes(dir.file("late.txt")), "late\n");
     EXPECT_EQ(IStitch::GetInstance(), nullptr) << "the hub is not made again";
