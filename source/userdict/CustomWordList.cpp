@@ -4,6 +4,7 @@
 #include "core/ErrorCodes.h"
 #include "stores/Backstore.h"
 #include "userdict/IStitch.h"
+#include "userdict/UndoUnlessDone.h"
 #include "userdict/UserDictionaryErrors.h"
 #include "userdict/WordChecks.h"
 
@@ -80,14 +81,12 @@ void CustomWordList::AddWords(std::vector<LM_UniString> const &adding) {
 }
 
 void CustomWordList::Refresh() {
+    // Cleared before the read, so that another process's change during it marks the list again.
     stale.store(false, std::memory_order_release);
-    try {
-        ReadStore();
-    } catch (...) {
-        // Still not read: the next use tries again.
-        stale.store(true, std::memory_order_release);
-        throw;
-    }
+    // Still not read when the read fails: the next use tries again.
+    UndoUnlessDone markStale([this] { MarkStale(); });
+    ReadStore();
+    markStale.Done();
 }
 
 void CustomWordList::MarkStale() { stale.store(true, std::memory_order_release); }

@@ -13,6 +13,7 @@
 #include "core/FolderIterator.h"
 #include "core/ProviderManager.h"
 #include "userdict/CustomWordList.h"
+#include "userdict/DropFailure.h"
 #include "userdict/IStitch.h"
 #include "userdict/NoExcludeUserDictionay.h"
 #include "userdict/SharedDictionaryCenter.h"
@@ -51,6 +52,39 @@ std::string FolderNameOf(const LM_UniString &name) {
         throw LM_exception(kErrorNotCreated, kMessageInvalidName);
     CheckUserDictionaryName(utf8);
     return utf8;
+}
+
+// The words of an imported file's tokens; false when a token is no word or pair that a list
+// takes. Pairs are in the file already, so only the words are kept.
+bool ImportedWords(const std::string &text, std::vector<LM_UniString> &words) {
+    for (const std::string &token : SplitWordListText(text)) {
+        LM_UniString word;
+        if (!EntryTextToWord(token, word))
+            return false;
+        const std::string::size_type mark = token.find(static_cast<char>(kPairMark));
+        if (mark == std::string::npos) {
+            if (!DropFailure([&] { CheckWordToAdd(word, false); }))
+                return false;
+            words.push_back(word);
+            continue;
+        }
+        LM_UniString misspelling, correction;
+        if (!EntryTextToWord(token.substr(0, mark), misspelling) ||
+            !EntryTextToWord(token.substr(mark + 1), correction) ||
+            !DropFailure([&] { CheckWordPairToAdd(misspelling, correction, false); }))
+            return false;
+    }
+    return true;
+}
+
+// Takes the dictionary out of its set, deactivates it and deletes it, also when deactivating
+// fails.
+void Discard(UserDictionary *dictionary) {
+    std::unique_ptr<UserDictionary> user(dictionary);
+    if (IDictionarySet *set = user->GetOwner())
+        set->Remove(user.get());
+    user->SetOwner(nullptr);
+    user->Deactivate();
 }
 
 // The services' hand-over when they go: the calling thread's unused dictionary service is let
@@ -295,35 +329,20 @@ IDictionary *DictionaryManager::ImportUserDictionary(LM_FileSpec const &file,
     std::string text;
     if (file.GetPath().empty() || !ReadWordListFile(url, text))
         return nullptr;
-    UserDictionary *made = nullptr;
-    try {
-        // Every token passes the checks of a word, or of a pair when it holds the pair mark.
-        // Pairs are in the file already; the words go through the list.
-        std::vector<LM_UniString> words;
-        for (const std::string &token : SplitWordListText(text)) {
-            LM_UniString word;
-            if (!EntryTextToWord(token, word))
-                return nullptr;
-            const std::string::size_type mark = token.find(static_cast<char>(kPairMark));
-            if (mark == std::string::npos) {
-                CheckWordToAdd(word, false);
-                words.push_back(word);
-                continue;
-            }
-            LM_UniString misspelling, correction;
-            if (!EntryTextToWord(token.substr(0, mark), misspelling) ||
-                !EntryTextToWord(token.substr(mark + 1), correction))
-                return nullptr;
-            CheckWordPairToAdd(misspelling, correction, false);
-        }
-        const unsigned short language = ProviderManager::Instance().GetLanguageIndex(locale);
+    std::vector<LM_UniString> words;
+    unsigned short language = kLanguageUnknown;
+    UserDictionarySet *set = nullptr;
+    std::unique_ptr<UserDictionary> made;
+    // A refused token, an unknown locale or a failure to make the dictionary leaves nothing.
+    const bool done = DropFailure([&] {
+        if (!ImportedWords(text, words))
+            return;
+        language = ProviderManager::Instance().GetLanguageIndex(locale);
         if (language == kLanguageUnknown)
-            return nullptr;
-        UserDictionarySet *set = GetUserDictionarySet(language);
-        made = new UserDictionary(url, name, language, false);
-        set->Insert(set->End(), made);
-        made->Activate();
-        // The tokens come from the file the list has read: only tokens it lacks (when the file
+            return;
+        set = GetUserDictionarySet(language);
+        made = std::make_unique<UserDictionary>(url, name, language, false);
+        // The words come from the file the list has read: only those it lacks (when the file
         // changed meanwhile) are added, with one write.
         CustomWordList *list = made->GetAddedList();
         std::vector<LM_UniString> missing;
@@ -332,17 +351,14 @@ IDictionary *DictionaryManager::ImportUserDictionary(LM_FileSpec const &file,
                 missing.push_back(word);
         if (!missing.empty())
             list->AddWords(missing);
-        return made;
-    } catch (...) {
-        if (made) {
-            if (IDictionarySet *set = made->GetOwner())
-                set->Remove(made);
-            made->SetOwner(nullptr);
-            made->Deactivate();
-            delete made;
-        }
+    });
+    if (!done || !made)
         return nullptr;
-    }
+    UserDictionary *user = set->Adopt(std::move(made));
+    if (DropFailure([user] { user->Activate(); }))
+        return user;
+    DropFailure([user] { Discard(user); });
+    return nullptr;
 }
 
 bool DictionaryManager::ForgetOpened(IDictionary *dictionary) {

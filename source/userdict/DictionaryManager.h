@@ -82,7 +82,7 @@ public:
     // A dictionary over the file whose words are the file's whitespace-separated tokens, in the
     // calling thread's set of the locale's language and active; null (nothing thrown, nothing
     // left behind) when the file cannot be read, the locale is unknown or a token is refused.
-    // The file is written at most once.
+    // The file is written at most once. Running out of memory passes on.
     IDictionary *ImportUserDictionary(LM_FileSpec const &file, LM_UniString const &name,
                                       std::string const &locale);
     // Takes the dictionary out of its set (and of the opened dictionaries), deactivates it,

@@ -3,11 +3,13 @@
 #include "LM_exception.h"
 #include "UserDictionaryService.h"
 #include "core/ErrorCodes.h"
+#include "userdict/DropFailure.h"
 #include "userdict/IStitch.h"
 #include "userdict/SharedDictionaryChange.h"
 #include "userdict/SharedMutex.h"
 #include "userdict/StitchBackstore.h"
 #include "userdict/SuspendedNotifications.h"
+#include "userdict/UndoUnlessDone.h"
 #include "userdict/UserDictionaryErrors.h"
 
 namespace quorlex {
@@ -50,14 +52,11 @@ bool DistributedStore::FollowOwnChange(uint64_t before) {
     copiesKnown = true;
     if (inStep)
         return true;
-    try {
-        ReloadCopies();
+    if (DropFailure([&] { ReloadCopies(); }))
         return false;
-    } catch (...) {
-        // The copies then take the own change alone, and the next change rebuilds them.
-        copiesKnown = false;
-        return true;
-    }
+    // The copies then take the own change alone, and the next change rebuilds them.
+    copiesKnown = false;
+    return true;
 }
 
 LM_UniString DistributedStore::First() { return below->First(); }
@@ -180,18 +179,15 @@ void DistributedStore::ReplayChange(const SharedDictionaryChange &change, uint64
         return;
     }
     SuspendedNotifications suspended(this);
-    try {
-        if (add)
-            AddWord(change.word);
-        else if (remove)
-            RemoveWord(change.word);
-        else
-            Clear();
-    } catch (...) {
-        // Some copies may lack the change: the next numbered change rebuilds them.
-        copiesKnown = false;
-        throw;
-    }
+    // When a copy fails, some may lack the change: the next numbered change rebuilds them.
+    UndoUnlessDone forgetCopies([this] { copiesKnown = false; });
+    if (add)
+        AddWord(change.word);
+    else if (remove)
+        RemoveWord(change.word);
+    else
+        Clear();
+    forgetCopies.Done();
 }
 
 } // namespace quorlex

@@ -2,12 +2,14 @@
 
 #include "userdict/CustomWordList.h"
 #include "userdict/DistributedStore.h"
+#include "userdict/DropFailure.h"
 #include "userdict/ReplayQueue.h"
 #include "userdict/SharedDictionaryCenter.h"
 #include "userdict/SharingSeams.h"
 #include "userdict/StitchBackstore.h"
 #include "userdict/StitchNotificationHandler.h"
 #include "userdict/SuspendedNotifications.h"
+#include "userdict/UndoUnlessDone.h"
 #include "userdict/UnicodeBackstore.h"
 #include "userdict/WordListFile.h"
 
@@ -124,7 +126,13 @@ void IStitch::AttachWordList(Backstore *store, CustomWordList *list) {
         std::lock_guard<std::mutex> guard(attachMapLock);
         attachMap.emplace(store, list);
     }
+    // A list whose store cannot be registered is not made: the hub forgets it again.
+    UndoUnlessDone forget([this, store] {
+        std::lock_guard<std::mutex> guard(attachMapLock);
+        attachMap.erase(store);
+    });
     RegisterStore(store->GetFileURL(), store);
+    forget.Done();
 }
 
 void IStitch::DetachWordList(Backstore *store) {
@@ -214,6 +222,13 @@ int IStitch::ReplayPending(bool rethrow) {
     queue->Take(replays, rebuildAll);
     std::exception_ptr failure;
     int run = 0;
+    auto keepFirst = [&failure](const LM_exception &) {
+        if (!failure)
+            failure = std::current_exception();
+    };
+    // Running out of memory leaves at once; the thread's stores are rebuilt at its next pump
+    // then, so that the replays it took are not lost.
+    UndoUnlessDone rebuildLater([&queue] { queue->AddRebuildOfAll(); });
     if (rebuildAll) {
         std::vector<Backstore *> own;
         {
@@ -223,30 +238,24 @@ int IStitch::ReplayPending(bool rethrow) {
                     if (registration.owner == queue)
                         own.push_back(registration.store);
         }
-        for (Backstore *store : own) {
-            try {
-                Rebuild(store);
+        for (Backstore *store : own)
+            if (DropFailure([&] { Rebuild(store); }, keepFirst))
                 ++run;
-            } catch (...) {
-                if (!failure)
-                    failure = std::current_exception();
-            }
-        }
     }
     for (const PendingReplay &replay : replays) {
         // Only this thread removes its stores, so one that is registered now stays while it
         // is replayed.
         if (!IsRegisteredTo(replay.store, queue))
             continue;
-        try {
-            Replay(replay.store, SharedDictionaryChange(replay.action, replay.Word()),
-                   replay.number);
+        if (DropFailure(
+                [&] {
+                    Replay(replay.store, SharedDictionaryChange(replay.action, replay.Word()),
+                           replay.number);
+                },
+                keepFirst))
             ++run;
-        } catch (...) {
-            if (!failure)
-                failure = std::current_exception();
-        }
     }
+    rebuildLater.Done();
     if (failure && rethrow)
         std::rethrow_exception(failure);
     return run;

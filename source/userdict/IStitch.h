@@ -86,7 +86,8 @@ public:
     void QueueRebuildOfAll();
     // Replays, on the calling thread's stores, what waits for them, in order; returns the
     // replays run. A failing replay is dropped, or with rethrow its exception is thrown once
-    // the others ran.
+    // the others ran. Running out of memory is not dropped: LM_exception(-2) leaves at once,
+    // and every store of the thread is rebuilt at its next pump.
     int ReplayPending(bool rethrow = false);
     // Takes what waits in the mailbox and replays what waits for the calling thread: a store
     // that wrote a change while other processes' changes were on their way catches up so.

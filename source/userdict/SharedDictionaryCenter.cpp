@@ -4,6 +4,7 @@
 #include "core/ErrorCodes.h"
 #include "platform/PrivateRuntimeFolder.h"
 #include "platform/SocketChangeTransport.h"
+#include "userdict/DropFailure.h"
 #include "userdict/NotificationHandler.h"
 #include "userdict/SharedDictionaryNotification.h"
 #include "userdict/SharingErrors.h"
@@ -135,13 +136,9 @@ int SharedDictionaryCenter::Pump() {
             continue;
         const SharedDictionaryChange change(n.action, n.word);
         const FileURL file(n.dict);
-        for (NotificationHandler *handler : observers) {
-            try {
-                handler->Handle(change, file, n.change);
-            } catch (...) {
-                // One failing replay must not keep the others from theirs.
-            }
-        }
+        // One failing observer must not keep the others from their call.
+        for (NotificationHandler *handler : observers)
+            DropFailure([&] { handler->Handle(change, file, n.change); });
         ++handled;
     }
     bool remade = false;
@@ -152,12 +149,8 @@ int SharedDictionaryCenter::Pump() {
     // The loss is looked at only once the mailbox is empty, so the notifications that did
     // arrive are handled before everything is read again.
     if (remade || (drained && current->TakeLostMessages())) {
-        for (NotificationHandler *handler : observers) {
-            try {
-                handler->HandleLostChanges();
-            } catch (...) {
-            }
-        }
+        for (NotificationHandler *handler : observers)
+            DropFailure([&] { handler->HandleLostChanges(); });
         ++handled;
     }
     return handled;

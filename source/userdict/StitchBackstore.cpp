@@ -2,6 +2,7 @@
 
 #include "LM_exception.h"
 #include "core/ErrorCodes.h"
+#include "userdict/DropFailure.h"
 #include "userdict/SharedDictionaryChange.h"
 #include "userdict/SharingSeams.h"
 #include "userdict/UnicodeBackstore.h"
@@ -71,14 +72,12 @@ unsigned StitchBackstore::RemoveWord(const LM_UniString &word) {
 unsigned StitchBackstore::Clear() {
     if (Skips())
         return 0;
-    try {
-        Change(kChangeClear, LM_UniString(), [&] { below->Clear(); });
-    } catch (const LM_exception &e) {
-        // The list must not report an emptied file that was not written.
-        if (e.ErrorCode() == kErrorIO)
-            throw;
-    } catch (...) {
-    }
+    DropFailure([&] { Change(kChangeClear, LM_UniString(), [&] { below->Clear(); }); },
+                [](const LM_exception &e) {
+                    // The list must not report an emptied file that was not written.
+                    if (e.ErrorCode() == kErrorIO)
+                        throw;
+                });
     return 0;
 }
 
@@ -100,7 +99,7 @@ unsigned StitchBackstore::AddWordsAndGetWords(const std::vector<LM_UniString> &w
 void StitchBackstore::GetWords(std::set<LM_UniString> &out) { ReadWords(out); }
 
 bool StitchBackstore::ReadWords(std::set<LM_UniString> &out) {
-    try {
+    return DropFailure([&] {
         if (auto *file = dynamic_cast<UnicodeBackstore *>(below.get())) {
             // Under the lock the file's store takes the file as it is at the change number;
             // turning its entries into words needs no lock. A file that changed meanwhile is
@@ -110,10 +109,7 @@ bool StitchBackstore::ReadWords(std::set<LM_UniString> &out) {
         } else {
             Read([&] { below->GetWords(out); });
         }
-        return true;
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 bool StitchBackstore::DeleteFile() {

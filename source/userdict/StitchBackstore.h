@@ -33,10 +33,12 @@ public:
     unsigned AddWords(const std::set<LM_UniString> &words) override;
     unsigned AddWordsAndGetWords(const std::vector<LM_UniString> &words,
                                  std::set<LM_UniString> &out) override;
-    // A failed read is dropped; out keeps what was read so far.
+    // A failed read is dropped (running out of memory passes on, as -2); out keeps what was read
+    // so far.
     void GetWords(std::set<LM_UniString> &out) override;
     unsigned RemoveWord(const LM_UniString &word) override;
-    // Failures to lock or announce are dropped; a failed write (-4) passes on.
+    // Failures to lock or announce are dropped; a failed write (-4) and running out of memory
+    // (-2) pass on.
     unsigned Clear() override;
     bool DeleteFile() override;
     unsigned AddWordPair(const LM_UniString &misspelling, const LM_UniString &correction) override;

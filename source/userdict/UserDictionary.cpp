@@ -15,10 +15,13 @@
 #include "userdict/DictionaryManager.h"
 #include "userdict/DistributedStore.h"
 #include "userdict/IStitch.h"
+#include "userdict/UndoUnlessDone.h"
 #include "userdict/UnicodeBackstore.h"
 #include "userdict/UserDictionaryErrors.h"
 #include "userdict/WordChecks.h"
 #include "userdict/WordListFile.h"
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <list>
@@ -95,17 +98,14 @@ UserDictionary::UserDictionary(const FileURL &file, const LM_UniString &name_,
 
 UserDictionary::UserDictionary(IDictionarySet *owner_, unsigned short language_)
     : owner(owner_), language(language_), temporary(true) {
+    // The files go again when the dictionary cannot be made (unlink allocates nothing).
     const FileURL added = MakeTempFileURL(kTempFileTemplate);
-    FileURL excluded;
-    try {
-        excluded = MakeTempFileURL(kTempFileTemplate);
-        MakePrivateLists(added, excluded);
-    } catch (...) {
-        RemoveItem(added);
-        if (!excluded.IsEmpty())
-            RemoveItem(excluded);
-        throw;
-    }
+    UndoUnlessDone removeAdded([&added] { ::unlink(added.c_str()); });
+    const FileURL excluded = MakeTempFileURL(kTempFileTemplate);
+    UndoUnlessDone removeExcluded([&excluded] { ::unlink(excluded.c_str()); });
+    MakePrivateLists(added, excluded);
+    removeExcluded.Done();
+    removeAdded.Done();
 }
 
 UserDictionary::UserDictionary(IDictionarySet *owner_, const FileURL &file, bool readOnly_)
@@ -254,14 +254,11 @@ void UserDictionary::AttachService(UserDictionaryService *service) {
     service->Open(FileURL(), false);
     service->AddWordList(added->GetWordList(), kAddedWordList);
     listeners.push_back(service);
-    try {
-        if (CustomWordList *excluded = GetExcludedList())
-            service->AddWordList(excluded->GetWordList(), kExcludedWordList);
-    } catch (...) {
-        // The provider deletes a copy that fails: it must not stay a listener.
-        DetachService(service);
-        throw;
-    }
+    // The provider deletes a copy that fails: it must not stay a listener.
+    UndoUnlessDone detach([this, service] { DetachService(service); });
+    if (CustomWordList *excluded = GetExcludedList())
+        service->AddWordList(excluded->GetWordList(), kExcludedWordList);
+    detach.Done();
 }
 
 void UserDictionary::DetachService(UserDictionaryService *service) {

@@ -198,6 +198,21 @@ TEST_F(CustomWordListTest, AListWhoseFileCannotBeWrittenRefusesTheEdit) {
     EXPECT_EQ(WordsOf(list.get()), std::vector<std::string>{"a"});
 }
 
+TEST_F(CustomWordListTest, AListThatCannotReadItsStoreLeavesTheStoreToTheCaller) {
+    // A store whose words cannot be read.
+    class UnreadableStore : public UnicodeBackstore {
+    public:
+        using UnicodeBackstore::UnicodeBackstore;
+        void GetWords(std::set<LM_UniString> &) override {
+            throw LM_exception(kErrorCannotOpenFile, kMessageCannotOpenFile);
+        }
+    };
+    std::unique_ptr<Backstore> store = std::make_unique<UnreadableStore>(FileURL(Path()), 2, false);
+    EXPECT_EQ(ErrorOf([&] { CustomWordList refused(std::move(store)); }), kErrorCannotOpenFile);
+    ASSERT_TRUE(store) << "the caller keeps what a failed construction was handed";
+    EXPECT_EQ(store->GetFileURL().GetPath(), Path());
+}
+
 TEST_F(CustomWordListTest, ReadOnlyListsRefuseEditsButStillReadChanges) {
     CustomWordList *words = Make("a\n", true);
     struct Case {

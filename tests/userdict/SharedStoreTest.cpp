@@ -8,6 +8,7 @@
 #include "support/TestSupport.h"
 #include "userdict/CustomWordList.h"
 #include "userdict/DistributedStore.h"
+#include "userdict/SharingErrors.h"
 #include "userdict/SharingSeams.h"
 #include "userdict/StitchBackstore.h"
 #include "userdict/UnicodeBackstore.h"
@@ -16,7 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <new>
 
 namespace quorlex::test {
 namespace {
@@ -30,7 +33,7 @@ protected:
             events.push_back("post " + change.action + " " + Utf8(change.word) + " " +
                              file.GetLastPathComponent() + " #" + std::to_string(number));
             if (failPosting)
-                throw LM_exception(-1, "Cannot get notification center");
+                failPosting();
         };
         seams.runLocked = [this](const FileURL &file,
                                  const std::function<void(FileChangeNumber &)> &step) {
@@ -58,7 +61,8 @@ protected:
     } counter;
     TempDir dir;
     std::vector<std::string> events;
-    bool failPosting = false;
+    // Set: the announcement fails so.
+    std::function<void()> failPosting;
     std::vector<UserDictionaryService *> listeners;
     std::vector<std::unique_ptr<CustomWordList>> lists;
 };
@@ -145,10 +149,34 @@ TEST_F(SharedStoreTest, AFailedAnnouncementIsReportedAfterTheWrite) {
     RecordingUserDictionaryService copy;
     listeners.push_back(&copy);
     CustomWordList *list = SharedList();
-    failPosting = true;
-    EXPECT_EQ(ErrorOf([&] { list->AddWord("cat"); }), -1);
+    failPosting = [] { throw LM_exception(kErrorInternal, kMessageNoNotificationCenter); };
+    EXPECT_EQ(ErrorOf([&] { list->AddWord("cat"); }), kErrorInternal);
     EXPECT_EQ(ReadBytes(Added()), "cat\n");
     EXPECT_TRUE(copy.calls.empty());
+}
+
+TEST_F(SharedStoreTest, ClearingDropsAFailedAnnouncementButNeverRunningOutOfMemory) {
+    CustomWordList *list = SharedList();
+    struct Case {
+        const char *what;
+        std::function<void()> fail;
+        short code;
+    };
+    const std::vector<Case> cases = {
+        {"no notification center",
+         [] { throw LM_exception(kErrorInternal, kMessageNoNotificationCenter); }, 0},
+        {"out of memory", [] { throw std::bad_alloc(); }, kErrorOutOfMemory},
+        {"out of memory as the library reports it", [] { throw LM_exception(kErrorOutOfMemory); },
+         kErrorOutOfMemory},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        failPosting = nullptr;
+        list->AddWord("cat");
+        failPosting = c.fail;
+        EXPECT_EQ(ErrorOf([&] { list->Clear(); }), c.code);
+        EXPECT_EQ(ReadBytes(Added()), "") << "the file was emptied before the announcement";
+    }
 }
 
 TEST_F(SharedStoreTest, AFailedWriteTellsNoCopy) {
