@@ -391,13 +391,8 @@ void DictionaryManager::RegisterOpenedUserDictionary(IDictionary *dictionary) {
 void DictionaryManager::CloseUserDictionary(IDictionary *dictionary) {
     if (!ForgetOpened(dictionary))
         throw LM_exception(kErrorIllegalClosure, kMessageIllegalClosure);
-    UserDictionary *user = AsUserDictionary(dictionary);
-    if (IDictionarySet *set = user->GetOwner())
-        set->Remove(user);
-    user->SetOwner(nullptr);
-    if (user->IsActive())
-        user->Deactivate();
-    delete user;
+    // Only user dictionaries are registered as opened.
+    Discard(AsUserDictionary(dictionary));
 }
 
 void DictionaryManager::DeleteUserDictionary(IDictionary *dictionary) {
@@ -405,11 +400,7 @@ void DictionaryManager::DeleteUserDictionary(IDictionary *dictionary) {
     if (!user)
         return;
     ForgetOpened(user);
-    if (IDictionarySet *set = user->GetOwner())
-        set->Remove(user);
-    user->SetOwner(nullptr);
-    user->Deactivate();
-    delete user;
+    Discard(user);
 }
 
 } // namespace quorlex

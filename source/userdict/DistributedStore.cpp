@@ -65,67 +65,50 @@ bool DistributedStore::AtEnd() { return below->AtEnd(); }
 
 LM_UniString DistributedStore::Next() { return below->Next(); }
 
-unsigned DistributedStore::AddWord(const LM_UniString &word) {
-    if (IsNotifying()) {
-        const uint64_t before = LastChange();
-        below->AddWord(word);
-        if (!FollowOwnChange(before))
-            return 0;
-    }
-    TellListeners([&](UserDictionaryService *copy) { copy->AddWord(word, kind); });
+template <class Write> bool DistributedStore::WriteOwn(Write write) {
+    const uint64_t before = LastChange();
+    write();
+    return FollowOwnChange(before);
+}
+
+template <class Write, class Tell> unsigned DistributedStore::ChangeWord(Write write, Tell tell) {
+    if (!IsNotifying() || WriteOwn(write))
+        TellListeners(tell);
     return 0;
+}
+
+unsigned DistributedStore::AddWord(const LM_UniString &word) {
+    return ChangeWord([&] { below->AddWord(word); },
+                      [&](UserDictionaryService *copy) { copy->AddWord(word, kind); });
 }
 
 unsigned DistributedStore::RemoveWord(const LM_UniString &word) {
-    if (IsNotifying()) {
-        const uint64_t before = LastChange();
-        below->RemoveWord(word);
-        if (!FollowOwnChange(before))
-            return 0;
-    }
-    TellListeners([&](UserDictionaryService *copy) { copy->RemoveWord(word, kind); });
-    return 0;
+    return ChangeWord([&] { below->RemoveWord(word); },
+                      [&](UserDictionaryService *copy) { copy->RemoveWord(word, kind); });
 }
 
 unsigned DistributedStore::Clear() {
-    if (IsNotifying()) {
-        const uint64_t before = LastChange();
-        below->Clear();
-        if (!FollowOwnChange(before))
-            return 0;
-    }
-    TellListeners([&](UserDictionaryService *copy) { copy->Clear(kind); });
-    return 0;
+    return ChangeWord([&] { below->Clear(); },
+                      [&](UserDictionaryService *copy) { copy->Clear(kind); });
 }
 
 unsigned DistributedStore::AddWordPair(const LM_UniString &misspelling,
                                        const LM_UniString &correction) {
-    if (IsNotifying()) {
-        const uint64_t before = LastChange();
-        below->AddWordPair(misspelling, correction);
-        if (!FollowOwnChange(before))
-            return 0;
-    }
-    TellListeners([&](UserDictionaryService *copy) { copy->AddWordPair(misspelling, correction); });
-    return 0;
+    return ChangeWord(
+        [&] { below->AddWordPair(misspelling, correction); },
+        [&](UserDictionaryService *copy) { copy->AddWordPair(misspelling, correction); });
 }
 
 unsigned DistributedStore::AddWords(const std::set<LM_UniString> &words) {
-    const uint64_t before = LastChange();
-    below->AddWords(words);
-    if (!FollowOwnChange(before))
-        return 0;
-    TellListeners([&](UserDictionaryService *copy) { copy->AddWordList(words, kind); });
+    if (WriteOwn([&] { below->AddWords(words); }))
+        TellListeners([&](UserDictionaryService *copy) { copy->AddWordList(words, kind); });
     return 0;
 }
 
 unsigned DistributedStore::AddWordsAndGetWords(const std::vector<LM_UniString> &words,
                                                std::set<LM_UniString> &out) {
-    const uint64_t before = LastChange();
-    below->AddWordsAndGetWords(words, out);
-    if (!FollowOwnChange(before))
-        return 0;
-    TellListeners([&](UserDictionaryService *copy) { copy->AddWords(words, kind); });
+    if (WriteOwn([&] { below->AddWordsAndGetWords(words, out); }))
+        TellListeners([&](UserDictionaryService *copy) { copy->AddWords(words, kind); });
     return 0;
 }
 

@@ -68,6 +68,12 @@ public:
 
 private:
     template <class Tell> void TellListeners(Tell tell);
+    // Writes an own change below; false when following it rebuilt the copies, which then need
+    // no telling.
+    template <class Write> bool WriteOwn(Write write);
+    // A change of one word: an own change is written first (WriteOwn); a replayed one (the
+    // notify switch off) reaches the copies alone.
+    template <class Write, class Tell> unsigned ChangeWord(Write write, Tell tell);
     // After an own change of a shared file (the stitch store's number was before): takes its
     // number, and rebuilds the copies when changes of other processes came between; false
     // when it did.

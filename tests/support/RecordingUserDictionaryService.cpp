@@ -26,6 +26,11 @@ RecordingUserDictionaryService::~RecordingUserDictionaryService() {
         *deleted = true;
 }
 
+std::set<std::string> RecordingUserDictionaryService::WordsOf(unsigned kind) const {
+    auto found = words.find(kind);
+    return found == words.end() ? std::set<std::string>() : found->second;
+}
+
 void RecordingUserDictionaryService::Record(const std::string &call) {
     calls.push_back(call);
     if (!failOn.empty() && call.compare(0, failOn.size(), failOn) == 0)

@@ -5,6 +5,7 @@
 #include "LM_exception.h"
 #include "SharedDictionaryPump.h"
 #include "TextConversion.h"
+#include "support/RecordingUserDictionaryService.h"
 #include "userdict/DictionaryManager.h"
 #include "userdict/NotificationHandler.h"
 #include "userdict/SharedDictionaryCenter.h"
@@ -64,7 +65,7 @@ public:
 
 struct OpenDictionary {
     IDictionary *dictionary = nullptr;
-    std::unique_ptr<WordSetCopy> copy;
+    std::unique_ptr<RecordingUserDictionaryService> copy;
 };
 
 class Peer {
@@ -158,7 +159,7 @@ private:
                 reinterpret_cast<const unsigned short *>(units.c_str()), kSharedLanguage);
             if (!open.dictionary)
                 throw LM_exception(-104, "not created");
-            open.copy.reset(new WordSetCopy());
+            open.copy.reset(new RecordingUserDictionaryService());
             DictionaryManager::GetInstance()->AttachUserDictionaryService(open.copy.get(),
                                                                           open.dictionary);
             return std::string("opened ") + open.dictionary->GetPath() + "/added.txt";
@@ -206,7 +207,7 @@ private:
             return "words " + JoinedWords(words);
         }
         if (command == "copy")
-            return "copy " + JoinedWords(Named(in).copy->words[0]);
+            return "copy " + JoinedWords(Named(in).copy->WordsOf(0));
         if (command == "pump")
             return "pumped " + std::to_string(PumpSharedDictionaryChanges());
         if (command == "settle") {
