@@ -49,8 +49,8 @@ public:
     // new manager (tests that build several worlds in one process).
     static void Reset();
 
-    // The calling thread's set of the language, made on first use; the set of language 1 ends
-    // with the read-only product-name list.
+    // The calling thread's set of the language, made on first use; the set of every language
+    // (kLanguageNeutral) ends with the read-only product-name list.
     UserDictionarySet *GetUserDictionarySet(unsigned short language);
 
     // The calling thread's dictionary service of the provider for the language, built and
@@ -62,8 +62,8 @@ public:
     // The cached service alone; never builds one.
     boost::shared_ptr<DictionaryService> FindCachedDictionaryService(IProvider *provider,
                                                                      unsigned short language);
-    // Releases the first cached service (in language order, never of language 1) that only the
-    // cache still holds.
+    // Releases the first cached service (in language order, never of kLanguageNeutral) that only
+    // the cache still holds.
     void ReleaseUnusedDictionaryService();
 
     // A named dictionary in the user-dictionary folder: the one of that name and language when

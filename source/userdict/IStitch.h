@@ -56,10 +56,10 @@ public:
     // The hub's observer of other processes' changes (SharingSeams.h).
     NotificationHandler *GetNotificationHandler() const;
 
-    // A shared stack over folder + "added.txt" (kind 0), or over folder + "excluded.txt" for
-    // language 1 and folder + "exceptions.txt" for every other language (kind 1): a
-    // DistributedStore over a StitchBackstore over a UnicodeBackstore. A read-only stack refuses
-    // every edit through its word list (-400).
+    // A shared stack over folder + "added.txt" (kAddedWordList), or over folder + "excluded.txt"
+    // for kLanguageNeutral and folder + "exceptions.txt" for every other language
+    // (kExcludedWordList): a DistributedStore over a StitchBackstore over a UnicodeBackstore. A
+    // read-only stack refuses every edit through its word list (-400).
     std::unique_ptr<Backstore>
     CreateAddedWordsStore(std::vector<UserDictionaryService *> *listeners, const FileURL &folder,
                           unsigned short language, bool readOnly);

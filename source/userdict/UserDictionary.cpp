@@ -34,12 +34,6 @@ const char *const kProductsDictionaryName = "Tavro Products";
 
 namespace {
 
-// The subtype of every user dictionary.
-constexpr unsigned short kUserDictionarySubtype = 1;
-// Dictionary types: the default user dictionary and every other one.
-constexpr unsigned short kCustomDictionaryType = 0;
-constexpr unsigned short kOtherDictionaryType = 1;
-
 // A store of this process alone: a distributed store over the file's store.
 std::unique_ptr<Backstore> MakePrivateStore(std::vector<UserDictionaryService *> *listeners,
                                             const FileURL &file, unsigned short language,

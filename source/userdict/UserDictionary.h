@@ -12,6 +12,7 @@
 #include "FileURL.h"
 #include "IDictionary.h"
 #include "LM_exception.h"
+#include "LanguageLocaleTable.h"
 #include "core/LanguageFolderName.h"
 
 #include <memory>
@@ -25,7 +26,13 @@ class CustomWordList;
 class IDictionarySet;
 class UserDictionaryService;
 
-// The name of the default user dictionary, the one of dictionary type 0.
+// The dictionary types (GetDictionaryType) of the default user dictionary and of every other
+// one, and the subtype (GetDictionarySubtype) of every user dictionary.
+constexpr unsigned short kCustomDictionaryType = 0;
+constexpr unsigned short kOtherDictionaryType = 1;
+constexpr unsigned short kUserDictionarySubtype = 1;
+
+// The name of the default user dictionary, the one of kCustomDictionaryType.
 extern const char *const kCustomDictionaryName; // "Tavro Custom Dictionary"
 // The name of the product-name list.
 extern const char *const kProductsDictionaryName; // "Tavro Products"
@@ -80,8 +87,9 @@ public:
     // The lists, each made with its store when first asked for; the dictionary owns them.
     CustomWordList *GetAddedList();
     CustomWordList *GetExcludedList();
-    // Opens the copy, hands it every added word (kind 0), makes it a listener, then hands it
-    // every excluded word (kind 1). A copy that fails on the way is no listener afterwards.
+    // Opens the copy, hands it every added word (kAddedWordList), makes it a listener, then
+    // hands it every excluded word (kExcludedWordList). A copy that fails on the way is no
+    // listener afterwards.
     void AttachService(UserDictionaryService *service);
     // Forgets the copy when it is attached.
     void DetachService(UserDictionaryService *service);
@@ -117,13 +125,13 @@ private:
     void ReleaseLists();
 
     IDictionarySet *owner = nullptr;
-    unsigned short language = 0;
+    unsigned short language = kLanguageUnknown;
     bool active = false;
     bool readOnly = false;
     bool temporary = false;
     FileURL folder;
     LM_UniString name;
-    unsigned short type = 1;
+    unsigned short type = kOtherDictionaryType;
     // Only the file of the dictionary, no excluded words (opened from a file, product list).
     bool fileOnly = false;
     bool ownerClosing = false;

@@ -34,7 +34,8 @@ public:
     std::map<unsigned, std::set<std::string>> words;
     // The words of one kind; none when the copy was given none.
     std::set<std::string> WordsOf(unsigned kind) const;
-    // The operation (its name as recorded) that throws LM_exception(-1) from now on.
+    // The operation (its name as recorded) that throws LM_exception(kErrorInternal) from now
+    // on.
     std::string failOn;
     // Set when the copy is destroyed (the flag must outlive it).
     bool *deleted = nullptr;

@@ -131,8 +131,8 @@ protected:
     std::string Path() const { return dir.file("added.txt"); }
     CustomWordList *Make(const std::string &bytes, bool readOnly = false) {
         WriteBytes(Path(), bytes);
-        list.reset(
-            new CustomWordList(std::make_unique<UnicodeBackstore>(FileURL(Path()), 2, readOnly)));
+        list.reset(new CustomWordList(
+            std::make_unique<UnicodeBackstore>(FileURL(Path()), kEnglish, readOnly)));
         return list.get();
     }
     TempDir dir;
@@ -164,7 +164,7 @@ TEST_F(CustomWordListTest, EditsReachTheFileAndTheListReReadsIt) {
 TEST_F(CustomWordListTest, AddsManyWordsInOneWriteAndReportsTheFirstRefusal) {
     WriteBytes(Path(), "b\n");
     std::unique_ptr<CountingStore> counting =
-        std::make_unique<CountingStore>(FileURL(Path()), 2, false);
+        std::make_unique<CountingStore>(FileURL(Path()), kEnglish, false);
     CountingStore *store = counting.get();
     list.reset(new CustomWordList(std::move(counting)));
     const Refusal refusal = RefusalOf([&] {
@@ -189,7 +189,7 @@ TEST_F(CustomWordListTest, AListWhoseFileCannotBeWrittenRefusesTheEdit) {
     std::filesystem::create_directory(folder);
     WriteBytes(folder + "/added.txt", "a\n");
     list.reset(new CustomWordList(
-        std::make_unique<UnicodeBackstore>(FileURL(folder + "/added.txt"), 2, false)));
+        std::make_unique<UnicodeBackstore>(FileURL(folder + "/added.txt"), kEnglish, false)));
     std::filesystem::remove_all(folder);
     EXPECT_EQ(ErrorOf([&] { list->AddWord("b"); }), kErrorIO);
     EXPECT_EQ(ErrorOf([&] { list->AddWords({LM_UniString("b")}); }), kErrorIO);
@@ -207,7 +207,8 @@ TEST_F(CustomWordListTest, AListThatCannotReadItsStoreLeavesTheStoreToTheCaller)
             throw LM_exception(kErrorCannotOpenFile, kMessageCannotOpenFile);
         }
     };
-    std::unique_ptr<Backstore> store = std::make_unique<UnreadableStore>(FileURL(Path()), 2, false);
+    std::unique_ptr<Backstore> store =
+        std::make_unique<UnreadableStore>(FileURL(Path()), kEnglish, false);
     EXPECT_EQ(ErrorOf([&] { CustomWordList refused(std::move(store)); }), kErrorCannotOpenFile);
     ASSERT_TRUE(store) << "the caller keeps what a failed construction was handed";
     EXPECT_EQ(store->GetFileURL().GetPath(), Path());

@@ -49,7 +49,7 @@ protected:
     std::string Added() const { return dir.file("added.txt"); }
     CustomWordList *SharedList(bool readOnly = false) {
         lists.emplace_back(new CustomWordList(
-            Hub()->CreateAddedWordsStore(&listeners, FileURL(dir.path()), 2, readOnly)));
+            Hub()->CreateAddedWordsStore(&listeners, FileURL(dir.path()), kEnglish, readOnly)));
         return lists.back().get();
     }
 
@@ -76,10 +76,11 @@ TEST_F(SharedStoreTest, SharedStacksLiveInTheDictionarysFolder) {
         unsigned kind;
     };
     const std::vector<Case> cases = {
-        {"added words", 2, false, "added.txt", kAddedWordList},
-        {"added words for every language", 1, false, "added.txt", kAddedWordList},
-        {"excluded words for every language", 1, true, "excluded.txt", kExcludedWordList},
-        {"excluded words of de_DE", 3, true, "exceptions.txt", kExcludedWordList},
+        {"added words", kEnglish, false, "added.txt", kAddedWordList},
+        {"added words for every language", kLanguageNeutral, false, "added.txt", kAddedWordList},
+        {"excluded words for every language", kLanguageNeutral, true, "excluded.txt",
+         kExcludedWordList},
+        {"excluded words of de_DE", kGerman, true, "exceptions.txt", kExcludedWordList},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -184,8 +185,8 @@ TEST_F(SharedStoreTest, AFailedWriteTellsNoCopy) {
     std::filesystem::create_directory(folder);
     RecordingUserDictionaryService copy;
     listeners.push_back(&copy);
-    std::unique_ptr<CustomWordList> list(
-        new CustomWordList(Hub()->CreateAddedWordsStore(&listeners, FileURL(folder), 2, false)));
+    std::unique_ptr<CustomWordList> list(new CustomWordList(
+        Hub()->CreateAddedWordsStore(&listeners, FileURL(folder), kEnglish, false)));
     std::filesystem::remove_all(folder);
     events.clear();
     EXPECT_EQ(ErrorOf([&] { list->AddWord("cat"); }), kErrorIO);
@@ -197,7 +198,8 @@ TEST_F(SharedStoreTest, AFailedWriteTellsNoCopy) {
 
 TEST_F(SharedStoreTest, AReadOnlyStitchStorePostsAndWritesNothing) {
     StitchBackstore store(FileURL(Added()),
-                          std::make_unique<UnicodeBackstore>(FileURL(Added()), 2, true), true);
+                          std::make_unique<UnicodeBackstore>(FileURL(Added()), kEnglish, true),
+                          true);
     store.AddWord("cat");
     store.AddWordPair("teh", "the");
     store.RemoveWord("cat");
@@ -225,7 +227,7 @@ TEST_F(SharedStoreTest, ReplaysAnotherProcesssChangeOnEveryStoreOfTheFile) {
     listeners.push_back(&firstCopy);
     CustomWordList *first = SharedList();
     std::unique_ptr<CustomWordList> second(new CustomWordList(
-        Hub()->CreateAddedWordsStore(&otherListeners, FileURL(dir.path()), 2, false)));
+        Hub()->CreateAddedWordsStore(&otherListeners, FileURL(dir.path()), kEnglish, false)));
     EXPECT_EQ(Hub()->GetRegisteredStores(FileURL(Added())).size(), 2u);
 
     // Another process wrote the file and announced the word.
@@ -283,7 +285,7 @@ TEST_F(SharedStoreTest, AFailingCopyEndsTheReplayAndNotificationsResume) {
                   Hub()->OnStitchNotification(SharedDictionaryChange("addword", LM_UniString("x")),
                                               FileURL(Added()));
               }),
-              -1);
+              kErrorInternal);
     EXPECT_TRUE(list->GetStore()->IsNotifying());
 }
 
@@ -300,7 +302,7 @@ TEST_F(SharedStoreTest, StoresAreUnregisteredOneByOne) {
         EXPECT_EQ(Hub()->FindWordList(firstStore), lists[0].get());
         {
             // A further store of the same file (as an export makes) leaves the others alone.
-            UnicodeBackstore further(file, 2, false);
+            UnicodeBackstore further(file, kEnglish, false);
         }
         EXPECT_EQ(Hub()->GetRegisteredStores(file).size(), 2u);
         lists[firstGoesFirst ? 0 : 1].reset();
@@ -319,8 +321,9 @@ TEST(DistributedStore, RepeatsEveryChangeToEachCopyInOrder) {
     const std::string path = dir.file("list.txt");
     RecordingUserDictionaryService one, two;
     std::vector<UserDictionaryService *> listeners = {&one, &two};
-    DistributedStore store(&listeners, std::make_unique<UnicodeBackstore>(FileURL(path), 3, false),
-                           3, kExcludedWordList, false);
+    DistributedStore store(&listeners,
+                           std::make_unique<UnicodeBackstore>(FileURL(path), kGerman, false), 3,
+                           kExcludedWordList, false);
     store.AddWord("cat");
     store.AddWords({LM_UniString("b"), LM_UniString("a")});
     std::set<LM_UniString> out;

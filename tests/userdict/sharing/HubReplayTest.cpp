@@ -36,7 +36,7 @@ using quorlex::test::WordsOf;
 
 namespace {
 
-constexpr unsigned short kLanguage = 2;
+constexpr unsigned short kLanguage = test::kEnglish;
 const char kOtherPeer[] = "7-7-other";
 
 bool Readable(int fd) {

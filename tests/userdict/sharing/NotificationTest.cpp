@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "LM_exception.h"
+#include "core/ErrorCodes.h"
 #include "platform/LoopbackChangeTransport.h"
 #include "userdict/NotificationHandler.h"
 #include "userdict/SharedDictionaryCenter.h"
@@ -140,7 +141,7 @@ public:
         seen.push_back(change.action + ":" + test::Utf8(change.word) + "@" + file.GetPath() + "#" +
                        std::to_string(number));
         if (fail)
-            throw LM_exception(-400, "failing replay");
+            throw LM_exception(kErrorStoreRefused, "failing replay");
     }
     void HandleLostChanges() override { seen.push_back("lost"); }
 
@@ -264,7 +265,7 @@ TEST(SharedDictionaryCenter, ReportsAMissingCenterWhenNoTransportCanBeMade) {
         PostSharedDictionaryChange(FileURL(kPath), SharedDictionaryChange("clear", Units(u"")));
         FAIL() << "posted through a folder that others may enter";
     } catch (const LM_exception &e) {
-        EXPECT_EQ(e.ErrorCode(), -1);
+        EXPECT_EQ(e.ErrorCode(), kErrorInternal);
         EXPECT_STREQ(e.what(), "Cannot get notification center");
     }
     EXPECT_EQ(SharedDictionaryCenter::Instance().GetWaitDescriptor(), -1);

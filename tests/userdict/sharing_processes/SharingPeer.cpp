@@ -5,6 +5,7 @@
 #include "LM_exception.h"
 #include "SharedDictionaryPump.h"
 #include "TextConversion.h"
+#include "core/ErrorCodes.h"
 #include "support/RecordingUserDictionaryService.h"
 #include "userdict/DictionaryManager.h"
 #include "userdict/NotificationHandler.h"
@@ -100,7 +101,7 @@ private:
         in >> name;
         auto found = dictionaries.find(name);
         if (found == dictionaries.end())
-            throw LM_exception(-201, "not open");
+            throw LM_exception(kErrorNotAvailable, "not open");
         return found->second;
     }
     IWordList *Added(std::istringstream &in) { return Named(in).dictionary->GetAddedWords(); }
@@ -158,7 +159,7 @@ private:
             open.dictionary = DictionaryManager::GetInstance()->CreateUserDictionary(
                 reinterpret_cast<const unsigned short *>(units.c_str()), kSharedLanguage);
             if (!open.dictionary)
-                throw LM_exception(-104, "not created");
+                throw LM_exception(kErrorNotCreated, "not created");
             open.copy.reset(new RecordingUserDictionaryService());
             DictionaryManager::GetInstance()->AttachUserDictionaryService(open.copy.get(),
                                                                           open.dictionary);

@@ -7,6 +7,8 @@
 // The home is made on a memory file system when there is one, so that the many rewrites of
 // the stress test cost little; the rewrites of a disk are measured in the benchmarks.
 
+#include "userdict/UserDictTestSupport.h"
+
 #include <set>
 #include <string>
 #include <vector>
@@ -14,7 +16,7 @@
 namespace quorlex::test {
 
 // The language of the dictionaries of these tests (a locale the fake providers know).
-constexpr unsigned short kSharedLanguage = 2;
+constexpr unsigned short kSharedLanguage = kEnglish;
 
 // Enters the world once per process: the test process makes the folders, a peer takes those
 // of its environment.

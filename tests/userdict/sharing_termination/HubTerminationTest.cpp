@@ -24,7 +24,7 @@ using namespace quorlex;
 
 namespace {
 
-constexpr unsigned short kLanguage = 2;
+constexpr unsigned short kLanguage = test::kEnglish;
 constexpr int kOwners = 2;
 
 // What an owning thread saw once the hub was gone.
