@@ -86,8 +86,7 @@ UserDictionary::UserDictionary(const FileURL &folder_, const unsigned short *nam
 UserDictionary::UserDictionary(const FileURL &file, const LM_UniString &name_,
                                unsigned short language_, bool readOnly_)
     : language(language_), readOnly(readOnly_), folder(file), name(name_), fileOnly(true) {
-    addedList = std::make_unique<CustomWordList>(
-        MakePrivateStore(&listeners, folder, language, kAddedWordList, readOnly));
+    MakeFileList();
 }
 
 UserDictionary::UserDictionary(IDictionarySet *owner_, unsigned short language_)
@@ -105,8 +104,7 @@ UserDictionary::UserDictionary(IDictionarySet *owner_, unsigned short language_)
 UserDictionary::UserDictionary(IDictionarySet *owner_, const FileURL &file, bool readOnly_)
     : owner(owner_), language(owner_->GetLanguage()), active(true), readOnly(readOnly_),
       folder(file), name(kProductsDictionaryName), fileOnly(true) {
-    addedList = std::make_unique<CustomWordList>(
-        MakePrivateStore(&listeners, folder, language, kAddedWordList, readOnly));
+    MakeFileList();
 }
 
 void UserDictionary::InitNamed(const std::string &utf8) {
@@ -124,6 +122,11 @@ void UserDictionary::MakeFolders(const std::string &utf8) {
     folder.AppendPathComponent(languageFolder);
     if (!CreateFolderIfMissing(folder))
         throw UserDictionaryFolderError();
+}
+
+void UserDictionary::MakeFileList() {
+    addedList = std::make_unique<CustomWordList>(
+        MakePrivateStore(&listeners, folder, language, kAddedWordList, readOnly));
 }
 
 void UserDictionary::MakePrivateLists(const FileURL &added, const FileURL &excluded) {

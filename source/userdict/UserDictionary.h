@@ -119,6 +119,8 @@ protected:
 private:
     void InitNamed(const std::string &name);
     void MakeFolders(const std::string &name);
+    // The added list of a dictionary of one file (fileOnly): a private store over the file.
+    void MakeFileList();
     void MakePrivateLists(const FileURL &added, const FileURL &excluded);
     void TellCachedServices();
     // Destroys the lists with their stores; a temporary dictionary's files go with them.
