@@ -461,6 +461,6 @@ int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    IStitch::DeleteInstance();
+    IStitch::Terminate();
     return 0;
 }

@@ -28,6 +28,9 @@ using namespace quorlex;
 
 namespace {
 
+// The language of the benchmark's dictionaries, en_US in the language table.
+constexpr unsigned short kEnglish = 2;
+
 const char *const kWordList = "/usr/share/dict/american-english-huge";
 
 const std::string &WorkDir() {
@@ -89,7 +92,7 @@ void BM_AddWordOneAtATime(benchmark::State &state) {
     if (!EnoughWords(state, n))
         return;
     const std::string path = ListFile("one-at-a-time.txt", n);
-    UserDictionary dictionary(FileURL(path), LM_UniString("Bench"), 2, false);
+    UserDictionary dictionary(FileURL(path), LM_UniString("Bench"), kEnglish, false);
     IWordList *list = dictionary.GetAddedWords();
     std::size_t i = 0;
     for (auto _ : state) {
@@ -117,7 +120,7 @@ void BM_AddThousandWordsInOneCall(benchmark::State &state) {
         state.PauseTiming();
         const std::string path = ListFile("bulk.txt", n);
         std::unique_ptr<UserDictionary> dictionary(
-            new UserDictionary(FileURL(path), LM_UniString("Bench"), 2, false));
+            new UserDictionary(FileURL(path), LM_UniString("Bench"), kEnglish, false));
         IWordList *list = dictionary->GetAddedWords();
         state.ResumeTiming();
         list->AddWords(adding);

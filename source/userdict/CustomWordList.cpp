@@ -4,26 +4,22 @@
 #include "core/ErrorCodes.h"
 #include "stores/Backstore.h"
 #include "userdict/IStitch.h"
+#include "userdict/UndoUnlessDone.h"
 #include "userdict/UserDictionaryErrors.h"
 #include "userdict/WordChecks.h"
 
 namespace quorlex {
 
-CustomWordList::CustomWordList(Backstore *store_) : store(store_) {
-    try {
-        store->GetWords(words);
-    } catch (...) {
-        delete store;
-        throw;
-    }
+CustomWordList::CustomWordList(std::unique_ptr<Backstore> &&store_) {
+    store_->GetWords(words);
     if (IStitch *hub = IStitch::GetInstance())
-        hub->AttachWordList(store, this);
+        hub->AttachWordList(store_.get(), this);
+    store = std::move(store_);
 }
 
 CustomWordList::~CustomWordList() {
     if (IStitch *hub = IStitch::GetInstance())
-        hub->DetachWordList(store);
-    delete store;
+        hub->DetachWordList(store.get());
 }
 
 std::set<LM_UniString>::const_iterator CustomWordList::Begin() {
@@ -85,14 +81,12 @@ void CustomWordList::AddWords(std::vector<LM_UniString> const &adding) {
 }
 
 void CustomWordList::Refresh() {
+    // Cleared before the read, so that another process's change during it marks the list again.
     stale.store(false, std::memory_order_release);
-    try {
-        ReadStore();
-    } catch (...) {
-        // Still not read: the next use tries again.
-        stale.store(true, std::memory_order_release);
-        throw;
-    }
+    // Still not read when the read fails: the next use tries again.
+    UndoUnlessDone markStale([this] { MarkStale(); });
+    ReadStore();
+    markStale.Done();
 }
 
 void CustomWordList::MarkStale() { stale.store(true, std::memory_order_release); }

@@ -8,20 +8,21 @@
 // thread (the hub's replay).
 
 #include "IWordList.h"
+#include "stores/Backstore.h"
 
 #include <atomic>
+#include <memory>
 #include <set>
 #include <vector>
 
 namespace quorlex {
 
-class Backstore;
-
 class CustomWordList : public IWordList {
 public:
     // Reads the store (its LM_exception passes on), then attaches the list to the hub, which
-    // registers the store for other processes' changes. The store is owned.
-    explicit CustomWordList(Backstore *store);
+    // registers the store for other processes' changes; only then does the list take the
+    // store, which the caller keeps when construction fails.
+    explicit CustomWordList(std::unique_ptr<Backstore> &&store);
     // Detaches from the hub, then deletes the store.
     ~CustomWordList() override;
 
@@ -47,13 +48,13 @@ public:
     // Whether the list holds the word (without a refresh).
     bool Holds(const LM_UniString &word) const { return words.count(word) != 0; }
 
-    Backstore *GetStore() const { return store; }
+    Backstore *GetStore() const { return store.get(); }
 
 private:
     void ReadStore();
 
     std::set<LM_UniString> words;
-    Backstore *store;
+    std::unique_ptr<Backstore> store;
     std::atomic<bool> stale{false};
 };
 

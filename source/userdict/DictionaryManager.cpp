@@ -13,8 +13,10 @@
 #include "core/FolderIterator.h"
 #include "core/ProviderManager.h"
 #include "userdict/CustomWordList.h"
+#include "userdict/DropFailure.h"
 #include "userdict/IStitch.h"
 #include "userdict/NoExcludeUserDictionay.h"
+#include "userdict/SharedDictionaryCenter.h"
 #include "userdict/UserDictionary.h"
 #include "userdict/UserDictionaryErrors.h"
 #include "userdict/UserDictionarySet.h"
@@ -23,7 +25,6 @@
 #include "userdict/WordListFile.h"
 
 #include <algorithm>
-#include <atomic>
 #include <memory>
 
 namespace quorlex {
@@ -33,9 +34,12 @@ namespace {
 // The product-name list below the shared data folder's "Providers" + "Tavro".
 const char *const kProductsFileName = "Products.txt";
 
-std::once_flag g_instanceOnce;
-std::atomic<DictionaryManager *> g_instance{nullptr};
-std::atomic<bool> g_terminated{false};
+const char kMessageManagerGone[] = "User dictionaries are not available";
+
+ProcessSingleton<DictionaryManager> g_manager;
+// The manager whose destructor the thread runs, which GetInstance answers then (also when the
+// manager is reset, when the holder no longer has it).
+thread_local DictionaryManager *t_deleting = nullptr;
 
 UserDictionary *AsUserDictionary(IDictionary *dictionary) {
     return dynamic_cast<UserDictionary *>(dictionary);
@@ -50,6 +54,39 @@ std::string FolderNameOf(const LM_UniString &name) {
     return utf8;
 }
 
+// The words of an imported file's tokens; false when a token is no word or pair that a list
+// takes. Pairs are in the file already, so only the words are kept.
+bool ImportedWords(const std::string &text, std::vector<LM_UniString> &words) {
+    for (const std::string &token : SplitWordListText(text)) {
+        LM_UniString word;
+        if (!EntryTextToWord(token, word))
+            return false;
+        const std::string::size_type mark = token.find(static_cast<char>(kPairMark));
+        if (mark == std::string::npos) {
+            if (!DropFailure([&] { CheckWordToAdd(word, false); }))
+                return false;
+            words.push_back(word);
+            continue;
+        }
+        LM_UniString misspelling, correction;
+        if (!EntryTextToWord(token.substr(0, mark), misspelling) ||
+            !EntryTextToWord(token.substr(mark + 1), correction) ||
+            !DropFailure([&] { CheckWordPairToAdd(misspelling, correction, false); }))
+            return false;
+    }
+    return true;
+}
+
+// Takes the dictionary out of its set, deactivates it and deletes it, also when deactivating
+// fails.
+void Discard(UserDictionary *dictionary) {
+    std::unique_ptr<UserDictionary> user(dictionary);
+    if (IDictionarySet *set = user->GetOwner())
+        set->Remove(user.get());
+    user->SetOwner(nullptr);
+    user->Deactivate();
+}
+
 // The services' hand-over when they go: the calling thread's unused dictionary service is let
 // go while the manager lives.
 void ReleaseUnusedThroughManager() {
@@ -62,74 +99,62 @@ void ReleaseUnusedThroughManager() {
 // ----- Instance ----------------------------------------------------------------------------
 
 DictionaryManager *DictionaryManager::GetInstance() {
-    if (g_terminated.load(std::memory_order_acquire))
-        return nullptr;
-    std::call_once(g_instanceOnce, [] {
-        if (!g_terminated.load(std::memory_order_acquire))
-            g_instance.store(new DictionaryManager(), std::memory_order_release);
-    });
-    return g_terminated.load(std::memory_order_acquire)
-               ? nullptr
-               : g_instance.load(std::memory_order_acquire);
+    if (DictionaryManager *deleting = t_deleting)
+        return deleting;
+    return g_manager.Get();
 }
 
 DictionaryManager &DictionaryManager::Instance() {
     DictionaryManager *manager = GetInstance();
     if (!manager)
-        throw LM_exception(kErrorInternal, "User dictionaries are not available");
+        throw LM_exception(kErrorInternal, kMessageManagerGone);
     return *manager;
 }
 
 void DictionaryManager::Terminate() {
-    static std::atomic<bool> terminating{false};
-    if (terminating.exchange(true, std::memory_order_acq_rel))
-        return;
-    // No instance is made after this, also when none was made before.
-    std::call_once(g_instanceOnce, [] {});
-    // While the instance goes, GetInstance still answers it: the calling thread's services
-    // detach their copies through it.
-    delete g_instance.load(std::memory_order_acquire);
-    g_instance.store(nullptr, std::memory_order_release);
-    g_terminated.store(true, std::memory_order_release);
+    g_manager.Terminate();
+    // The manager's dictionaries unregistered their stores from the hub as they went.
+    IStitch::Terminate();
+    SharedDictionaryCenter::Terminate();
 }
 
-DictionaryManager::DictionaryManager() {
-    Init();
+void DictionaryManager::Reset() {
+    g_manager.Reset();
+    IStitch::Reset();
+    SharedDictionaryCenter::Reset();
+}
+
+DictionaryManager::DictionaryManager() : lives(std::make_shared<const int>(0)) {
+    folder = GetUserLinguisticsFolder(true);
+    CreateFolderIfMissing(FileURL(folder, kCustomDictionaryFolderName));
+    FolderIterator listing(folder);
+    for (std::string name = listing.First(true); !listing.AtEnd(); name = listing.Next())
+        names.push_back(name);
     SetUnusedDictionaryServiceReleaser(&ReleaseUnusedThroughManager);
-}
-
-void DictionaryManager::Init() {
-    threadState = new boost::thread_specific_ptr<ThreadState>();
-    try {
-        folder = GetUserLinguisticsFolder(true);
-        CreateFolderIfMissing(FileURL(folder, kCustomDictionaryFolderName));
-        FolderIterator listing(folder);
-        for (std::string name = listing.First(true); !listing.AtEnd(); name = listing.Next())
-            names.push_back(name);
-    } catch (...) {
-        delete threadState;
-        threadState = nullptr;
-        throw;
-    }
 }
 
 DictionaryManager::~DictionaryManager() {
     SetUnusedDictionaryServiceReleaser(nullptr);
-    // Only the calling thread's state goes here; other threads' goes when they end.
-    delete threadState->release();
-    delete threadState;
-    threadState = nullptr;
-    IStitch::DeleteInstance();
+    DictionaryManager *const outer = t_deleting;
+    t_deleting = this;
+    // Only the calling thread's state goes here; other threads' goes when they end. It is
+    // taken out first, so that what goes with it finds none.
+    delete threadState.release();
+    t_deleting = outer;
 }
 
 DictionaryManager::ThreadState &DictionaryManager::State() {
-    ThreadState *state = threadState->get();
+    ThreadState *state = threadState.get();
     if (!state) {
-        state = new ThreadState();
-        threadState->reset(state);
+        std::unique_ptr<ThreadState> made = std::make_unique<ThreadState>(this);
+        threadState.reset(made.get());
+        state = made.release();
     }
     return *state;
 }
+
+DictionaryManager::ThreadState::ThreadState(DictionaryManager *manager_)
+    : manager(manager_), managerLives(manager_->lives) {}
 
 DictionaryManager::ThreadState::~ThreadState() {
     // Taken out of the members first: what the services and dictionaries call while they go
@@ -138,19 +163,19 @@ DictionaryManager::ThreadState::~ThreadState() {
         std::multimap<unsigned short, boost::shared_ptr<DictionaryService>> releasing;
         releasing.swap(services);
     }
-    std::map<unsigned short, UserDictionarySet *> deleting;
+    std::map<unsigned short, std::unique_ptr<UserDictionarySet>> deleting;
     deleting.swap(sets);
-    DictionaryManager *manager = g_instance.load(std::memory_order_acquire);
+    const std::shared_ptr<const void> lives = managerLives.lock();
     for (auto &entry : deleting) {
         for (auto it = entry.second->Begin(); it != entry.second->End(); ++it) {
-            if (manager) {
+            if (lives) {
                 manager->ForgetOpened(*it);
             } else if (UserDictionary *user = AsUserDictionary(*it)) {
-                // After termination the services could not detach their copies, which are gone.
+                // Without the manager the services could not detach their copies, which are gone.
                 user->ForgetServices();
             }
         }
-        delete entry.second;
+        entry.second.reset();
     }
 }
 
@@ -160,18 +185,16 @@ UserDictionarySet *DictionaryManager::GetUserDictionarySet(unsigned short langua
     ThreadState &state = State();
     auto found = state.sets.find(language);
     if (found != state.sets.end())
-        return found->second;
-    std::unique_ptr<UserDictionarySet> set(new UserDictionarySet(language, folder, names));
+        return found->second.get();
+    std::unique_ptr<UserDictionarySet> set =
+        std::make_unique<UserDictionarySet>(language, folder, names);
     if (language == kLanguageNeutral) {
         FileURL products =
             GetProvidersFolder(ProviderManager::Instance().GetRootFolder(), kMakerFolderName);
         products.AppendPathComponent(kProductsFileName);
-        set->Insert(set->End(), new NoExcludeUserDictionay(set.get(), products, true));
+        set->Adopt(std::make_unique<NoExcludeUserDictionay>(set.get(), products, true));
     }
-    auto inserted = state.sets.emplace(language, set.get());
-    if (!inserted.second)
-        return inserted.first->second;
-    return set.release();
+    return state.sets.emplace(language, std::move(set)).first->second.get();
 }
 
 boost::shared_ptr<DictionaryService>
@@ -214,7 +237,7 @@ DictionaryManager::GetDictionaryServiceForLocale(IProvider *provider, std::strin
 }
 
 void DictionaryManager::ReleaseUnusedDictionaryService() {
-    ThreadState *state = threadState->get();
+    ThreadState *state = threadState.get();
     if (!state)
         return;
     for (auto it = state->services.begin(); it != state->services.end(); ++it) {
@@ -259,16 +282,16 @@ IDictionary *DictionaryManager::CreateNamed(const FileURL &base, const LM_UniStr
             FileURL::ArePathNamesEquivalent(path, expected.GetPath()))
             return dictionary;
     }
-    UserDictionary *made = nullptr;
+    std::unique_ptr<UserDictionary> made;
     try {
-        made = privateLists ? new UserDictionary(base, name.c_str(), set)
-                            : new UserDictionary(set, base, name.c_str());
+        made = privateLists ? std::make_unique<UserDictionary>(base, name.c_str(), set)
+                            : std::make_unique<UserDictionary>(set, base, name.c_str());
     } catch (const UserDictionaryFolderError &) {
         return nullptr;
     }
-    set->Insert(set->End(), made);
-    made->Activate();
-    return made;
+    UserDictionary *user = set->Adopt(std::move(made));
+    user->Activate();
+    return user;
 }
 
 IDictionary *DictionaryManager::CreateUserDictionary(const unsigned short *name,
@@ -286,10 +309,9 @@ IDictionary *DictionaryManager::CreateUserDictionary(LM_FileSpec const &base,
 
 IDictionary *DictionaryManager::CreateUserDictionary(unsigned short language) {
     UserDictionarySet *set = GetUserDictionarySet(language);
-    UserDictionary *made = new UserDictionary(set, language);
-    set->Insert(set->End(), made);
-    made->Activate();
-    return made;
+    UserDictionary *user = set->Adopt(std::make_unique<UserDictionary>(set, language));
+    user->Activate();
+    return user;
 }
 
 IDictionary *DictionaryManager::OpenUserDictionary(LM_FileSpec const &file,
@@ -307,35 +329,20 @@ IDictionary *DictionaryManager::ImportUserDictionary(LM_FileSpec const &file,
     std::string text;
     if (file.GetPath().empty() || !ReadWordListFile(url, text))
         return nullptr;
-    UserDictionary *made = nullptr;
-    try {
-        // Every token passes the checks of a word, or of a pair when it holds the pair mark.
-        // Pairs are in the file already; the words go through the list.
-        std::vector<LM_UniString> words;
-        for (const std::string &token : SplitWordListText(text)) {
-            LM_UniString word;
-            if (!EntryTextToWord(token, word))
-                return nullptr;
-            const std::string::size_type mark = token.find(static_cast<char>(kPairMark));
-            if (mark == std::string::npos) {
-                CheckWordToAdd(word, false);
-                words.push_back(word);
-                continue;
-            }
-            LM_UniString misspelling, correction;
-            if (!EntryTextToWord(token.substr(0, mark), misspelling) ||
-                !EntryTextToWord(token.substr(mark + 1), correction))
-                return nullptr;
-            CheckWordPairToAdd(misspelling, correction, false);
-        }
-        const unsigned short language = ProviderManager::Instance().GetLanguageIndex(locale);
+    std::vector<LM_UniString> words;
+    unsigned short language = kLanguageUnknown;
+    UserDictionarySet *set = nullptr;
+    std::unique_ptr<UserDictionary> made;
+    // A refused token, an unknown locale or a failure to make the dictionary leaves nothing.
+    const bool done = DropFailure([&] {
+        if (!ImportedWords(text, words))
+            return;
+        language = ProviderManager::Instance().GetLanguageIndex(locale);
         if (language == kLanguageUnknown)
-            return nullptr;
-        UserDictionarySet *set = GetUserDictionarySet(language);
-        made = new UserDictionary(url, name, language, false);
-        set->Insert(set->End(), made);
-        made->Activate();
-        // The tokens come from the file the list has read: only tokens it lacks (when the file
+            return;
+        set = GetUserDictionarySet(language);
+        made = std::make_unique<UserDictionary>(url, name, language, false);
+        // The words come from the file the list has read: only those it lacks (when the file
         // changed meanwhile) are added, with one write.
         CustomWordList *list = made->GetAddedList();
         std::vector<LM_UniString> missing;
@@ -344,17 +351,14 @@ IDictionary *DictionaryManager::ImportUserDictionary(LM_FileSpec const &file,
                 missing.push_back(word);
         if (!missing.empty())
             list->AddWords(missing);
-        return made;
-    } catch (...) {
-        if (made) {
-            if (IDictionarySet *set = made->GetOwner())
-                set->Remove(made);
-            made->SetOwner(nullptr);
-            made->Deactivate();
-            delete made;
-        }
+    });
+    if (!done || !made)
         return nullptr;
-    }
+    UserDictionary *user = set->Adopt(std::move(made));
+    if (DropFailure([user] { user->Activate(); }))
+        return user;
+    DropFailure([user] { Discard(user); });
+    return nullptr;
 }
 
 bool DictionaryManager::ForgetOpened(IDictionary *dictionary) {
@@ -387,13 +391,8 @@ void DictionaryManager::RegisterOpenedUserDictionary(IDictionary *dictionary) {
 void DictionaryManager::CloseUserDictionary(IDictionary *dictionary) {
     if (!ForgetOpened(dictionary))
         throw LM_exception(kErrorIllegalClosure, kMessageIllegalClosure);
-    UserDictionary *user = AsUserDictionary(dictionary);
-    if (IDictionarySet *set = user->GetOwner())
-        set->Remove(user);
-    user->SetOwner(nullptr);
-    if (user->IsActive())
-        user->Deactivate();
-    delete user;
+    // Only user dictionaries are registered as opened.
+    Discard(AsUserDictionary(dictionary));
 }
 
 void DictionaryManager::DeleteUserDictionary(IDictionary *dictionary) {
@@ -401,12 +400,7 @@ void DictionaryManager::DeleteUserDictionary(IDictionary *dictionary) {
     if (!user)
         return;
     ForgetOpened(user);
-    if (IDictionarySet *set = user->GetOwner())
-        set->Remove(user);
-    user->SetOwner(nullptr);
-    user->Deactivate();
-    user->ReleaseStores();
-    delete user;
+    Discard(user);
 }
 
 } // namespace quorlex

@@ -13,12 +13,14 @@
 #include "FileURL.h"
 #include "LM_FileSpecifier.h"
 #include "LM_UniString.h"
+#include "core/ProcessSingleton.h"
 #include "userdict/UserDictionarySet.h"
 
 #include <boost/shared_ptr.hpp>
 #include <boost/thread/tss.hpp>
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -34,15 +36,21 @@ class UserDictionaryService;
 class DictionaryManager {
 public:
     // The instance, made on first use (LM_exception(-1) when the user has no application-support
-    // folder); null once Terminate ran (while it runs, the instance that goes).
+    // folder); null once Terminate ran. While an instance is deleted, the thread that deletes it
+    // still gets it here: the services of that thread detach their copies through it.
     static DictionaryManager *GetInstance();
     // The instance; LM_exception(-1) once Terminate ran.
     static DictionaryManager &Instance();
-    // Deletes the instance once; later calls do nothing.
+    // At the library's termination: deletes the instance, then the hub of the shared word lists
+    // and the change notification between processes (IStitch.h, SharedDictionaryCenter.h), each
+    // for good; later calls do nothing.
     static void Terminate();
+    // Deletes the instance, the hub and the change notification; the next GetInstance makes a
+    // new manager (tests that build several worlds in one process).
+    static void Reset();
 
-    // The calling thread's set of the language, made on first use; the set of language 1 ends
-    // with the read-only product-name list.
+    // The calling thread's set of the language, made on first use; the set of every language
+    // (kLanguageNeutral) ends with the read-only product-name list.
     UserDictionarySet *GetUserDictionarySet(unsigned short language);
 
     // The calling thread's dictionary service of the provider for the language, built and
@@ -54,8 +62,8 @@ public:
     // The cached service alone; never builds one.
     boost::shared_ptr<DictionaryService> FindCachedDictionaryService(IProvider *provider,
                                                                      unsigned short language);
-    // Releases the first cached service (in language order, never of language 1) that only the
-    // cache still holds.
+    // Releases the first cached service (in language order, never of kLanguageNeutral) that only
+    // the cache still holds.
     void ReleaseUnusedDictionaryService();
 
     // A named dictionary in the user-dictionary folder: the one of that name and language when
@@ -67,13 +75,14 @@ public:
                                       unsigned short language);
     // A new temporary dictionary, inserted and activated.
     IDictionary *CreateUserDictionary(unsigned short language);
-    // A new dictionary over the file, in no set yet (RegisterOpenedUserDictionary).
+    // A new dictionary over the file, in no set yet: the caller owns it until it registers it
+    // (RegisterOpenedUserDictionary).
     IDictionary *OpenUserDictionary(LM_FileSpec const &file, LM_UniString const &name,
                                     unsigned short language, bool readOnly);
     // A dictionary over the file whose words are the file's whitespace-separated tokens, in the
     // calling thread's set of the locale's language and active; null (nothing thrown, nothing
     // left behind) when the file cannot be read, the locale is unknown or a token is refused.
-    // The file is written at most once.
+    // The file is written at most once. Running out of memory passes on.
     IDictionary *ImportUserDictionary(LM_FileSpec const &file, LM_UniString const &name,
                                       std::string const &locale);
     // Takes the dictionary out of its set (and of the opened dictionaries), deactivates it,
@@ -97,27 +106,38 @@ public:
     ~DictionaryManager();
 
 private:
+    friend class ProcessSingleton<DictionaryManager>;
+
     // What one thread holds. Its services go before its sets, since services detach their
     // copies from the dictionaries of the sets.
     struct ThreadState {
-        std::multimap<unsigned short, boost::shared_ptr<DictionaryService>> services;
-        std::map<unsigned short, UserDictionarySet *> sets;
+        explicit ThreadState(DictionaryManager *manager);
         ~ThreadState();
+
+        std::multimap<unsigned short, boost::shared_ptr<DictionaryService>> services;
+        std::map<unsigned short, std::unique_ptr<UserDictionarySet>> sets;
+        // The manager that made the state, while it lives: a thread may end after it went.
+        DictionaryManager *manager;
+        std::weak_ptr<const void> managerLives;
     };
 
     DictionaryManager();
     DictionaryManager(const DictionaryManager &) = delete;
     DictionaryManager &operator=(const DictionaryManager &) = delete;
 
-    void Init();
     ThreadState &State();
     // Forgets a dictionary in the opened list; true when it was there.
     bool ForgetOpened(IDictionary *dictionary);
     IDictionary *CreateNamed(const FileURL &base, const LM_UniString &name, unsigned short language,
                              bool privateLists);
 
-    boost::thread_specific_ptr<ThreadState> *threadState = nullptr;
+    // Expires when the manager goes (ThreadState::managerLives).
+    std::shared_ptr<const void> lives;
+    // Each thread's state, which goes when the thread ends, or, for the thread that deletes the
+    // manager, with the manager.
+    boost::thread_specific_ptr<ThreadState> threadState;
     std::mutex openedLock; // guards opened
+    // The dictionaries opened from files, which their threads' sets own.
     std::vector<IDictionary *> opened;
     FileURL folder;
     std::vector<std::string> names;

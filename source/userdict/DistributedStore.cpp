@@ -3,22 +3,26 @@
 #include "LM_exception.h"
 #include "UserDictionaryService.h"
 #include "core/ErrorCodes.h"
+#include "userdict/DropFailure.h"
 #include "userdict/IStitch.h"
 #include "userdict/SharedDictionaryChange.h"
 #include "userdict/SharedMutex.h"
 #include "userdict/StitchBackstore.h"
 #include "userdict/SuspendedNotifications.h"
+#include "userdict/UndoUnlessDone.h"
 #include "userdict/UserDictionaryErrors.h"
 
 namespace quorlex {
 
 DistributedStore::DistributedStore(std::vector<UserDictionaryService *> *listeners_,
-                                   Backstore *below_, unsigned short language, unsigned kind_,
-                                   bool readOnly)
-    : Backstore(below_->GetFileURL(), language, readOnly), listeners(listeners_), below(below_),
-      stitch(dynamic_cast<StitchBackstore *>(below_)), kind(kind_) {}
+                                   std::unique_ptr<Backstore> &&below_, unsigned short language,
+                                   unsigned kind_, bool readOnly)
+    : Backstore(below_->GetFileURL(), language, readOnly), listeners(listeners_), kind(kind_) {
+    stitch = dynamic_cast<StitchBackstore *>(below_.get());
+    below = std::move(below_);
+}
 
-DistributedStore::~DistributedStore() { delete below; }
+DistributedStore::~DistributedStore() = default;
 
 template <class Tell> void DistributedStore::TellListeners(Tell tell) {
     if (!listeners)
@@ -48,14 +52,11 @@ bool DistributedStore::FollowOwnChange(uint64_t before) {
     copiesKnown = true;
     if (inStep)
         return true;
-    try {
-        ReloadCopies();
+    if (DropFailure([&] { ReloadCopies(); }))
         return false;
-    } catch (...) {
-        // The copies then take the own change alone, and the next change rebuilds them.
-        copiesKnown = false;
-        return true;
-    }
+    // The copies then take the own change alone, and the next change rebuilds them.
+    copiesKnown = false;
+    return true;
 }
 
 LM_UniString DistributedStore::First() { return below->First(); }
@@ -64,67 +65,50 @@ bool DistributedStore::AtEnd() { return below->AtEnd(); }
 
 LM_UniString DistributedStore::Next() { return below->Next(); }
 
-unsigned DistributedStore::AddWord(const LM_UniString &word) {
-    if (IsNotifying()) {
-        const uint64_t before = LastChange();
-        below->AddWord(word);
-        if (!FollowOwnChange(before))
-            return 0;
-    }
-    TellListeners([&](UserDictionaryService *copy) { copy->AddWord(word, kind); });
+template <class Write> bool DistributedStore::WriteOwn(Write write) {
+    const uint64_t before = LastChange();
+    write();
+    return FollowOwnChange(before);
+}
+
+template <class Write, class Tell> unsigned DistributedStore::ChangeWord(Write write, Tell tell) {
+    if (!IsNotifying() || WriteOwn(write))
+        TellListeners(tell);
     return 0;
+}
+
+unsigned DistributedStore::AddWord(const LM_UniString &word) {
+    return ChangeWord([&] { below->AddWord(word); },
+                      [&](UserDictionaryService *copy) { copy->AddWord(word, kind); });
 }
 
 unsigned DistributedStore::RemoveWord(const LM_UniString &word) {
-    if (IsNotifying()) {
-        const uint64_t before = LastChange();
-        below->RemoveWord(word);
-        if (!FollowOwnChange(before))
-            return 0;
-    }
-    TellListeners([&](UserDictionaryService *copy) { copy->RemoveWord(word, kind); });
-    return 0;
+    return ChangeWord([&] { below->RemoveWord(word); },
+                      [&](UserDictionaryService *copy) { copy->RemoveWord(word, kind); });
 }
 
 unsigned DistributedStore::Clear() {
-    if (IsNotifying()) {
-        const uint64_t before = LastChange();
-        below->Clear();
-        if (!FollowOwnChange(before))
-            return 0;
-    }
-    TellListeners([&](UserDictionaryService *copy) { copy->Clear(kind); });
-    return 0;
+    return ChangeWord([&] { below->Clear(); },
+                      [&](UserDictionaryService *copy) { copy->Clear(kind); });
 }
 
 unsigned DistributedStore::AddWordPair(const LM_UniString &misspelling,
                                        const LM_UniString &correction) {
-    if (IsNotifying()) {
-        const uint64_t before = LastChange();
-        below->AddWordPair(misspelling, correction);
-        if (!FollowOwnChange(before))
-            return 0;
-    }
-    TellListeners([&](UserDictionaryService *copy) { copy->AddWordPair(misspelling, correction); });
-    return 0;
+    return ChangeWord(
+        [&] { below->AddWordPair(misspelling, correction); },
+        [&](UserDictionaryService *copy) { copy->AddWordPair(misspelling, correction); });
 }
 
 unsigned DistributedStore::AddWords(const std::set<LM_UniString> &words) {
-    const uint64_t before = LastChange();
-    below->AddWords(words);
-    if (!FollowOwnChange(before))
-        return 0;
-    TellListeners([&](UserDictionaryService *copy) { copy->AddWordList(words, kind); });
+    if (WriteOwn([&] { below->AddWords(words); }))
+        TellListeners([&](UserDictionaryService *copy) { copy->AddWordList(words, kind); });
     return 0;
 }
 
 unsigned DistributedStore::AddWordsAndGetWords(const std::vector<LM_UniString> &words,
                                                std::set<LM_UniString> &out) {
-    const uint64_t before = LastChange();
-    below->AddWordsAndGetWords(words, out);
-    if (!FollowOwnChange(before))
-        return 0;
-    TellListeners([&](UserDictionaryService *copy) { copy->AddWords(words, kind); });
+    if (WriteOwn([&] { below->AddWordsAndGetWords(words, out); }))
+        TellListeners([&](UserDictionaryService *copy) { copy->AddWords(words, kind); });
     return 0;
 }
 
@@ -178,18 +162,15 @@ void DistributedStore::ReplayChange(const SharedDictionaryChange &change, uint64
         return;
     }
     SuspendedNotifications suspended(this);
-    try {
-        if (add)
-            AddWord(change.word);
-        else if (remove)
-            RemoveWord(change.word);
-        else
-            Clear();
-    } catch (...) {
-        // Some copies may lack the change: the next numbered change rebuilds them.
-        copiesKnown = false;
-        throw;
-    }
+    // When a copy fails, some may lack the change: the next numbered change rebuilds them.
+    UndoUnlessDone forgetCopies([this] { copiesKnown = false; });
+    if (add)
+        AddWord(change.word);
+    else if (remove)
+        RemoveWord(change.word);
+    else
+        Clear();
+    forgetCopies.Done();
 }
 
 } // namespace quorlex

@@ -19,6 +19,7 @@
 #include "stores/Backstore.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace quorlex {
@@ -33,10 +34,11 @@ constexpr unsigned kExcludedWordList = 1;
 
 class DistributedStore : public Backstore {
 public:
-    // listeners is the dictionary's vector of attached copies (not owned; may be null); below
-    // is owned.
-    DistributedStore(std::vector<UserDictionaryService *> *listeners, Backstore *below,
-                     unsigned short language, unsigned kind, bool readOnly);
+    // listeners is the dictionary's vector of attached copies (not owned; may be null). The
+    // store takes below once made; the caller keeps it when construction fails.
+    DistributedStore(std::vector<UserDictionaryService *> *listeners,
+                     std::unique_ptr<Backstore> &&below, unsigned short language, unsigned kind,
+                     bool readOnly);
     ~DistributedStore() override;
 
     LM_UniString First() override;
@@ -61,11 +63,17 @@ public:
     // handed every word. A failed read leaves the copies as they are and throws.
     void ReloadCopies();
 
-    Backstore *GetStoreBelow() const { return below; }
+    Backstore *GetStoreBelow() const { return below.get(); }
     unsigned GetKind() const { return kind; }
 
 private:
     template <class Tell> void TellListeners(Tell tell);
+    // Writes an own change below; false when following it rebuilt the copies, which then need
+    // no telling.
+    template <class Write> bool WriteOwn(Write write);
+    // A change of one word: an own change is written first (WriteOwn); a replayed one (the
+    // notify switch off) reaches the copies alone.
+    template <class Write, class Tell> unsigned ChangeWord(Write write, Tell tell);
     // After an own change of a shared file (the stitch store's number was before): takes its
     // number, and rebuilds the copies when changes of other processes came between; false
     // when it did.
@@ -73,8 +81,8 @@ private:
     uint64_t LastChange() const;
 
     std::vector<UserDictionaryService *> *listeners;
-    Backstore *below;
-    StitchBackstore *stitch; // below, when the file is shared
+    std::unique_ptr<Backstore> below;
+    StitchBackstore *stitch = nullptr; // below, when the file is shared
     unsigned kind;
     // The change number up to which the copies hold the file's changes, once known.
     uint64_t copiesChange = 0;

@@ -2,30 +2,27 @@
 
 #include "userdict/CustomWordList.h"
 #include "userdict/DistributedStore.h"
+#include "userdict/DropFailure.h"
 #include "userdict/ReplayQueue.h"
 #include "userdict/SharedDictionaryCenter.h"
 #include "userdict/SharingSeams.h"
 #include "userdict/StitchBackstore.h"
 #include "userdict/StitchNotificationHandler.h"
 #include "userdict/SuspendedNotifications.h"
+#include "userdict/UndoUnlessDone.h"
 #include "userdict/UnicodeBackstore.h"
 #include "userdict/WordListFile.h"
 
 #include "LanguageLocaleTable.h"
 
 #include <algorithm>
-#include <atomic>
 #include <exception>
 
 namespace quorlex {
 
 namespace {
 
-std::once_flag g_hubOnce;
-std::atomic<IStitch *> g_hub{nullptr};
-std::atomic<bool> g_hubDeleted{false};
-// The retired hub stays reachable: a thread may still be inside one of its calls.
-std::atomic<IStitch *> g_retiredHub{nullptr};
+ProcessSingleton<IStitch> g_hub;
 
 // The calling thread's queue. The flag, which needs no destruction, tells once the queue is
 // gone while the thread ends (its remaining stores go unowned then).
@@ -44,96 +41,56 @@ std::shared_ptr<ReplayQueue> CallingThreadQueue(bool make) {
     return t_queue.queue;
 }
 
-Backstore *MakeSharedStack(std::vector<UserDictionaryService *> *listeners, const FileURL &file,
-                           unsigned short language, unsigned kind, bool readOnly) {
+std::unique_ptr<Backstore> MakeSharedStack(std::vector<UserDictionaryService *> *listeners,
+                                           const FileURL &file, unsigned short language,
+                                           unsigned kind, bool readOnly) {
     // A read-only list creates no file, so the read-only switch also reaches the file's store;
     // and it sits on the top, so that the word list refuses edits instead of passing them to
     // the copies alone.
-    Backstore *bottom = new UnicodeBackstore(file, language, readOnly);
-    Backstore *middle = nullptr;
-    try {
-        middle = new StitchBackstore(file, bottom, readOnly);
-    } catch (...) {
-        delete bottom;
-        throw;
-    }
-    try {
-        return new DistributedStore(listeners, middle, language, kind, readOnly);
-    } catch (...) {
-        delete middle;
-        throw;
-    }
+    std::unique_ptr<Backstore> bottom =
+        std::make_unique<UnicodeBackstore>(file, language, readOnly);
+    std::unique_ptr<Backstore> middle =
+        std::make_unique<StitchBackstore>(file, std::move(bottom), readOnly);
+    return std::make_unique<DistributedStore>(listeners, std::move(middle), language, kind,
+                                              readOnly);
 }
 
 } // namespace
 
-IStitch *IStitch::GetInstance() {
-    if (g_hubDeleted.load(std::memory_order_acquire))
-        return nullptr;
-    std::call_once(g_hubOnce, [] {
-        if (!g_hubDeleted.load(std::memory_order_acquire))
-            g_hub.store(CreateInstance(), std::memory_order_release);
-    });
-    return g_hubDeleted.load(std::memory_order_acquire) ? nullptr
-                                                        : g_hub.load(std::memory_order_acquire);
-}
+IStitch *IStitch::GetInstance() { return g_hub.Get(); }
 
-IStitch *IStitch::CreateInstance() {
-    IStitch *hub = new IStitch();
-    hub->InstallNotificationHandler();
-    return hub;
-}
+void IStitch::Terminate() { g_hub.Terminate(); }
 
-void IStitch::DeleteInstance() {
-    if (g_hubDeleted.exchange(true, std::memory_order_acq_rel))
-        return;
-    // A hub still being made by another thread is finished before it is retired.
-    std::call_once(g_hubOnce, [] {});
-    IStitch *hub = g_hub.exchange(nullptr, std::memory_order_acq_rel);
-    if (!hub)
-        return;
-    // Waits for a pump that is handing a change to the hub.
-    CurrentSharingSeams().stopReceiving(hub);
-    hub->Retire();
-    g_retiredHub.store(hub, std::memory_order_release);
-}
+void IStitch::Reset() { g_hub.Reset(); }
 
-IStitch::IStitch() = default;
-
-IStitch::~IStitch() = default;
-
-void IStitch::InstallNotificationHandler() {
-    if (!handler)
-        handler.reset(new StitchNotificationHandler(this));
+IStitch::IStitch() : handler(std::make_unique<StitchNotificationHandler>(this)) {
     CurrentSharingSeams().startReceiving(this);
+}
+
+IStitch::~IStitch() {
+    // Waits for a pump that is handing a change to the hub; none reaches it afterwards. Were
+    // this to throw, the process would end (a destructor lets nothing out) rather than leave
+    // the center a handler of a deleted hub.
+    CurrentSharingSeams().stopReceiving(this);
+    std::lock_guard<std::mutex> guard(processMapLock);
+    for (auto &path : processMap)
+        for (Registration &registration : path.second)
+            if (registration.owner)
+                registration.owner->Clear();
 }
 
 NotificationHandler *IStitch::GetNotificationHandler() const { return handler.get(); }
 
-void IStitch::Retire() {
-    {
-        std::lock_guard<std::mutex> guard(processMapLock);
-        for (auto &path : processMap)
-            for (Registration &registration : path.second)
-                if (registration.owner)
-                    registration.owner->Clear();
-        processMap.clear();
-        retired = true;
-    }
-    std::lock_guard<std::mutex> guard(attachMapLock);
-    attachMap.clear();
-}
-
-Backstore *IStitch::CreateAddedWordsStore(std::vector<UserDictionaryService *> *listeners,
-                                          const FileURL &folder, unsigned short language,
-                                          bool readOnly) {
+std::unique_ptr<Backstore>
+IStitch::CreateAddedWordsStore(std::vector<UserDictionaryService *> *listeners,
+                               const FileURL &folder, unsigned short language, bool readOnly) {
     return MakeSharedStack(listeners, FileURL(folder, kAddedWordsFileName), language,
                            kAddedWordList, readOnly);
 }
 
-Backstore *IStitch::CreateExcludedWordsStore(std::vector<UserDictionaryService *> *listeners,
-                                             const FileURL &folder, unsigned short language,
-                                             bool readOnly) {
+std::unique_ptr<Backstore>
+IStitch::CreateExcludedWordsStore(std::vector<UserDictionaryService *> *listeners,
+                                  const FileURL &folder, unsigned short language, bool readOnly) {
     const char *name =
         language == kLanguageNeutral ? kExcludedWordsFileName : kExceptionsWordsFileName;
     return MakeSharedStack(listeners, FileURL(folder, name), language, kExcludedWordList, readOnly);
@@ -144,8 +101,6 @@ void IStitch::RegisterStore(const FileURL &file, Backstore *store) {
         return;
     std::shared_ptr<ReplayQueue> owner = CallingThreadQueue(true);
     std::lock_guard<std::mutex> guard(processMapLock);
-    if (retired)
-        return;
     processMap[file.GetPath()].push_back(Registration{store, owner});
 }
 
@@ -171,7 +126,13 @@ void IStitch::AttachWordList(Backstore *store, CustomWordList *list) {
         std::lock_guard<std::mutex> guard(attachMapLock);
         attachMap.emplace(store, list);
     }
+    // A list whose store cannot be registered is not made: the hub forgets it again.
+    UndoUnlessDone forget([this, store] {
+        std::lock_guard<std::mutex> guard(attachMapLock);
+        attachMap.erase(store);
+    });
     RegisterStore(store->GetFileURL(), store);
+    forget.Done();
 }
 
 void IStitch::DetachWordList(Backstore *store) {
@@ -261,6 +222,13 @@ int IStitch::ReplayPending(bool rethrow) {
     queue->Take(replays, rebuildAll);
     std::exception_ptr failure;
     int run = 0;
+    auto keepFirst = [&failure](const LM_exception &) {
+        if (!failure)
+            failure = std::current_exception();
+    };
+    // Running out of memory leaves at once; the thread's stores are rebuilt at its next pump
+    // then, so that the replays it took are not lost.
+    UndoUnlessDone rebuildLater([&queue] { queue->AddRebuildOfAll(); });
     if (rebuildAll) {
         std::vector<Backstore *> own;
         {
@@ -270,37 +238,32 @@ int IStitch::ReplayPending(bool rethrow) {
                     if (registration.owner == queue)
                         own.push_back(registration.store);
         }
-        for (Backstore *store : own) {
-            try {
-                Rebuild(store);
+        for (Backstore *store : own)
+            if (DropFailure([&] { Rebuild(store); }, keepFirst))
                 ++run;
-            } catch (...) {
-                if (!failure)
-                    failure = std::current_exception();
-            }
-        }
     }
     for (const PendingReplay &replay : replays) {
         // Only this thread removes its stores, so one that is registered now stays while it
         // is replayed.
         if (!IsRegisteredTo(replay.store, queue))
             continue;
-        try {
-            Replay(replay.store, SharedDictionaryChange(replay.action, replay.Word()),
-                   replay.number);
+        if (DropFailure(
+                [&] {
+                    Replay(replay.store, SharedDictionaryChange(replay.action, replay.Word()),
+                           replay.number);
+                },
+                keepFirst))
             ++run;
-        } catch (...) {
-            if (!failure)
-                failure = std::current_exception();
-        }
     }
+    rebuildLater.Done();
     if (failure && rethrow)
         std::rethrow_exception(failure);
     return run;
 }
 
 void IStitch::CatchUp() {
-    SharedDictionaryCenter::Get().Pump();
+    if (SharedDictionaryCenter *center = SharedDictionaryCenter::GetInstance())
+        center->Pump();
     ReplayPending(false);
 }
 
@@ -311,10 +274,11 @@ void IStitch::OnStitchNotification(const SharedDictionaryChange &change, const F
 }
 
 int IStitch::GetWaitDescriptor() {
+    SharedDictionaryCenter *center = SharedDictionaryCenter::GetInstance();
     std::shared_ptr<ReplayQueue> queue = CallingThreadQueue(true);
-    if (!queue)
+    if (!center || !queue)
         return -1;
-    return queue->GetWaitDescriptor(SharedDictionaryCenter::Get().GetWaitDescriptor());
+    return queue->GetWaitDescriptor(center->GetWaitDescriptor());
 }
 
 std::vector<Backstore *> IStitch::GetRegisteredStores(const FileURL &file) {

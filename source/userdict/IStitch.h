@@ -10,17 +10,20 @@
 // owning thread (ReplayQueue.h), which replays it on its store and engine-side copies when it
 // pumps itself (SharedDictionaryPump.h). No replay ever touches another thread's store.
 //
-// The hub is made on first use and retired once, at library termination: it stops receiving,
-// drops every registration and queued replay, and from then on GetInstance answers null and
-// callers do nothing; the object itself stays, so a thread that is still inside a hub call
-// finishes on a live object.
+// The hub is made on first use and deleted once, at the library's termination (after the
+// dictionary manager): it stops receiving, which waits for a pump that is handing it a change,
+// and drops every registration and queued replay; from then on GetInstance answers null and
+// callers do nothing.
 //
-// Concurrency: every operation may run on any thread. The process-map lock guards the stores by
-// path, the attach-map lock the word list of each store; the process-map lock is always taken
-// first, attaching or detaching takes the two one after the other, never both, and neither is
-// held while a store is replayed, a file is locked, or a copy is called.
+// Concurrency: every operation may run on any thread, but not while the hub is deleted: the
+// library's termination runs only when no other thread is left. The process-map lock guards
+// the stores by path, the attach-map lock the word list of each store; the process-map lock is
+// always taken first, attaching or detaching takes the two one after the other, never both, and
+// neither is held while a store is replayed, a file is locked, or a copy is called.
 
 #include "FileURL.h"
+#include "core/ProcessSingleton.h"
+#include "stores/Backstore.h"
 #include "userdict/SharedDictionaryChange.h"
 
 #include <cstdint>
@@ -32,7 +35,6 @@
 
 namespace quorlex {
 
-class Backstore;
 class CustomWordList;
 class NotificationHandler;
 class ReplayQueue;
@@ -40,27 +42,30 @@ class UserDictionaryService;
 
 class IStitch {
 public:
-    // The hub, made on first use; null once DeleteInstance ran.
+    // The hub, made on first use, which receives other processes' changes from then on; null
+    // once Terminate ran.
     static IStitch *GetInstance();
-    // A new hub that receives other processes' changes.
-    static IStitch *CreateInstance();
-    // Stops receiving and retires the hub for good.
-    static void DeleteInstance();
+    // Deletes the hub for good (DictionaryManager::Terminate).
+    static void Terminate();
+    // Deletes the hub; the next GetInstance makes a new one.
+    static void Reset();
 
-    virtual ~IStitch();
+    // Stops receiving, then drops every registration and queued replay.
+    ~IStitch();
 
-    void InstallNotificationHandler();
+    // The hub's observer of other processes' changes (SharingSeams.h).
     NotificationHandler *GetNotificationHandler() const;
 
-    // A shared stack over folder + "added.txt" (kind 0), or over folder + "excluded.txt" for
-    // language 1 and folder + "exceptions.txt" for every other language (kind 1): a
-    // DistributedStore over a StitchBackstore over a UnicodeBackstore, owned by the caller.
-    // A read-only stack refuses every edit through its word list (-400).
-    Backstore *CreateAddedWordsStore(std::vector<UserDictionaryService *> *listeners,
-                                     const FileURL &folder, unsigned short language, bool readOnly);
-    Backstore *CreateExcludedWordsStore(std::vector<UserDictionaryService *> *listeners,
-                                        const FileURL &folder, unsigned short language,
-                                        bool readOnly);
+    // A shared stack over folder + "added.txt" (kAddedWordList), or over folder + "excluded.txt"
+    // for kLanguageNeutral and folder + "exceptions.txt" for every other language
+    // (kExcludedWordList): a DistributedStore over a StitchBackstore over a UnicodeBackstore. A
+    // read-only stack refuses every edit through its word list (-400).
+    std::unique_ptr<Backstore>
+    CreateAddedWordsStore(std::vector<UserDictionaryService *> *listeners, const FileURL &folder,
+                          unsigned short language, bool readOnly);
+    std::unique_ptr<Backstore>
+    CreateExcludedWordsStore(std::vector<UserDictionaryService *> *listeners, const FileURL &folder,
+                             unsigned short language, bool readOnly);
 
     // Adds the store to the path's stores, owned by the calling thread (a store without a file
     // is not registered).
@@ -81,7 +86,8 @@ public:
     void QueueRebuildOfAll();
     // Replays, on the calling thread's stores, what waits for them, in order; returns the
     // replays run. A failing replay is dropped, or with rethrow its exception is thrown once
-    // the others ran.
+    // the others ran. Running out of memory is not dropped: LM_exception(-2) leaves at once,
+    // and every store of the thread is rebuilt at its next pump.
     int ReplayPending(bool rethrow = false);
     // Takes what waits in the mailbox and replays what waits for the calling thread: a store
     // that wrote a change while other processes' changes were on their way catches up so.
@@ -99,6 +105,9 @@ public:
     CustomWordList *FindWordList(Backstore *store);
 
 private:
+    friend class ProcessSingleton<IStitch>;
+
+    // Starts receiving.
     IStitch();
     IStitch(const IStitch &) = delete;
     IStitch &operator=(const IStitch &) = delete;
@@ -107,18 +116,15 @@ private:
         Backstore *store;
         std::shared_ptr<ReplayQueue> owner; // the owning thread's queue; null during its end
     };
-
-    // Drops every registration and queued replay, and refuses new ones.
-    void Retire();
     // Whether the store is still registered to the queue.
     bool IsRegisteredTo(Backstore *store, const std::shared_ptr<ReplayQueue> &queue);
     void MarkStale(Backstore *store);
     void Replay(Backstore *store, const SharedDictionaryChange &change, uint64_t number);
     void Rebuild(Backstore *store);
 
-    std::mutex processMapLock; // guards processMap and retired
+    // The stores and lists are their owners' (the word lists), which unregister them as they go.
+    std::mutex processMapLock; // guards processMap
     std::map<std::string, std::vector<Registration>> processMap;
-    bool retired = false;
     std::mutex attachMapLock; // guards attachMap
     std::map<Backstore *, CustomWordList *> attachMap;
     std::unique_ptr<NotificationHandler> handler;

@@ -87,7 +87,8 @@ public:
             for (std::string d = dictionaries.First(true); !dictionaries.AtEnd();
                  d = dictionaries.Next())
                 ImportDictionaryFolder(d);
-        } catch (...) {
+        } catch (const LM_exception &) {
+            // What was imported before the failure stays recorded.
             SaveRecord();
             throw;
         }

@@ -27,10 +27,11 @@ namespace quorlex {
 // The statuses of an import; a later failure overwrites an earlier one. The codes -450, -457
 // and -458 are the linguistic manager's.
 constexpr short kMigrationDone = 0;
-constexpr short kMigrationUnknownLanguage = kErrorNotAvailable; // a language folder names no language
-constexpr short kMigrationFolderNotMade = -450;   // the user-dictionary folder cannot be made
-constexpr short kMigrationNothingFound = -451;    // no file to import, or no legacy tree
-constexpr short kMigrationNoDataFolder = -452;    // the Meridian data folder is missing
+// A language folder names no language.
+constexpr short kMigrationUnknownLanguage = kErrorNotAvailable;
+constexpr short kMigrationFolderNotMade = -450; // the user-dictionary folder cannot be made
+constexpr short kMigrationNothingFound = -451;  // no file to import, or no legacy tree
+constexpr short kMigrationNoDataFolder = -452;  // the Meridian data folder is missing
 constexpr short kMigrationNoPhoneticData = kLegacyClamNoPhoneticData; // -454
 constexpr short kMigrationNoPageCache = kLegacyClamNoPageCache;       // -455
 constexpr short kMigrationClamNotOpened = kLegacyClamNotOpened;       // -456

@@ -17,11 +17,12 @@ public:
     virtual ~NotificationHandler();
 
     // Another process changed the file; number is the file's change number of the change (0
-    // when the sender gave none). An exception is dropped by the center.
+    // when the sender gave none). An LM_exception is dropped by the center, unless it is
+    // running out of memory.
     virtual void Handle(const SharedDictionaryChange &change, const FileURL &file,
                         uint64_t number) = 0;
     // Announcements to this process were lost on the way: every shared file must be read
-    // again. An exception is dropped by the center.
+    // again. An LM_exception is dropped by the center, unless it is running out of memory.
     virtual void HandleLostChanges() = 0;
 };
 

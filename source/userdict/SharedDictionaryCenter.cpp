@@ -4,6 +4,7 @@
 #include "core/ErrorCodes.h"
 #include "platform/PrivateRuntimeFolder.h"
 #include "platform/SocketChangeTransport.h"
+#include "userdict/DropFailure.h"
 #include "userdict/NotificationHandler.h"
 #include "userdict/SharedDictionaryNotification.h"
 #include "userdict/SharingErrors.h"
@@ -21,6 +22,8 @@ constexpr int kMaxNotificationsPerPump = 4096;
 
 [[noreturn]] void NoCenter() { throw LM_exception(kErrorInternal, kMessageNoNotificationCenter); }
 
+ProcessSingleton<SharedDictionaryCenter> g_center;
+
 int CurrentPid() { return static_cast<int>(::getpid()); }
 
 // Whether the notification came from this very process: its key, and (when the kernel told)
@@ -34,12 +37,18 @@ bool IsOwn(const SharedDictionaryNotification &n, const platform::TransportMessa
 
 } // namespace
 
-SharedDictionaryCenter &SharedDictionaryCenter::Get() {
-    // Never destroyed: stores and the hub may still post or remove their observer while the
-    // process ends.
-    static SharedDictionaryCenter *center = new SharedDictionaryCenter();
+SharedDictionaryCenter *SharedDictionaryCenter::GetInstance() { return g_center.Get(); }
+
+SharedDictionaryCenter &SharedDictionaryCenter::Instance() {
+    SharedDictionaryCenter *center = g_center.Get();
+    if (!center)
+        NoCenter();
     return *center;
 }
+
+void SharedDictionaryCenter::Terminate() { g_center.Terminate(); }
+
+void SharedDictionaryCenter::Reset() { g_center.Reset(); }
 
 SharedDictionaryCenter::SharedDictionaryCenter() = default;
 
@@ -127,13 +136,9 @@ int SharedDictionaryCenter::Pump() {
             continue;
         const SharedDictionaryChange change(n.action, n.word);
         const FileURL file(n.dict);
-        for (NotificationHandler *handler : observers) {
-            try {
-                handler->Handle(change, file, n.change);
-            } catch (...) {
-                // One failing replay must not keep the others from theirs.
-            }
-        }
+        // One failing observer must not keep the others from their call.
+        for (NotificationHandler *handler : observers)
+            DropFailure([&] { handler->Handle(change, file, n.change); });
         ++handled;
     }
     bool remade = false;
@@ -144,12 +149,8 @@ int SharedDictionaryCenter::Pump() {
     // The loss is looked at only once the mailbox is empty, so the notifications that did
     // arrive are handled before everything is read again.
     if (remade || (drained && current->TakeLostMessages())) {
-        for (NotificationHandler *handler : observers) {
-            try {
-                handler->HandleLostChanges();
-            } catch (...) {
-            }
-        }
+        for (NotificationHandler *handler : observers)
+            DropFailure([&] { handler->HandleLostChanges(); });
         ++handled;
     }
     return handled;
@@ -157,15 +158,17 @@ int SharedDictionaryCenter::Pump() {
 
 void PostSharedDictionaryChange(const FileURL &file, const SharedDictionaryChange &change,
                                 uint64_t number) {
-    SharedDictionaryCenter::Get().Post(file, change, number);
+    SharedDictionaryCenter::Instance().Post(file, change, number);
 }
 
 void AddSharedDictionaryObserver(NotificationHandler *handler) {
-    SharedDictionaryCenter::Get().AddObserver(handler);
+    if (SharedDictionaryCenter *center = SharedDictionaryCenter::GetInstance())
+        center->AddObserver(handler);
 }
 
 void RemoveSharedDictionaryObserver(NotificationHandler *handler) {
-    SharedDictionaryCenter::Get().RemoveObserver(handler);
+    if (SharedDictionaryCenter *center = SharedDictionaryCenter::GetInstance())
+        center->RemoveObserver(handler);
 }
 
 } // namespace quorlex

@@ -12,12 +12,16 @@
 // runtime folder changed, or one whose mailbox was removed by someone else makes a new one
 // (and, for the last, reports the loss of what the old one missed).
 //
+// The center is made on first use and deleted at the library's termination, after the hub
+// (DictionaryManager::Terminate), which closes this process's mailbox.
+//
 // Concurrency: every operation may run on any thread. Posting never waits for a pump. One
 // pump runs at a time (a pump that finds another running returns at once), and it holds the
 // observer list while it hands notifications on, so RemoveObserver waits for a running pump
 // and no handler is called after its removal. A handler must not add or remove observers.
 
 #include "FileURL.h"
+#include "core/ProcessSingleton.h"
 #include "userdict/SharedDictionaryChange.h"
 
 #include <cstdint>
@@ -36,8 +40,14 @@ class NotificationHandler;
 
 class SharedDictionaryCenter {
 public:
-    // The process's center; it is never destroyed.
-    static SharedDictionaryCenter &Get();
+    // The process's center, made on first use; null once Terminate ran.
+    static SharedDictionaryCenter *GetInstance();
+    // The center; LM_exception (-1, "Cannot get notification center") once Terminate ran.
+    static SharedDictionaryCenter &Instance();
+    // Deletes the center for good.
+    static void Terminate();
+    // Deletes the center; the next GetInstance makes a new one.
+    static void Reset();
 
     // Announces the change of the file with its change number (0: none). No other process
     // listening is a success; LM_exception (-1, "Cannot get notification center") when the
@@ -60,6 +70,8 @@ public:
     void UseTransport(std::shared_ptr<platform::ChangeTransport> transport);
 
 private:
+    friend class ProcessSingleton<SharedDictionaryCenter>;
+
     SharedDictionaryCenter();
 
     // The transport, made when missing; with receive, one that has a mailbox. Null when none
@@ -78,7 +90,8 @@ private:
     std::vector<NotificationHandler *> observers;
 };
 
-// The operations by which the shared stores reach the center.
+// The operations by which the shared stores reach the center. Once it is gone, posting throws as
+// Instance does, and adding or removing an observer does nothing.
 void PostSharedDictionaryChange(const FileURL &file, const SharedDictionaryChange &change,
                                 uint64_t number = 0);
 void AddSharedDictionaryObserver(NotificationHandler *handler);

@@ -44,8 +44,9 @@ constexpr unsigned kRequiredFields =
     kFieldName | kFieldPid | kFieldAction | kFieldWord | kFieldDict;
 
 constexpr size_t kMaxFieldValue = 0xFFFF;
-// A change number in decimal has at most 20 digits.
+// A change number in decimal has at most 20 digits, a process number at most 10.
 constexpr size_t kMaxChangeDigits = 20;
+constexpr size_t kMaxPidDigits = 10;
 
 void PutField(std::string &out, const char *key, const std::string &value) {
     const size_t keyLength = std::strlen(key);
@@ -146,6 +147,13 @@ bool DecodeSharedDictionaryNotification(const std::string &bytes,
             return false;
         unsigned bit = 0;
         const char *text = reinterpret_cast<const char *>(value);
+        // A text field below the limit and without NUL.
+        auto takeText = [&](std::string &field) {
+            if (!IsText(value, valueLength, kNotificationTextLimit))
+                return false;
+            field.assign(text, valueLength);
+            return true;
+        };
         if (KeyIs(key, keyLength, kKeyName)) {
             bit = kFieldName;
             n.name.assign(text, valueLength);
@@ -155,14 +163,13 @@ bool DecodeSharedDictionaryNotification(const std::string &bytes,
         } else if (KeyIs(key, keyLength, kKeyPid)) {
             bit = kFieldPid;
             uint64_t pid;
-            if (!ParseDecimal(value, valueLength, 10, pid) || pid > INT32_MAX)
+            if (!ParseDecimal(value, valueLength, kMaxPidDigits, pid) || pid > INT32_MAX)
                 return false;
             n.pid.assign(text, valueLength);
         } else if (KeyIs(key, keyLength, kKeyAction)) {
             bit = kFieldAction;
-            if (!IsText(value, valueLength, kNotificationTextLimit))
+            if (!takeText(n.action))
                 return false;
-            n.action.assign(text, valueLength);
         } else if (KeyIs(key, keyLength, kKeyWord)) {
             bit = kFieldWord;
             if (valueLength % 2 != 0 || valueLength / 2 >= kNotificationTextLimit)
@@ -178,14 +185,12 @@ bool DecodeSharedDictionaryNotification(const std::string &bytes,
             n.word = LM_UniString(units.data(), valueLength / 2);
         } else if (KeyIs(key, keyLength, kKeyDict)) {
             bit = kFieldDict;
-            if (!IsText(value, valueLength, kNotificationTextLimit))
+            if (!takeText(n.dict))
                 return false;
-            n.dict.assign(text, valueLength);
         } else if (KeyIs(key, keyLength, kKeyPeer)) {
             bit = kFieldPeer;
-            if (!IsText(value, valueLength, kNotificationTextLimit))
+            if (!takeText(n.peer))
                 return false;
-            n.peer.assign(text, valueLength);
         } else if (KeyIs(key, keyLength, kKeyChange)) {
             bit = kFieldChange;
             if (!ParseDecimal(value, valueLength, kMaxChangeDigits, n.change))

@@ -2,6 +2,7 @@
 
 #include "LM_exception.h"
 #include "core/ErrorCodes.h"
+#include "userdict/DropFailure.h"
 #include "userdict/SharedDictionaryChange.h"
 #include "userdict/SharingSeams.h"
 #include "userdict/UnicodeBackstore.h"
@@ -10,10 +11,13 @@
 
 namespace quorlex {
 
-StitchBackstore::StitchBackstore(const FileURL &file, Backstore *below_, bool readOnly)
-    : Backstore(file, below_->GetLanguage(), readOnly), below(below_) {}
+StitchBackstore::StitchBackstore(const FileURL &file, std::unique_ptr<Backstore> &&below_,
+                                 bool readOnly)
+    : Backstore(file, below_->GetLanguage(), readOnly) {
+    below = std::move(below_);
+}
 
-StitchBackstore::~StitchBackstore() { delete below; }
+StitchBackstore::~StitchBackstore() = default;
 
 void StitchBackstore::Change(const char *action, const LM_UniString &word,
                              const std::function<void()> &write) {
@@ -68,14 +72,12 @@ unsigned StitchBackstore::RemoveWord(const LM_UniString &word) {
 unsigned StitchBackstore::Clear() {
     if (Skips())
         return 0;
-    try {
-        Change(kChangeClear, LM_UniString(), [&] { below->Clear(); });
-    } catch (const LM_exception &e) {
-        // The list must not report an emptied file that was not written.
-        if (e.ErrorCode() == kErrorIO)
-            throw;
-    } catch (...) {
-    }
+    DropFailure([&] { Change(kChangeClear, LM_UniString(), [&] { below->Clear(); }); },
+                [](const LM_exception &e) {
+                    // The list must not report an emptied file that was not written.
+                    if (e.ErrorCode() == kErrorIO)
+                        throw;
+                });
     return 0;
 }
 
@@ -97,8 +99,8 @@ unsigned StitchBackstore::AddWordsAndGetWords(const std::vector<LM_UniString> &w
 void StitchBackstore::GetWords(std::set<LM_UniString> &out) { ReadWords(out); }
 
 bool StitchBackstore::ReadWords(std::set<LM_UniString> &out) {
-    try {
-        if (auto *file = dynamic_cast<UnicodeBackstore *>(below)) {
+    return DropFailure([&] {
+        if (auto *file = dynamic_cast<UnicodeBackstore *>(below.get())) {
             // Under the lock the file's store takes the file as it is at the change number;
             // turning its entries into words needs no lock. A file that changed meanwhile is
             // read again then, and newer words only lead the copies ahead of the number.
@@ -107,10 +109,7 @@ bool StitchBackstore::ReadWords(std::set<LM_UniString> &out) {
         } else {
             Read([&] { below->GetWords(out); });
         }
-        return true;
-    } catch (...) {
-        return false;
-    }
+    });
 }
 
 bool StitchBackstore::DeleteFile() {

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace quorlex {
 
@@ -20,8 +21,8 @@ class FileChangeNumber;
 
 class StitchBackstore : public Backstore {
 public:
-    // below is owned.
-    StitchBackstore(const FileURL &file, Backstore *below, bool readOnly);
+    // Takes below once made; the caller keeps it when construction fails.
+    StitchBackstore(const FileURL &file, std::unique_ptr<Backstore> &&below, bool readOnly);
     ~StitchBackstore() override;
 
     // The words are read through the word list: iteration finds none.
@@ -32,10 +33,12 @@ public:
     unsigned AddWords(const std::set<LM_UniString> &words) override;
     unsigned AddWordsAndGetWords(const std::vector<LM_UniString> &words,
                                  std::set<LM_UniString> &out) override;
-    // A failed read is dropped; out keeps what was read so far.
+    // A failed read is dropped (running out of memory passes on, as -2); out keeps what was read
+    // so far.
     void GetWords(std::set<LM_UniString> &out) override;
     unsigned RemoveWord(const LM_UniString &word) override;
-    // Failures to lock or announce are dropped; a failed write (-4) passes on.
+    // Failures to lock or announce are dropped; a failed write (-4) and running out of memory
+    // (-2) pass on.
     unsigned Clear() override;
     bool DeleteFile() override;
     unsigned AddWordPair(const LM_UniString &misspelling, const LM_UniString &correction) override;
@@ -46,7 +49,7 @@ public:
     // last own change, or the number the file had at its last read (0 before either).
     uint64_t GetLastChangeNumber() const { return lastChange; }
 
-    Backstore *GetStoreBelow() const { return below; }
+    Backstore *GetStoreBelow() const { return below.get(); }
 
 private:
     // A read-only store and one whose notify switch is off change nothing.
@@ -55,7 +58,7 @@ private:
     void Change(const char *action, const LM_UniString &word, const std::function<void()> &write);
     void Read(const std::function<void()> &read);
 
-    Backstore *below;
+    std::unique_ptr<Backstore> below;
     uint64_t lastChange = 0;
 };
 

@@ -3,10 +3,12 @@
 #include "LM_exception.h"
 #include "core/ErrorCodes.h"
 #include "userdict/IStitch.h"
+#include "userdict/UndoUnlessDone.h"
 #include "userdict/UserDictionaryErrors.h"
 #include "userdict/WordListEntry.h"
 
 #include <exception>
+#include <new>
 
 namespace quorlex {
 
@@ -69,12 +71,10 @@ template <class Change, class Undo> void UnicodeBackstore::Rewrite(Change change
     cursor = entries.end();
     if (!change())
         return;
-    try {
-        Save();
-    } catch (...) {
-        undo();
-        throw;
-    }
+    // A failed save leaves the old file in place: the entries go back to it.
+    UndoUnlessDone undoUnlessSaved(undo);
+    Save();
+    undoUnlessSaved.Done();
 }
 
 unsigned UnicodeBackstore::AddWord(const LM_UniString &word) {
@@ -135,6 +135,8 @@ void UnicodeBackstore::GetWords(std::set<LM_UniString> &out) {
         FillWords(out);
     } catch (const LM_exception &) {
         throw;
+    } catch (const std::bad_alloc &) {
+        throw LM_exception(kErrorOutOfMemory);
     } catch (const std::exception &) {
         throw LM_exception(kErrorCannotOpenFile, kMessageCannotOpenFile);
     }
@@ -153,7 +155,14 @@ unsigned UnicodeBackstore::RemoveWord(const LM_UniString &word) {
     std::string entry;
     if (!WordToEntryText(word, entry) || entry.empty())
         return 0;
-    Rewrite([&] { return entries.erase(entry) != 0; }, [&] { entries.insert(entry); });
+    // The entry is kept aside, so that putting it back allocates nothing.
+    WordListEntries::node_type removed;
+    Rewrite(
+        [&] {
+            removed = entries.extract(entry);
+            return !removed.empty();
+        },
+        [&] { entries.insert(std::move(removed)); });
     return 0;
 }
 

@@ -15,10 +15,13 @@
 #include "userdict/DictionaryManager.h"
 #include "userdict/DistributedStore.h"
 #include "userdict/IStitch.h"
+#include "userdict/UndoUnlessDone.h"
 #include "userdict/UnicodeBackstore.h"
 #include "userdict/UserDictionaryErrors.h"
 #include "userdict/WordChecks.h"
 #include "userdict/WordListFile.h"
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <list>
@@ -31,19 +34,14 @@ const char *const kProductsDictionaryName = "Tavro Products";
 
 namespace {
 
-// The subtype of every user dictionary.
-constexpr unsigned short kUserDictionarySubtype = 1;
-// Dictionary types: the default user dictionary and every other one.
-constexpr unsigned short kCustomDictionaryType = 0;
-constexpr unsigned short kOtherDictionaryType = 1;
-
 // A store of this process alone: a distributed store over the file's store.
-Backstore *MakePrivateStore(std::vector<UserDictionaryService *> *listeners, const FileURL &file,
-                            unsigned short language, unsigned kind, bool readOnly) {
-    std::unique_ptr<Backstore> bottom(new UnicodeBackstore(file, language, readOnly));
-    Backstore *top = new DistributedStore(listeners, bottom.get(), language, kind, readOnly);
-    bottom.release();
-    return top;
+std::unique_ptr<Backstore> MakePrivateStore(std::vector<UserDictionaryService *> *listeners,
+                                            const FileURL &file, unsigned short language,
+                                            unsigned kind, bool readOnly) {
+    std::unique_ptr<Backstore> bottom =
+        std::make_unique<UnicodeBackstore>(file, language, readOnly);
+    return std::make_unique<DistributedStore>(listeners, std::move(bottom), language, kind,
+                                              readOnly);
 }
 
 std::string Utf8Name(const unsigned short *name) {
@@ -88,40 +86,25 @@ UserDictionary::UserDictionary(const FileURL &folder_, const unsigned short *nam
 UserDictionary::UserDictionary(const FileURL &file, const LM_UniString &name_,
                                unsigned short language_, bool readOnly_)
     : language(language_), readOnly(readOnly_), folder(file), name(name_), fileOnly(true) {
-    addedStore = MakePrivateStore(&listeners, folder, language, kAddedWordList, readOnly);
-    try {
-        addedList = new CustomWordList(addedStore);
-    } catch (...) {
-        addedStore = nullptr; // the list deleted it
-        throw;
-    }
+    MakeFileList();
 }
 
 UserDictionary::UserDictionary(IDictionarySet *owner_, unsigned short language_)
     : owner(owner_), language(language_), temporary(true) {
+    // The files go again when the dictionary cannot be made (unlink allocates nothing).
     const FileURL added = MakeTempFileURL(kTempFileTemplate);
-    FileURL excluded;
-    try {
-        excluded = MakeTempFileURL(kTempFileTemplate);
-        MakePrivateLists(added, excluded);
-    } catch (...) {
-        RemoveItem(added);
-        if (!excluded.IsEmpty())
-            RemoveItem(excluded);
-        throw;
-    }
+    UndoUnlessDone removeAdded([&added] { ::unlink(added.c_str()); });
+    const FileURL excluded = MakeTempFileURL(kTempFileTemplate);
+    UndoUnlessDone removeExcluded([&excluded] { ::unlink(excluded.c_str()); });
+    MakePrivateLists(added, excluded);
+    removeExcluded.Done();
+    removeAdded.Done();
 }
 
 UserDictionary::UserDictionary(IDictionarySet *owner_, const FileURL &file, bool readOnly_)
     : owner(owner_), language(owner_->GetLanguage()), active(true), readOnly(readOnly_),
       folder(file), name(kProductsDictionaryName), fileOnly(true) {
-    addedStore = MakePrivateStore(&listeners, folder, language, kAddedWordList, readOnly);
-    try {
-        addedList = new CustomWordList(addedStore);
-    } catch (...) {
-        addedStore = nullptr;
-        throw;
-    }
+    MakeFileList();
 }
 
 void UserDictionary::InitNamed(const std::string &utf8) {
@@ -141,25 +124,21 @@ void UserDictionary::MakeFolders(const std::string &utf8) {
         throw UserDictionaryFolderError();
 }
 
+void UserDictionary::MakeFileList() {
+    addedList = std::make_unique<CustomWordList>(
+        MakePrivateStore(&listeners, folder, language, kAddedWordList, readOnly));
+}
+
 void UserDictionary::MakePrivateLists(const FileURL &added, const FileURL &excluded) {
-    try {
-        addedStore = MakePrivateStore(&listeners, added, language, kAddedWordList, false);
-        addedList = new CustomWordList(addedStore);
-        excludedStore = MakePrivateStore(&listeners, excluded, language, kExcludedWordList, false);
-        excludedList = new CustomWordList(excludedStore);
-    } catch (...) {
-        // A list owns its store from its construction on, also when that construction fails.
-        if (!addedList)
-            addedStore = nullptr;
-        if (!excludedList)
-            excludedStore = nullptr;
-        ReleaseStores();
-        throw;
-    }
+    // When the second list fails, the constructor's failure destroys the first.
+    addedList = std::make_unique<CustomWordList>(
+        MakePrivateStore(&listeners, added, language, kAddedWordList, false));
+    excludedList = std::make_unique<CustomWordList>(
+        MakePrivateStore(&listeners, excluded, language, kExcludedWordList, false));
 }
 
 UserDictionary::~UserDictionary() {
-    ReleaseStores();
+    ReleaseLists();
     // A copy's provider may detach it while it forgets it: walk a copy of the listeners.
     const std::vector<UserDictionaryService *> attached(listeners);
     for (UserDictionaryService *copy : attached)
@@ -189,51 +168,35 @@ bool UserDictionary::IsActive() { return active; }
 
 bool UserDictionary::IsReadOnly() { return readOnly; }
 
-Backstore *UserDictionary::GetAddedStore() {
-    if (!addedStore) {
-        IStitch *hub = IStitch::GetInstance();
-        addedStore = hub ? hub->CreateAddedWordsStore(&listeners, folder, language, readOnly)
-                         : MakePrivateStore(&listeners, FileURL(folder, kAddedWordsFileName),
-                                            language, kAddedWordList, readOnly);
-    }
-    return addedStore;
-}
-
 CustomWordList *UserDictionary::GetAddedList() {
     if (!addedList) {
-        Backstore *store = GetAddedStore();
-        try {
-            addedList = new CustomWordList(store);
-        } catch (...) {
-            addedStore = nullptr;
-            throw;
-        }
+        IStitch *hub = IStitch::GetInstance();
+        addedList = std::make_unique<CustomWordList>(
+            hub ? hub->CreateAddedWordsStore(&listeners, folder, language, readOnly)
+                : MakePrivateStore(&listeners, FileURL(folder, kAddedWordsFileName), language,
+                                   kAddedWordList, readOnly));
     }
-    return addedList;
+    return addedList.get();
 }
 
 CustomWordList *UserDictionary::GetExcludedList() {
     if (excludedList)
-        return excludedList;
+        return excludedList.get();
+    std::unique_ptr<Backstore> store;
     if (fileOnly) {
         // A dictionary of one file has no excluded words of its own: an empty list over no
         // file, which refuses every edit.
-        excludedStore = MakePrivateStore(&listeners, FileURL(), language, kExcludedWordList, true);
+        store = MakePrivateStore(&listeners, FileURL(), language, kExcludedWordList, true);
+    } else if (IStitch *hub = IStitch::GetInstance()) {
+        store = hub->CreateExcludedWordsStore(&listeners, folder, language, readOnly);
     } else {
-        IStitch *hub = IStitch::GetInstance();
         const char *file =
             language == kLanguageNeutral ? kExcludedWordsFileName : kExceptionsWordsFileName;
-        excludedStore = hub ? hub->CreateExcludedWordsStore(&listeners, folder, language, readOnly)
-                            : MakePrivateStore(&listeners, FileURL(folder, file), language,
-                                               kExcludedWordList, readOnly);
+        store = MakePrivateStore(&listeners, FileURL(folder, file), language, kExcludedWordList,
+                                 readOnly);
     }
-    try {
-        excludedList = new CustomWordList(excludedStore);
-    } catch (...) {
-        excludedStore = nullptr;
-        throw;
-    }
-    return excludedList;
+    excludedList = std::make_unique<CustomWordList>(std::move(store));
+    return excludedList.get();
 }
 
 // ----- Activation --------------------------------------------------------------------------
@@ -272,25 +235,15 @@ void UserDictionary::TellCachedServices() {
 
 // ----- Stores and copies -------------------------------------------------------------------
 
-bool UserDictionary::ReleaseStores() {
-    struct Pair {
-        CustomWordList *&list;
-        Backstore *&store;
-    };
-    for (Pair pair : {Pair{addedList, addedStore}, Pair{excludedList, excludedStore}}) {
-        if (!pair.list && !pair.store)
+void UserDictionary::ReleaseLists() {
+    for (std::unique_ptr<CustomWordList> *list : {&addedList, &excludedList}) {
+        if (!*list)
             continue;
-        const FileURL file = pair.store ? pair.store->GetFileURL() : FileURL();
-        if (pair.list)
-            delete pair.list; // deletes its store
-        else
-            delete pair.store;
+        const FileURL file = (*list)->GetStore()->GetFileURL();
+        list->reset();
         if (temporary && !file.IsEmpty())
             RemoveItem(file);
-        pair.list = nullptr;
-        pair.store = nullptr;
     }
-    return true;
 }
 
 void UserDictionary::AttachService(UserDictionaryService *service) {
@@ -298,14 +251,11 @@ void UserDictionary::AttachService(UserDictionaryService *service) {
     service->Open(FileURL(), false);
     service->AddWordList(added->GetWordList(), kAddedWordList);
     listeners.push_back(service);
-    try {
-        if (CustomWordList *excluded = GetExcludedList())
-            service->AddWordList(excluded->GetWordList(), kExcludedWordList);
-    } catch (...) {
-        // The provider deletes a copy that fails: it must not stay a listener.
-        DetachService(service);
-        throw;
-    }
+    // The provider deletes a copy that fails: it must not stay a listener.
+    UndoUnlessDone detach([this, service] { DetachService(service); });
+    if (CustomWordList *excluded = GetExcludedList())
+        service->AddWordList(excluded->GetWordList(), kExcludedWordList);
+    detach.Done();
 }
 
 void UserDictionary::DetachService(UserDictionaryService *service) {
@@ -320,7 +270,7 @@ void UserDictionary::AddWordPair(IDictionary *dictionary, const LM_UniString &mi
     if (!user)
         throw LM_exception(kErrorNotAvailable, kMessageNotUserDictionary);
     CustomWordList *list = user->GetAddedList();
-    Backstore *store = user->GetAddedStore();
+    Backstore *store = list->GetStore();
     CheckWordPairToAdd(misspelling, correction, store->IsReadOnly());
     store->AddWordPair(misspelling, correction);
     list->Refresh();

@@ -12,8 +12,10 @@
 #include "FileURL.h"
 #include "IDictionary.h"
 #include "LM_exception.h"
+#include "LanguageLocaleTable.h"
 #include "core/LanguageFolderName.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,7 +26,13 @@ class CustomWordList;
 class IDictionarySet;
 class UserDictionaryService;
 
-// The name of the default user dictionary, the one of dictionary type 0.
+// The dictionary types (GetDictionaryType) of the default user dictionary and of every other
+// one, and the subtype (GetDictionarySubtype) of every user dictionary.
+constexpr unsigned short kCustomDictionaryType = 0;
+constexpr unsigned short kOtherDictionaryType = 1;
+constexpr unsigned short kUserDictionarySubtype = 1;
+
+// The name of the default user dictionary, the one of kCustomDictionaryType.
 extern const char *const kCustomDictionaryName; // "Tavro Custom Dictionary"
 // The name of the product-name list.
 extern const char *const kProductsDictionaryName; // "Tavro Products"
@@ -58,7 +66,7 @@ public:
     // Temporary: inactive, no name and no folder; both lists in new files of the process's
     // temporary folder, removed when the stores are released.
     UserDictionary(IDictionarySet *owner, unsigned short language);
-    // Releases the stores, has each attached copy's provider forget it, and leaves its set.
+    // Releases the lists, has each attached copy's provider forget it, and leaves its set.
     ~UserDictionary() override;
 
     const char *GetPath() override;
@@ -75,16 +83,13 @@ public:
     void Deactivate() override;
     bool IsActive() override;
     bool IsReadOnly() override;
-    Backstore *GetAddedStore();
 
-    // The added list (also over the store GetAddedStore made).
+    // The lists, each made with its store when first asked for; the dictionary owns them.
     CustomWordList *GetAddedList();
     CustomWordList *GetExcludedList();
-
-    // Destroys the lists and stores; a temporary dictionary's files go with them. True.
-    bool ReleaseStores();
-    // Opens the copy, hands it every added word (kind 0), makes it a listener, then hands it
-    // every excluded word (kind 1). A copy that fails on the way is no listener afterwards.
+    // Opens the copy, hands it every added word (kAddedWordList), makes it a listener, then
+    // hands it every excluded word (kExcludedWordList). A copy that fails on the way is no
+    // listener afterwards.
     void AttachService(UserDictionaryService *service);
     // Forgets the copy when it is attached.
     void DetachService(UserDictionaryService *service);
@@ -114,25 +119,28 @@ protected:
 private:
     void InitNamed(const std::string &name);
     void MakeFolders(const std::string &name);
+    // The added list of a dictionary of one file (fileOnly): a private store over the file.
+    void MakeFileList();
     void MakePrivateLists(const FileURL &added, const FileURL &excluded);
     void TellCachedServices();
+    // Destroys the lists with their stores; a temporary dictionary's files go with them.
+    void ReleaseLists();
 
     IDictionarySet *owner = nullptr;
-    unsigned short language = 0;
+    unsigned short language = kLanguageUnknown;
     bool active = false;
     bool readOnly = false;
     bool temporary = false;
     FileURL folder;
     LM_UniString name;
-    unsigned short type = 1;
-    Backstore *addedStore = nullptr;
-    Backstore *excludedStore = nullptr;
-    CustomWordList *addedList = nullptr;
-    CustomWordList *excludedList = nullptr;
+    unsigned short type = kOtherDictionaryType;
     // Only the file of the dictionary, no excluded words (opened from a file, product list).
     bool fileOnly = false;
-    std::vector<UserDictionaryService *> listeners;
     bool ownerClosing = false;
+    // Before the lists: their stores tell these copies.
+    std::vector<UserDictionaryService *> listeners;
+    std::unique_ptr<CustomWordList> addedList;
+    std::unique_ptr<CustomWordList> excludedList;
 };
 
 } // namespace quorlex

@@ -13,9 +13,7 @@ UserDictionarySet::UserDictionarySet(unsigned short language_, const FileURL &fo
     // emptied the set first, so that none of them searches it.
     for (const std::string &name : names) {
         try {
-            std::unique_ptr<UserDictionary> made(new UserDictionary(this, folder, name, false));
-            OwningDictionarySet::Insert(End(), made.get());
-            made.release();
+            Adopt(std::make_unique<UserDictionary>(this, folder, name, false));
         } catch (const UserDictionaryFolderError &) {
         }
     }
@@ -29,6 +27,11 @@ void UserDictionarySet::Close() {
             user->SetOwnerClosing();
     }
     DeleteAll();
+}
+
+UserDictionary *UserDictionarySet::Adopt(std::unique_ptr<UserDictionary> &&dictionary) {
+    Insert(End(), dictionary.get());
+    return dictionary.release();
 }
 
 IDictionarySet::iterator UserDictionarySet::Insert(iterator position, IDictionary *dictionary) {

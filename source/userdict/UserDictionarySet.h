@@ -8,10 +8,13 @@
 #include "FileURL.h"
 #include "core/OwningDictionarySet.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace quorlex {
+
+class UserDictionary;
 
 class UserDictionarySet : public OwningDictionarySet {
 public:
@@ -23,6 +26,9 @@ public:
 
     // Makes the set the owner of a user dictionary; a null dictionary is not inserted.
     iterator Insert(iterator position, IDictionary *dictionary) override;
+    // Inserts the dictionary at the end; the set owns it once it is in (the caller keeps it when
+    // the insertion fails). The dictionary.
+    UserDictionary *Adopt(std::unique_ptr<UserDictionary> &&dictionary);
 
     const FileURL &GetFolder() const { return folder; }
 

@@ -2,6 +2,7 @@
 
 #include "LM_exception.h"
 #include "TextConversion.h"
+#include "core/ErrorCodes.h"
 
 namespace quorlex::test {
 
@@ -26,10 +27,15 @@ RecordingUserDictionaryService::~RecordingUserDictionaryService() {
         *deleted = true;
 }
 
+std::set<std::string> RecordingUserDictionaryService::WordsOf(unsigned kind) const {
+    auto found = words.find(kind);
+    return found == words.end() ? std::set<std::string>() : found->second;
+}
+
 void RecordingUserDictionaryService::Record(const std::string &call) {
     calls.push_back(call);
     if (!failOn.empty() && call.compare(0, failOn.size(), failOn) == 0)
-        throw LM_exception(-1, "recording copy fails on " + failOn);
+        throw LM_exception(kErrorInternal, "recording copy fails on " + failOn);
 }
 
 void RecordingUserDictionaryService::Open(FileURL const &path, bool readOnly) {

@@ -1,7 +1,8 @@
 #pragma once
 // An engine-side copy of a user dictionary for tests: it records every call it receives, in
 // order, as one line of text ("Open", "AddWordList 0 a,b", "AddWord 1 cat", ...), can be made
-// to fail one operation, and keeps the words it holds per list kind.
+// to fail one operation, and keeps the words it holds per list kind, as a provider's copy
+// would.
 
 #include "UserDictionaryService.h"
 
@@ -31,7 +32,10 @@ public:
     std::vector<std::string> calls;
     // The words of each kind, as UTF-8 (pairs as misspelling, U+0001, correction).
     std::map<unsigned, std::set<std::string>> words;
-    // The operation (its name as recorded) that throws LM_exception(-1) from now on.
+    // The words of one kind; none when the copy was given none.
+    std::set<std::string> WordsOf(unsigned kind) const;
+    // The operation (its name as recorded) that throws LM_exception(kErrorInternal) from now
+    // on.
     std::string failOn;
     // Set when the copy is destroyed (the flag must outlive it).
     bool *deleted = nullptr;

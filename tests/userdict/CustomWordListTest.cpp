@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 
 namespace quorlex::test {
@@ -130,7 +131,8 @@ protected:
     std::string Path() const { return dir.file("added.txt"); }
     CustomWordList *Make(const std::string &bytes, bool readOnly = false) {
         WriteBytes(Path(), bytes);
-        list.reset(new CustomWordList(new UnicodeBackstore(FileURL(Path()), 2, readOnly)));
+        list.reset(new CustomWordList(
+            std::make_unique<UnicodeBackstore>(FileURL(Path()), kEnglish, readOnly)));
         return list.get();
     }
     TempDir dir;
@@ -161,8 +163,10 @@ TEST_F(CustomWordListTest, EditsReachTheFileAndTheListReReadsIt) {
 
 TEST_F(CustomWordListTest, AddsManyWordsInOneWriteAndReportsTheFirstRefusal) {
     WriteBytes(Path(), "b\n");
-    CountingStore *store = new CountingStore(FileURL(Path()), 2, false);
-    list.reset(new CustomWordList(store));
+    std::unique_ptr<CountingStore> counting =
+        std::make_unique<CountingStore>(FileURL(Path()), kEnglish, false);
+    CountingStore *store = counting.get();
+    list.reset(new CustomWordList(std::move(counting)));
     const Refusal refusal = RefusalOf([&] {
         list->AddWords({LM_UniString("d"), LM_UniString(" bad"), LM_UniString("a"),
                         LM_UniString("."), LM_UniString("b")});
@@ -184,13 +188,30 @@ TEST_F(CustomWordListTest, AListWhoseFileCannotBeWrittenRefusesTheEdit) {
     const std::string folder = dir.file("gone");
     std::filesystem::create_directory(folder);
     WriteBytes(folder + "/added.txt", "a\n");
-    list.reset(new CustomWordList(new UnicodeBackstore(FileURL(folder + "/added.txt"), 2, false)));
+    list.reset(new CustomWordList(
+        std::make_unique<UnicodeBackstore>(FileURL(folder + "/added.txt"), kEnglish, false)));
     std::filesystem::remove_all(folder);
     EXPECT_EQ(ErrorOf([&] { list->AddWord("b"); }), kErrorIO);
     EXPECT_EQ(ErrorOf([&] { list->AddWords({LM_UniString("b")}); }), kErrorIO);
     EXPECT_EQ(ErrorOf([&] { list->RemoveWord("a"); }), kErrorIO);
     EXPECT_EQ(ErrorOf([&] { list->Clear(); }), kErrorIO);
     EXPECT_EQ(WordsOf(list.get()), std::vector<std::string>{"a"});
+}
+
+TEST_F(CustomWordListTest, AListThatCannotReadItsStoreLeavesTheStoreToTheCaller) {
+    // A store whose words cannot be read.
+    class UnreadableStore : public UnicodeBackstore {
+    public:
+        using UnicodeBackstore::UnicodeBackstore;
+        void GetWords(std::set<LM_UniString> &) override {
+            throw LM_exception(kErrorCannotOpenFile, kMessageCannotOpenFile);
+        }
+    };
+    std::unique_ptr<Backstore> store =
+        std::make_unique<UnreadableStore>(FileURL(Path()), kEnglish, false);
+    EXPECT_EQ(ErrorOf([&] { CustomWordList refused(std::move(store)); }), kErrorCannotOpenFile);
+    ASSERT_TRUE(store) << "the caller keeps what a failed construction was handed";
+    EXPECT_EQ(store->GetFileURL().GetPath(), Path());
 }
 
 TEST_F(CustomWordListTest, ReadOnlyListsRefuseEditsButStillReadChanges) {

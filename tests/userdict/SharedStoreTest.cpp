@@ -8,6 +8,7 @@
 #include "support/TestSupport.h"
 #include "userdict/CustomWordList.h"
 #include "userdict/DistributedStore.h"
+#include "userdict/SharingErrors.h"
 #include "userdict/SharingSeams.h"
 #include "userdict/StitchBackstore.h"
 #include "userdict/UnicodeBackstore.h"
@@ -16,7 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <new>
 
 namespace quorlex::test {
 namespace {
@@ -30,7 +33,7 @@ protected:
             events.push_back("post " + change.action + " " + Utf8(change.word) + " " +
                              file.GetLastPathComponent() + " #" + std::to_string(number));
             if (failPosting)
-                throw LM_exception(-1, "Cannot get notification center");
+                failPosting();
         };
         seams.runLocked = [this](const FileURL &file,
                                  const std::function<void(FileChangeNumber &)> &step) {
@@ -46,7 +49,7 @@ protected:
     std::string Added() const { return dir.file("added.txt"); }
     CustomWordList *SharedList(bool readOnly = false) {
         lists.emplace_back(new CustomWordList(
-            Hub()->CreateAddedWordsStore(&listeners, FileURL(dir.path()), 2, readOnly)));
+            Hub()->CreateAddedWordsStore(&listeners, FileURL(dir.path()), kEnglish, readOnly)));
         return lists.back().get();
     }
 
@@ -58,7 +61,8 @@ protected:
     } counter;
     TempDir dir;
     std::vector<std::string> events;
-    bool failPosting = false;
+    // Set: the announcement fails so.
+    std::function<void()> failPosting;
     std::vector<UserDictionaryService *> listeners;
     std::vector<std::unique_ptr<CustomWordList>> lists;
 };
@@ -72,17 +76,18 @@ TEST_F(SharedStoreTest, SharedStacksLiveInTheDictionarysFolder) {
         unsigned kind;
     };
     const std::vector<Case> cases = {
-        {"added words", 2, false, "added.txt", kAddedWordList},
-        {"added words for every language", 1, false, "added.txt", kAddedWordList},
-        {"excluded words for every language", 1, true, "excluded.txt", kExcludedWordList},
-        {"excluded words of de_DE", 3, true, "exceptions.txt", kExcludedWordList},
+        {"added words", kEnglish, false, "added.txt", kAddedWordList},
+        {"added words for every language", kLanguageNeutral, false, "added.txt", kAddedWordList},
+        {"excluded words for every language", kLanguageNeutral, true, "excluded.txt",
+         kExcludedWordList},
+        {"excluded words of de_DE", kGerman, true, "exceptions.txt", kExcludedWordList},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        std::unique_ptr<Backstore> store(
+        std::unique_ptr<Backstore> store =
             c.excluded
                 ? Hub()->CreateExcludedWordsStore(nullptr, FileURL(dir.path()), c.language, false)
-                : Hub()->CreateAddedWordsStore(nullptr, FileURL(dir.path()), c.language, false));
+                : Hub()->CreateAddedWordsStore(nullptr, FileURL(dir.path()), c.language, false);
         auto *top = dynamic_cast<DistributedStore *>(store.get());
         ASSERT_NE(top, nullptr);
         auto *middle = dynamic_cast<StitchBackstore *>(top->GetStoreBelow());
@@ -145,10 +150,34 @@ TEST_F(SharedStoreTest, AFailedAnnouncementIsReportedAfterTheWrite) {
     RecordingUserDictionaryService copy;
     listeners.push_back(&copy);
     CustomWordList *list = SharedList();
-    failPosting = true;
-    EXPECT_EQ(ErrorOf([&] { list->AddWord("cat"); }), -1);
+    failPosting = [] { throw LM_exception(kErrorInternal, kMessageNoNotificationCenter); };
+    EXPECT_EQ(ErrorOf([&] { list->AddWord("cat"); }), kErrorInternal);
     EXPECT_EQ(ReadBytes(Added()), "cat\n");
     EXPECT_TRUE(copy.calls.empty());
+}
+
+TEST_F(SharedStoreTest, ClearingDropsAFailedAnnouncementButNeverRunningOutOfMemory) {
+    CustomWordList *list = SharedList();
+    struct Case {
+        const char *what;
+        std::function<void()> fail;
+        short code;
+    };
+    const std::vector<Case> cases = {
+        {"no notification center",
+         [] { throw LM_exception(kErrorInternal, kMessageNoNotificationCenter); }, 0},
+        {"out of memory", [] { throw std::bad_alloc(); }, kErrorOutOfMemory},
+        {"out of memory as the library reports it", [] { throw LM_exception(kErrorOutOfMemory); },
+         kErrorOutOfMemory},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        failPosting = nullptr;
+        list->AddWord("cat");
+        failPosting = c.fail;
+        EXPECT_EQ(ErrorOf([&] { list->Clear(); }), c.code);
+        EXPECT_EQ(ReadBytes(Added()), "") << "the file was emptied before the announcement";
+    }
 }
 
 TEST_F(SharedStoreTest, AFailedWriteTellsNoCopy) {
@@ -156,8 +185,8 @@ TEST_F(SharedStoreTest, AFailedWriteTellsNoCopy) {
     std::filesystem::create_directory(folder);
     RecordingUserDictionaryService copy;
     listeners.push_back(&copy);
-    std::unique_ptr<CustomWordList> list(
-        new CustomWordList(Hub()->CreateAddedWordsStore(&listeners, FileURL(folder), 2, false)));
+    std::unique_ptr<CustomWordList> list(new CustomWordList(
+        Hub()->CreateAddedWordsStore(&listeners, FileURL(folder), kEnglish, false)));
     std::filesystem::remove_all(folder);
     events.clear();
     EXPECT_EQ(ErrorOf([&] { list->AddWord("cat"); }), kErrorIO);
@@ -168,7 +197,9 @@ TEST_F(SharedStoreTest, AFailedWriteTellsNoCopy) {
 }
 
 TEST_F(SharedStoreTest, AReadOnlyStitchStorePostsAndWritesNothing) {
-    StitchBackstore store(FileURL(Added()), new UnicodeBackstore(FileURL(Added()), 2, true), true);
+    StitchBackstore store(FileURL(Added()),
+                          std::make_unique<UnicodeBackstore>(FileURL(Added()), kEnglish, true),
+                          true);
     store.AddWord("cat");
     store.AddWordPair("teh", "the");
     store.RemoveWord("cat");
@@ -196,7 +227,7 @@ TEST_F(SharedStoreTest, ReplaysAnotherProcesssChangeOnEveryStoreOfTheFile) {
     listeners.push_back(&firstCopy);
     CustomWordList *first = SharedList();
     std::unique_ptr<CustomWordList> second(new CustomWordList(
-        Hub()->CreateAddedWordsStore(&otherListeners, FileURL(dir.path()), 2, false)));
+        Hub()->CreateAddedWordsStore(&otherListeners, FileURL(dir.path()), kEnglish, false)));
     EXPECT_EQ(Hub()->GetRegisteredStores(FileURL(Added())).size(), 2u);
 
     // Another process wrote the file and announced the word.
@@ -254,7 +285,7 @@ TEST_F(SharedStoreTest, AFailingCopyEndsTheReplayAndNotificationsResume) {
                   Hub()->OnStitchNotification(SharedDictionaryChange("addword", LM_UniString("x")),
                                               FileURL(Added()));
               }),
-              -1);
+              kErrorInternal);
     EXPECT_TRUE(list->GetStore()->IsNotifying());
 }
 
@@ -271,7 +302,7 @@ TEST_F(SharedStoreTest, StoresAreUnregisteredOneByOne) {
         EXPECT_EQ(Hub()->FindWordList(firstStore), lists[0].get());
         {
             // A further store of the same file (as an export makes) leaves the others alone.
-            UnicodeBackstore further(file, 2, false);
+            UnicodeBackstore further(file, kEnglish, false);
         }
         EXPECT_EQ(Hub()->GetRegisteredStores(file).size(), 2u);
         lists[firstGoesFirst ? 0 : 1].reset();
@@ -290,7 +321,8 @@ TEST(DistributedStore, RepeatsEveryChangeToEachCopyInOrder) {
     const std::string path = dir.file("list.txt");
     RecordingUserDictionaryService one, two;
     std::vector<UserDictionaryService *> listeners = {&one, &two};
-    DistributedStore store(&listeners, new UnicodeBackstore(FileURL(path), 3, false), 3,
+    DistributedStore store(&listeners,
+                           std::make_unique<UnicodeBackstore>(FileURL(path), kGerman, false), 3,
                            kExcludedWordList, false);
     store.AddWord("cat");
     store.AddWords({LM_UniString("b"), LM_UniString("a")});

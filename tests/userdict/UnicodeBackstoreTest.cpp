@@ -28,7 +28,7 @@ std::vector<std::string> WordsOf(Backstore &store) {
 TEST(UnicodeBackstore, WritesTheExactBytesAfterEachChange) {
     TempDir dir;
     const std::string path = dir.file("added.txt");
-    UnicodeBackstore store(FileURL(path), 2, false);
+    UnicodeBackstore store(FileURL(path), kEnglish, false);
     ASSERT_EQ(ReadBytes(path), "") << "a store creates its missing file empty";
 
     struct Case {
@@ -90,7 +90,7 @@ TEST(UnicodeBackstore, ReadsFilesOfOtherWritersByWhiteSpace) {
         SCOPED_TRACE(c.what);
         const std::string path = dir.file("list.txt");
         WriteBytes(path, c.bytes);
-        UnicodeBackstore store(FileURL(path), 2, false);
+        UnicodeBackstore store(FileURL(path), kEnglish, false);
         EXPECT_EQ(WordsOf(store), c.words);
         EXPECT_EQ(ReadBytes(path), c.bytes) << "reading never rewrites";
     }
@@ -100,7 +100,7 @@ TEST(UnicodeBackstore, KeepsEntriesItCannotHandOutWhenItRewrites) {
     TempDir dir;
     const std::string path = dir.file("list.txt");
     WriteBytes(path, "\xFF\n");
-    UnicodeBackstore store(FileURL(path), 2, false);
+    UnicodeBackstore store(FileURL(path), kEnglish, false);
     store.AddWord("ok");
     EXPECT_EQ(ReadBytes(path), "ok\n\xFF\n");
 }
@@ -110,7 +110,7 @@ TEST(UnicodeBackstore, MissingFilesAndFoldersAndReadOnlyStores) {
     {
         SCOPED_TRACE("a file in a missing folder: nothing is created, the store starts empty");
         const std::string path = dir.file("missing/added.txt");
-        UnicodeBackstore store(FileURL(path), 2, false);
+        UnicodeBackstore store(FileURL(path), kEnglish, false);
         EXPECT_FALSE(Exists(dir.file("missing")));
         EXPECT_TRUE(WordsOf(store).empty());
         EXPECT_EQ(ErrorOf([&] { store.AddWord("cat"); }), kErrorIO);
@@ -119,7 +119,7 @@ TEST(UnicodeBackstore, MissingFilesAndFoldersAndReadOnlyStores) {
     {
         SCOPED_TRACE("a read-only store never creates its file");
         const std::string path = dir.file("products.txt");
-        UnicodeBackstore store(FileURL(path), 1, true);
+        UnicodeBackstore store(FileURL(path), kLanguageNeutral, true);
         EXPECT_FALSE(Exists(path));
         store.AddWord("cat");
         EXPECT_FALSE(Exists(path));
@@ -129,7 +129,7 @@ TEST(UnicodeBackstore, MissingFilesAndFoldersAndReadOnlyStores) {
         SCOPED_TRACE("a read-only store changes neither its entries nor its file");
         const std::string path = dir.file("fixed.txt");
         WriteBytes(path, "b\na\n");
-        UnicodeBackstore store(FileURL(path), 2, true);
+        UnicodeBackstore store(FileURL(path), kEnglish, true);
         store.AddWord("cat");
         store.AddWordPair("teh", "the");
         store.RemoveWord("a");
@@ -146,8 +146,8 @@ TEST(UnicodeBackstore, MissingFilesAndFoldersAndReadOnlyStores) {
 TEST(UnicodeBackstore, TwoStoresOnOneFileKeepEachOthersWords) {
     TempDir dir;
     const std::string path = dir.file("added.txt");
-    UnicodeBackstore first(FileURL(path), 2, false);
-    UnicodeBackstore second(FileURL(path), 2, false);
+    UnicodeBackstore first(FileURL(path), kEnglish, false);
+    UnicodeBackstore second(FileURL(path), kEnglish, false);
     first.AddWord("cat");
     second.AddWord("dog");
     first.RemoveWord("nothing");
@@ -163,14 +163,14 @@ TEST(UnicodeBackstore, ThreadsChangingOneFileLoseNoWord) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&path, t] {
-            UnicodeBackstore store(FileURL(path), 2, false);
+            UnicodeBackstore store(FileURL(path), kEnglish, false);
             for (int i = 0; i < 25; ++i)
                 store.AddWord(
                     LM_UniString(("w" + std::to_string(t) + "x" + std::to_string(i)).c_str()));
         });
     for (std::thread &thread : threads)
         thread.join();
-    UnicodeBackstore reader(FileURL(path), 2, false);
+    UnicodeBackstore reader(FileURL(path), kEnglish, false);
     EXPECT_EQ(reader.GetEntries().size(), 100u);
 }
 
@@ -179,7 +179,7 @@ TEST(UnicodeBackstore, AFailedSaveIsReportedAndChangesNothing) {
     const std::string folder = dir.file("dictionary");
     std::filesystem::create_directory(folder);
     const std::string path = folder + "/added.txt";
-    UnicodeBackstore store(FileURL(path), 2, false);
+    UnicodeBackstore store(FileURL(path), kEnglish, false);
     store.AddWord("cat");
     // The folder goes away under the store: no new file can be written beside the old one.
     std::filesystem::remove_all(folder);
@@ -210,7 +210,7 @@ TEST(UnicodeBackstore, AFailedSaveIsReportedAndChangesNothing) {
 TEST(UnicodeBackstore, RefusesWordsThatWouldNotReadBackAsThemselves) {
     TempDir dir;
     const std::string path = dir.file("added.txt");
-    UnicodeBackstore store(FileURL(path), 2, false);
+    UnicodeBackstore store(FileURL(path), kEnglish, false);
     struct Case {
         const char *what;
         std::function<void()> change;
@@ -227,8 +227,7 @@ TEST(UnicodeBackstore, RefusesWordsThatWouldNotReadBackAsThemselves) {
         {"a lone low surrogate", [&] { store.AddWord(Units(u"\xDC00")); }, kErrorCannotConvert},
         {"a pair part holding the pair mark", [&] { store.AddWordPair(Units(u"a\x0001"), "b"); },
          kErrorEmptyString},
-        {"a pair part holding a space", [&] { store.AddWordPair("a", "b c"); },
-         kErrorEmptyString},
+        {"a pair part holding a space", [&] { store.AddWordPair("a", "b c"); }, kErrorEmptyString},
         {"many words with one bad",
          [&] {
              store.AddWords({LM_UniString("ok"), Units(u"\xDC00")});
@@ -254,7 +253,7 @@ TEST(UnicodeBackstore, RewritesKeepTheFilesModeAndLinks) {
     std::filesystem::permissions(target, std::filesystem::perms::owner_read |
                                              std::filesystem::perms::owner_write);
     std::filesystem::create_symlink(target, link);
-    UnicodeBackstore store(FileURL(link), 2, false);
+    UnicodeBackstore store(FileURL(link), kEnglish, false);
     store.AddWord("a");
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(ReadBytes(target), "a\nb\n");
@@ -270,7 +269,7 @@ TEST(UnicodeBackstore, IteratesOverItsEntriesWithoutReadingTheFile) {
     TempDir dir;
     const std::string path = dir.file("added.txt");
     WriteBytes(path, "b\na\n");
-    UnicodeBackstore store(FileURL(path), 2, false);
+    UnicodeBackstore store(FileURL(path), kEnglish, false);
     WriteBytes(path, "c\n");
     std::vector<std::string> seen;
     for (LM_UniString word = store.First(); !store.AtEnd(); word = store.Next())

@@ -6,10 +6,12 @@
 // of every user dictionary, as providers do. Include it in one file of a test program and
 // register the environment there.
 
+#include "LanguageLocaleTable.h"
 #include "UserDictTestSupport.h"
 #include "core/DictionaryServiceSeams.h"
 #include "core/ProviderLoadSeams.h"
 #include "core/ProviderManager.h"
+#include "core/ServiceTypes.h"
 #include "core/TempFiles.h"
 #include "support/FakeProvider.h"
 #include "support/RecordingUserDictionaryService.h"
@@ -118,9 +120,12 @@ private:
         WriteBytes(sharedRoot + "/Providers/Tavro/Products.txt", "Tavrix\nWordhoard\n");
         setenv("XDG_DATA_HOME", userRoot.c_str(), 1);
 
-        meridian->AddService(0).AddLanguageNumber(0, 2).AddLanguageNumber(0, 3);
+        meridian->AddService(kServiceTypeSpelling)
+            .AddLanguageNumber(kServiceTypeSpelling, kEnglish)
+            .AddLanguageNumber(kServiceTypeSpelling, kGerman);
         plugIn = new FakeProvider("Lexhaus");
-        plugIn->AddService(0).AddLanguageNumber(0, 1);
+        plugIn->AddService(kServiceTypeSpelling)
+            .AddLanguageNumber(kServiceTypeSpelling, kLanguageNeutral);
         for (FakeProvider *fake : {meridian, plugIn, userDictionaryPlugIn})
             fake->SetDictionaryServiceMaker([fake](IDictionarySet *user, IDictionarySet *neutral) {
                 return Copying(fake, user, neutral);
@@ -137,7 +142,7 @@ private:
             names.clear();
             numbers.clear();
             aliases.clear();
-            for (unsigned short number : {2, 3, 4, 42}) {
+            for (unsigned short number : {kEnglish, kGerman, kFrench, kGerman1901}) {
                 names[number] = LanguageIdToLocale(number);
                 numbers[LanguageIdToLocale(number)] = number;
             }
@@ -179,7 +184,7 @@ class UserDictEnvironment : public ::testing::Environment {
 public:
     void SetUp() override { UserDictWorld::Get(); }
     void TearDown() override {
-        DictionaryManager::Terminate();
+        DictionaryManager::Reset();
         ProviderManager::Reset();
         ResetProviderLoadSeams();
         ResetDictionaryServiceSeams();

@@ -1,9 +1,11 @@
 #pragma once
-// Helpers shared by the user-dictionary tests: words as UTF-8, word sets, file identities.
+// Helpers shared by the user-dictionary tests: the languages they use, words as UTF-8, word
+// sets, file identities.
 
 #include "IWordList.h"
 #include "LM_UniString.h"
 #include "LM_exception.h"
+#include "LanguageLocaleTable.h"
 #include "TextConversion.h"
 
 #include <sys/stat.h>
@@ -15,6 +17,12 @@
 #include <vector>
 
 namespace quorlex::test {
+
+// The languages of the tests, by their numbers in the library's language table.
+constexpr unsigned short kEnglish = 2;     // "en_US"
+constexpr unsigned short kGerman = 3;      // "de_DE"
+constexpr unsigned short kFrench = 4;      // "fr_FR"
+constexpr unsigned short kGerman1901 = 42; // "de_DE@1901", whose folder is de_DE's
 
 inline std::string Utf8(const LM_UniString &text) { return UniCharsToUTF8String(text.c_str()); }
 

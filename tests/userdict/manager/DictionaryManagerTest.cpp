@@ -30,41 +30,42 @@ bool InSet(IDictionary *dictionary, unsigned short language) {
 }
 
 TEST(DictionaryManager, BuildsAndCachesDictionaryServicesPerThreadProviderAndLanguage) {
-    EXPECT_FALSE(Manager()->GetDictionaryService(nullptr, 2));
-    EXPECT_FALSE(Manager()->FindCachedDictionaryService(nullptr, 2));
+    EXPECT_FALSE(Manager()->GetDictionaryService(nullptr, kEnglish));
+    EXPECT_FALSE(Manager()->FindCachedDictionaryService(nullptr, kEnglish));
 
     // The built-in provider's service gets the language's set and the set of every language;
-    // for language 1 it gets no second set.
+    // for every language's (kLanguageNeutral) it gets no second set.
     auto english = boost::dynamic_pointer_cast<CopyingDictionaryService>(
-        Manager()->GetDictionaryService(World().meridian, 2));
+        Manager()->GetDictionaryService(World().meridian, kEnglish));
     ASSERT_TRUE(english);
-    EXPECT_EQ(english->user, Manager()->GetUserDictionarySet(2));
-    EXPECT_EQ(english->neutral, Manager()->GetUserDictionarySet(1));
-    EXPECT_EQ(Manager()->GetDictionaryService(World().meridian, 2), english);
-    EXPECT_EQ(Manager()->FindCachedDictionaryService(World().meridian, 2), english);
+    EXPECT_EQ(english->user, Manager()->GetUserDictionarySet(kEnglish));
+    EXPECT_EQ(english->neutral, Manager()->GetUserDictionarySet(kLanguageNeutral));
+    EXPECT_EQ(Manager()->GetDictionaryService(World().meridian, kEnglish), english);
+    EXPECT_EQ(Manager()->FindCachedDictionaryService(World().meridian, kEnglish), english);
     EXPECT_EQ(Manager()->GetDictionaryServiceForLocale(World().meridian, "en_US"), english);
     auto neutral = boost::dynamic_pointer_cast<CopyingDictionaryService>(
-        Manager()->GetDictionaryService(World().meridian, 1));
+        Manager()->GetDictionaryService(World().meridian, kLanguageNeutral));
     ASSERT_TRUE(neutral);
-    EXPECT_EQ(neutral->user, Manager()->GetUserDictionarySet(1));
+    EXPECT_EQ(neutral->user, Manager()->GetUserDictionarySet(kLanguageNeutral));
     EXPECT_EQ(neutral->neutral, nullptr);
     // Every user dictionary of both sets got a copy.
-    EXPECT_EQ(english->copies.size(), Manager()->GetUserDictionarySet(2)->Size() +
-                                          Manager()->GetUserDictionarySet(1)->Size());
+    EXPECT_EQ(english->copies.size(),
+              Manager()->GetUserDictionarySet(kEnglish)->Size() +
+                  Manager()->GetUserDictionarySet(kLanguageNeutral)->Size());
 
-    // A plug-in provider's service of language 1 is the plug-in dictionary service, cached.
+    // A plug-in provider's service of kLanguageNeutral is the plug-in dictionary service, cached.
     const int before = World().plugInServices;
-    auto plugIn = Manager()->GetDictionaryService(World().plugIn, 1);
+    auto plugIn = Manager()->GetDictionaryService(World().plugIn, kLanguageNeutral);
     EXPECT_TRUE(plugIn);
-    EXPECT_EQ(Manager()->GetDictionaryService(World().plugIn, 1), plugIn);
+    EXPECT_EQ(Manager()->GetDictionaryService(World().plugIn, kLanguageNeutral), plugIn);
     EXPECT_EQ(World().plugInServices, before + 1);
 
     // Another thread gets services of its own.
     std::thread([&] {
-        auto theirs = Manager()->GetDictionaryService(World().meridian, 2);
+        auto theirs = Manager()->GetDictionaryService(World().meridian, kEnglish);
         EXPECT_TRUE(theirs);
         EXPECT_NE(theirs, english);
-        EXPECT_FALSE(Manager()->FindCachedDictionaryService(World().plugIn, 1));
+        EXPECT_FALSE(Manager()->FindCachedDictionaryService(World().plugIn, kLanguageNeutral));
     }).join();
 }
 
@@ -75,10 +76,10 @@ TEST(DictionaryManager, AsksAgainWhenAProviderHasNoService) {
         ++asked;
         return boost::shared_ptr<DictionaryService>();
     });
-    EXPECT_FALSE(Manager()->GetDictionaryService(&provider, 4));
-    EXPECT_FALSE(Manager()->GetDictionaryService(&provider, 4));
+    EXPECT_FALSE(Manager()->GetDictionaryService(&provider, kFrench));
+    EXPECT_FALSE(Manager()->GetDictionaryService(&provider, kFrench));
     EXPECT_EQ(asked, 2);
-    EXPECT_FALSE(Manager()->FindCachedDictionaryService(&provider, 4));
+    EXPECT_FALSE(Manager()->FindCachedDictionaryService(&provider, kFrench));
 }
 
 TEST(DictionaryManager, ReleasesOneUnusedServiceAtATimeAndNeverOfLanguageOne) {
@@ -87,23 +88,23 @@ TEST(DictionaryManager, ReleasesOneUnusedServiceAtATimeAndNeverOfLanguageOne) {
         provider.SetDictionaryServiceMaker([&](IDictionarySet *user, IDictionarySet *neutral) {
             return UserDictWorld::Copying(&provider, user, neutral);
         });
-        for (unsigned short language : {4, 1, 3, 2})
+        for (unsigned short language : {kFrench, kLanguageNeutral, kGerman, kEnglish})
             Manager()->GetDictionaryService(World().meridian, language);
-        auto held = Manager()->GetDictionaryService(World().meridian, 3);
+        auto held = Manager()->GetDictionaryService(World().meridian, kGerman);
         struct Case {
             const char *what;
             std::vector<unsigned short> left;
         };
         const std::vector<Case> cases = {
-            {"the lowest unused language goes first", {1, 3, 4}},
-            {"a held service stays", {1, 3}},
-            {"language 1 stays", {1, 3}},
+            {"the lowest unused language goes first", {kLanguageNeutral, kGerman, kFrench}},
+            {"a held service stays", {kLanguageNeutral, kGerman}},
+            {"every language's stays", {kLanguageNeutral, kGerman}},
         };
         for (const Case &c : cases) {
             SCOPED_TRACE(c.what);
             Manager()->ReleaseUnusedDictionaryService();
             std::vector<unsigned short> left;
-            for (unsigned short language : {1, 2, 3, 4})
+            for (unsigned short language : {kLanguageNeutral, kEnglish, kGerman, kFrench})
                 if (Manager()->FindCachedDictionaryService(World().meridian, language))
                     left.push_back(language);
             EXPECT_EQ(left, c.left);
@@ -114,14 +115,14 @@ TEST(DictionaryManager, ReleasesOneUnusedServiceAtATimeAndNeverOfLanguageOne) {
 TEST(DictionaryManager, FindsANamedDictionaryOrCreatesIt) {
     TempDir chosen;
     const LM_FileSpec folder(chosen.path().c_str());
-    IDictionary *law = Manager()->CreateUserDictionary(U16(u"Law"), 2);
+    IDictionary *law = Manager()->CreateUserDictionary(U16(u"Law"), kEnglish);
     ASSERT_NE(law, nullptr);
     EXPECT_TRUE(law->IsActive());
-    EXPECT_TRUE(InSet(law, 2));
+    EXPECT_TRUE(InSet(law, kEnglish));
     EXPECT_EQ(std::string(law->GetPath()), World().dictionaries + "/Law/en_US");
-    IDictionary *lawDe = Manager()->CreateUserDictionary(U16(u"Law"), 3);
-    IDictionary *inFolder = Manager()->CreateUserDictionary(folder, LM_UniString("Law"), 2);
-    IDictionary *temporary = Manager()->CreateUserDictionary(2);
+    IDictionary *lawDe = Manager()->CreateUserDictionary(U16(u"Law"), kGerman);
+    IDictionary *inFolder = Manager()->CreateUserDictionary(folder, LM_UniString("Law"), kEnglish);
+    IDictionary *temporary = Manager()->CreateUserDictionary(kEnglish);
     struct Case {
         const char *what;
         std::function<IDictionary *()> create;
@@ -129,11 +130,12 @@ TEST(DictionaryManager, FindsANamedDictionaryOrCreatesIt) {
     };
     const std::vector<Case> cases = {
         {"the same name and language",
-         [] { return Manager()->CreateUserDictionary(U16(u"Law"), 2); }, law},
+         [] { return Manager()->CreateUserDictionary(U16(u"Law"), kEnglish); }, law},
         {"the same name in another language", [&] { return lawDe; }, nullptr},
         {"the same name in a chosen folder",
-         [&] { return Manager()->CreateUserDictionary(folder, LM_UniString("Law"), 2); }, inFolder},
-        {"a second temporary dictionary", [] { return Manager()->CreateUserDictionary(2); },
+         [&] { return Manager()->CreateUserDictionary(folder, LM_UniString("Law"), kEnglish); },
+         inFolder},
+        {"a second temporary dictionary", [] { return Manager()->CreateUserDictionary(kEnglish); },
          nullptr},
     };
     std::vector<IDictionary *> made;
@@ -174,17 +176,19 @@ TEST(DictionaryManager, RefusesNamesThatAreNoFolderName) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(ErrorOf([&] {
                       Manager()->CreateUserDictionary(LM_FileSpec(chosen.path().c_str()),
-                                                      Units(c.name), 2);
+                                                      Units(c.name), kEnglish);
                   }),
                   kErrorNotCreated);
         if (c.name.find(u'\0') == std::u16string::npos) {
-            EXPECT_EQ(ErrorOf([&] { Manager()->CreateUserDictionary(U16(c.name.c_str()), 2); }),
-                      kErrorNotCreated);
+            EXPECT_EQ(
+                ErrorOf([&] { Manager()->CreateUserDictionary(U16(c.name.c_str()), kEnglish); }),
+                kErrorNotCreated);
         }
     }
     EXPECT_FALSE(Exists(World().root.file("user/Tavro/Linguistics/x")));
     EXPECT_FALSE(Exists(chosen.file("a")));
-    EXPECT_EQ(ErrorOf([] { Manager()->CreateUserDictionary(nullptr, 2); }), kErrorNotCreated);
+    EXPECT_EQ(ErrorOf([] { Manager()->CreateUserDictionary(nullptr, kEnglish); }),
+              kErrorNotCreated);
     // An unregistered language passes its error through.
     EXPECT_EQ(ErrorOf([] { Manager()->CreateUserDictionary(U16(u"Law"), 9); }), kErrorNotAvailable);
 }
@@ -192,11 +196,11 @@ TEST(DictionaryManager, RefusesNamesThatAreNoFolderName) {
 TEST(DictionaryManager, ANamedDictionaryWhoseFolderCannotBeMadeIsNull) {
     // A file stands where the dictionary's folder would be.
     WriteBytes(World().dictionaries + "/Blocked", "");
-    EXPECT_EQ(Manager()->CreateUserDictionary(U16(u"Blocked"), 2), nullptr);
+    EXPECT_EQ(Manager()->CreateUserDictionary(U16(u"Blocked"), kEnglish), nullptr);
     TempDir chosen;
     WriteBytes(chosen.file("Blocked"), "");
     EXPECT_EQ(Manager()->CreateUserDictionary(LM_FileSpec(chosen.path().c_str()),
-                                              LM_UniString("Blocked"), 2),
+                                              LM_UniString("Blocked"), kEnglish),
               nullptr);
 }
 
@@ -204,13 +208,13 @@ TEST(DictionaryManager, ClosesOnlyOpenedDictionariesAndDeletesWithoutLeavingThem
     TempDir dir;
     const std::string path = dir.file("opened.txt");
     WriteBytes(path, "cat\n");
-    IDictionary *opened =
-        Manager()->OpenUserDictionary(LM_FileSpec(path.c_str()), LM_UniString("Opened"), 2, false);
+    IDictionary *opened = Manager()->OpenUserDictionary(LM_FileSpec(path.c_str()),
+                                                        LM_UniString("Opened"), kEnglish, false);
     EXPECT_FALSE(opened->IsActive());
-    EXPECT_FALSE(InSet(opened, 2));
+    EXPECT_FALSE(InSet(opened, kEnglish));
     Manager()->RegisterOpenedUserDictionary(opened);
     EXPECT_TRUE(opened->IsActive());
-    EXPECT_TRUE(InSet(opened, 2));
+    EXPECT_TRUE(InSet(opened, kEnglish));
     EXPECT_TRUE(Manager()->IsOpened(opened));
     EXPECT_EQ(WordsOf(opened->GetAddedWords()), std::vector<std::string>{"cat"});
     Manager()->CloseUserDictionary(opened);
@@ -218,21 +222,22 @@ TEST(DictionaryManager, ClosesOnlyOpenedDictionariesAndDeletesWithoutLeavingThem
     EXPECT_EQ(ErrorOf([&] { Manager()->CloseUserDictionary(opened); }), kErrorIllegalClosure);
     EXPECT_EQ(ReadBytes(path), "cat\n");
 
-    IDictionary *created = Manager()->CreateUserDictionary(2);
+    IDictionary *created = Manager()->CreateUserDictionary(kEnglish);
     EXPECT_EQ(ErrorOf([&] { Manager()->CloseUserDictionary(created); }), kErrorIllegalClosure);
-    EXPECT_TRUE(InSet(created, 2));
+    EXPECT_TRUE(InSet(created, kEnglish));
     Manager()->DeleteUserDictionary(created);
-    EXPECT_FALSE(InSet(created, 2));
+    EXPECT_FALSE(InSet(created, kEnglish));
 
     // Deleting an opened dictionary forgets it as opened too.
-    IDictionary *again =
-        Manager()->OpenUserDictionary(LM_FileSpec(path.c_str()), LM_UniString("Again"), 2, true);
+    IDictionary *again = Manager()->OpenUserDictionary(LM_FileSpec(path.c_str()),
+                                                       LM_UniString("Again"), kEnglish, true);
     Manager()->RegisterOpenedUserDictionary(again);
     Manager()->DeleteUserDictionary(again);
     EXPECT_FALSE(Manager()->IsOpened(again));
     EXPECT_EQ(ErrorOf([&] { Manager()->CloseUserDictionary(again); }), kErrorIllegalClosure);
     EXPECT_EQ(ErrorOf([&] {
-                  Manager()->OpenUserDictionary(LM_FileSpec(""), LM_UniString("x"), 2, false);
+                  Manager()->OpenUserDictionary(LM_FileSpec(""), LM_UniString("x"), kEnglish,
+                                                false);
               }),
               kErrorCannotOpenFile);
 }
@@ -242,8 +247,8 @@ TEST(DictionaryManager, ForgetsTheOpenedDictionariesOfAThreadThatEnded) {
     const std::string path = dir.file("opened.txt");
     IDictionary *opened = nullptr;
     std::thread([&] {
-        opened = Manager()->OpenUserDictionary(LM_FileSpec(path.c_str()), LM_UniString("Thread"), 2,
-                                               false);
+        opened = Manager()->OpenUserDictionary(LM_FileSpec(path.c_str()), LM_UniString("Thread"),
+                                               kEnglish, false);
         Manager()->RegisterOpenedUserDictionary(opened);
         EXPECT_TRUE(Manager()->IsOpened(opened));
     }).join();
@@ -288,13 +293,13 @@ TEST(DictionaryManager, ImportsAWordListFileAsADictionary) {
         std::remove(path.c_str());
         if (!c.bytes.empty())
             WriteBytes(path, c.bytes);
-        const std::size_t before = Manager()->GetUserDictionarySet(2)->Size();
+        const std::size_t before = Manager()->GetUserDictionarySet(kEnglish)->Size();
         IDictionary *imported = Manager()->ImportUserDictionary(LM_FileSpec(path.c_str()),
                                                                 LM_UniString("Imported"), c.locale);
         EXPECT_EQ(imported != nullptr, c.imported);
         EXPECT_EQ(ReadBytes(path), c.bytes) << "the file stays byte for byte";
         if (!imported) {
-            EXPECT_EQ(Manager()->GetUserDictionarySet(2)->Size(), before);
+            EXPECT_EQ(Manager()->GetUserDictionarySet(kEnglish)->Size(), before);
             continue;
         }
         EXPECT_TRUE(imported->IsActive());
@@ -312,7 +317,7 @@ TEST(DictionaryManager, TellsTheCopiesOfAnImportOnce) {
     const std::string path = dir.file("import.txt");
     WriteBytes(path, "b\na\n");
     auto english = boost::dynamic_pointer_cast<CopyingDictionaryService>(
-        Manager()->GetDictionaryService(World().meridian, 2));
+        Manager()->GetDictionaryService(World().meridian, kEnglish));
     english->reloads = 0;
     IDictionary *imported =
         Manager()->ImportUserDictionary(LM_FileSpec(path.c_str()), LM_UniString("Told"), "en_US");

@@ -50,20 +50,20 @@ IDictionary *Find(IDictionarySet *set, const std::string &name) {
 }
 
 TEST(UserDictionarySet, HoldsADictionaryPerFolderOfTheUserDictionaryFolder) {
-    UserDictionarySet *all = Manager()->GetUserDictionarySet(1);
-    EXPECT_EQ(all, Manager()->GetUserDictionarySet(1));
+    UserDictionarySet *all = Manager()->GetUserDictionarySet(kLanguageNeutral);
+    EXPECT_EQ(all, Manager()->GetUserDictionarySet(kLanguageNeutral));
     EXPECT_EQ(NamesIn(all), (std::vector<std::string>{
                                 "Broken", "Medical", "Tavro Custom Dictionary", "Tavro Products"}));
-    EXPECT_EQ(NamesIn(Manager()->GetUserDictionarySet(2)),
+    EXPECT_EQ(NamesIn(Manager()->GetUserDictionarySet(kEnglish)),
               (std::vector<std::string>{"Broken", "Medical", "Tavro Custom Dictionary"}));
     // Broken's de_DE folder cannot be made: the de_DE set leaves it out.
-    EXPECT_EQ(NamesIn(Manager()->GetUserDictionarySet(3)),
+    EXPECT_EQ(NamesIn(Manager()->GetUserDictionarySet(kGerman)),
               (std::vector<std::string>{"Medical", "Tavro Custom Dictionary"}));
     for (const char *language : {"all", "en_US", "de_DE"})
         EXPECT_TRUE(Exists(World().dictionaries + "/Medical/" + language)) << language;
 
     UserDictionarySet *other = nullptr;
-    std::thread([&] { other = Manager()->GetUserDictionarySet(1); }).join();
+    std::thread([&] { other = Manager()->GetUserDictionarySet(kLanguageNeutral); }).join();
     EXPECT_NE(other, all) << "each thread has sets of its own";
 }
 
@@ -71,13 +71,13 @@ TEST(UserDictionary, EachKindKeepsItsListsInItsOwnFiles) {
     TempDir chosen;
     const std::string dicts = World().dictionaries;
     const std::string opened = chosen.file("opened.txt");
-    IDictionary *inFolder =
-        Manager()->CreateUserDictionary(LM_FileSpec(chosen.path().c_str()), LM_UniString("Law"), 2);
-    IDictionary *inFolderAll =
-        Manager()->CreateUserDictionary(LM_FileSpec(chosen.path().c_str()), LM_UniString("Law"), 1);
+    IDictionary *inFolder = Manager()->CreateUserDictionary(LM_FileSpec(chosen.path().c_str()),
+                                                            LM_UniString("Law"), kEnglish);
+    IDictionary *inFolderAll = Manager()->CreateUserDictionary(
+        LM_FileSpec(chosen.path().c_str()), LM_UniString("Law"), kLanguageNeutral);
     IDictionary *file = Manager()->OpenUserDictionary(LM_FileSpec(opened.c_str()),
-                                                      LM_UniString("Opened"), 2, false);
-    IDictionary *temporary = Manager()->CreateUserDictionary(2);
+                                                      LM_UniString("Opened"), kEnglish, false);
+    IDictionary *temporary = Manager()->CreateUserDictionary(kEnglish);
     const std::string tempFolder = TempFolderPathIn("/tmp/");
     struct Case {
         const char *what;
@@ -86,24 +86,29 @@ TEST(UserDictionary, EachKindKeepsItsListsInItsOwnFiles) {
         unsigned short type;
     };
     const std::vector<Case> cases = {
-        {"found, en_US", Find(Manager()->GetUserDictionarySet(2), "Medical"),
-         dicts + "/Medical/en_US/added.txt", dicts + "/Medical/en_US/exceptions.txt", 1},
-        {"found, every language", Find(Manager()->GetUserDictionarySet(1), "Medical"),
-         dicts + "/Medical/all/added.txt", dicts + "/Medical/all/excluded.txt", 1},
+        {"found, en_US", Find(Manager()->GetUserDictionarySet(kEnglish), "Medical"),
+         dicts + "/Medical/en_US/added.txt", dicts + "/Medical/en_US/exceptions.txt",
+         kOtherDictionaryType},
+        {"found, every language",
+         Find(Manager()->GetUserDictionarySet(kLanguageNeutral), "Medical"),
+         dicts + "/Medical/all/added.txt", dicts + "/Medical/all/excluded.txt",
+         kOtherDictionaryType},
         {"found, de_DE@1901 under its base folder",
-         Find(Manager()->GetUserDictionarySet(42), "Medical"), dicts + "/Medical/de_DE/added.txt",
-         dicts + "/Medical/de_DE/exceptions.txt", 1},
+         Find(Manager()->GetUserDictionarySet(kGerman1901), "Medical"),
+         dicts + "/Medical/de_DE/added.txt", dicts + "/Medical/de_DE/exceptions.txt",
+         kOtherDictionaryType},
         {"the default dictionary",
-         Find(Manager()->GetUserDictionarySet(2), "Tavro Custom Dictionary"),
+         Find(Manager()->GetUserDictionarySet(kEnglish), "Tavro Custom Dictionary"),
          dicts + "/Tavro Custom Dictionary/en_US/added.txt",
-         dicts + "/Tavro Custom Dictionary/en_US/exceptions.txt", 0},
+         dicts + "/Tavro Custom Dictionary/en_US/exceptions.txt", kCustomDictionaryType},
         {"in a chosen folder", inFolder, chosen.file("Law/en_US/added.txt"),
-         chosen.file("Law/en_US/excluded.txt"), 1},
+         chosen.file("Law/en_US/excluded.txt"), kOtherDictionaryType},
         {"in a chosen folder, every language", inFolderAll, chosen.file("Law/all/added.txt"),
-         chosen.file("Law/all/excluded.txt"), 1},
-        {"opened from a file: no file for excluded words", file, opened, "", 1},
-        {"the product-name list", Find(Manager()->GetUserDictionarySet(1), "Tavro Products"),
-         World().sharedRoot + "/Providers/Tavro/Products.txt", "", 1},
+         chosen.file("Law/all/excluded.txt"), kOtherDictionaryType},
+        {"opened from a file: no file for excluded words", file, opened, "", kOtherDictionaryType},
+        {"the product-name list",
+         Find(Manager()->GetUserDictionarySet(kLanguageNeutral), "Tavro Products"),
+         World().sharedRoot + "/Providers/Tavro/Products.txt", "", kOtherDictionaryType},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -111,7 +116,7 @@ TEST(UserDictionary, EachKindKeepsItsListsInItsOwnFiles) {
         EXPECT_EQ(AddedFile(c.dictionary), c.added);
         EXPECT_EQ(ExcludedFile(c.dictionary), c.excluded);
         EXPECT_EQ(c.dictionary->GetDictionaryType(), c.type);
-        EXPECT_EQ(c.dictionary->GetDictionarySubtype(), 1);
+        EXPECT_EQ(c.dictionary->GetDictionarySubtype(), kUserDictionarySubtype);
     }
     // The temporary dictionary: two new files of the process's temporary folder.
     const std::string added = AddedFile(temporary), excluded = ExcludedFile(temporary);
@@ -120,13 +125,14 @@ TEST(UserDictionary, EachKindKeepsItsListsInItsOwnFiles) {
     EXPECT_NE(added, excluded);
     EXPECT_EQ(std::string(temporary->GetPath()), "");
     EXPECT_EQ(temporary->GetName().length(), 0u);
-    EXPECT_EQ(temporary->GetDictionaryType(), 1);
+    EXPECT_EQ(temporary->GetDictionaryType(), kOtherDictionaryType);
     EXPECT_TRUE(static_cast<UserDictionary *>(temporary)->IsTemporary());
     EXPECT_FALSE(static_cast<UserDictionary *>(temporary)->IsFileBacked());
     EXPECT_TRUE(static_cast<UserDictionary *>(file)->IsFileBacked());
 
     // Lists without a file of their own hold nothing and refuse edits; no file is made for them.
-    IDictionary *products = Find(Manager()->GetUserDictionarySet(1), "Tavro Products");
+    IDictionary *products =
+        Find(Manager()->GetUserDictionarySet(kLanguageNeutral), "Tavro Products");
     for (IDictionary *fileOnly : {file, products}) {
         EXPECT_TRUE(WordsOf(fileOnly->GetExcludedWords()).empty());
         EXPECT_EQ(ErrorOf([&] { fileOnly->GetExcludedWords()->AddWord("cat"); }),
@@ -151,12 +157,12 @@ TEST(UserDictionary, ActivitySwitchesTellTheCallingThreadsServicesOfItsLanguage)
         return boost::dynamic_pointer_cast<CopyingDictionaryService>(
             Manager()->GetDictionaryService(provider, language));
     };
-    auto english = serviceOf(World().meridian, 2);
-    auto neutral = serviceOf(World().meridian, 1);
-    auto udPlugIn = serviceOf(World().userDictionaryPlugIn, 2);
+    auto english = serviceOf(World().meridian, kEnglish);
+    auto neutral = serviceOf(World().meridian, kLanguageNeutral);
+    auto udPlugIn = serviceOf(World().userDictionaryPlugIn, kEnglish);
     ASSERT_TRUE(english && neutral && udPlugIn);
-    IDictionary *made =
-        Manager()->CreateUserDictionary(reinterpret_cast<const unsigned short *>(u"Switch"), 2);
+    IDictionary *made = Manager()->CreateUserDictionary(
+        reinterpret_cast<const unsigned short *>(u"Switch"), kEnglish);
     ASSERT_NE(made, nullptr);
     english->reloads = 0;
     english->events.clear();
@@ -190,7 +196,7 @@ TEST(UserDictionary, ActivitySwitchesTellTheCallingThreadsServicesOfItsLanguage)
     // Another thread's service of the same language is not told of this thread's switch.
     std::promise<void> built, switched;
     std::thread other([&] {
-        auto theirs = serviceOf(World().meridian, 2);
+        auto theirs = serviceOf(World().meridian, kEnglish);
         const unsigned before = theirs->reloads;
         built.set_value();
         switched.get_future().wait();
@@ -203,7 +209,8 @@ TEST(UserDictionary, ActivitySwitchesTellTheCallingThreadsServicesOfItsLanguage)
     EXPECT_EQ(english->reloads, 3u);
 
     // The product-name list stays active.
-    IDictionary *products = Find(Manager()->GetUserDictionarySet(1), "Tavro Products");
+    IDictionary *products =
+        Find(Manager()->GetUserDictionarySet(kLanguageNeutral), "Tavro Products");
     products->Deactivate();
     EXPECT_TRUE(products->IsActive());
     Manager()->DeleteUserDictionary(made);
@@ -212,7 +219,7 @@ TEST(UserDictionary, ActivitySwitchesTellTheCallingThreadsServicesOfItsLanguage)
 TEST(UserDictionary, AttachesACopyInOrderAndKeepsItInStep) {
     TempDir chosen;
     IDictionary *dictionary = Manager()->CreateUserDictionary(LM_FileSpec(chosen.path().c_str()),
-                                                              LM_UniString("Attach"), 2);
+                                                              LM_UniString("Attach"), kEnglish);
     dictionary->GetAddedWords()->AddWords(
         {LM_UniString("c"), LM_UniString("a"), LM_UniString("b")});
     dictionary->GetExcludedWords()->AddWords({LM_UniString("y"), LM_UniString("x")});
@@ -238,15 +245,16 @@ TEST(UserDictionary, AttachesACopyInOrderAndKeepsItInStep) {
     // A copy that fails while it takes the excluded words is no listener afterwards.
     RecordingUserDictionaryService failing;
     failing.failOn = "AddWordList 1";
-    EXPECT_EQ(ErrorOf([&] { Manager()->AttachUserDictionaryService(&failing, dictionary); }), -1);
+    EXPECT_EQ(ErrorOf([&] { Manager()->AttachUserDictionaryService(&failing, dictionary); }),
+              kErrorInternal);
     EXPECT_TRUE(user->GetListeners().empty());
     Manager()->DeleteUserDictionary(dictionary);
 }
 
 TEST(UserDictionary, ADeletedDictionaryHasItsCopiesForgotten) {
     auto english = boost::dynamic_pointer_cast<CopyingDictionaryService>(
-        Manager()->GetDictionaryService(World().meridian, 2));
-    IDictionary *made = Manager()->CreateUserDictionary(2);
+        Manager()->GetDictionaryService(World().meridian, kEnglish));
+    IDictionary *made = Manager()->CreateUserDictionary(kEnglish);
     RecordingUserDictionaryService *copy = english->Copy(made);
     bool deleted = false;
     copy->deleted = &deleted;
@@ -258,10 +266,10 @@ TEST(UserDictionary, ADeletedDictionaryHasItsCopiesForgotten) {
 TEST(UserDictionary, AddsPairsAfterTheirChecks) {
     TempDir dir;
     const std::string path = dir.file("pairs.txt");
-    IDictionary *dictionary =
-        Manager()->OpenUserDictionary(LM_FileSpec(path.c_str()), LM_UniString("Pairs"), 2, false);
-    IDictionary *readOnly =
-        Manager()->OpenUserDictionary(LM_FileSpec(path.c_str()), LM_UniString("Fixed"), 2, true);
+    IDictionary *dictionary = Manager()->OpenUserDictionary(LM_FileSpec(path.c_str()),
+                                                            LM_UniString("Pairs"), kEnglish, false);
+    IDictionary *readOnly = Manager()->OpenUserDictionary(LM_FileSpec(path.c_str()),
+                                                          LM_UniString("Fixed"), kEnglish, true);
     UserDictionary::AddWordPair(dictionary, "teh", ".");
     EXPECT_EQ(ReadBytes(path), "teh\x01.\n");
     EXPECT_EQ(WordsOf(dictionary->GetAddedWords()), std::vector<std::string>{"teh\x01."});

@@ -7,6 +7,7 @@
 #include "LegacyFixture.h"
 #include "core/ProviderLoadSeams.h"
 #include "core/ProviderManager.h"
+#include "core/ServiceTypes.h"
 #include "core/TempFiles.h"
 #include "core/manager/FakeBuiltInSeams.h"
 #include "support/FakeProvider.h"
@@ -14,6 +15,7 @@
 #include "userdict/DictionaryManager.h"
 #include "userdict/LegacyImportRecord.h"
 #include "userdict/LegacyMigration.h"
+#include "userdict/UserDictTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -54,9 +56,11 @@ private:
         WriteLegacyPhoneticData(dataFolder, "grm", "German");
 
         FakeProvider *meridian = builtIn.get();
-        meridian->AddService(0).AddLanguageNumber(0, 2).AddLanguageNumber(0, 3);
-        SetProviderLoadSeams(
-            FakeBuiltInSeams([meridian]() -> IServiceFactory * { return meridian; }, {2, 3}));
+        meridian->AddService(kServiceTypeSpelling)
+            .AddLanguageNumber(kServiceTypeSpelling, kEnglish)
+            .AddLanguageNumber(kServiceTypeSpelling, kGerman);
+        SetProviderLoadSeams(FakeBuiltInSeams(
+            [meridian]() -> IServiceFactory * { return meridian; }, {kEnglish, kGerman}));
         ProviderManager::GetInstance()->SetRootFolder(FileURL(shared));
         fs::create_directories(dictionaries);
     }
@@ -66,7 +70,7 @@ class MigrationEnvironment : public ::testing::Environment {
 public:
     void SetUp() override { MigrationWorld::Get(); }
     void TearDown() override {
-        DictionaryManager::Terminate();
+        DictionaryManager::Reset();
         ProviderManager::Reset();
         ResetProviderLoadSeams();
         MigrationWorld::Destroy();

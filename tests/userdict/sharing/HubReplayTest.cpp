@@ -22,6 +22,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,7 +36,7 @@ using quorlex::test::WordsOf;
 
 namespace {
 
-constexpr unsigned short kLanguage = 2;
+constexpr unsigned short kLanguage = test::kEnglish;
 const char kOtherPeer[] = "7-7-other";
 
 bool Readable(int fd) {
@@ -53,16 +54,29 @@ public:
     std::vector<std::thread::id> threads;
 };
 
+// An engine-side copy that runs out of memory at the first word it is given.
+class ExhaustedOnceCopy : public RecordingUserDictionaryService {
+public:
+    void AddWord(LM_UniString const &word, unsigned kind) override {
+        if (!exhausted) {
+            exhausted = true;
+            throw std::bad_alloc();
+        }
+        RecordingUserDictionaryService::AddWord(word, kind);
+    }
+    bool exhausted = false;
+};
+
 class HubOverLoopback : public ::testing::Test {
 protected:
     void SetUp() override { Join(0); }
     void TearDown() override {
         lists.clear();
-        SharedDictionaryCenter::Get().UseTransport(nullptr);
+        SharedDictionaryCenter::Instance().UseTransport(nullptr);
     }
     void Join(size_t capacity) {
         network = std::make_unique<platform::LoopbackNetwork>(capacity);
-        SharedDictionaryCenter::Get().UseTransport(
+        SharedDictionaryCenter::Instance().UseTransport(
             std::shared_ptr<platform::ChangeTransport>(network->Join("1-1-self")));
         other = network->Join(kOtherPeer);
     }
@@ -231,6 +245,19 @@ TEST_F(HubOverLoopback, LostAnnouncementsRebuildEveryStoreOfTheProcess) {
     EXPECT_EQ(added.calls, (std::vector<std::string>{"Clear 0", "AddWordList 0 w1,w2,w3,w4"}));
     EXPECT_EQ(excluded.calls, (std::vector<std::string>{"Clear 1", "AddWordList 1 "}));
     EXPECT_TRUE(excludedList->IsStale());
+}
+
+TEST_F(HubOverLoopback, RunningOutOfMemoryInAReplayIsReportedAndTheNextPumpRebuilds) {
+    ExhaustedOnceCopy copy;
+    std::vector<UserDictionaryService *> copies = {&copy};
+    List(copies);
+    AddAsOther("cat");
+    AddAsOther("dog");
+    EXPECT_EQ(ErrorOf([] { PumpSharedDictionaryChanges(); }), kErrorOutOfMemory);
+    EXPECT_TRUE(copy.calls.empty());
+    // The replays taken with the failing one are not lost: the copies are read anew.
+    EXPECT_EQ(PumpSharedDictionaryChanges(), 1);
+    EXPECT_EQ(copy.calls, (std::vector<std::string>{"Clear 0", "AddWordList 0 cat,dog"}));
 }
 
 TEST_F(HubOverLoopback, ReplaysRunOnTheThreadThatOwnsTheStore) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "LM_exception.h"
+#include "core/ErrorCodes.h"
 #include "platform/LoopbackChangeTransport.h"
 #include "userdict/NotificationHandler.h"
 #include "userdict/SharedDictionaryCenter.h"
@@ -140,7 +141,7 @@ public:
         seen.push_back(change.action + ":" + test::Utf8(change.word) + "@" + file.GetPath() + "#" +
                        std::to_string(number));
         if (fail)
-            throw LM_exception(-400, "failing replay");
+            throw LM_exception(kErrorStoreRefused, "failing replay");
     }
     void HandleLostChanges() override { seen.push_back("lost"); }
 
@@ -158,16 +159,16 @@ class CenterOverLoopback : public ::testing::Test {
 protected:
     void SetUp() override { Join(0); }
     void TearDown() override {
-        SharedDictionaryCenter::Get().RemoveObserver(&handler);
-        SharedDictionaryCenter::Get().RemoveObserver(&second);
-        SharedDictionaryCenter::Get().UseTransport(nullptr);
+        SharedDictionaryCenter::Instance().RemoveObserver(&handler);
+        SharedDictionaryCenter::Instance().RemoveObserver(&second);
+        SharedDictionaryCenter::Instance().UseTransport(nullptr);
     }
     void Join(size_t capacity) {
         network = std::make_unique<platform::LoopbackNetwork>(capacity);
-        SharedDictionaryCenter::Get().UseTransport(
+        SharedDictionaryCenter::Instance().UseTransport(
             std::shared_ptr<platform::ChangeTransport>(network->Join("self-1-abc")));
         other = network->Join("other-2-def");
-        SharedDictionaryCenter::Get().AddObserver(&handler);
+        SharedDictionaryCenter::Instance().AddObserver(&handler);
     }
     void SendAsOther(const std::string &action, const std::u16string &word, uint64_t change,
                      const std::string &peer = "other-2-def") {
@@ -196,7 +197,7 @@ TEST_F(CenterOverLoopback, PostsTheChangeWithItsNumberAndKey) {
 }
 
 TEST_F(CenterOverLoopback, HandsOtherProcessesChangesOnInOrderWhenPumped) {
-    const int fd = SharedDictionaryCenter::Get().GetWaitDescriptor();
+    const int fd = SharedDictionaryCenter::Instance().GetWaitDescriptor();
     ASSERT_GE(fd, 0);
     EXPECT_FALSE(Readable(fd));
     SendAsOther("addword", u"cat", 1);
@@ -206,13 +207,13 @@ TEST_F(CenterOverLoopback, HandsOtherProcessesChangesOnInOrderWhenPumped) {
     SendAsOther("reload", u"", 5);
     EXPECT_TRUE(Readable(fd));
     EXPECT_TRUE(handler.seen.empty()) << "nothing is handed on before the pump";
-    EXPECT_EQ(SharedDictionaryCenter::Get().Pump(), 5);
+    EXPECT_EQ(SharedDictionaryCenter::Instance().Pump(), 5);
     EXPECT_FALSE(Readable(fd));
     const std::vector<std::string> expected = {
         "addword:cat@" + kPath + "#1", "addword:teh\x01the@" + kPath + "#2",
         "removeword:cat@" + kPath + "#3", "clear:@" + kPath + "#4", "reload:@" + kPath + "#5"};
     EXPECT_EQ(handler.seen, expected);
-    EXPECT_EQ(SharedDictionaryCenter::Get().Pump(), 0);
+    EXPECT_EQ(SharedDictionaryCenter::Instance().Pump(), 0);
 }
 
 TEST_F(CenterOverLoopback, IgnoresItsOwnNotificationsAndInvalidOnes) {
@@ -224,7 +225,7 @@ TEST_F(CenterOverLoopback, IgnoresItsOwnNotificationsAndInvalidOnes) {
     foreign.name = "Some Other Notification";
     other->Broadcast(EncodeSharedDictionaryNotification(foreign));
     SendAsOther("addword", u"dog", 2);
-    EXPECT_EQ(SharedDictionaryCenter::Get().Pump(), 1);
+    EXPECT_EQ(SharedDictionaryCenter::Instance().Pump(), 1);
     ASSERT_EQ(handler.seen.size(), 1u);
     EXPECT_EQ(handler.seen[0], "addword:dog@" + kPath + "#2");
 }
@@ -234,24 +235,24 @@ TEST_F(CenterOverLoopback, ReportsLostNotificationsAfterThoseThatArrived) {
     Join(2);
     for (int i = 1; i <= 5; ++i)
         SendAsOther("addword", u"w", static_cast<uint64_t>(i));
-    EXPECT_EQ(SharedDictionaryCenter::Get().Pump(), 3);
+    EXPECT_EQ(SharedDictionaryCenter::Instance().Pump(), 3);
     const std::vector<std::string> expected = {"addword:w@" + kPath + "#1",
                                                "addword:w@" + kPath + "#2", "lost"};
     EXPECT_EQ(handler.seen, expected);
-    EXPECT_EQ(SharedDictionaryCenter::Get().Pump(), 0) << "a loss is reported once";
+    EXPECT_EQ(SharedDictionaryCenter::Instance().Pump(), 0) << "a loss is reported once";
 }
 
 TEST_F(CenterOverLoopback, AFailingObserverKeepsNoOtherFromItsCallAndARemovedOneHearsNothing) {
-    SharedDictionaryCenter::Get().AddObserver(&second);
-    SharedDictionaryCenter::Get().AddObserver(&second);
+    SharedDictionaryCenter::Instance().AddObserver(&second);
+    SharedDictionaryCenter::Instance().AddObserver(&second);
     handler.fail = true;
     SendAsOther("addword", u"cat", 1);
-    EXPECT_EQ(SharedDictionaryCenter::Get().Pump(), 1);
+    EXPECT_EQ(SharedDictionaryCenter::Instance().Pump(), 1);
     EXPECT_EQ(handler.seen.size(), 1u);
     EXPECT_EQ(second.seen.size(), 1u) << "an observer added twice is called once";
-    SharedDictionaryCenter::Get().RemoveObserver(&handler);
+    SharedDictionaryCenter::Instance().RemoveObserver(&handler);
     SendAsOther("addword", u"dog", 2);
-    SharedDictionaryCenter::Get().Pump();
+    SharedDictionaryCenter::Instance().Pump();
     EXPECT_EQ(handler.seen.size(), 1u);
     EXPECT_EQ(second.seen.size(), 2u);
 }
@@ -264,11 +265,11 @@ TEST(SharedDictionaryCenter, ReportsAMissingCenterWhenNoTransportCanBeMade) {
         PostSharedDictionaryChange(FileURL(kPath), SharedDictionaryChange("clear", Units(u"")));
         FAIL() << "posted through a folder that others may enter";
     } catch (const LM_exception &e) {
-        EXPECT_EQ(e.ErrorCode(), -1);
+        EXPECT_EQ(e.ErrorCode(), kErrorInternal);
         EXPECT_STREQ(e.what(), "Cannot get notification center");
     }
-    EXPECT_EQ(SharedDictionaryCenter::Get().GetWaitDescriptor(), -1);
-    EXPECT_EQ(SharedDictionaryCenter::Get().Pump(), 0);
+    EXPECT_EQ(SharedDictionaryCenter::Instance().GetWaitDescriptor(), -1);
+    EXPECT_EQ(SharedDictionaryCenter::Instance().Pump(), 0);
 }
 
 } // namespace

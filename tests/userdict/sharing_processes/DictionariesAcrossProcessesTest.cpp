@@ -6,6 +6,7 @@
 #include "IDictionary.h"
 #include "IWordList.h"
 #include "SharedDictionaryPump.h"
+#include "support/RecordingUserDictionaryService.h"
 #include "userdict/DictionaryManager.h"
 #include "userdict/UserDictTestSupport.h"
 #include "userdict/sharing/SharingTestSupport.h"
@@ -26,7 +27,7 @@
 
 using namespace quorlex;
 using quorlex::test::PeerProcess;
-using quorlex::test::WordSetCopy;
+using quorlex::test::RecordingUserDictionaryService;
 
 namespace {
 
@@ -47,11 +48,11 @@ public:
     }
     IWordList *Added() { return dictionary->GetAddedWords(); }
     std::string Words() { return test::JoinedWords(test::WordsOf(Added())); }
-    std::string Copy() const { return test::JoinedWords(copy.words[0]); }
+    std::string Copy() const { return test::JoinedWords(copy.WordsOf(0)); }
     std::string File() const { return std::string(dictionary->GetPath()) + "/added.txt"; }
 
     IDictionary *dictionary = nullptr;
-    WordSetCopy copy;
+    RecordingUserDictionaryService copy;
 };
 
 TEST(DictionariesAcrossProcesses, EveryChangeReachesTheOtherProcessWhenItPumps) {

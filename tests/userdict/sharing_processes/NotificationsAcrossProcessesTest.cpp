@@ -50,10 +50,10 @@ TEST(NotificationsAcrossProcesses, WhatOneProcessPostsTheOtherIsHandedWhenItPump
 
     // The peer to this process; this process never hears its own posts.
     ASSERT_EQ(peer.Ask("post reload " + kFile), "posted");
-    const int fd = SharedDictionaryCenter::Get().GetWaitDescriptor();
+    const int fd = SharedDictionaryCenter::Instance().GetWaitDescriptor();
     pollfd p = {fd, POLLIN, 0};
     EXPECT_EQ(::poll(&p, 1, 0), 1);
-    EXPECT_EQ(SharedDictionaryCenter::Get().Pump(), 1);
+    EXPECT_EQ(SharedDictionaryCenter::Instance().Pump(), 1);
     const std::vector<std::string> expected = {"reload:@" + kFile};
     EXPECT_EQ(recorder.seen, expected);
     RemoveSharedDictionaryObserver(&recorder);

@@ -5,6 +5,8 @@
 #include "LM_exception.h"
 #include "SharedDictionaryPump.h"
 #include "TextConversion.h"
+#include "core/ErrorCodes.h"
+#include "support/RecordingUserDictionaryService.h"
 #include "userdict/DictionaryManager.h"
 #include "userdict/NotificationHandler.h"
 #include "userdict/SharedDictionaryCenter.h"
@@ -64,7 +66,7 @@ public:
 
 struct OpenDictionary {
     IDictionary *dictionary = nullptr;
-    std::unique_ptr<WordSetCopy> copy;
+    std::unique_ptr<RecordingUserDictionaryService> copy;
 };
 
 class Peer {
@@ -99,7 +101,7 @@ private:
         in >> name;
         auto found = dictionaries.find(name);
         if (found == dictionaries.end())
-            throw LM_exception(-201, "not open");
+            throw LM_exception(kErrorNotAvailable, "not open");
         return found->second;
     }
     IWordList *Added(std::istringstream &in) { return Named(in).dictionary->GetAddedWords(); }
@@ -144,7 +146,7 @@ private:
             return "posted";
         }
         if (command == "hear") {
-            const int handled = SharedDictionaryCenter::Get().Pump();
+            const int handled = SharedDictionaryCenter::Instance().Pump();
             const std::string seen = JoinedWords(recorder.seen);
             recorder.seen.clear();
             return "heard " + std::to_string(handled) + " " + seen;
@@ -157,8 +159,8 @@ private:
             open.dictionary = DictionaryManager::GetInstance()->CreateUserDictionary(
                 reinterpret_cast<const unsigned short *>(units.c_str()), kSharedLanguage);
             if (!open.dictionary)
-                throw LM_exception(-104, "not created");
-            open.copy.reset(new WordSetCopy());
+                throw LM_exception(kErrorNotCreated, "not created");
+            open.copy.reset(new RecordingUserDictionaryService());
             DictionaryManager::GetInstance()->AttachUserDictionaryService(open.copy.get(),
                                                                           open.dictionary);
             return std::string("opened ") + open.dictionary->GetPath() + "/added.txt";
@@ -206,7 +208,7 @@ private:
             return "words " + JoinedWords(words);
         }
         if (command == "copy")
-            return "copy " + JoinedWords(Named(in).copy->words[0]);
+            return "copy " + JoinedWords(Named(in).copy->WordsOf(0));
         if (command == "pump")
             return "pumped " + std::to_string(PumpSharedDictionaryChanges());
         if (command == "settle") {

@@ -1,6 +1,5 @@
 #include "userdict/sharing_processes/SharingWorld.h"
 
-#include "TextConversion.h"
 #include "userdict/UserDictEnvironment.h"
 
 #include <sys/stat.h>
@@ -17,10 +16,6 @@ namespace quorlex::test {
 namespace {
 
 std::string g_folder; // made by the test process; empty in a peer
-
-std::string Utf8Of(const LM_UniString &word) {
-    return word.length() ? UniCharsToUTF8String(word.c_str()) : std::string();
-}
 
 std::string MakeFolder() {
     struct stat st;
@@ -95,29 +90,5 @@ public:
 } // namespace
 
 void RegisterSharingEnvironment() { ::testing::AddGlobalTestEnvironment(new SharingEnvironment); }
-
-void WordSetCopy::AddWords(std::vector<LM_UniString> const &list, unsigned kind) {
-    for (const LM_UniString &word : list)
-        words[kind & 1].insert(Utf8Of(word));
-}
-
-void WordSetCopy::AddWordList(std::set<LM_UniString> const &list, unsigned kind) {
-    for (const LM_UniString &word : list)
-        words[kind & 1].insert(Utf8Of(word));
-}
-
-void WordSetCopy::AddWord(LM_UniString const &word, unsigned kind) {
-    words[kind & 1].insert(Utf8Of(word));
-}
-
-void WordSetCopy::RemoveWord(LM_UniString const &word, unsigned kind) {
-    words[kind & 1].erase(Utf8Of(word));
-}
-
-void WordSetCopy::Clear(unsigned kind) { words[kind & 1].clear(); }
-
-void WordSetCopy::AddWordPair(LM_UniString const &misspelling, LM_UniString const &correction) {
-    words[0].insert(Utf8Of(misspelling) + "\x01" + Utf8Of(correction));
-}
 
 } // namespace quorlex::test

@@ -6,6 +6,7 @@
 #include "IDictionary.h"
 #include "IWordList.h"
 #include "SharedDictionaryPump.h"
+#include "support/RecordingUserDictionaryService.h"
 #include "support/TestSupport.h"
 #include "userdict/DictionaryManager.h"
 #include "userdict/UserDictTestSupport.h"
@@ -32,7 +33,7 @@ TEST(SharingStress, ManyWritersLoseNoWord) {
     IDictionary *mine = DictionaryManager::GetInstance()->CreateUserDictionary(
         reinterpret_cast<const unsigned short *>(name.c_str()), test::kSharedLanguage);
     ASSERT_NE(mine, nullptr);
-    test::WordSetCopy copy;
+    test::RecordingUserDictionaryService copy;
     DictionaryManager::GetInstance()->AttachUserDictionaryService(&copy, mine);
     const std::string file = std::string(mine->GetPath()) + "/added.txt";
 
@@ -77,7 +78,7 @@ TEST(SharingStress, ManyWritersLoseNoWord) {
     for (const std::string &word : test::WordsOf(mine->GetAddedWords()))
         listed.insert(word);
     EXPECT_EQ(listed, expected) << "this process's word list";
-    EXPECT_EQ(copy.words[0], expected) << "this process's copy";
+    EXPECT_EQ(copy.WordsOf(0), expected) << "this process's copy";
     DictionaryManager::GetInstance()->DetachUserDictionaryService(&copy, mine);
 }
 

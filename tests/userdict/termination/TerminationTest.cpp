@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <memory>
 #include <thread>
 
 namespace quorlex::test {
@@ -21,19 +22,19 @@ TEST(Termination, LaterThreadEndsAndCallsUseNeitherTheManagerNorTheHub) {
     DictionaryManager *manager = DictionaryManager::GetInstance();
     ASSERT_NE(manager, nullptr);
     // The calling thread's dictionaries, services and copies go with the manager.
-    ASSERT_TRUE(manager->GetDictionaryService(UserDictWorld::Get().meridian, 2));
-    manager->CreateUserDictionary(2)->GetAddedWords()->AddWord("cat");
+    ASSERT_TRUE(manager->GetDictionaryService(UserDictWorld::Get().meridian, kEnglish));
+    manager->CreateUserDictionary(kEnglish)->GetAddedWords()->AddWord("cat");
 
     // Another thread holds sets, services with copies, shared word lists and a temporary
     // dictionary while the library terminates.
     std::promise<void> ready, terminated;
     std::thread other([&] {
         DictionaryManager *theirs = DictionaryManager::GetInstance();
-        theirs->GetDictionaryService(UserDictWorld::Get().meridian, 2);
-        for (auto it = theirs->GetUserDictionarySet(2)->Begin();
-             it != theirs->GetUserDictionarySet(2)->End(); ++it)
+        theirs->GetDictionaryService(UserDictWorld::Get().meridian, kEnglish);
+        for (auto it = theirs->GetUserDictionarySet(kEnglish)->Begin();
+             it != theirs->GetUserDictionarySet(kEnglish)->End(); ++it)
             (*it)->GetExcludedWords();
-        theirs->CreateUserDictionary(2);
+        theirs->CreateUserDictionary(kEnglish);
         ready.set_value();
         terminated.get_future().wait();
     });
@@ -47,7 +48,8 @@ TEST(Termination, LaterThreadEndsAndCallsUseNeitherTheManagerNorTheHub) {
 
     // Word lists still work on their own, unregistered.
     TempDir dir;
-    CustomWordList list(new UnicodeBackstore(FileURL(dir.file("late.txt")), 2, false));
+    CustomWordList list(
+        std::make_unique<UnicodeBackstore>(FileURL(dir.file("late.txt")), kEnglish, false));
     list.AddWord("late");
     EXPECT_EQ(ReadBytes(dir.file("late.txt")), "late\n");
     EXPECT_EQ(IStitch::GetInstance(), nullptr) << "the hub is not made again";
