@@ -14,6 +14,8 @@ HyphenManager *HyphenManager::GetInstance() { return g_hyphenManager.Get(); }
 
 void HyphenManager::Terminate() { g_hyphenManager.Terminate(); }
 
+void HyphenManager::Reset() { g_hyphenManager.Reset(); }
+
 HyphenManager::HyphenManager() = default;
 
 HyphenManager::~HyphenManager() = default;

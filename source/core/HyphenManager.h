@@ -16,6 +16,8 @@ public:
     static HyphenManager *GetInstance();
     // Deletes the manager (library termination).
     static void Terminate();
+    // Deletes the manager; the next GetInstance makes a new one (tests).
+    static void Reset();
 
     virtual ~HyphenManager();
 

@@ -8,8 +8,8 @@
 // - Terminate, at the library's termination, deletes the instance. While its destructor runs,
 //   Get still answers it (its parts may call back into it); afterwards Get answers null for
 //   good. So every caller of Get that can run after termination handles null.
-// - Reset deletes the instance and lets the next Get make a new one (a logger made anew for
-//   each session, tests that build several worlds in one process).
+// - Reset deletes the instance the same way and lets the next Get after it make a new one (a
+//   logger made anew for each session, tests that build several worlds in one process).
 // The holder has a constant initialiser and no destructor, so it can be reached before the
 // library's other statics are made and after they are gone.
 //
@@ -46,49 +46,45 @@ public:
         return made;
     }
 
-    void Terminate() {
+    void Terminate() { Delete(State::kTerminated); }
+
+    void Reset() { Delete(State::kUnmade); }
+
+    // True once Terminate has begun.
+    bool Terminated() const {
+        std::lock_guard<std::mutex> guard(lock);
+        return state == State::kTerminated || (state == State::kDeleting && terminating);
+    }
+
+private:
+    enum class State { kUnmade, kMade, kNone, kDeleting, kTerminated };
+
+    static T *MakeNew() { return new T(); }
+
+    // Deletes the instance and leaves the state after; while its destructor runs, Get still
+    // answers it and makes no new one.
+    void Delete(State after) {
         T *dying = nullptr;
         {
             std::lock_guard<std::mutex> guard(lock);
-            if (state == State::kTerminating || state == State::kTerminated)
+            if (state == State::kDeleting || state == State::kTerminated)
                 return;
-            state = State::kTerminating;
+            terminating = after == State::kTerminated;
+            state = State::kDeleting;
             dying = instance.load(std::memory_order_relaxed);
         }
         // Outside the lock: the destructor may ask for other instances, or for this one.
         delete dying;
         std::lock_guard<std::mutex> guard(lock);
         instance.store(nullptr, std::memory_order_release);
-        state = State::kTerminated;
+        state = after;
     }
-
-    void Reset() {
-        T *dying = nullptr;
-        {
-            std::lock_guard<std::mutex> guard(lock);
-            if (state == State::kTerminating || state == State::kTerminated)
-                return;
-            state = State::kUnmade;
-            dying = instance.exchange(nullptr, std::memory_order_acq_rel);
-        }
-        delete dying;
-    }
-
-    // True once Terminate has begun.
-    bool Terminated() const {
-        std::lock_guard<std::mutex> guard(lock);
-        return state == State::kTerminating || state == State::kTerminated;
-    }
-
-private:
-    enum class State { kUnmade, kMade, kNone, kTerminating, kTerminated };
-
-    static T *MakeNew() { return new T(); }
 
     Maker maker;
     std::atomic<T *> instance{nullptr};
     mutable std::mutex lock; // guards state and the making of the instance
     State state = State::kUnmade;
+    bool terminating = false; // while kDeleting: whether Terminate deletes
 };
 
 } // namespace quorlex

@@ -36,6 +36,8 @@ SpellingManager *SpellingManager::GetInstance() { return g_spellingManager.Get()
 
 void SpellingManager::Terminate() { g_spellingManager.Terminate(); }
 
+void SpellingManager::Reset() { g_spellingManager.Reset(); }
+
 SpellingManager::SpellingManager() = default;
 
 SpellingManager::~SpellingManager() = default;

@@ -28,6 +28,8 @@ public:
     static SpellingManager *GetInstance();
     // Deletes the manager (library termination).
     static void Terminate();
+    // Deletes the manager; the next GetInstance makes a new one (tests).
+    static void Reset();
 
     virtual ~SpellingManager();
 

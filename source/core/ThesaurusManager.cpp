@@ -14,6 +14,8 @@ ThesaurusManager *ThesaurusManager::GetInstance() { return g_thesaurusManager.Ge
 
 void ThesaurusManager::Terminate() { g_thesaurusManager.Terminate(); }
 
+void ThesaurusManager::Reset() { g_thesaurusManager.Reset(); }
+
 ThesaurusManager::ThesaurusManager() = default;
 
 ThesaurusManager::~ThesaurusManager() = default;

@@ -15,6 +15,8 @@ public:
     static ThesaurusManager *GetInstance();
     // Deletes the manager (library termination).
     static void Terminate();
+    // Deletes the manager; the next GetInstance makes a new one (tests).
+    static void Reset();
 
     virtual ~ThesaurusManager();
 

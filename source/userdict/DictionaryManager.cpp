@@ -37,9 +37,6 @@ const char *const kProductsFileName = "Products.txt";
 const char kMessageManagerGone[] = "User dictionaries are not available";
 
 ProcessSingleton<DictionaryManager> g_manager;
-// The manager whose destructor the thread runs, which GetInstance answers then (also when the
-// manager is reset, when the holder no longer has it).
-thread_local DictionaryManager *t_deleting = nullptr;
 
 UserDictionary *AsUserDictionary(IDictionary *dictionary) {
     return dynamic_cast<UserDictionary *>(dictionary);
@@ -98,11 +95,7 @@ void ReleaseUnusedThroughManager() {
 
 // ----- Instance ----------------------------------------------------------------------------
 
-DictionaryManager *DictionaryManager::GetInstance() {
-    if (DictionaryManager *deleting = t_deleting)
-        return deleting;
-    return g_manager.Get();
-}
+DictionaryManager *DictionaryManager::GetInstance() { return g_manager.Get(); }
 
 DictionaryManager &DictionaryManager::Instance() {
     DictionaryManager *manager = GetInstance();
@@ -135,12 +128,9 @@ DictionaryManager::DictionaryManager() : lives(std::make_shared<const int>(0)) {
 
 DictionaryManager::~DictionaryManager() {
     SetUnusedDictionaryServiceReleaser(nullptr);
-    DictionaryManager *const outer = t_deleting;
-    t_deleting = this;
     // Only the calling thread's state goes here; other threads' goes when they end. It is
     // taken out first, so that what goes with it finds none.
     delete threadState.release();
-    t_deleting = outer;
 }
 
 DictionaryManager::ThreadState &DictionaryManager::State() {

@@ -71,8 +71,8 @@ public:
         ProviderManager::GetInstance()->SetRootFolder(FileURL(shared));
     }
     void TearDown() override {
-        DictionaryManager::Terminate();
-        SpellingManager::Terminate();
+        DictionaryManager::Reset();
+        SpellingManager::Reset();
         ProviderManager::Reset();
         root.reset();
     }

@@ -156,7 +156,7 @@ public:
         ManagerWorld &world = ManagerWorld::Get();
         // The registry takes the plug-ins when it loaded from the world's root; the rest stay
         // the world's.
-        DictionaryManager::Terminate();
+        DictionaryManager::Reset();
         ProviderManager::Reset();
         ResetProviderLoadSeams();
         if (!world.plugInsHanded) {

@@ -36,7 +36,7 @@ public:
         platform::SetPrivateFrameworksFolderForTesting(frameworks);
     }
     void TearDown() override {
-        DictionaryManager::Terminate();
+        DictionaryManager::Reset();
         ProviderManager::Reset();
         folder.reset();
     }
