@@ -4,12 +4,12 @@
 #include "IDictionarySet.h"
 #include "IProvider.h"
 #include "LM_exception.h"
+#include "core/DropFailure.h"
 #include "core/NameIs.h"
 #include "core/ProviderManager.h"
 #include "plugins/PlugInFailures.h"
 #include "plugins/PlugInUserDictionary.h"
 #include "plugins/PlugInUserDictionaryAccess.h"
-#include "plugins/RunPastFailure.h"
 #include "userdict/UserDictionary.h"
 
 #include <memory>
@@ -80,7 +80,7 @@ void PlugInDictionaryService::Load() {
     const bool userDictionaryOnly =
         provider && NameIs(provider->GetName(), ProviderManager::kUserDictionaryOnlyName);
     // A failure ends the loading quietly: the lists keep what was appended before it.
-    RunPastFailure([&] {
+    DropFailure([&] {
         if (neutralUserDictionaries) {
             for (auto it = neutralUserDictionaries->Begin(); it != neutralUserDictionaries->End();
                  ++it) {

@@ -2,6 +2,7 @@
 
 #include "LM_exception.h"
 #include "LibraryFolders.h"
+#include "core/DropFailure.h"
 #include "core/ErrorCodes.h"
 #include "core/FolderIterator.h"
 #include "core/NameIs.h"
@@ -10,7 +11,6 @@
 #include "plugins/PlugInBundleProperties.h"
 #include "plugins/PlugInFailures.h"
 #include "plugins/PlugInProvider.h"
-#include "plugins/RunPastFailure.h"
 
 #include <map>
 #include <string>
@@ -70,7 +70,7 @@ std::unique_ptr<PlugInProvider> PlugInManager::CreatePlugInProvider(FileURL cons
     const platform::PropertyDictionary &info = plugIn->InfoDictionary();
     std::unique_ptr<PlugInProvider> provider;
     // The provider keeps what was read before a failure.
-    RunPastFailure([&] {
+    DropFailure([&] {
         std::string name;
         const platform::TextRead read = platform::ReadBoundedText(info.Find(kPlugInNameKey), name);
         if (read == platform::TextRead::Absent)
@@ -113,7 +113,7 @@ void PlugInManager::LoadPlugIns(std::list<IProvider *> &providers, FileURL const
         if (name.empty() || name[0] == '.')
             continue;
         // A failing entry is skipped; what it placed before the failure stays.
-        RunPastFailure([&] {
+        DropFailure([&] {
             const FileURL path(folder, name);
             std::unique_ptr<PlugInProvider> p = CreatePlugInProvider(path);
             if (!p)

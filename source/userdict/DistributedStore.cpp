@@ -2,8 +2,8 @@
 
 #include "LM_exception.h"
 #include "UserDictionaryService.h"
+#include "core/DropFailure.h"
 #include "core/ErrorCodes.h"
-#include "userdict/DropFailure.h"
 #include "userdict/IStitch.h"
 #include "userdict/SharedDictionaryChange.h"
 #include "userdict/SharedMutex.h"

@@ -1,8 +1,8 @@
 #include "userdict/IStitch.h"
 
+#include "core/DropFailure.h"
 #include "userdict/CustomWordList.h"
 #include "userdict/DistributedStore.h"
-#include "userdict/DropFailure.h"
 #include "userdict/ReplayQueue.h"
 #include "userdict/SharedDictionaryCenter.h"
 #include "userdict/SharingSeams.h"

@@ -1,10 +1,10 @@
 #include "userdict/SharedDictionaryCenter.h"
 
 #include "LM_exception.h"
+#include "core/DropFailure.h"
 #include "core/ErrorCodes.h"
 #include "platform/PrivateRuntimeFolder.h"
 #include "platform/SocketChangeTransport.h"
-#include "userdict/DropFailure.h"
 #include "userdict/NotificationHandler.h"
 #include "userdict/SharedDictionaryNotification.h"
 #include "userdict/SharingErrors.h"

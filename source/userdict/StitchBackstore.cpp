@@ -1,8 +1,8 @@
 #include "userdict/StitchBackstore.h"
 
 #include "LM_exception.h"
+#include "core/DropFailure.h"
 #include "core/ErrorCodes.h"
-#include "userdict/DropFailure.h"
 #include "userdict/SharedDictionaryChange.h"
 #include "userdict/SharingSeams.h"
 #include "userdict/UnicodeBackstore.h"

@@ -1,8 +1,9 @@
 #pragma once
 // DropFailure: runs a step that the caller goes on without when it fails (a replay that fails,
-// an announcement that cannot be made). A failure the library reports, an LM_exception, is
-// handed to dropped, which may throw it again; running out of memory is never dropped and
-// leaves as LM_exception(kErrorOutOfMemory). Any other exception passes on unchanged.
+// an announcement that cannot be made, a bundle that cannot be read whole). A failure the library
+// reports, an LM_exception, is handed to dropped, which may throw it again; running out of memory
+// is never dropped and leaves as LM_exception(kErrorOutOfMemory). Any other exception passes on
+// unchanged.
 //
 // Concurrency: a plain function.
 
