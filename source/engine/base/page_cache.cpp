@@ -65,21 +65,41 @@ std::unordered_map<std::uint64_t, mer_cache *> &cache_registry() {
 }
 std::atomic<std::uint64_t> g_next_cache_id{1};
 
-// The slot each cache has pinned for this thread.
+// The slot each cache has pinned for this thread: one record per live cache the thread has
+// called on. A cache that is freed takes the freeing thread's record with it, so a thread that
+// makes, uses and frees caches one after the other keeps one record, and finding it costs the
+// same after a million caches as after one. (A thread keeps the record of a cache that another
+// thread freed until it ends; it pins nothing any more.)
 struct ThreadPins {
     struct Pin {
         std::uint64_t cache_id;
         int slot; // -1: nothing pinned
     };
     std::vector<Pin> pins;
+    std::size_t last = 0; // the record found last: most calls come on the same cache
     std::uint8_t spare[MER_BLOCK_SIZE];
 
     Pin &pin_of(const mer_cache *cache) {
-        for (auto &p : pins)
-            if (p.cache_id == cache->id)
-                return p;
+        if (last < pins.size() && pins[last].cache_id == cache->id)
+            return pins[last];
+        for (std::size_t i = 0; i < pins.size(); ++i) {
+            if (pins[i].cache_id == cache->id) {
+                last = i;
+                return pins[i];
+            }
+        }
         pins.push_back({cache->id, -1});
+        last = pins.size() - 1;
         return pins.back();
+    }
+    void forget(std::uint64_t cache_id) {
+        for (std::size_t i = 0; i < pins.size(); ++i) {
+            if (pins[i].cache_id == cache_id) {
+                pins[i] = pins.back();
+                pins.pop_back();
+                return;
+            }
+        }
     }
     ~ThreadPins() {
         std::lock_guard<std::mutex> registry(cache_registry_lock());
@@ -108,6 +128,11 @@ pthread_key_t thread_pins_key() {
         return made;
     }();
     return key;
+}
+
+// The calling thread's pins, null when it has none yet.
+ThreadPins *existing_thread_pins() {
+    return static_cast<ThreadPins *>(pthread_getspecific(thread_pins_key()));
 }
 
 ThreadPins &thread_pins() {
@@ -372,6 +397,8 @@ int mer_cache_free(mer_cache *cache) {
         std::lock_guard<std::mutex> registry(cache_registry_lock());
         cache_registry().erase(cache->id);
     }
+    if (ThreadPins *pins = existing_thread_pins())
+        pins->forget(cache->id);
     int ok = 1;
     for (int i = 0; i < cache->count; ++i) {
         if (!write_slot(cache, cache->slots[i]))
@@ -514,5 +541,10 @@ mer_cache_stats mer_cache_get_stats(const mer_cache *cache) {
 }
 
 int mer_cache_slot_count(const mer_cache *cache) { return cache != nullptr ? cache->count : 0; }
+
+std::size_t mer_cache_thread_records() {
+    const ThreadPins *pins = existing_thread_pins();
+    return pins != nullptr ? pins->pins.size() : 0;
+}
 
 } // namespace quorlex

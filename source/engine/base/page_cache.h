@@ -6,6 +6,7 @@
 // a buffer is the business of the file's owner, who keeps other threads off that file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -79,5 +80,9 @@ mer_cache_stats mer_cache_get_stats(const mer_cache *cache);
 
 // Number of slots of the cache.
 int mer_cache_slot_count(const mer_cache *cache);
+
+// How many caches the calling thread keeps a pin record of (for tests): the live caches it has
+// called on, less those it freed.
+std::size_t mer_cache_thread_records();
 
 } // namespace quorlex

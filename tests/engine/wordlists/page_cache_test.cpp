@@ -226,5 +226,29 @@ TEST(PageCache, HeldBlocksStayWithTheirThreads) {
     mer_fclose(f);
 }
 
+TEST(PageCache, AThreadKeepsNoRecordOfTheCachesItFreed) {
+    test::TempDir dir;
+    std::FILE *f = MakeFile(dir.file("f"), 2);
+    ASSERT_NE(f, nullptr);
+    // A long-running thread makes, reads through and frees cache after cache: what it keeps of
+    // them, which every block read searches, does not grow with their number.
+    mer_cache *kept = mer_cache_create(2, 2);
+    ASSERT_NE(mer_cache_get_block(kept, 0, f, MER_CACHE_READ), nullptr);
+    const std::size_t before = mer_cache_thread_records();
+    for (int round = 0; round < 2000; ++round) {
+        mer_cache *cache = mer_cache_create(1, 1);
+        ASSERT_NE(mer_cache_get_block(cache, round % 2, f, MER_CACHE_READ), nullptr);
+        ASSERT_EQ(mer_cache_thread_records(), before + 1);
+        EXPECT_EQ(mer_cache_free(cache), 1);
+    }
+    EXPECT_EQ(mer_cache_thread_records(), before);
+    // The cache still in use keeps its record and its pin.
+    const std::uint8_t *block = mer_cache_get_block(kept, 1, f, MER_CACHE_READ);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block[0], 2);
+    EXPECT_EQ(mer_cache_free(kept), 1);
+    mer_fclose(f);
+}
+
 } // namespace
 } // namespace quorlex
