@@ -1,7 +1,7 @@
 # Installs a built library into a fresh prefix, then uses it as a host and a plug-in author do:
 # a host project built against the prefix through the CMake package and through pkg-config,
-# run with the default shared data root in the prefix (XDG_DATA_DIRS), lists the providers and
-# checks an English word; then the installed example plug-in is built from the installed kit
+# run with the default shared data root in the prefix (XDG_DATA_DIRS) and with that root named
+# relative to the working folder, lists the providers and checks an English word; then the installed example plug-in is built from the installed kit
 # alone, put into the shared data root, and listed too.
 # cmake -DBUILD=<build> -DSOURCE=<this folder>/consumer -DWORK=<folder> -DCXX=<compiler>
 #       [-DFLAGS=<compiler and linker flags>] [-DREQUIRE_ALL=ON] -P check.cmake
@@ -41,6 +41,12 @@ run("building the host project" ${CMAKE_COMMAND} --build ${WORK}/consumer)
 foreach(exe with_package with_pkgconfig)
     run(${exe} ${WORK}/consumer/${exe} ${expect})
 endforeach()
+# The same root named relative to the working folder.
+execute_process(COMMAND ${WORK}/consumer/with_package --root Tavro/Linguistics/10.0 ${expect}
+    WORKING_DIRECTORY ${prefix}/share RESULT_VARIABLE rc)
+if(rc)
+    message(FATAL_ERROR "with_package on a relative root failed (${rc})")
+endif()
 
 # A plug-in from the installed kit: the example's installed sources, find_package(quorlex),
 # quorlex_add_bundle and quorlex-mkbundle; its bundle goes where the shared data root's

@@ -1,6 +1,7 @@
 // A host of the installed library, as docs/hosts-guide.md writes one: a manager on the default
-// shared data root, its providers, and a word checked through the default provider.
-// Usage: host [--provider NAME]... [--spell LOCALE GOOD BAD]...
+// shared data root (or the one --root names, relative paths taken from the working folder), its
+// providers, and a word checked through the default provider.
+// Usage: host [--root FOLDER] [--provider NAME]... [--spell LOCALE GOOD BAD]...
 // Fails unless every named provider is listed, and, for each --spell, GOOD is accepted and BAD
 // is not. Without arguments it only splits a text into words (no data needed).
 #include "IProvider.h"
@@ -12,6 +13,7 @@
 
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -40,8 +42,11 @@ bool SplitsWords() {
 int main(int argc, char **argv) {
     std::vector<std::string> providers;
     std::vector<Spelling> spellings;
+    const char *root = nullptr;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--provider") == 0 && i + 1 < argc) {
+        if (std::strcmp(argv[i], "--root") == 0 && i + 1 < argc) {
+            root = argv[++i];
+        } else if (std::strcmp(argv[i], "--provider") == 0 && i + 1 < argc) {
             providers.push_back(argv[++i]);
         } else if (std::strcmp(argv[i], "--spell") == 0 && i + 3 < argc) {
             spellings.push_back({argv[i + 1], argv[i + 2], argv[i + 3]});
@@ -58,7 +63,10 @@ int main(int argc, char **argv) {
     }
     int failures = 0;
     try {
-        quorlex::LinguisticManager manager;
+        std::unique_ptr<quorlex::LinguisticManager> made =
+            root ? std::make_unique<quorlex::LinguisticManager>(nullptr, quorlex::LM_FileSpec(root))
+                 : std::make_unique<quorlex::LinguisticManager>();
+        quorlex::LinguisticManager &manager = *made;
         std::set<std::string> listed;
         std::cout << "providers:";
         for (quorlex::IProvider *provider : manager.GetProviderList()) {
