@@ -1,7 +1,7 @@
 // The operating system's spell checker as a provider, through the exported interface alone:
 // lists the providers a LinguisticManager finds on a shared data folder (the framework is
-// found in the library's private frameworks folder, the folder of libquorlex.so), then checks a
-// sentence in English and one in German with a spelling service of that provider, word by
+// found in the library's private frameworks folder, quorlex/Frameworks beside libquorlex.so), then
+// checks a sentence in English and one in German with a spelling service of that provider, word by
 // word, with suggestions for the words it refuses.
 // Usage: osprovider-demo [<shared data folder>]
 // Without a folder the manager takes the default one. The built-in provider names the
@@ -97,7 +97,7 @@ int main(int argc, char **argv) {
                 os = dynamic_cast<IServiceFactory *>(provider);
         }
         if (!os) {
-            std::cout << "  (no Orthovane.framework beside the library)\n";
+            std::cout << "  (no Orthovane.framework in the library's private frameworks folder)\n";
             return 1;
         }
         std::cout << "\nThe operating system's spell checker, languages:";

@@ -1,9 +1,9 @@
 // Provider plug-ins in use, through the exported interface alone: lists every provider a
 // LinguisticManager loads (the built-in one when its dictionaries are there, the operating
-// system's spell checker when its framework stands beside libquorlex.so, and the plug-ins of a
-// host's plug-in folder) and checks and hyphenates the same text with each provider that serves
-// English. A word added to a user dictionary is accepted at once by every provider, plug-ins
-// included.
+// system's spell checker when its framework is in quorlex/Frameworks beside libquorlex.so, and the
+// plug-ins of a host's plug-in folder) and checks and hyphenates the same text with each provider
+// that serves English. A word added to a user dictionary is accepted at once by every provider,
+// plug-ins included.
 //
 // Usage: plugins-demo <host plug-in folder> <shared data folder> <sample text>
 #include "IDictionary.h"

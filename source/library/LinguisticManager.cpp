@@ -28,8 +28,10 @@
 #include "userdict/UserDictionary.h"
 #include "userdict/UserDictionaryErrors.h"
 
+#include <filesystem>
 #include <memory>
 #include <set>
+#include <system_error>
 
 namespace quorlex {
 
@@ -88,6 +90,38 @@ unsigned short NormalizedLanguage(unsigned short language, const char *message) 
     return Registry().NormalizeLanguageIndex(language);
 }
 
+// A folder that the host names. A relative path is taken from the working folder at the time
+// the manager is made, as any file path is (a leading "./" falls away); an empty path stays the
+// file system's root. When the working folder cannot be found, the path is taken as it stands.
+FileURL HostFolder(const LM_FileSpec &folder) {
+    std::string path = folder.GetPath();
+    if (path.empty() || path[0] == '/')
+        return FileURL(path);
+    std::error_code failed;
+    const std::string working = std::filesystem::current_path(failed).string();
+    if (failed || working.empty() || working[0] != '/')
+        return FileURL(path);
+    while (path.compare(0, 2, "./") == 0)
+        path.erase(0, path.find_first_not_of('/', 1));
+    if (path.empty() || path == ".")
+        return FileURL(working);
+    return FileURL(working == "/" ? "/" + path : working + "/" + path);
+}
+
+// No provider for the language. When the shared data root does not exist or holds no
+// providers' data, the host named a folder without dictionaries: the message names the folder.
+LM_exception NoProviderFailure(const FileURL &root) {
+    if (!FileExists(root))
+        return LM_exception(kErrorNotAvailable,
+                            "The shared data root \"" + root.GetPath() + "\" does not exist");
+    const FileURL providers = GetProvidersFolder(root, nullptr);
+    if (!FileExists(providers))
+        return LM_exception(kErrorNotAvailable, "The shared data root \"" + root.GetPath() +
+                                                    "\" holds no \"" +
+                                                    providers.GetLastPathComponent() + "\" folder");
+    return LM_exception(kErrorNotAvailable);
+}
+
 } // namespace
 
 // ----- Construction ------------------------------------------------------------------------
@@ -98,14 +132,13 @@ LinguisticManager::LinguisticManager()
 }
 
 LinguisticManager::LinguisticManager(void *, const LM_FileSpec &root)
-    : d(std::make_unique<LinguisticManagerPrivate>(FileURL(root.GetPath()), FileURL())) {
+    : d(std::make_unique<LinguisticManagerPrivate>(HostFolder(root), FileURL())) {
     Start();
 }
 
 LinguisticManager::LinguisticManager(void *, const LM_FileSpec &root,
                                      const LM_FileSpec &plugInFolder)
-    : d(std::make_unique<LinguisticManagerPrivate>(FileURL(root.GetPath()),
-                                                   FileURL(plugInFolder.GetPath()))) {
+    : d(std::make_unique<LinguisticManagerPrivate>(HostFolder(root), HostFolder(plugInFolder))) {
     Start();
 }
 
@@ -323,7 +356,7 @@ LM_LinguisticService *LinguisticManager::CreateLinguisticService(IProvider *prov
                 provider = AnyDefaultProvider(*this, name);
         }
         if (!provider)
-            throw LM_exception(kErrorNotAvailable);
+            throw NoProviderFailure(d->GetRootFolder());
         // An unregistered number fails here with "Language Not Found".
         const unsigned short number = Registry().NormalizeLanguageIndex(language);
         if (number == kLanguageUnknown)
@@ -341,7 +374,7 @@ LM_LinguisticService *LinguisticManager::CreateLinguisticService(IProvider *prov
         if (!provider)
             provider = AnyDefaultProvider(*this, locale);
         if (!provider)
-            throw LM_exception(kErrorNotAvailable);
+            throw NoProviderFailure(d->GetRootFolder());
         const std::string name = Registry().CanonicalLanguageName(locale);
         const unsigned short number = Registry().GetLanguageIndex(name);
         if (number == kLanguageUnknown)

@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -80,18 +79,20 @@ std::string LibraryFolder() {
     return slash == 0 ? std::string("/") : file.substr(0, slash);
 }
 
+// The build names the folder below the library's folder (cmake/QuorlexBundles.cmake).
+#ifndef QUORLEX_PRIVATE_FRAMEWORKS_SUBDIR
+#error "QUORLEX_PRIVATE_FRAMEWORKS_SUBDIR is not defined"
+#endif
+
+// The one built-in folder: below the folder of the library's own file, where the build and
+// every install put the frameworks, whatever the prefix.
 const std::vector<std::string> &BuiltInFolders() {
     static const std::vector<std::string> folders = [] {
         std::vector<std::string> list;
         const std::string library = LibraryFolder();
         if (!library.empty())
-            list.push_back(library);
-#ifdef QUORLEX_PRIVATE_FRAMEWORKS_DIR
-        const std::string configured = QUORLEX_PRIVATE_FRAMEWORKS_DIR;
-        if (!configured.empty() && configured[0] == '/' &&
-            std::find(list.begin(), list.end(), configured) == list.end())
-            list.push_back(configured);
-#endif
+            list.push_back((library == "/" ? library : library + "/") +
+                           QUORLEX_PRIVATE_FRAMEWORKS_SUBDIR);
         return list;
     }();
     return folders;

@@ -1,9 +1,10 @@
 #pragma once
 // The private frameworks folders: where the library finds the frameworks it ships for its own
-// use (such as "Orthovane.framework"). They are, in this order, the folder of the library's own
-// file (found among the loaded objects, as dladdr finds it) and the folder set when the library was
-// built (QUORLEX_PRIVATE_FRAMEWORKS_DIR). Neither the environment nor the working folder is ever
-// consulted; tests put a folder of their own in their place. Any thread may call these.
+// use (such as "Orthovane.framework"). The one built-in folder lies below the folder of the
+// library's own file (found among the loaded objects, as dladdr finds it): <that folder> +
+// "quorlex/Frameworks", as the build tree and every install lay it out, so an installed library
+// finds its frameworks whatever the prefix. Neither the environment nor the working folder is
+// ever consulted; tests put a folder of their own in its place. Any thread may call these.
 
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
-// The private frameworks folders: the folder of the library's own file, and a folder of the
-// test's own in their place.
+// The private frameworks folders: the one below the folder of the library's own file, and a
+// folder of the test's own in its place.
 #include <gtest/gtest.h>
 
 #include "platform/PrivateFrameworks.h"
@@ -34,14 +34,27 @@ struct TestFolder {
     ~TestFolder() { SetPrivateFrameworksFolderForTesting(std::string()); }
 };
 
-TEST(PrivateFrameworks, StartsWithTheFolderOfTheLibrarysOwnFile) {
+TEST(PrivateFrameworks, LieBelowTheFolderOfTheLibrarysOwnFile) {
+    // The library's code is linked into this program, so its own file is the program's.
+    EXPECT_EQ(PrivateFrameworksFolders(),
+              std::vector<std::string>{ProgramFolder() + "/quorlex/Frameworks"});
+}
+
+TEST(PrivateFrameworks, TheWorkingFolderDoesNotDecide) {
+    // A working folder laid out as an install is passed over: the folder is found from the
+    // library's own file only.
+    quorlex::test::TempDir dir;
+    ASSERT_EQ(mkdir(dir.file("quorlex").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(dir.file("quorlex/Frameworks").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(dir.file("quorlex/Frameworks/Orthovane.framework").c_str(), 0755), 0);
+    char previous[PATH_MAX];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
     const std::vector<std::string> folders = PrivateFrameworksFolders();
-    ASSERT_FALSE(folders.empty());
-    EXPECT_EQ(folders.front(), ProgramFolder());
-    for (const std::string &folder : folders) {
-        SCOPED_TRACE(folder);
-        EXPECT_EQ(folder[0], '/');
-    }
+    const std::string found = FindPrivateFramework("Orthovane.framework");
+    ASSERT_EQ(chdir(previous), 0);
+    EXPECT_EQ(folders, std::vector<std::string>{ProgramFolder() + "/quorlex/Frameworks"});
+    EXPECT_EQ(found.rfind(dir.path(), 0), std::string::npos);
 }
 
 TEST(PrivateFrameworks, FindsFrameworkFoldersInTheTestsFolderInstead) {

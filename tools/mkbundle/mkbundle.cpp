@@ -1,6 +1,7 @@
 // mkbundle: writes a bundle folder (a plug-in or a framework) from a short description, for
-// tests and demonstrations: the property file from a template or from description lines, the
-// code copied from a built module. The layout is the one of docs/plugin-bundles.md:
+// plug-in authors (installed as quorlex-mkbundle), tests and demonstrations: the property file
+// from a template or from description lines, the code copied from a built module. The layout
+// is the one of docs/plugin-bundles.md:
 //     <Name>.<ext>/Contents/Info.plist
 //     <Name>.<ext>/Contents/Linux/<exe>.so
 // The bundle is made beside its place and moved there whole, so a failure leaves nothing
@@ -53,11 +54,11 @@ const char kUsage[] =
     "it stands, spaces around it trimmed), integer, boolean (true or false), real, array\n"
     "(strings separated by commas; nothing for an empty array) and dict (an empty\n"
     "dictionary; no value). Blank lines and lines beginning with \"#\" are skipped.\n"
-    "Example:\n"
+    "Example (make identifiers of your own: cat /proc/sys/kernel/random/uuid):\n"
     "  CFBundleExecutable = Lexhaus\n"
-    "  CFPlugInFactories/1D01EFC5-B0D8-45B5-8C3A-529EFF46EB63 = LexhausFactory\n"
-    "  CFPlugInTypes/A69829EE-7D93-45BA-AABB-99D7AD55C3B4:array = "
-    "1D01EFC5-B0D8-45B5-8C3A-529EFF46EB63\n"
+    "  CFPlugInFactories/B7D41E20-6C9A-4F35-9E18-2A5C0D73F4B6 = LexhausFactory\n"
+    "  CFPlugInTypes/5E92C0A7-3D14-4B68-A7F1-C08E6B2D9A35:array = "
+    "B7D41E20-6C9A-4F35-9E18-2A5C0D73F4B6\n"
     "  QVPlugInServices:array = SpellingService, HyphenationService\n";
 
 struct Options {

@@ -542,5 +542,82 @@ TEST(ManagerConstruction, EmptyRootIsTheFileSystemRoot) {
     setenv("XDG_DATA_DIRS", ManagerWorld::Get().system.c_str(), 1);
 }
 
+// Goes into a folder for the life of the object and back out again, however the test ends.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const std::string &folder) : previous(fs::current_path()) {
+        fs::current_path(folder);
+    }
+    ~WorkingFolder() {
+        std::error_code ignored;
+        fs::current_path(previous, ignored);
+    }
+
+private:
+    fs::path previous;
+};
+
+TEST(ManagerConstruction, RelativeFoldersAreTakenFromTheWorkingFolder) {
+    ManagerWorld &world = ManagerWorld::Get();
+    struct Case {
+        const char *root, *plugIns;
+        std::string rootFolder, plugInFolder;
+    };
+    const std::string top = world.root.path();
+    const std::vector<Case> cases = {
+        {"system/Tavro/Linguistics/10.0", "plugins", world.shared, top + "/plugins"},
+        {"./system/Tavro/Linguistics/10.0/", ".//plugins", world.shared, top + "/plugins"},
+        {"system/../system/Tavro/Linguistics/10.0", ".",
+         top + "/system/../system/Tavro/Linguistics/10.0", top},
+        {world.shared.c_str(), "/elsewhere/plugins", world.shared, "/elsewhere/plugins"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.root);
+        std::unique_ptr<LinguisticManager> manager;
+        {
+            WorkingFolder inside(top);
+            manager = std::make_unique<LinguisticManager>(nullptr, LM_FileSpec(c.root),
+                                                          LM_FileSpec(c.plugIns));
+        }
+        // Taken when the manager was made: the working folder has changed back since.
+        manager->GetProviderList();
+        EXPECT_EQ(ProviderManager::GetInstance()->GetRootFolder().GetPath(), c.rootFolder);
+        EXPECT_EQ(ProviderManager::GetInstance()->GetPlugInFolder().GetPath(), c.plugInFolder);
+        LM_LinguisticService *service = manager->CreateLinguisticService(nullptr, "en_US");
+        EXPECT_NE(service, nullptr);
+        manager->ReleaseLinguisticService(service);
+    }
+}
+
+TEST(ManagerConstruction, ServicesOfNoProviderNameARootWithoutProvidersData) {
+    ManagerWorld &world = ManagerWorld::Get();
+    TempDir empty;
+    struct Case {
+        const char *name;
+        std::string root;
+        std::string message;
+    };
+    const std::string missing = world.root.file("missing");
+    const std::vector<Case> cases = {
+        {"missing", missing, "The shared data root \"" + missing + "\" does not exist"},
+        {"empty", empty.path(),
+         "The shared data root \"" + empty.path() + "\" holds no \"Providers\" folder"},
+        {"empty path", "", "The shared data root \"/\" holds no \"Providers\" folder"},
+        {"with providers' data", world.shared, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LinguisticManager manager(nullptr, LM_FileSpec(c.root.c_str()));
+        EXPECT_EQ(ThrownBy([&] { manager.CreateLinguisticService(nullptr, "fr_FR"); }),
+                  (Thrown{-201, c.message}));
+        EXPECT_EQ(ThrownBy([&] { manager.CreateLinguisticService(nullptr, kFrench); }),
+                  (Thrown{-201, c.message}));
+        // A language that a provider offers is served whatever the root.
+        LM_LinguisticService *service = manager.CreateLinguisticService(nullptr, "en_US");
+        EXPECT_NE(service, nullptr);
+        manager.ReleaseLinguisticService(service);
+    }
+}
+
 } // namespace
 } // namespace quorlex::test

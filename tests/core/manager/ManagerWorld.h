@@ -106,7 +106,8 @@ private:
         system = root.file("system");
         shared = system + "/Tavro/Linguistics/10.0";
         userDictionaries = user + "/Tavro/Linguistics/UserDictionaries";
-        std::filesystem::create_directories(shared);
+        // A root with providers' data, whose missing offers fail with the plain -201.
+        std::filesystem::create_directories(shared + "/Providers");
         setenv("XDG_DATA_HOME", user.c_str(), 1);
         setenv("XDG_DATA_DIRS", system.c_str(), 1);
 
