@@ -39,7 +39,16 @@ FileURL GetSystemLinguisticsFolder() {
 }
 
 FileURL GetDefaultRootFolder() {
-    FileURL folder = GetSystemLinguisticsFolder();
+    // The first system data folder that holds the shared data, so that a library installed
+    // under another prefix finds its dictionaries once that prefix's share folder is listed.
+    std::string path;
+    const std::string root =
+        std::string(kMakerFolderName) + "/" + kLinguisticsFolderName + "/" + kRootVersionFolderName;
+    if (!platform::GetSystemDataFolder(path, root))
+        throw LM_exception(kErrorInternal, "Can't find system application support folder!");
+    FileURL folder(path);
+    folder.AppendPathComponent(kMakerFolderName);
+    folder.AppendPathComponent(kLinguisticsFolderName);
     folder.AppendPathComponent(kRootVersionFolderName);
     return folder;
 }

@@ -1,6 +1,9 @@
 #include "platform/DataFolders.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <vector>
 
 namespace quorlex::platform {
 
@@ -13,26 +16,35 @@ std::string Variable(const char *name) {
 
 } // namespace
 
-bool GetSystemDataFolder(std::string &path) {
+bool GetSystemDataFolder(std::string &path, const std::string &holding) {
     std::string dirs = Variable("XDG_DATA_DIRS");
-    if (dirs.empty()) {
-        path = "/usr/local/share";
-        return true;
-    }
+    if (dirs.empty())
+        dirs = "/usr/local/share:/usr/share";
     // Relative entries are not valid folders and are passed over.
+    std::vector<std::string> entries;
     std::string::size_type start = 0;
     while (start <= dirs.size()) {
         std::string::size_type colon = dirs.find(':', start);
         if (colon == std::string::npos)
             colon = dirs.size();
         std::string entry = dirs.substr(start, colon - start);
-        if (!entry.empty() && entry[0] == '/') {
-            path = entry;
-            return true;
-        }
+        if (!entry.empty() && entry[0] == '/')
+            entries.push_back(std::move(entry));
         start = colon + 1;
     }
-    return false;
+    if (entries.empty())
+        return false;
+    path = entries.front();
+    if (holding.empty())
+        return true;
+    for (const std::string &entry : entries) {
+        struct stat info;
+        if (stat((entry + "/" + holding).c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+            path = entry;
+            break;
+        }
+    }
+    return true;
 }
 
 bool GetUserDataFolder(std::string &path) {

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -81,6 +82,32 @@ TEST(LibraryFolders, SystemFolderFromXdgDataDirs) {
         EXPECT_EQ(PathOrError(GetSystemLinguisticsFolder), linguistics);
         EXPECT_EQ(PathOrError(GetDefaultRootFolder),
                   c.expected == kNoSystem ? kNoSystem : linguistics + "/10.0");
+    }
+}
+
+TEST(LibraryFolders, DefaultRootInTheFirstSystemFolderThatHoldsIt) {
+    test::TempDir dir;
+    const std::string empty = dir.file("empty"), other = dir.file("other"), data = dir.file("data");
+    for (const std::string &folder :
+         {empty, other + "/Tavro/Linguistics/10.0", data + "/Tavro/Linguistics/10.0"})
+        std::filesystem::create_directories(folder);
+    struct Case {
+        const char *name;
+        std::string dirs;
+        std::string expected; // the folder the default root lies in
+    };
+    const std::vector<Case> cases = {
+        {"a later entry that holds it", empty + ":" + data, data},
+        {"the first of two that hold it", other + ":" + data, other},
+        {"none holds it: the first", empty + ":" + dir.file("missing"), empty},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedEnvironment env({{"XDG_DATA_DIRS", c.dirs}});
+        EXPECT_EQ(PathOrError(GetDefaultRootFolder), c.expected + "/Tavro/Linguistics/10.0");
+        // The system folder itself stays the first entry.
+        EXPECT_EQ(PathOrError(GetSystemApplicationSupportFolder),
+                  c.dirs.substr(0, c.dirs.find(':')));
     }
 }
 
