@@ -43,6 +43,7 @@
 #include "engine/base/utf8.h"
 #include "engine/lexicon/lexicon.h"
 #include "engine/lexicon/phonetic.h"
+#include "engine/text/chartables.h"
 #include "engine/text/codepage.h"
 #include "engine/text/wordform.h"
 #include "engine/thesaurus/analysis.h"
@@ -136,13 +137,18 @@ public:
         lexwriter::Entry e;
         Bytes text;
         // An all-lower-case plain word is stored as it is; every other string (a phrase, a
-        // word with capitals) as a pair with an empty first part: byte 8 and the string as it
-        // is written (attribute 16). The first part would only repeat the string.
+        // word with capitals) as a pair: the string lower-cased, byte 8 and the string as it
+        // is written (attribute 16).
         const bool plain =
             form == quorlex::MER_FORM_LOWER && z == Bytes(normal, normal + std::strlen(normal) + 1);
         if (plain && key_gives_back(s, e.key)) {
             e.attrs = {1};
         } else {
+            // The first part, the string lower-cased, files the entry among the words it is
+            // spelled like, where a correction's candidate visit finds it.
+            const std::uint8_t *lower = quorlex::mer_cp_lowertab(language_);
+            for (std::uint8_t b : s)
+                text.push_back(lower ? lower[b] : b);
             text.push_back(quorlex::MER_PAIR_SEPARATOR);
             text.insert(text.end(), s.begin(), s.end());
             e.key = key_of(text);

@@ -209,7 +209,8 @@ void collect(mer_thes *t, std::uint32_t number) {
 
 // The headword of a word as a user writes it, whose meanings are appended: a plain lower-case
 // word is looked up as it is; any other (a phrase, a word with capitals or full stops, stored
-// as byte 8 and the word) as written, then lower-cased, then in its normal form. The first one
+// as a pair of the string lower-cased and as written) as written, then lower-cased, then in
+// its normal form. The first one
 // that has meanings wins; the first one found when none has. `plain` receives the word
 // lower-cased for the analysis.
 std::uint32_t find_headword(mer_thes *t, const char *word, std::uint32_t *form, char *plain) {
@@ -218,15 +219,17 @@ std::uint32_t find_headword(mer_thes *t, const char *word, std::uint32_t *form, 
     plain[0] = 0;
     if (!*form)
         return MER_THES_NO_HEADWORD;
+    // A pair: the string lower-cased, byte 8 and the string as it is written.
     const std::uint8_t *lower = mer_cp_lowertab(t->language);
     const std::size_t n = std::strlen(word);
-    char exact[MER_WORD_NATIVE + 1], lowered[MER_WORD_NATIVE + 1];
-    exact[0] = lowered[0] = static_cast<char>(MER_PAIR_SEPARATOR);
-    for (std::size_t i = 0; i <= n; ++i) {
-        exact[i + 1] = word[i];
-        lowered[i + 1] =
+    char exact[2 * MER_WORD_NATIVE + 2], lowered[2 * MER_WORD_NATIVE + 2];
+    for (std::size_t i = 0; i < n; ++i)
+        exact[i] = lowered[i] =
             static_cast<char>(lower ? lower[static_cast<std::uint8_t>(word[i])] : word[i]);
-    }
+    exact[n] = lowered[n] = static_cast<char>(MER_PAIR_SEPARATOR);
+    std::memcpy(exact + n + 1, word, n + 1);
+    std::memcpy(lowered + n + 1, lowered, n);
+    lowered[2 * n + 1] = 0;
     const char *sep = std::strchr(normal, MER_PAIR_SEPARATOR);
     const std::size_t len = sep ? static_cast<std::size_t>(sep - normal) : std::strlen(normal);
     std::memcpy(plain, normal, len);
@@ -714,7 +717,8 @@ char **mer_thes_suggest(const char *word, mer_thes *t) {
     std::uint32_t seen[MER_CORRECT_CAPACITY];
     std::uint32_t n = 0;
     for (; list && *list && n < MER_CORRECT_CAPACITY; ++list) {
-        if (!mer_thes_lookup(*list, t))
+        // A string without letters (".22", "1") corrects no word that has some.
+        if (!has_letter(t, *list) || !mer_thes_lookup(*list, t))
             continue;
         char *slot = t->suggestion_text + std::size_t(n) * MER_WORD_NATIVE;
         const std::uint32_t headword =

@@ -244,12 +244,25 @@ TEST_F(DebianThesaurus, SuggestionsNameHeadwordsOnceAsTheyAreWritten) {
         SCOPED_TRACE(word);
         EXPECT_EQ(Suggest(o.thes, word), std::vector<std::string>());
     }
+    // Nor is a string without letters (".22") a suggestion for a word that has some.
+    for (const std::string word : {"hey", "hi", "oh"}) {
+        SCOPED_TRACE(word);
+        for (const std::string &s : Suggest(o.thes, word))
+            EXPECT_TRUE(std::any_of(s.begin(), s.end(), ::isalpha)) << s;
+    }
     struct Case {
         std::string word, first;
     };
     const std::vector<Case> cases = {
-        {"londn", "London"}, {"pariss", "Paris"}, {"hapy", "happy"},
-        {"Hapy", "Happy"},   {"chna", "china"},   {"Chna", "China"},
+        {"londn", "London"},
+        {"pariss", "Paris"},
+        {"hapy", "happy"},
+        {"Hapy", "Happy"},
+        {"chna", "china"},
+        {"Chna", "China"},
+        // Phrases are corrected as the words they are spelled like.
+        {"new yrok", "New York"},
+        {"abraham lincon", "Abraham Lincoln"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.word);

@@ -51,6 +51,8 @@ const std::vector<std::string> kThesaurus = {
     "(noun)|London|Jack London|writer (generic term)",
     "move|1",
     "(verb)|go|travel",
+    "new york|1",
+    "(noun)|New York|Big Apple|city (generic term)",
     "paris|2",
     "(noun)|Paris|City of Light|French capital|national capital (generic term)",
     "(noun)|Paris|Trojan prince (generic term)",
@@ -211,6 +213,13 @@ TEST_F(ThesaurusHost, NoSuggestionsForAWordWithoutLetters) {
         SCOPED_TRACE(Utf8(Units(word)));
         EXPECT_EQ(Suggestions(word), std::vector<std::string>());
     }
+    // Nor is a string without letters (".22") a suggestion for a word that has some: words
+    // without consonants ("hey") share their spelling group with such strings.
+    for (const std::u16string &word : {u"hey", u"oh", u"hi"}) {
+        SCOPED_TRACE(Utf8(Units(word)));
+        for (const std::string &s : Suggestions(word))
+            EXPECT_TRUE(std::any_of(s.begin(), s.end(), ::isalpha)) << s;
+    }
 }
 
 TEST_F(ThesaurusHost, SuggestionsAreHeadwordsAsTheyAreWrittenAndEachOnce) {
@@ -226,6 +235,9 @@ TEST_F(ThesaurusHost, SuggestionsAreHeadwordsAsTheyAreWrittenAndEachOnce) {
         // Others keep the case of the user's word.
         {u"brotherr", "brother"},
         {u"Brotherr", "Brother"},
+        // Phrases and words with capitals are corrected as the words they are spelled like.
+        {u"new yrok", "New York"},
+        {u"'s gravenhag", "'s Gravenhage"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(Utf8(Units(c.word)));
