@@ -46,6 +46,7 @@ struct Data {
     std::string dir, phon, ths;
     std::vector<std::string> headwords; // the same sample for both readers (ASCII)
     std::vector<std::string> hot;       // its first 50: a working set that stays in the caches
+    std::vector<std::string> index;     // every headword of the index, in its order
     bool ok = false;
 };
 
@@ -67,9 +68,9 @@ const Data &GetData() {
         std::string line;
         std::getline(in, line);
         std::getline(in, line);
-        std::vector<std::string> all;
         while (std::getline(in, line))
-            all.push_back(line.substr(0, line.rfind('|')));
+            d->index.push_back(line.substr(0, line.rfind('|')));
+        std::vector<std::string> all = d->index;
         std::mt19937 rng(11);
         std::shuffle(all.begin(), all.end(), rng);
         for (const std::string &w : all)
@@ -434,15 +435,7 @@ void BM_MyThes_WordSetsAgree(benchmark::State &state) {
         return;
     }
     MyThes th(kIdx, kDat);
-    std::vector<std::string> headwords;
-    {
-        std::ifstream in(kIdx);
-        std::string line;
-        std::getline(in, line);
-        std::getline(in, line);
-        while (std::getline(in, line))
-            headwords.push_back(line.substr(0, line.rfind('|')));
-    }
+    const std::vector<std::string> &headwords = GetData().index;
     std::size_t agree = 0;
     for (auto _ : state) {
         agree = 0;

@@ -145,6 +145,11 @@ protected:
     LM_LinguisticService *english = nullptr;
 };
 
+std::string Folded(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), ::tolower);
+    return s;
+}
+
 TEST_F(ThesaurusHost, InflectedFormsReachTheirBases) {
     struct Case {
         std::u16string word;
@@ -215,7 +220,7 @@ TEST_F(ThesaurusHost, NoSuggestionsForAWordWithoutLetters) {
     }
     // Nor is a string without letters (".22") a suggestion for a word that has some: words
     // without consonants ("hey") share their spelling group with such strings.
-    for (const std::u16string &word : {u"hey", u"oh", u"hi"}) {
+    for (const std::u16string word : {u"hey", u"oh", u"hi"}) {
         SCOPED_TRACE(Utf8(Units(word)));
         for (const std::string &s : Suggestions(word))
             EXPECT_TRUE(std::any_of(s.begin(), s.end(), ::isalpha)) << s;
@@ -244,11 +249,11 @@ TEST_F(ThesaurusHost, SuggestionsAreHeadwordsAsTheyAreWrittenAndEachOnce) {
         const std::vector<std::string> got = Suggestions(c.word);
         ASSERT_FALSE(got.empty());
         EXPECT_EQ(got[0], c.first);
-        std::set<std::string> seen;
-        for (std::string s : got) {
-            std::transform(s.begin(), s.end(), s.begin(), ::tolower);
-            EXPECT_TRUE(seen.insert(s).second) << s << " twice";
-        }
+        // No word twice, in any case.
+        std::set<std::string> folded;
+        for (const std::string &s : got)
+            folded.insert(Folded(s));
+        EXPECT_EQ(folded.size(), got.size());
     }
 }
 
