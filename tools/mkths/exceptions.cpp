@@ -31,28 +31,22 @@ void inflection(Store &store, const Bytes &form, const Bytes &base, std::uint8_t
     add(store, form, static_cast<std::uint8_t>(kind + 1), base);
 }
 
-// The past forms of one verb base: "ed" forms, and a single other form, serve as past and past
-// participle; of several other forms a past participle is one in "n" or "ne" ("gone", "taken"),
-// or the "u" form of an "a"/"u" pair ("sang", "sung"), and the others are past forms.
-void verb_pasts(Store &store, const Bytes &base, const std::vector<Bytes> &forms) {
-    auto both = [&](const Bytes &f) {
-        add(store, base, MER_EN_PAST_BOTH, f);
-        add(store, f, MER_EN_PAST + 1, base);
-        add(store, f, MER_EN_PAST_PARTICIPLE + 1, base);
-    };
-    std::vector<Bytes> other;
-    for (const Bytes &f : forms) {
-        if (ends(f, "ed"))
-            both(f);
-        else
-            other.push_back(f);
-    }
-    if (other.empty())
-        return;
-    if (other.size() == 1) {
-        both(other[0]);
+// Adds an inflection of `kind` or the variant of one: a variant leads to its base only.
+void inflection_or_variant(Exceptions &e, const Bytes &form, const Bytes &base, std::uint8_t kind,
+                           bool variant) {
+    if (!variant) {
+        inflection(e.store, form, base, kind);
         return;
     }
+    add(e.store, form, static_cast<std::uint8_t>(kind + 1), base);
+    ++e.counts.variants;
+}
+
+// Which of a verb base's listed past forms other than the "ed" forms are past participles: of
+// several, one in "n" or "ne" ("gone", "taken") or the "u" form of an "a"/"u" pair ("sang",
+// "sung"); a single form is one when it is shaped as a participle only ("shown", "proven",
+// "shorn"), never a past ("shone", "ran").
+std::vector<bool> participles(const std::vector<Bytes> &other) {
     std::vector<int> participle(other.size(), -1); // 1 participle, 0 past, -1 not known
     for (std::size_t i = 0; i < other.size(); ++i)
         for (std::size_t j = 0; j < other.size(); ++j) {
@@ -70,31 +64,77 @@ void verb_pasts(Store &store, const Bytes &base, const std::vector<Bytes> &forms
                 participle[j] = 1;
             }
         }
-    for (std::size_t i = 0; i < other.size(); ++i)
-        if (participle[i] < 0)
-            participle[i] = ends(other[i], "n") || ends(other[i], "ne") ? 1 : 0;
-    const std::size_t participles = std::count(participle.begin(), participle.end(), 1);
-    if (participles == 0 || participles == other.size()) {
-        for (const Bytes &f : other)
-            both(f);
-        return;
+    std::vector<bool> out(other.size());
+    for (std::size_t i = 0; i < other.size(); ++i) {
+        const Bytes &f = other[i];
+        if (participle[i] >= 0)
+            out[i] = participle[i] == 1;
+        else if (other.size() > 1)
+            out[i] = ends(f, "n") || ends(f, "ne");
+        else
+            out[i] = ends(f, "en") || ends(f, "wn") || ends(f, "rn");
     }
-    for (std::size_t i = 0; i < other.size(); ++i)
-        inflection(store, other[i], base, participle[i] ? MER_EN_PAST_PARTICIPLE : MER_EN_PAST);
+    return out;
+}
+
+// The past forms of a verb base. Without a regular past ("go": "went", "gone"): the "ed" forms,
+// and the other forms when they are all pasts or all participles, serve as past and past
+// participle alike; otherwise the participles are past participles and the rest pasts. Beside
+// a regular past ("spell": "spelt" beside "spelled"; "show": "shown" beside "showed"): a past
+// participle is the base's irregular participle and the regular form its past; every other
+// form is a variant (of past and past participle alike when no participle is listed) that leads
+// to its base only.
+void verb_pasts(Exceptions &e, const Bytes &base, const std::vector<Bytes> &forms, bool regular) {
+    Store &store = e.store;
+    auto both = [&](const Bytes &f) {
+        if (!regular)
+            add(store, base, MER_EN_PAST_BOTH, f);
+        else
+            ++e.counts.variants;
+        add(store, f, MER_EN_PAST + 1, base);
+        add(store, f, MER_EN_PAST_PARTICIPLE + 1, base);
+    };
+    std::vector<Bytes> other;
+    for (const Bytes &f : forms) {
+        if (ends(f, "ed"))
+            both(f);
+        else
+            other.push_back(f);
+    }
+    const std::vector<bool> participle = participles(other);
+    const std::size_t count = std::count(participle.begin(), participle.end(), true);
+    for (std::size_t i = 0; i < other.size(); ++i) {
+        const Bytes &f = other[i];
+        if (regular && participle[i]) {
+            inflection(store, f, base, MER_EN_PAST_PARTICIPLE);
+        } else if (regular) {
+            add(store, f, MER_EN_PAST + 1, base);
+            if (count == 0)
+                add(store, f, MER_EN_PAST_PARTICIPLE + 1, base);
+            ++e.counts.variants;
+        } else if (other.size() == 1 || count == 0 || count == other.size()) {
+            both(f);
+        } else {
+            inflection(store, f, base, participle[i] ? MER_EN_PAST_PARTICIPLE : MER_EN_PAST);
+        }
+    }
+}
+
+bool is(const Bytes &w, const char *s) {
+    return w.size() == std::char_traits<char>::length(s) &&
+           std::equal(w.begin(), w.end(), reinterpret_cast<const uint8_t *>(s));
 }
 
 } // namespace
 
 void read_exceptions(const std::string &path, ExceptionList list, const Converter &convert,
                      Exceptions &out) {
-    Store &store = out.store;
     ExceptionCounts &counts = out.counts;
     std::ifstream in(path);
     if (!in)
         throw SourceError(path, 0, "cannot read the file");
     std::string line;
     std::size_t number = 0;
-    std::map<Bytes, std::vector<Bytes>> pasts; // verb base -> its past forms
     while (std::getline(in, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r')
@@ -105,6 +145,8 @@ void read_exceptions(const std::string &path, ExceptionList list, const Converte
         std::vector<Bytes> words;
         bool ok = true;
         for (std::string w; ls >> w;) {
+            if (has_control_character(w))
+                throw SourceError(path, number, "a control character inside a word");
             std::replace(w.begin(), w.end(), '_', ' ');
             Bytes b;
             ok = ok && convert(w, b) && !b.empty();
@@ -117,34 +159,47 @@ void read_exceptions(const std::string &path, ExceptionList list, const Converte
             ++counts.skipped;
             continue;
         }
-        const Bytes &form = words[0];
-        std::vector<Bytes> bases;
+        ExceptionLine l{list, words[0], {}};
         for (std::size_t i = 1; i < words.size(); ++i)
-            if (words[i] != form)
-                bases.push_back(words[i]);
-        if (bases.empty()) {
-            out.own.insert(form);
-            continue;
-        }
-        for (const Bytes &base : bases) {
-            switch (list) {
+            if (words[i] != l.form)
+                l.bases.push_back(words[i]);
+        if (l.bases.empty())
+            out.own.insert(l.form);
+        else
+            out.lines.push_back(std::move(l));
+    }
+}
+
+void finish_exceptions(Exceptions &e, const ExceptionWords &words) {
+    std::map<Bytes, std::vector<Bytes>> pasts; // verb base -> its past forms
+    for (const ExceptionLine &l : e.lines) {
+        const Bytes &form = l.form;
+        for (const Bytes &base : l.bases) {
+            switch (l.list) {
             case ExceptionList::Nouns:
-                inflection(store, form, base, MER_EN_PLURAL);
+                // The regular "s" form of a base with a verb sense may be its third person
+                // only ("mouses"): its listed plural stays the plural.
+                inflection_or_variant(e, form, base, MER_EN_PLURAL,
+                                      !words.verb(base) && words.regular(base, MER_EN_PLURAL));
                 break;
             case ExceptionList::Adjectives:
-            case ExceptionList::Adverbs:
-                inflection(store, form, base,
-                           ends(form, "st") ? MER_EN_SUPERLATIVE : MER_EN_COMPARATIVE);
+            case ExceptionList::Adverbs: {
+                const std::uint8_t kind =
+                    ends(form, "st") ? MER_EN_SUPERLATIVE : MER_EN_COMPARATIVE;
+                inflection_or_variant(e, form, base, kind, words.regular(base, kind));
                 break;
+            }
             case ExceptionList::Verbs:
-                if (base == Bytes{'b', 'e'} && form == Bytes{'a', 'm'})
-                    inflection(store, form, base, MER_EN_BE_AM);
-                else if (base == Bytes{'b', 'e'} && form == Bytes{'a', 'r', 'e'})
-                    inflection(store, form, base, MER_EN_BE_ARE);
+                if (is(base, "be") && is(form, "am"))
+                    inflection(e.store, form, base, MER_EN_BE_AM);
+                else if (is(base, "be") && is(form, "are"))
+                    inflection(e.store, form, base, MER_EN_BE_ARE);
                 else if (ends(form, "ing"))
-                    inflection(store, form, base, MER_EN_PRESENT_PARTICIPLE);
+                    inflection_or_variant(e, form, base, MER_EN_PRESENT_PARTICIPLE,
+                                          words.regular(base, MER_EN_PRESENT_PARTICIPLE));
                 else if (ends(form, "s") && !ends(form, "was"))
-                    inflection(store, form, base, MER_EN_THIRD_PERSON);
+                    inflection_or_variant(e, form, base, MER_EN_THIRD_PERSON,
+                                          words.regular(base, MER_EN_THIRD_PERSON));
                 else
                     pasts[base].push_back(form);
                 break;
@@ -152,10 +207,7 @@ void read_exceptions(const std::string &path, ExceptionList list, const Converte
         }
     }
     for (const auto &[base, forms] : pasts)
-        verb_pasts(store, base, forms);
-}
-
-void finish_exceptions(Exceptions &e) {
+        verb_pasts(e, base, forms, words.regular(base, MER_EN_PAST));
     // A form that is its own base and nothing else is neither analysed nor produced.
     for (const Bytes &f : e.own)
         if (!e.store.count(f))

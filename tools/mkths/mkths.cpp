@@ -32,6 +32,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,9 +43,13 @@
 #include "engine/base/utf8.h"
 #include "engine/lexicon/lexicon.h"
 #include "engine/lexicon/phonetic.h"
+#include "engine/text/chartables.h"
 #include "engine/text/codepage.h"
 #include "engine/text/wordform.h"
+#include "engine/thesaurus/analysis.h"
 #include "engine/thesaurus/bit_writer.h"
+#include "engine/thesaurus/english.h"
+#include "engine/thesaurus/pos_labels.h"
 #include "engine/thesaurus/thesaurus.h"
 #include "lexwriter/lexwriter.h"
 #include "mkths/exceptions.h"
@@ -80,16 +85,17 @@ void usage() {
 
 // What was cut, counted for the report.
 struct Cuts {
-    std::size_t long_terms = 0;       // terms of more than 63 bytes
-    std::size_t unmappable_terms = 0; // terms with characters the code page lacks
-    std::size_t odd_terms = 0;        // terms that are no engine word (or keep no key)
-    std::size_t own_terms = 0;        // terms equal to their headword
-    std::size_t skipped_headwords = 0;
-    std::size_t joined_headwords = 0; // headwords given twice, their meanings joined
-    std::size_t meanings = 0;         // meanings beyond the maximum
-    std::size_t text_bytes = 0;       // text bytes the code cannot hold
-    std::size_t unmappable_texts = 0; // texts with characters the code page lacks
-    std::size_t cut_texts = 0;        // texts cut to 255 coded bytes
+    std::size_t long_terms = 0;        // terms of more than 63 bytes
+    std::size_t unmappable_terms = 0;  // terms with characters the code page lacks
+    std::size_t odd_terms = 0;         // terms that are no engine word (or keep no key)
+    std::size_t own_terms = 0;         // terms equal to their headword
+    std::size_t long_headwords = 0;    // headwords of more than 63 bytes
+    std::size_t skipped_headwords = 0; // headwords the code page cannot hold, or no words
+    std::size_t joined_headwords = 0;  // headwords given twice, their meanings joined
+    std::size_t meanings = 0;          // meanings beyond the maximum
+    std::size_t text_bytes = 0;        // text bytes the code cannot hold
+    std::size_t unmappable_texts = 0;  // texts with characters the code page lacks
+    std::size_t cut_texts = 0;         // texts cut to 255 coded bytes
 };
 
 enum class Conversion { Ok, TooLong, Unmappable };
@@ -131,13 +137,18 @@ public:
         lexwriter::Entry e;
         Bytes text;
         // An all-lower-case plain word is stored as it is; every other string (a phrase, a
-        // word with capitals) as a pair with an empty first part: byte 8 and the string as it
-        // is written (attribute 16). The first part would only repeat the string.
+        // word with capitals) as a pair: the string lower-cased, byte 8 and the string as it
+        // is written (attribute 16).
         const bool plain =
             form == quorlex::MER_FORM_LOWER && z == Bytes(normal, normal + std::strlen(normal) + 1);
         if (plain && key_gives_back(s, e.key)) {
             e.attrs = {1};
         } else {
+            // The first part, the string lower-cased, files the entry among the words it is
+            // spelled like, where a correction's candidate visit finds it.
+            const std::uint8_t *lower = quorlex::mer_cp_lowertab(language_);
+            for (std::uint8_t b : s)
+                text.push_back(lower ? lower[b] : b);
             text.push_back(quorlex::MER_PAIR_SEPARATOR);
             text.insert(text.end(), s.begin(), s.end());
             e.key = key_of(text);
@@ -181,6 +192,12 @@ public:
 
     std::size_t entry_count() const { return entries_.size(); }
 
+    // True when the string is a plain word of the lexicon (what the lexicon check accepts).
+    bool is_word(const Bytes &s) const {
+        const auto it = by_text_.find(s);
+        return it != by_text_.end() && entries_[it->second].attrs == std::vector<std::uint8_t>{1};
+    }
+
 private:
     Bytes key_of(const Bytes &text) const {
         Bytes z = text;
@@ -204,6 +221,56 @@ private:
     quorlex::mer_cfconv_token token_;
     std::vector<lexwriter::Entry> entries_;
     std::map<Bytes, int> by_text_;
+};
+
+// The forms that the English rules make from a base over the lexicon's words, without the
+// irregular-form store: what a lookup would take as the base's regular form of a kind.
+class RegularForms {
+public:
+    RegularForms(const Compiler &c, std::uint32_t language) : c_(c), language_(language) {}
+
+    // True when the rules make a form of `kind` from `base` whose every alternative is a word
+    // of the lexicon other than the base ("brothers" from "brother"; not "more good").
+    bool made(const Bytes &base, std::uint8_t kind) const {
+        const quorlex::mer_thes_hooks *hooks = quorlex::mer_thes_language_hooks(language_);
+        const quorlex::mer_infl_record *record = quorlex::mer_en_record_by_kind(kind + 1u);
+        if (!hooks || !record || base.empty() || base.size() > 63)
+            return false;
+        quorlex::mer_thes_analysis a{};
+        a.check = check;
+        a.check_context = const_cast<Compiler *>(&c_);
+        const std::string word(base.begin(), base.end());
+        char out[256];
+        const std::uint32_t code =
+            kind == quorlex::MER_EN_PLURAL ? quorlex::MER_POS_CODE_NOUN
+            : kind == quorlex::MER_EN_COMPARATIVE || kind == quorlex::MER_EN_SUPERLATIVE
+                ? quorlex::MER_POS_CODE_OTHER
+                : quorlex::MER_POS_CODE_VERB;
+        if (!hooks->inflect(word.c_str(), 1, out, sizeof out, code, record, &a))
+            return false;
+        // Each alternative (joined by byte 16 or "/") must be a word.
+        bool all = true;
+        std::size_t start = 0;
+        const std::string form = out;
+        for (std::size_t i = 0; i <= form.size(); ++i) {
+            if (i < form.size() && form[i] != static_cast<char>(quorlex::MER_ALTERNATIVE) &&
+                form[i] != '/')
+                continue;
+            const Bytes alt(form.begin() + static_cast<std::ptrdiff_t>(start),
+                            form.begin() + static_cast<std::ptrdiff_t>(i));
+            all = all && alt != base && c_.is_word(alt);
+            start = i + 1;
+        }
+        return all;
+    }
+
+private:
+    static int check(const char *word, std::uint32_t, void *context) {
+        const std::string w = word;
+        return static_cast<const Compiler *>(context)->is_word(Bytes(w.begin(), w.end()));
+    }
+    const Compiler &c_;
+    std::uint32_t language_;
 };
 
 void put16(Bytes &b, std::uint32_t v) {
@@ -337,7 +404,6 @@ int main(int argc, char **argv) {
             for (const auto &[file, list] : lists)
                 if (file_exists(exc_dir + "/" + file))
                     read_exceptions(exc_dir + "/" + file, list, convert, exceptions);
-            finish_exceptions(exceptions);
         }
     } catch (const std::exception &e) {
         die(e.what());
@@ -352,12 +418,14 @@ int main(int argc, char **argv) {
     std::map<int, std::vector<Pending>> meanings;
     std::size_t source_meanings = 0, source_terms = 0;
     std::vector<Bytes> texts;
+    std::set<Bytes> verbs; // headwords with a verb sense
     for (const SourceHeadword &h : source) {
         source_meanings += h.meanings.size();
         Bytes hb;
-        const int hid = c.convert(h.word, hb) == Conversion::Ok ? c.entry_of(hb) : -1;
+        const Conversion hconv = c.convert(h.word, hb);
+        const int hid = hconv == Conversion::Ok ? c.entry_of(hb) : -1;
         if (hid < 0) {
-            ++cuts.skipped_headwords;
+            ++(hconv == Conversion::TooLong ? cuts.long_headwords : cuts.skipped_headwords);
             continue;
         }
         auto &list = meanings[hid];
@@ -365,6 +433,9 @@ int main(int argc, char **argv) {
             ++cuts.joined_headwords;
         for (const SourceMeaning &m : h.meanings) {
             source_terms += m.terms.size();
+            if (m.pos == quorlex::MER_POS_VERB || m.pos == quorlex::MER_POS_VERB_OWN_PAST ||
+                m.pos == quorlex::MER_POS_VERB_FIXED)
+                verbs.insert(hb);
             if (list.size() >= max_meanings) {
                 ++cuts.meanings;
                 continue;
@@ -408,11 +479,16 @@ int main(int argc, char **argv) {
         std::ifstream in(words_path);
         if (!in)
             die("cannot read " + words_path);
+        std::size_t number = 0;
         for (std::string line; std::getline(in, line);) {
+            ++number;
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
             if (line.empty())
                 continue;
+            if (has_control_character(line))
+                die(words_path + ":" + std::to_string(number) +
+                    ": a control character inside a word");
             Bytes b;
             if (c.convert(line, b) == Conversion::Ok && c.entry_of(b) >= 0)
                 ++list_words;
@@ -422,6 +498,12 @@ int main(int argc, char **argv) {
     }
     if (c.entry_count() == 0)
         die("no headwords");
+    // The store, now that the words are known: which listed forms stand beside regular ones.
+    const RegularForms regular(c, language);
+    ExceptionWords known;
+    known.regular = [&](const Bytes &base, std::uint8_t kind) { return regular.made(base, kind); };
+    known.verb = [&](const Bytes &base) { return verbs.count(base) != 0; };
+    finish_exceptions(exceptions, known);
 
     std::vector<std::uint32_t> numbers;
     lexwriter::Lexicon lexicon = c.write_lexicon(name, numbers);
@@ -510,11 +592,13 @@ int main(int argc, char **argv) {
               << by_number.size() << " headwords), " << kept << " meanings in " << layout.stored
               << " stored (" << layout.shared << " shared), " << (lo.indexed ? "indexed" : "inline")
               << " lists, " << lexicon.blocks << " lexicon blocks, " << exceptions.store.size()
-              << " irregular forms from " << exceptions.counts.lines << " exception lines, "
-              << list_words << " words of the word list (" << list_skipped << " skipped), "
-              << file.size() << " bytes\n";
+              << " irregular forms from " << exceptions.counts.lines << " exception lines ("
+              << exceptions.counts.variants << " variants beside a regular form), " << list_words
+              << " words of the word list (" << list_skipped << " skipped), " << file.size()
+              << " bytes\n";
     std::cout << "mkths: cut: " << cuts.long_terms << " terms over 63 bytes, "
-              << cuts.unmappable_terms << " terms and " << cuts.skipped_headwords
+              << cuts.long_headwords << " headwords over 63 bytes, " << cuts.unmappable_terms
+              << " terms and " << cuts.skipped_headwords
               << " headwords the code page lacks characters of or that are no words, "
               << cuts.odd_terms << " other terms that are no words, " << cuts.own_terms
               << " terms equal to their headword, " << cuts.meanings

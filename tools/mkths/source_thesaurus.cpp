@@ -163,6 +163,16 @@ bool parse_number(const std::string &s, std::size_t *out, std::size_t digits = 6
 
 } // namespace
 
+bool has_control_character(const std::string &text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if (b < 0x20 || b == 0x7F || (b == 0xC2 && next >= 0x80 && next <= 0x9F))
+            return true;
+    }
+    return false;
+}
+
 int pos_index(const std::string &name) {
     for (const PosName &p : kPosNames)
         if (name == p.name)
@@ -188,13 +198,18 @@ std::vector<SourceHeadword> read_thesaurus(const std::string &path,
             throw SourceError(path, r.number, "a headword line is \"headword|count\"");
         SourceHeadword h;
         h.word = decode(enc, line.substr(0, bar), path, r.number);
+        if (has_control_character(h.word))
+            throw SourceError(path, r.number, "a control character inside a headword");
         h.line = r.number;
         for (std::size_t m = 0; m < count; ++m) {
             if (!r.next(line))
                 throw SourceError(path, r.number + 1,
                                   "the file ends before meaning " + std::to_string(m + 1) +
                                       " of \"" + h.word + "\"");
-            const std::vector<std::string> f = fields(decode(enc, line, path, r.number));
+            const std::string text = decode(enc, line, path, r.number);
+            if (has_control_character(text))
+                throw SourceError(path, r.number, "a control character inside a meaning line");
+            const std::vector<std::string> f = fields(text);
             SourceMeaning meaning;
             meaning.line = r.number;
             // The part of speech: "(name)", "(name) text", "-" or empty.

@@ -49,6 +49,11 @@ struct SourceError : std::runtime_error {
         : std::runtime_error(file + ":" + std::to_string(line) + ": " + what) {}
 };
 
+// True when UTF-8 text holds a control character (U+0000-U+001F, U+007F-U+009F): the engine
+// gives such bytes meanings of its own (byte 16 joins alternatives, byte 8 the parts of a pair,
+// U+0080-U+009F stand for escapes), so no source text may hold one.
+bool has_control_character(const std::string &text);
+
 // The part-of-speech index of a source name ("noun", "adj", ...); -1 for an unknown name.
 int pos_index(const std::string &name);
 

@@ -162,7 +162,9 @@ bool rule_verb(const Rules &r, const Word &S, const mer_infl_record *rec, Form &
                 decided = r.first(out, {S, S + 'e'});
             break;
         case 'i':
-            decided = r.first(out, {S.cut(1) + 'y', S.cut(1) + "ie"});
+            // Both bases, when both are words: "died" is "die" although "dy" is a word too; the
+            // part of speech of their meanings decides.
+            decided = r.every(out, {S.cut(1) + 'y', S.cut(1) + "ie"});
             break;
         case 'k':
             if (b == 'c')

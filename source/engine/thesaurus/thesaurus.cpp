@@ -7,6 +7,7 @@
 #include "engine/base/status.h"
 #include "engine/base/strings.h"
 #include "engine/text/chartables.h"
+#include "engine/text/codepage.h"
 #include "engine/text/word_compare.h"
 #include "engine/text/wordform.h"
 #include "engine/text/written_form.h"
@@ -208,7 +209,8 @@ void collect(mer_thes *t, std::uint32_t number) {
 
 // The headword of a word as a user writes it, whose meanings are appended: a plain lower-case
 // word is looked up as it is; any other (a phrase, a word with capitals or full stops, stored
-// as byte 8 and the word) as written, then lower-cased, then in its normal form. The first one
+// as a pair of the string lower-cased and as written) as written, then lower-cased, then in
+// its normal form. The first one
 // that has meanings wins; the first one found when none has. `plain` receives the word
 // lower-cased for the analysis.
 std::uint32_t find_headword(mer_thes *t, const char *word, std::uint32_t *form, char *plain) {
@@ -217,15 +219,17 @@ std::uint32_t find_headword(mer_thes *t, const char *word, std::uint32_t *form, 
     plain[0] = 0;
     if (!*form)
         return MER_THES_NO_HEADWORD;
+    // A pair: the string lower-cased, byte 8 and the string as it is written.
     const std::uint8_t *lower = mer_cp_lowertab(t->language);
     const std::size_t n = std::strlen(word);
-    char exact[MER_WORD_NATIVE + 1], lowered[MER_WORD_NATIVE + 1];
-    exact[0] = lowered[0] = static_cast<char>(MER_PAIR_SEPARATOR);
-    for (std::size_t i = 0; i <= n; ++i) {
-        exact[i + 1] = word[i];
-        lowered[i + 1] =
+    char exact[2 * MER_WORD_NATIVE + 2], lowered[2 * MER_WORD_NATIVE + 2];
+    for (std::size_t i = 0; i < n; ++i)
+        exact[i] = lowered[i] =
             static_cast<char>(lower ? lower[static_cast<std::uint8_t>(word[i])] : word[i]);
-    }
+    exact[n] = lowered[n] = static_cast<char>(MER_PAIR_SEPARATOR);
+    std::memcpy(exact + n + 1, word, n + 1);
+    std::memcpy(lowered + n + 1, lowered, n);
+    lowered[2 * n + 1] = 0;
     const char *sep = std::strchr(normal, MER_PAIR_SEPARATOR);
     const std::size_t len = sep ? static_cast<std::size_t>(sep - normal) : std::strlen(normal);
     std::memcpy(plain, normal, len);
@@ -428,6 +432,58 @@ void build_lists(mer_thes *t, std::uint32_t i) {
         }
         t->list_slots[fill++] = nullptr;
     }
+}
+
+// True when the word holds a letter of the language's code page. Characters the code page
+// lacks stand in the word as escapes, which are decoded first: a word of marks, blanks and
+// such characters alone has no corrections.
+bool has_letter(const mer_thes *t, const char *word) {
+    const std::uint8_t *cls = mer_cp_classtab(t->language);
+    std::uint16_t units[MER_WORD_NATIVE + 1];
+    int cut = 0;
+    mer_cp_to_u(units, word, MER_WORD_NATIVE + 1, &cut, t->language);
+    if (!cls)
+        return true;
+    for (const std::uint16_t *u = units; *u; ++u) {
+        const std::uint8_t b = mer_lang_cp_byte(t->language, *u);
+        if (b && (cls[b] & MER_CL_LETTER))
+            return true;
+    }
+    return false;
+}
+
+// The spelling a suggestion is shown in. A correction in lower case whose headword every one
+// of its own meanings lists with capitals ("london": "London" in each) is shown as the first
+// meaning writes it, as the source gives such words lower-cased as headwords only; any other
+// correction as it is (it carries the capitals of the user's word). Reads the lists of the
+// last lookup's own meanings.
+void shown_spelling(mer_thes *t, const char *correction, char *out, std::size_t capacity) {
+    mer_strncpy(out, correction, capacity);
+    const std::uint8_t *lower = mer_cp_lowertab(t->language);
+    const std::uint32_t own = mer_thes_own_meanings(t);
+    if (!lower || own == 0)
+        return;
+    auto same_ignoring_case = [&](const char *a, const char *b) {
+        for (; *a && *b; ++a, ++b)
+            if (lower[static_cast<std::uint8_t>(*a)] != lower[static_cast<std::uint8_t>(*b)])
+                return false;
+        return *a == *b;
+    };
+    for (const char *c = correction; *c; ++c)
+        if (lower[static_cast<std::uint8_t>(*c)] != static_cast<std::uint8_t>(*c))
+            return;
+    char first[MER_THES_ENTRY_MAX] = "";
+    for (std::uint32_t i = 1; i <= own; ++i) {
+        const char *variant = nullptr;
+        for (char **l = mer_thes_list(i, 0, t); l && *l && !variant; ++l)
+            if (std::strcmp(*l, correction) != 0 && same_ignoring_case(*l, correction))
+                variant = *l;
+        if (!variant)
+            return;
+        if (i == 1)
+            mer_strncpy(first, variant, sizeof first);
+    }
+    mer_strncpy(out, first, capacity);
 }
 
 } // namespace
@@ -656,13 +712,25 @@ char **mer_thes_suggest(const char *word, mer_thes *t) {
     if (!t)
         return nullptr;
     t->suggestions[0] = nullptr;
-    char **list = word ? mer_correct(word, &t->correct, 0) : nullptr;
+    char **list = word && has_letter(t, word) ? mer_correct(word, &t->correct, 0) : nullptr;
+    // A headword is suggested once, under the first correction that reaches it.
+    std::uint32_t seen[MER_CORRECT_CAPACITY];
     std::uint32_t n = 0;
     for (; list && *list && n < MER_CORRECT_CAPACITY; ++list) {
-        if (!mer_thes_lookup(*list, t))
+        // A string without letters (".22", "1") corrects no word that has some.
+        if (!has_letter(t, *list) || !mer_thes_lookup(*list, t))
             continue;
         char *slot = t->suggestion_text + std::size_t(n) * MER_WORD_NATIVE;
-        mer_strncpy(slot, *list, MER_WORD_NATIVE);
+        const std::uint32_t headword =
+            mer_thes_own_meanings(t) ? t->owner[0] : MER_THES_NO_HEADWORD;
+        shown_spelling(t, *list, slot, MER_WORD_NATIVE);
+        bool twice = false;
+        for (std::uint32_t k = 0; k < n && !twice; ++k)
+            twice = (headword != MER_THES_NO_HEADWORD && seen[k] == headword) ||
+                    std::strcmp(t->suggestions[k], slot) == 0;
+        if (twice)
+            continue;
+        seen[n] = headword;
         t->suggestions[n++] = slot;
     }
     t->suggestions[n] = nullptr;

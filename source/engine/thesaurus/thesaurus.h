@@ -184,7 +184,11 @@ int mer_thes_meaning(std::uint32_t i, const char **label, const char **text, con
 // meaning's lists are asked for or the next lookup; null for a bad i or k.
 char **mer_thes_list(std::uint32_t i, std::uint32_t k, mer_thes *thes);
 // Corrections of a word that are headwords with meanings, in the correction's order; a
-// null-terminated list valid until the next suggestion. Replaces the lookup state.
+// null-terminated list valid until the next suggestion. Replaces the lookup state. A word
+// without a letter of the code page has none, and a correction without one is none; a
+// headword is given once, under its first
+// correction; a lower-case correction whose headword is written with capitals in every one of
+// its meanings ("london": "London") is given as its first meaning writes it.
 char **mer_thes_suggest(const char *word, mer_thes *thes);
 
 // The headword with a given entry number: its first attribute and its word (8-bit, the stored

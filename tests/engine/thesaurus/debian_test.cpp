@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -163,6 +165,116 @@ TEST_F(DebianThesaurus, InflectedWordsReachTheirBases) {
     EXPECT_EQ(cities.lists[0][0], (std::vector<std::string>{"metropolises", "urban centers"}));
     // Words that are no inflection are not analysed.
     EXPECT_EQ(Look(o.thes, "glass").own, Look(o.thes, "glass").count);
+}
+
+TEST_F(DebianThesaurus, RegularFormsBesideAVariantReachTheirBases) {
+    OpenThesaurus o(*phon_, dir_->file("en.ths"));
+    ASSERT_NE(o.thes, nullptr) << o.status;
+    struct Case {
+        std::string word, meaning; // "label|text" of a meaning reached through the base
+    };
+    const std::vector<Case> cases = {
+        // Regular plurals of bases that WordNet gives a variant plural.
+        {"brothers", "noun|plural of brother"},
+        {"bandits", "noun|plural of bandit"},
+        {"aquariums", "noun|plural of aquarium"},
+        {"formulas", "noun|plural of formula"},
+        {"antennas", "noun|plural of antenna"},
+        // Regular pasts beside variants, American single-l forms beside British double-l ones.
+        {"spelled", "verb|past/past participle of spell"},
+        {"leaned", "verb|past/past participle of lean"},
+        {"learned", "verb|past/past participle of learn"},
+        {"burned", "verb|past/past participle of burn"},
+        {"dreamed", "verb|past/past participle of dream"},
+        {"canceled", "verb|past/past participle of cancel"},
+        {"traveling", "verb|present participle of travel"},
+        // Verbs whose one listed form is their past participle keep their regular past.
+        {"showed", "verb|past/past participle of show"},
+        {"sewed", "verb|past/past participle of sew"},
+        {"proved", "verb|past/past participle of prove"},
+        {"swelled", "verb|past/past participle of swell"},
+        {"shown", "verb|past participle of show"},
+        {"sewn", "verb|past participle of sew"},
+        {"mown", "verb|past participle of mow"},
+        {"proven", "verb|past participle of prove"},
+        {"swollen", "verb|past participle of swell"},
+        // "dy" is a headword too.
+        {"died", "verb|past/past participle of die"},
+        // The variants and the truly irregular forms as before.
+        {"brethren", "noun|plural of brother"},
+        {"spelt", "verb|past/past participle of spell"},
+        {"cancelled", "verb|past/past participle of cancel"},
+        {"mice", "noun|plural of mouse"},
+        {"went", "verb|past of go"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.word);
+        const LookupText got = Look(o.thes, c.word);
+        std::vector<std::string> meanings;
+        for (std::size_t i = got.own; i < got.count; ++i)
+            meanings.push_back(got.labels[i] + "|" + got.texts[i]);
+        EXPECT_NE(std::find(meanings.begin(), meanings.end(), c.meaning), meanings.end())
+            << (meanings.empty() ? "no meanings through a base" : meanings[0]);
+    }
+    // Related words take the base's regular form, not the variant.
+    const LookupText buddies = Look(o.thes, "buddies");
+    ASSERT_GT(buddies.count, buddies.own);
+    const std::vector<std::string> &synonyms = buddies.lists[buddies.own][0];
+    EXPECT_NE(std::find(synonyms.begin(), synonyms.end(), "brothers"), synonyms.end());
+    EXPECT_EQ(std::find(synonyms.begin(), synonyms.end(), "brethren"), synonyms.end());
+    // A truly irregular form still is one: "youngsters" gives "children".
+    const LookupText youngsters = Look(o.thes, "youngsters");
+    ASSERT_GT(youngsters.count, youngsters.own);
+    const std::vector<std::string> &young = youngsters.lists[youngsters.own][0];
+    EXPECT_NE(std::find(young.begin(), young.end(), "children"), young.end());
+}
+
+std::vector<std::string> Suggest(mer_thes *t, const std::string &word) {
+    std::vector<std::string> out;
+    for (char **s = mer_thes_suggest(word.c_str(), t); s && *s; ++s)
+        out.push_back(*s);
+    return out;
+}
+
+TEST_F(DebianThesaurus, SuggestionsNameHeadwordsOnceAsTheyAreWritten) {
+    OpenThesaurus o(*phon_, dir_->file("en.ths"));
+    ASSERT_NE(o.thes, nullptr) << o.status;
+    // Words without letters: marks, blanks, characters the code page lacks (as escapes).
+    for (const std::string word : {"'", " ", "''", "\x01", "\x1D\xE2\x9C"}) {
+        SCOPED_TRACE(word);
+        EXPECT_EQ(Suggest(o.thes, word), std::vector<std::string>());
+    }
+    // Nor is a string without letters (".22") a suggestion for a word that has some.
+    for (const std::string word : {"hey", "hi", "oh"}) {
+        SCOPED_TRACE(word);
+        for (const std::string &s : Suggest(o.thes, word))
+            EXPECT_TRUE(std::any_of(s.begin(), s.end(), ::isalpha)) << s;
+    }
+    struct Case {
+        std::string word, first;
+    };
+    const std::vector<Case> cases = {
+        {"londn", "London"},
+        {"pariss", "Paris"},
+        {"hapy", "happy"},
+        {"Hapy", "Happy"},
+        {"chna", "china"},
+        {"Chna", "China"},
+        // Phrases are corrected as the words they are spelled like.
+        {"new yrok", "New York"},
+        {"abraham lincon", "Abraham Lincoln"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.word);
+        const std::vector<std::string> got = Suggest(o.thes, c.word);
+        ASSERT_FALSE(got.empty());
+        EXPECT_EQ(got[0], c.first);
+        std::set<std::string> seen;
+        for (std::string s : got) {
+            std::transform(s.begin(), s.end(), s.begin(), ::tolower);
+            EXPECT_TRUE(seen.insert(s).second) << s << " twice";
+        }
+    }
 }
 
 TEST_F(DebianThesaurus, MapAndBlockReadsGiveTheSameAnswers) {

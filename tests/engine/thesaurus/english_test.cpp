@@ -101,6 +101,9 @@ TEST(EnglishAnalysis, FindsTheBasesOfInflectedWords) {
         {"happier", {"happy", "happiest"}, {}, {{"happy", Row(19)}}},
         {"happier", {"happy"}, {}, {}},
         {"dying", {"die"}, {}, {{"die", Row(14)}}},
+        // Both bases of an "ied" form when both are words: the meanings decide between them.
+        {"died", {"dy", "die"}, {}, {{"dy", Row(15)}, {"die", Row(15)}}},
+        {"tried", {"try"}, {}, {{"try", Row(15)}}},
         {"running", {"run"}, {}, {{"run", Row(14)}}},
         {"happily", {"happy"}, {}, {{"happy", Row(13)}}},
         {"basically", {"basic", "basical"}, {}, {{"basical", Row(13)}, {"basic", Row(13)}}},

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ThesaurusFixture.h"
+#include "engine/thesaurus/english.h"
 
 namespace quorlex::test {
 namespace {
@@ -61,6 +62,24 @@ TEST(Mkths, RefusesMalformedSourcesWithTheirLine) {
          {},
          {"went go", "gone"},
          "verb.exc:2:"},
+        // Control characters: byte 16 joins alternatives and byte 8 the parts of a pair in
+        // the engine's words; U+0080-U+009F stand for escapes.
+        {"byte 16 in a term", {"UTF-8", "dog|1", "(noun)|ho\x10und"}, {}, {}, "th.dat:3:"},
+        {"byte 8 in a term",
+         {"UTF-8", "dog|1",
+          "(noun)|hound|\x08"
+          "cur"},
+         {},
+         {},
+         "th.dat:3:"},
+        {"byte 1 in a headword", {"UTF-8", "d\x01og|1", "(noun)|hound"}, {}, {}, "th.dat:2:"},
+        {"a tab in a text", {"UTF-8", "dog|1", "(noun) a\tdog|hound"}, {}, {}, "th.dat:3:"},
+        {"U+0085 in a term", {"UTF-8", "dog|1", "(noun)|ho\xC2\x85und"}, {}, {}, "th.dat:3:"},
+        {"byte 16 in an exception",
+         {"UTF-8", "dog|1", "(noun)|hound"},
+         {},
+         {"went go", "ga\x10ve give"},
+         "verb.exc:2:"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,12 +117,17 @@ TEST(Mkths, WritesTheFileAndReportsWhatItCut) {
                                           "(noun)|cur",
                                           "(verb)|chase",
                                           "cat|1",
-                                          "(noun)|feline|кот"};
+                                          "(noun)|feline|кот",
+                                          std::string(70, 'y') + "|1",
+                                          "(noun)|long"};
     WriteLines(dir.file("th.dat"), dat);
-    std::size_t cat = 0;
+    std::size_t cat = 0, yyy = 0;
     for (std::size_t i = 0; i < 5; ++i)
         cat += dat[i].size() + 1;
-    WriteLines(dir.file("th.idx"), {"UTF-8", "2", "dog|6", "cat|" + std::to_string(cat)});
+    for (std::size_t i = 0; i < 7; ++i)
+        yyy += dat[i].size() + 1;
+    WriteLines(dir.file("th.idx"), {"UTF-8", "3", "dog|6", "cat|" + std::to_string(cat),
+                                    std::string(70, 'y') + "|" + std::to_string(yyy)});
     std::string out;
     ASSERT_EQ(RunMkths("--max-meanings 2 --phon " + phon + " " + dir.file("th.dat") + " " +
                            dir.file("out.ths"),
@@ -111,8 +135,9 @@ TEST(Mkths, WritesTheFileAndReportsWhatItCut) {
               0)
         << out;
     for (const char *cut :
-         {"1 terms over 63 bytes", "1 terms and 0 headwords the code page lacks",
-          "1 terms equal to their headword", "1 meanings beyond the maximum of 2"})
+         {"1 terms over 63 bytes", "1 headwords over 63 bytes",
+          "1 terms and 0 headwords the code page lacks", "1 terms equal to their headword",
+          "1 meanings beyond the maximum of 2"})
         EXPECT_NE(out.find(cut), std::string::npos) << cut << "\n" << out;
     EXPECT_EQ(Files(dir.path()), (std::set<std::string>{"en.phon", "th.dat", "th.idx", "out.ths"}));
     OpenThesaurus o(phon, dir.file("out.ths"));
@@ -128,6 +153,83 @@ TEST(Mkths, WritesTheFileAndReportsWhatItCut) {
     EXPECT_EQ(RunMkths("--max-meanings 0 --phon " + phon + " a b", &out), 1);
     EXPECT_EQ(RunMkths("--help", &out), 0);
     EXPECT_NE(out.find("usage: mkths"), std::string::npos);
+}
+
+TEST(Mkths, RefusesAControlCharacterInTheWordList) {
+    TempDir dir;
+    const std::string phon = MakeEnglishPhonetics(dir);
+    WriteLines(dir.file("th.dat"), {"UTF-8", "dog|1", "(noun)|hound"});
+    WriteLines(dir.file("words.txt"), {"dogs", "ho\x10unds"});
+    std::string out;
+    EXPECT_EQ(RunMkths("--phon " + phon + " --words " + dir.file("words.txt") + " " +
+                           dir.file("th.dat") + " " + dir.file("out.ths"),
+                       &out),
+              1);
+    EXPECT_NE(out.find("words.txt:2:"), std::string::npos) << out;
+}
+
+// The store holds a base's truly irregular forms: a listed form beside which the rules make a
+// regular one leads to its base only, and the base keeps its regular form.
+TEST(Mkths, StoresOnlyTrulyIrregularFormsOfABase) {
+    TempDir dir;
+    const std::string phon = MakeEnglishPhonetics(dir);
+    WriteLines(dir.file("th.dat"),
+               {"UTF-8", "brother|1", "(noun)|sibling", "mouse|2", "(noun)|rodent", "(verb)|hunt",
+                "show|1", "(verb)|display", "lie|1", "(verb)|recline"});
+    WriteLines(dir.file("noun.exc"), {"brethren brother", "children child", "mice mouse"});
+    WriteLines(dir.file("verb.exc"), {"cancelled cancel", "gone go", "lain lie", "lay lie",
+                                      "shown show", "spelt spell", "went go"});
+    WriteLines(dir.file("words.txt"),
+               {"brothers", "mouses", "canceled", "cancelled", "showed", "spelled", "lied"});
+    std::string out;
+    ASSERT_EQ(RunMkths("--phon " + phon + " --no-idx --exceptions " + dir.path() + " --words " +
+                           dir.file("words.txt") + " " + dir.file("th.dat") + " " +
+                           dir.file("out.ths"),
+                       &out),
+              0)
+        << out;
+    EXPECT_NE(out.find("(4 variants beside a regular form)"), std::string::npos) << out;
+    OpenThesaurus o(phon, dir.file("out.ths"));
+    ASSERT_NE(o.thes, nullptr) << o.status;
+    struct Case {
+        std::string word;
+        std::uint32_t kind;
+        std::string expected; // "(none)" when the store has nothing
+    };
+    const std::vector<Case> cases = {
+        // A variant beside a regular form leads to its base; the base has no form of the kind.
+        {"brethren", MER_EN_PLURAL + 1, "brother"},
+        {"brother", MER_EN_PLURAL, "(none)"},
+        {"spelt", MER_EN_PAST + 1, "spell"},
+        {"spelt", MER_EN_PAST_PARTICIPLE + 1, "spell"},
+        {"spell", MER_EN_PAST_BOTH, "(none)"},
+        {"cancelled", MER_EN_PAST + 1, "cancel"},
+        {"cancel", MER_EN_PAST_BOTH, "(none)"},
+        // A participle beside a regular past is the base's participle, and no past.
+        {"shown", MER_EN_PAST_PARTICIPLE + 1, "show"},
+        {"shown", MER_EN_PAST + 1, "(none)"},
+        {"show", MER_EN_PAST_PARTICIPLE, "shown"},
+        {"show", MER_EN_PAST_BOTH, "(none)"},
+        {"lain", MER_EN_PAST_PARTICIPLE + 1, "lie"},
+        {"lay", MER_EN_PAST + 1, "lie"},
+        {"lay", MER_EN_PAST_PARTICIPLE + 1, "(none)"},
+        {"lie", MER_EN_PAST_PARTICIPLE, "lain"},
+        {"lie", MER_EN_PAST, "(none)"},
+        // Truly irregular forms: the rules make no word ("childs", "goed").
+        {"child", MER_EN_PLURAL, "children"},
+        {"children", MER_EN_PLURAL + 1, "child"},
+        {"go", MER_EN_PAST, "went"},
+        {"go", MER_EN_PAST_PARTICIPLE, "gone"},
+        // The "s" form of a base with a verb sense may be its third person only.
+        {"mouse", MER_EN_PLURAL, "mice"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.word + " " + std::to_string(c.kind));
+        char got[64];
+        const std::uint32_t kind =
+            mer_thes_store_lookup(&o.thes->store, c.word.c_str(), c.kind, got, sizeof got);
+        EXPECT_EQ(kind == MER_STORE_NONE ? "(none)" : std::string(got), c.expected);
+    }
 }
 
 } // namespace
