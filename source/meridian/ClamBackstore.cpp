@@ -45,7 +45,9 @@ ClamBackstore::ClamBackstore(const FileURL &file, MeridianPhoneticData *phonetic
                               phonetic ? phonetic->GetData() : nullptr, &status);
     }
     if (!clam)
-        throw LM_exception(MerStatusToErrorCode(status), "Creating Clam");
+        throw LM_exception(
+            MerStatusToErrorCode(status),
+            MerOpenFailure("Creating Clam", file, status != MER_OK ? status : ERR_ALLOC));
 }
 
 ClamBackstore::~ClamBackstore() { Close(); }

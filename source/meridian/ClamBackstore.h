@@ -21,7 +21,8 @@ class ClamBackstore : public MerBackstore {
 public:
     // Creates the file (an existing one is replaced) with the phonetic data's language; the
     // clam reads the phonetic data, which must outlive the store.
-    // LM_exception(MerStatusToErrorCode(status), "Creating Clam") when it cannot be made.
+    // LM_exception(MerStatusToErrorCode(status), "Creating Clam: path: the engine's text")
+    // when it cannot be made.
     ClamBackstore(const FileURL &file, MeridianPhoneticData *phonetic);
     // Closes the clam, which writes it back; the file stays.
     ~ClamBackstore() override;
