@@ -13,6 +13,17 @@
 //   first ten or anywhere is given with the count of scored pairs, also over the pairs that
 //   every checker scores. The time of each of those suggestions gives the mean and the 95th
 //   percentile;
+// - false alarms on ordinary English text: the distinct words that occur at least three times
+//   in the English text Debian ships in /usr/share/common-licenses and the packages' READMEs
+//   (/usr/share/doc/*/README*, compressed ones too), read from the installed files when the
+//   benchmark runs; each text is read once, and a README counts as English when a third of its
+//   words are among the most common English words (scowl's english-words.10). Every checker's
+//   refusals are counted, and set beside each other checker's: the words quorlex refuses that
+//   the other accepts, and the other way round;
+// - German suggestions: misspellings made with a seeded generator from Debian's German word
+//   list (wngerman: a letter, umlaut or sharp s included, left out, added, changed or two
+//   swapped; kept when the list lacks the result), scored like lintian's pairs, for the engine
+//   on the demo's German dictionaries, Hunspell and Nuspell over hunspell-de-de;
 // - memory after load: the growth of the resident set when the dictionaries are loaded, in a
 //   child process made for it before anything else is loaded.
 //
@@ -21,9 +32,11 @@
 // of --repeat passes over each input. Pin the program to one core (taskset -c N) for
 // single-core figures.
 //
-//   bench_compare_spelling [--pairs N] [--words N] [--misspelt N] [--repeat N] [--seed S]
-//                          [--data FOLDER] [--only NAME,NAME]
+//   bench_compare_spelling [--pairs N] [--words N] [--misspelt N] [--german N] [--repeat N]
+//                          [--seed S] [--data FOLDER] [--only NAME,NAME] [--alarms N]
 //     --pairs N     real misspellings to score (a seeded sample; 0: all of them; default 2000)
+//     --german N    German misspellings to score (default 2000; 0: no German block)
+//     --alarms N    false alarms to list for each pair of checkers (default 40)
 //     --words N     distinct list words to check (default 100000)
 //     --misspelt N  misspelt words to check (default 20000)
 //     --data FOLDER an existing demo data folder (default: built by scripts/demo-data.d into a
@@ -34,6 +47,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -42,6 +56,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <random>
 #include <set>
@@ -79,9 +94,15 @@ const char *kLicences = "/usr/share/common-licenses";
 const char *kCorrections = "/usr/share/lintian/data/spelling/corrections";
 const char *kHunspellAff = "/usr/share/hunspell/en_US.aff";
 const char *kHunspellDic = "/usr/share/hunspell/en_US.dic";
+const char *kDocs = "/usr/share/doc";
+const char *kCommonEnglish = "/usr/share/dict/scowl/english-words.10";
+const char *kGermanWordList = "/usr/share/dict/ngerman";
+const char *kHunspellGermanAff = "/usr/share/hunspell/de_DE.aff";
+const char *kHunspellGermanDic = "/usr/share/hunspell/de_DE.dic";
 
 struct Options {
-    std::size_t pairs = 2000, words = 100000, misspelt = 20000, repeat = 3;
+    std::size_t pairs = 2000, words = 100000, misspelt = 20000, repeat = 3, german = 2000,
+                alarms = 40;
     unsigned seed = 20261228;
     std::string data;
     std::set<std::string> only;
@@ -107,8 +128,8 @@ public:
 // flags and correction methods of checktext.
 class Quorlex : public Checker {
 public:
-    Quorlex(std::string folder, bool hyphenation)
-        : folder_(std::move(folder)), hyphenation_(hyphenation) {}
+    Quorlex(std::string folder, bool hyphenation, std::uint32_t language = MER_ENGLISH)
+        : folder_(std::move(folder)), hyphenation_(hyphenation), language_(language) {}
     ~Quorlex() override {
         if (loaded_)
             mer_correct_free(&correct_);
@@ -119,13 +140,13 @@ public:
     std::string Name() const override { return "quorlex"; }
     bool Load() override {
         token_ = mer_cfconv_acquire();
-        data_.Open(folder_, MER_ENGLISH, hyphenation_);
+        data_.Open(folder_, language_, hyphenation_);
         if (data_.lexicons.empty() || !(path_ = data_.SearchPath()))
             return false;
         std::memset(&verify_, 0, sizeof verify_);
         std::memset(&correct_, 0, sizeof correct_);
-        mer_verify_init(path_, 93, MER_ENGLISH, &verify_);
-        loaded_ = mer_correct_init(path_, MER_CORRECT_ALL, MER_ENGLISH, &correct_) != 0;
+        mer_verify_init(path_, 93, language_, &verify_);
+        loaded_ = mer_correct_init(path_, MER_CORRECT_ALL, language_, &correct_) != 0;
         return loaded_;
     }
     // UTF-8 to UTF-16 (false for a word the engine cannot hold).
@@ -165,6 +186,7 @@ public:
 private:
     std::string folder_;
     bool hyphenation_;
+    std::uint32_t language_;
     tools::DataFolder data_;
     mer_searchpath *path_ = nullptr;
     mer_verify_ctx verify_;
@@ -176,17 +198,21 @@ private:
 #if QUORLEX_WITH_HUNSPELL
 class HunspellChecker : public Checker {
 public:
+    HunspellChecker(const char *aff = kHunspellAff, const char *dic = kHunspellDic)
+        : aff_(aff), dic_(dic) {}
     std::string Name() const override { return "Hunspell"; }
     bool Load() override {
-        if (!std::ifstream(kHunspellAff) || !std::ifstream(kHunspellDic))
+        if (!std::ifstream(aff_) || !std::ifstream(dic_))
             return false;
-        h_ = std::make_unique<Hunspell>(kHunspellAff, kHunspellDic);
+        h_ = std::make_unique<Hunspell>(aff_, dic_);
         return true;
     }
     bool Check(const std::string &word) override { return h_->spell(word); }
     std::vector<std::string> Suggest(const std::string &word) override { return h_->suggest(word); }
 
 private:
+    const char *aff_;
+    const char *dic_;
     std::unique_ptr<Hunspell> h_;
 };
 #endif
@@ -194,10 +220,11 @@ private:
 #if QUORLEX_WITH_NUSPELL
 class NuspellChecker : public Checker {
 public:
+    explicit NuspellChecker(const char *aff = kHunspellAff) : aff_(aff) {}
     std::string Name() const override { return "Nuspell"; }
     bool Load() override {
         try {
-            d_.load_aff_dic(kHunspellAff);
+            d_.load_aff_dic(aff_);
         } catch (const std::exception &) {
             return false;
         }
@@ -211,6 +238,7 @@ public:
     }
 
 private:
+    const char *aff_;
     nuspell::Dictionary d_;
 };
 #endif
@@ -256,6 +284,20 @@ private:
 };
 #endif
 
+// The checkers that --only keeps.
+std::vector<std::unique_ptr<Checker>> Chosen(std::vector<std::unique_ptr<Checker>> all) {
+    if (g_options.only.empty())
+        return all;
+    std::vector<std::unique_ptr<Checker>> kept;
+    for (auto &c : all) {
+        std::string lower = c->Name();
+        std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
+        if (g_options.only.count(lower))
+            kept.push_back(std::move(c));
+    }
+    return kept;
+}
+
 // The checkers of this build in table order, each made fresh; `hyphenation` adds the engine's
 // hyphenation file to its load (for the memory row).
 std::vector<std::unique_ptr<Checker>> MakeCheckers(const std::string &data, bool hyphenation) {
@@ -270,17 +312,21 @@ std::vector<std::unique_ptr<Checker>> MakeCheckers(const std::string &data, bool
 #if QUORLEX_WITH_ASPELL
     out.push_back(std::make_unique<AspellChecker>());
 #endif
-    if (!g_options.only.empty()) {
-        std::vector<std::unique_ptr<Checker>> kept;
-        for (auto &c : out) {
-            std::string lower = c->Name();
-            std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
-            if (g_options.only.count(lower))
-                kept.push_back(std::move(c));
-        }
-        out.swap(kept);
-    }
-    return out;
+    return Chosen(std::move(out));
+}
+
+// The German checkers: the engine on the demo's German dictionaries, Hunspell and Nuspell over
+// hunspell-de-de.
+std::vector<std::unique_ptr<Checker>> MakeGermanCheckers(const std::string &data) {
+    std::vector<std::unique_ptr<Checker>> out;
+    out.push_back(std::make_unique<Quorlex>(data, false, MER_GERMAN));
+#if QUORLEX_WITH_HUNSPELL
+    out.push_back(std::make_unique<HunspellChecker>(kHunspellGermanAff, kHunspellGermanDic));
+#endif
+#if QUORLEX_WITH_NUSPELL
+    out.push_back(std::make_unique<NuspellChecker>(kHunspellGermanAff));
+#endif
+    return Chosen(std::move(out));
 }
 
 // The growth of the resident set when checker `index` loads (with the engine's hyphenation
@@ -371,6 +417,152 @@ std::vector<std::string> ProseWords() {
     return words;
 }
 
+struct Pair {
+    std::string wrong, right;
+};
+
+// The text of a file, through gzip for a compressed one; empty when it cannot be read.
+std::string FileText(const std::string &path) {
+    std::string text;
+    if (path.size() > 3 && path.compare(path.size() - 3, 3, ".gz") == 0) {
+        std::string quoted = "'";
+        for (char c : path)
+            quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        quoted += "'";
+        if (FILE *in = popen(("gzip -dc -- " + quoted + " 2>/dev/null").c_str(), "r")) {
+            char buf[65536];
+            for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;)
+                text.append(buf, n);
+            pclose(in);
+        }
+        return text;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Ordinary English text: the licence texts and the packages' READMEs that are English, and
+// the distinct words occurring at least three times in them.
+struct OrdinaryText {
+    std::size_t licences = 0, readmes = 0, tokens = 0;
+    std::vector<std::string> words; // in byte order
+};
+
+OrdinaryText OrdinaryEnglish() {
+    std::unordered_set<std::string> common;
+    for (const auto &w : ReadLines(kCommonEnglish))
+        common.insert(w);
+    std::vector<std::pair<std::string, bool>> files; // path, a licence
+    for (const auto &n : bench::SortedNames(kLicences))
+        files.push_back({std::string(kLicences) + "/" + n, true});
+    for (const auto &package : bench::SortedNames(kDocs))
+        for (const auto &n : bench::SortedNames(std::string(kDocs) + "/" + package))
+            if (n.rfind("README", 0) == 0)
+                files.push_back({std::string(kDocs) + "/" + package + "/" + n, false});
+    OrdinaryText out;
+    std::set<std::string> seenPaths;
+    std::unordered_set<std::size_t> seenTexts; // the same text shipped twice counts once
+    std::map<std::string, std::size_t> counts;
+    for (const auto &[path, licence] : files) {
+        char real[4096];
+        struct stat st;
+        if (!realpath(path.c_str(), real) || stat(real, &st) != 0 || !S_ISREG(st.st_mode) ||
+            !seenPaths.insert(real).second)
+            continue;
+        const std::string text = FileText(real);
+        if (text.empty() || text.find('\0') != std::string::npos ||
+            !seenTexts.insert(std::hash<std::string>()(text)).second)
+            continue;
+        std::vector<std::string> words;
+        SplitWords(text, words);
+        if (!licence && !common.empty()) {
+            std::size_t english = 0;
+            for (const auto &w : words) {
+                std::string lower = w;
+                std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
+                english += common.count(lower);
+            }
+            if (words.empty() || 3 * english < words.size())
+                continue;
+        }
+        ++(licence ? out.licences : out.readmes);
+        out.tokens += words.size();
+        for (const auto &w : words)
+            ++counts[w];
+    }
+    for (const auto &[w, n] : counts)
+        if (n >= 3)
+            out.words.push_back(w);
+    return out;
+}
+
+// The characters of a UTF-8 word.
+std::vector<std::string> Characters(const std::string &w) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < w.size();) {
+        const auto c = static_cast<unsigned char>(w[i]);
+        const std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        out.push_back(w.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+// German misspellings of the list's words of letters only (at least three): a letter of the
+// German alphabet left out, added, changed or two swapped, drawn from a seeded generator, kept
+// when the list lacks the result. A capitalised word keeps its capital: typists rarely miss it.
+std::vector<Pair> GermanMisspellings(const std::vector<std::string> &words,
+                                     const std::unordered_set<std::string> &known,
+                                     std::size_t count) {
+    static const std::vector<std::string> kLower = {
+        "a", "b", "c", "d", "e", "f", "g",      "h",      "i",      "j",
+        "k", "l", "m", "n", "o", "p", "q",      "r",      "s",      "t",
+        "u", "v", "w", "x", "y", "z", "\u00e4", "\u00f6", "\u00fc", "\u00df"};
+    const auto letter = [](const std::string &c) {
+        if (c.size() == 1)
+            return std::isalpha(static_cast<unsigned char>(c[0])) != 0;
+        for (const char *g : {"\u00e4", "\u00f6", "\u00fc", "\u00df", "\u00c4", "\u00d6", "\u00dc"})
+            if (c == g)
+                return true;
+        return false;
+    };
+    std::mt19937 rng(g_options.seed + 2);
+    std::vector<Pair> out;
+    std::set<std::string> made;
+    for (std::size_t guard = 0; out.size() < count && guard < 50 * count && !words.empty();
+         ++guard) {
+        const std::string &right = words[rng() % words.size()];
+        std::vector<std::string> c = Characters(right);
+        if (c.size() < 3 || !std::all_of(c.begin(), c.end(), letter))
+            continue;
+        const bool capital = std::isupper(static_cast<unsigned char>(c[0][0])) ||
+                             c[0] == "\u00c4" || c[0] == "\u00d6" || c[0] == "\u00dc";
+        const std::size_t from = capital ? 1 : 0;
+        const std::size_t i = from + rng() % (c.size() - 1 - from);
+        switch (rng() % 4) {
+        case 0:
+            c.erase(c.begin() + static_cast<long>(i));
+            break;
+        case 1:
+            c.insert(c.begin() + static_cast<long>(i), kLower[rng() % kLower.size()]);
+            break;
+        case 2:
+            c[i] = kLower[rng() % kLower.size()];
+            break;
+        default:
+            std::swap(c[i], c[i + 1]);
+        }
+        std::string wrong;
+        for (const auto &x : c)
+            wrong += x;
+        if (!known.count(wrong) && made.insert(wrong).second)
+            out.push_back({wrong, right});
+    }
+    return out;
+}
+
 std::vector<std::string> Misspellings(const std::vector<std::string> &words,
                                       const std::unordered_set<std::string> &known,
                                       std::size_t count) {
@@ -388,10 +580,6 @@ std::vector<std::string> Misspellings(const std::vector<std::string> &words,
     }
     return out;
 }
-
-struct Pair {
-    std::string wrong, right;
-};
 
 std::vector<Pair> Corrections() {
     std::vector<Pair> out;
@@ -476,6 +664,164 @@ void Row(const std::string &job, const std::vector<std::string> &cells) {
     std::printf("\n");
 }
 
+// Each pair scored for the checker: -2 when it is not (the checker refuses the right word or
+// accepts the wrong one), else the rank of the right word among the suggestions (-1: none),
+// and the times of the suggestions.
+void RankPairs(Checker &c, const std::vector<Pair> &pairs, Results &r) {
+    std::vector<double> times;
+    for (const Pair &p : pairs) {
+        if (!c.Check(p.right) || c.Check(p.wrong)) {
+            r.rank.push_back(-2);
+            continue;
+        }
+        const auto s0 = Clock::now();
+        const auto list_of = c.Suggest(p.wrong);
+        times.push_back(1000 * Seconds(s0, Clock::now()));
+        const auto at = std::find(list_of.begin(), list_of.end(), p.right);
+        r.rank.push_back(at == list_of.end() ? -1 : static_cast<int>(at - list_of.begin()));
+    }
+    if (!times.empty()) {
+        double sum = 0;
+        for (double t : times)
+            sum += t;
+        r.suggest_mean = sum / times.size();
+        std::sort(times.begin(), times.end());
+        r.suggest_p95 = times[times.size() * 95 / 100];
+    }
+}
+
+// The pairs that every checker that loaded scores.
+std::vector<bool> CommonPairs(const std::vector<Results> &results, std::size_t pairs) {
+    std::vector<bool> common(pairs, true);
+    for (const Results &r : results)
+        if (r.loaded)
+            for (std::size_t i = 0; i < pairs; ++i)
+                common[i] = common[i] && r.rank[i] != -2;
+    return common;
+}
+
+// The cells of one row: what f gives for each checker that loaded.
+std::vector<std::string> Cells(const std::vector<Results> &results,
+                               const std::function<std::string(const Results &)> &f) {
+    std::vector<std::string> out;
+    for (const Results &r : results)
+        out.push_back(r.loaded ? f(r) : "(not loaded)");
+    return out;
+}
+
+// The rows of suggestion quality: over every pair each checker scores, then over the pairs
+// every checker scores.
+void QualityRows(const std::vector<Results> &results, std::size_t pairs,
+                 const std::vector<bool> &common) {
+    for (int common_only = 0; common_only < 2; ++common_only) {
+        const std::vector<bool> *filter = common_only ? &common : nullptr;
+        const std::string over = common_only ? ", pairs every checker scores" : "";
+        const auto quality = [&](const std::function<std::size_t(const Quality &)> &f) {
+            return Cells(results, [&](const Results &r) {
+                const Quality q = Score(r, filter);
+                return Pct(f(q), q.scored);
+            });
+        };
+        Row("scored pairs" + over, Cells(results, [&](const Results &r) {
+                return std::to_string(Score(r, filter).scored) + " of " + std::to_string(pairs);
+            }));
+        Row("right word first" + over, quality([](const Quality &q) { return q.first; }));
+        Row("among the first five" + over, quality([](const Quality &q) { return q.five; }));
+        Row("among the first ten" + over, quality([](const Quality &q) { return q.ten; }));
+        Row("anywhere" + over, quality([](const Quality &q) { return q.any; }));
+    }
+}
+
+// False alarms on ordinary English text: each loaded checker's refusals of the distinct words,
+// and beside each other checker's, with the words themselves (at most --alarms of each).
+void FalseAlarms(std::vector<std::unique_ptr<Checker>> &checkers,
+                 const std::vector<Results> &results) {
+    const OrdinaryText text = OrdinaryEnglish();
+    std::printf("\nFalse alarms on ordinary English text: %zu distinct words that occur at "
+                "least three times in %zu licence texts of %s and %zu English READMEs of %s "
+                "(%zu words)\n\n",
+                text.words.size(), text.licences, kLicences, text.readmes, kDocs, text.tokens);
+    std::vector<std::set<std::string>> refused(checkers.size());
+    for (std::size_t i = 0; i < checkers.size(); ++i)
+        if (results[i].loaded)
+            for (const auto &w : text.words)
+                if (!checkers[i]->Check(w))
+                    refused[i].insert(w);
+    std::vector<std::string> head;
+    for (const Results &r : results)
+        head.push_back(r.name);
+    Row("false alarms", head);
+    Row("---", std::vector<std::string>(results.size(), "---"));
+    Row("words refused", Cells(results, [&](const Results &r) {
+            const std::size_t i = static_cast<std::size_t>(&r - results.data());
+            return std::to_string(refused[i].size()) + " (" +
+                   Pct(refused[i].size(), text.words.size()) + ")";
+        }));
+    const auto only = [&](std::size_t a, std::size_t b) {
+        std::vector<std::string> out;
+        for (const auto &w : refused[a])
+            if (!refused[b].count(w))
+                out.push_back(w);
+        return out;
+    };
+    for (std::size_t j = 0; j < results.size(); ++j)
+        Row("refused, and " + results[j].name + " accepts them",
+            Cells(results, [&](const Results &r) {
+                const std::size_t i = static_cast<std::size_t>(&r - results.data());
+                return i == j || !results[j].loaded ? std::string("-")
+                                                    : std::to_string(only(i, j).size());
+            }));
+    for (std::size_t i = 0; i < results.size(); ++i)
+        for (std::size_t j = 0; j < results.size(); ++j) {
+            if (i == j || !results[i].loaded || !results[j].loaded ||
+                (i != 0 && j != 0)) // quorlex beside each other checker
+                continue;
+            const std::vector<std::string> words = only(i, j);
+            std::printf("\n%s refuses, %s accepts (%zu):", results[i].name.c_str(),
+                        results[j].name.c_str(), words.size());
+            for (std::size_t k = 0; k < words.size() && k < g_options.alarms; ++k)
+                std::printf(" %s", words[k].c_str());
+            std::printf(words.size() > g_options.alarms ? " ...\n" : "\n");
+        }
+}
+
+// German suggestions on seeded misspellings of the German word list, scored like lintian's
+// pairs, for the engine on the demo's German dictionaries, Hunspell and Nuspell.
+void German(const std::string &data) {
+    std::vector<std::string> list;
+    for (const auto &w : ReadLines(kGermanWordList))
+        if (w.size() < 64)
+            list.push_back(w);
+    const std::unordered_set<std::string> known(list.begin(), list.end());
+    const std::vector<Pair> pairs = GermanMisspellings(list, known, g_options.german);
+    std::printf("\nGerman: %zu misspellings made from the %zu words of %s (seed %u)\n\n",
+                pairs.size(), list.size(), kGermanWordList, g_options.seed + 2);
+    auto checkers = MakeGermanCheckers(data);
+    std::vector<Results> results;
+    for (auto &c : checkers) {
+        Results r;
+        r.name = c->Name();
+        const auto t0 = Clock::now();
+        r.loaded = c->Load();
+        r.load_ms = 1000 * Seconds(t0, Clock::now());
+        if (r.loaded)
+            RankPairs(*c, pairs, r);
+        else
+            std::fprintf(stderr, "compare_spelling: German %s does not load\n", r.name.c_str());
+        results.push_back(std::move(r));
+    }
+    std::vector<std::string> head;
+    for (const Results &r : results)
+        head.push_back(r.name);
+    Row("German", head);
+    Row("---", std::vector<std::string>(results.size(), "---"));
+    Row("suggest, mean / p95 per word", Cells(results, [&](const Results &r) {
+            return Fixed(r.suggest_mean, 2) + " / " + Fixed(r.suggest_p95, 2) + " ms";
+        }));
+    QualityRows(results, pairs.size(), CommonPairs(results, pairs.size()));
+    Row("load time", Cells(results, [&](const Results &r) { return Fixed(r.load_ms, 1) + " ms"; }));
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -488,6 +834,10 @@ int main(int argc, char **argv) {
             g_options.words = std::stoul(next());
         else if (a == "--misspelt")
             g_options.misspelt = std::stoul(next());
+        else if (a == "--german")
+            g_options.german = std::stoul(next());
+        else if (a == "--alarms")
+            g_options.alarms = std::stoul(next());
         else if (a == "--repeat")
             g_options.repeat = std::max<std::size_t>(1, std::stoul(next()));
         else if (a == "--seed")
@@ -580,35 +930,11 @@ int main(int argc, char **argv) {
             }
             r.correct16 = best;
         }
-        std::vector<double> times;
-        for (const Pair &p : pairs) {
-            if (!c.Check(p.right) || c.Check(p.wrong)) {
-                r.rank.push_back(-2);
-                continue;
-            }
-            const auto s0 = Clock::now();
-            const auto list_of = c.Suggest(p.wrong);
-            times.push_back(1000 * Seconds(s0, Clock::now()));
-            const auto at = std::find(list_of.begin(), list_of.end(), p.right);
-            r.rank.push_back(at == list_of.end() ? -1 : static_cast<int>(at - list_of.begin()));
-        }
-        if (!times.empty()) {
-            double sum = 0;
-            for (double t : times)
-                sum += t;
-            r.suggest_mean = sum / times.size();
-            std::sort(times.begin(), times.end());
-            r.suggest_p95 = times[times.size() * 95 / 100];
-        }
+        RankPairs(c, pairs, r);
         std::fprintf(stderr, "compare_spelling: %s measured\n", r.name.c_str());
     }
 
-    // Pairs that every checker that loaded scores.
-    std::vector<bool> common(pairs.size(), true);
-    for (const Results &r : results)
-        if (r.loaded)
-            for (std::size_t i = 0; i < pairs.size(); ++i)
-                common[i] = common[i] && r.rank[i] != -2;
+    const std::vector<bool> common = CommonPairs(results, pairs.size());
 
     std::vector<std::string> head;
     for (const Results &r : results)
@@ -616,10 +942,7 @@ int main(int argc, char **argv) {
     Row("job", head);
     Row("---", std::vector<std::string>(results.size(), "---"));
     auto cells = [&](const std::function<std::string(const Results &)> &f) {
-        std::vector<std::string> out;
-        for (const Results &r : results)
-            out.push_back(r.loaded ? f(r) : "(not loaded)");
-        return out;
+        return Cells(results, f);
     };
     const auto mps = [](double v) { return Fixed(v / 1e6, 2) + " M/s"; };
     Row("check correct words (" + std::to_string(correct.size()) + " distinct list words)",
@@ -634,30 +957,7 @@ int main(int argc, char **argv) {
     Row("suggest, mean / p95 per word", cells([&](const Results &r) {
             return Fixed(r.suggest_mean, 2) + " / " + Fixed(r.suggest_p95, 2) + " ms";
         }));
-    for (int common_only = 0; common_only < 2; ++common_only) {
-        const std::vector<bool> *filter = common_only ? &common : nullptr;
-        const std::string over = common_only ? ", pairs every checker scores" : "";
-        Row("scored pairs" + over, cells([&](const Results &r) {
-                return std::to_string(Score(r, filter).scored) + " of " +
-                       std::to_string(pairs.size());
-            }));
-        Row("right word first" + over, cells([&](const Results &r) {
-                const Quality q = Score(r, filter);
-                return Pct(q.first, q.scored);
-            }));
-        Row("among the first five" + over, cells([&](const Results &r) {
-                const Quality q = Score(r, filter);
-                return Pct(q.five, q.scored);
-            }));
-        Row("among the first ten" + over, cells([&](const Results &r) {
-                const Quality q = Score(r, filter);
-                return Pct(q.ten, q.scored);
-            }));
-        Row("anywhere" + over, cells([&](const Results &r) {
-                const Quality q = Score(r, filter);
-                return Pct(q.any, q.scored);
-            }));
-    }
+    QualityRows(results, pairs.size(), common);
     Row("memory after load", cells([&](const Results &r) {
             return Mb(r.memory) + (r.memory_with_hyph >= 0 ? " (" + Mb(r.memory_with_hyph) +
                                                                  " with the hyphenation file)"
@@ -709,5 +1009,8 @@ int main(int argc, char **argv) {
         Row("memory after load",
             ratios([&](const Results &r) { return Ratio(r.memory, q.memory); }));
     }
+    FalseAlarms(checkers, results);
+    if (g_options.german)
+        German(g_options.data);
     return 0;
 }

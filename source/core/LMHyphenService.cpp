@@ -19,7 +19,7 @@ LMHyphenService::~LMHyphenService() {
 
 void LMHyphenService::HyphenateText(ITokenizer *tokenizer, std::vector<TokenHyphenation> &out) {
     if (!tokenizer)
-        throw LM_exception(kErrorNotAvailable, "HyphenateText");
+        throw LM_exception(kErrorNotAvailable, "HyphenateText: no tokenizer given");
     tokenizer->Reset();
     TokenHyphenation element;
     while (tokenizer->NextToken(element.range)) {

@@ -22,7 +22,7 @@ LM_SpellingService::~LM_SpellingService() {
 
 void LM_SpellingService::CheckText(ITokenizer *tokenizer, std::vector<TokenRange> &out) {
     if (!tokenizer)
-        throw LM_exception(kErrorNotAvailable, "CheckText");
+        throw LM_exception(kErrorNotAvailable, "CheckText: no tokenizer given");
     tokenizer->Reset();
     TokenRange range;
     while (tokenizer->NextToken(range)) {
@@ -37,7 +37,7 @@ void LM_SpellingService::CheckText(ITokenizer *tokenizer, std::vector<TokenRange
 ISpellCheckedWord *LM_SpellingService::GetTokenSuggestions(ITokenizer *tokenizer,
                                                            TokenRange const &range) {
     if (!tokenizer)
-        throw LM_exception(kErrorNotAvailable, "GetTokenSuggestions");
+        throw LM_exception(kErrorNotAvailable, "GetTokenSuggestions: no tokenizer given");
     return inner->GetSuggestions(tokenizer->GetTokenText(range));
 }
 

@@ -8,6 +8,7 @@
 #include "LM_exception.h"
 #include "LanguageLocaleTable.h"
 #include "SpellingService.h"
+#include "TextConversion.h"
 #include "ThesaurusService.h"
 #include "core/DictionaryServiceRelease.h"
 #include "core/ErrorCodes.h"
@@ -23,15 +24,31 @@ LM_LinguisticService::~LM_LinguisticService() = default;
 
 namespace {
 
+// The provider's name as UTF-8, for messages.
+std::string ProviderName(IProvider *provider) {
+    return provider ? UniCharsToUTF8String(provider->GetName().c_str()) : std::string("(none)");
+}
+
 // Makes a service of a provider that may offer none: its LM_exception leaves the service out,
-// unless it says memory ran out.
-template <class Make> void MakeUnlessRefused(Make &&make) {
+// unless it says memory ran out. The refusal is noted in refusals ("spelling: error -301
+// (MerLex: ...)"), so that a service object that gets no service at all can say why.
+template <class Make> void MakeUnlessRefused(const char *kind, std::string &refusals, Make &&make) {
+    std::string refusal;
     try {
-        make();
+        if (!make())
+            refusal = "none offered";
     } catch (const LM_exception &e) {
         if (IsOutOfMemory(e))
             throw;
+        refusal = "error " + std::to_string(e.ErrorCode());
+        if (*e.what())
+            refusal += std::string(" (") + e.what() + ")";
     }
+    if (refusal.empty())
+        return;
+    if (!refusals.empty())
+        refusals += "; ";
+    refusals += std::string(kind) + ": " + refusal;
 }
 
 } // namespace
@@ -47,13 +64,21 @@ LinguisticServiceImp::LinguisticServiceImp(IProvider *provider_, unsigned short 
     : provider(provider_), factory(dynamic_cast<IServiceFactory *>(provider_)), language(language_),
       name(name_), mode(mode_) {
     if (language == kLanguageUnknown)
-        throw LM_exception(kErrorNotAvailable);
+        throw LM_exception(kErrorNotAvailable,
+                           "No language given for the services of " + ProviderName(provider));
+    if (!factory)
+        throw LM_exception(kErrorNotAvailable, "No services for " + name + ": " +
+                                                   ProviderName(provider) +
+                                                   " is no provider that makes services");
     // A throw from here on releases the services made so far with the members that own them.
-    MakeUnlessRefused([this] { Spelling(); });
-    MakeUnlessRefused([this] { Hyphenation(); });
-    MakeUnlessRefused([this] { Thesaurus(); });
+    std::string refusals;
+    MakeUnlessRefused("spelling", refusals, [this] { return Spelling(); });
+    MakeUnlessRefused("hyphenation", refusals, [this] { return Hyphenation(); });
+    MakeUnlessRefused("thesaurus", refusals, [this] { return Thesaurus(); });
     if (!spelling && !hyphenation && !thesaurus)
-        throw LM_exception(kErrorNotAvailable);
+        throw LM_exception(kErrorNotAvailable,
+                           "No spelling, hyphenation or thesaurus service for " + name + " from " +
+                               ProviderName(provider) + " (" + refusals + ")");
 }
 
 LinguisticServiceImp::~LinguisticServiceImp() {
@@ -94,22 +119,29 @@ ThesaurusService *LinguisticServiceImp::Thesaurus() {
     return thesaurus.get();
 }
 
+std::string LinguisticServiceImp::NotOffered(const char *message, const char *kind) const {
+    return std::string(message) + ": " + ProviderName(provider) + " offers no " + kind +
+           " service for " + name;
+}
+
 SpellingService *LinguisticServiceImp::RequireSpelling() {
     if (SpellingService *service = Spelling())
         return service;
-    throw LM_exception(kErrorServiceNotOffered, "Spelling service not supported");
+    throw LM_exception(kErrorServiceNotOffered,
+                       NotOffered("Spelling service not supported", "spelling"));
 }
 
 HyphenService *LinguisticServiceImp::RequireHyphenation() {
     if (HyphenService *service = Hyphenation())
         return service;
-    throw LM_exception(kErrorServiceNotOffered, "Hyphenation service not supported");
+    throw LM_exception(kErrorServiceNotOffered,
+                       NotOffered("Hyphenation service not supported", "hyphenation"));
 }
 
 ThesaurusService *LinguisticServiceImp::RequireThesaurus(const char *message) {
     if (ThesaurusService *service = Thesaurus())
         return service;
-    throw LM_exception(kErrorServiceNotOffered, message);
+    throw LM_exception(kErrorServiceNotOffered, NotOffered(message, "thesaurus"));
 }
 
 void LinguisticServiceImp::ReportFirstUse(bool &logged, const char *serviceType) {

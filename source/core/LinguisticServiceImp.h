@@ -23,7 +23,8 @@ class ThesaurusService;
 class LinguisticServiceImp : public LM_LinguisticService {
 public:
     // LM_exception(-201) for language 0, and when the provider gives none of the three
-    // services (a provider that is not a service factory gives none). A provider's
+    // services (a provider that is not a service factory gives none); its message names the
+    // language, the provider and what each service's creation answered. A provider's
     // LM_exception only leaves its service out; running out of memory, or any other exception,
     // ends the construction, with every service made so far released.
     LinguisticServiceImp(IProvider *provider, unsigned short language, std::string const &name,
@@ -58,10 +59,12 @@ private:
     SpellingService *Spelling();
     HyphenService *Hyphenation();
     ThesaurusService *Thesaurus();
-    // The service or LM_exception(-202, message).
+    // The service or LM_exception(-202, message + what was asked of whom).
     SpellingService *RequireSpelling();
     HyphenService *RequireHyphenation();
     ThesaurusService *RequireThesaurus(const char *message);
+    // "message: Provider offers no kind service for en_US".
+    std::string NotOffered(const char *message, const char *kind) const;
     // One usage record for the first use of a kind of service, once logging is set up.
     void ReportFirstUse(bool &logged, const char *serviceType);
     void ReleaseServices() noexcept;

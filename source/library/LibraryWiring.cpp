@@ -114,4 +114,6 @@ struct WireAtLoad {
 
 void WireLibrary() { std::call_once(g_wired, Install); }
 
+std::string DescribeMissingBuiltInProviders() { return MeridianProvider::DescribeAbsence(); }
+
 } // namespace quorlex

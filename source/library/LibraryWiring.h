@@ -8,8 +8,14 @@
 //
 // Concurrency: WireLibrary may run on any thread, any number of times.
 
+#include <string>
+
 namespace quorlex {
 
 void WireLibrary();
+
+// Why a built-in provider is missing from this process, for the messages of requests that no
+// provider serves ("Meridian: no dictionary folder <folder>"); empty when none is known to be.
+std::string DescribeMissingBuiltInProviders();
 
 } // namespace quorlex

@@ -74,19 +74,26 @@ DictionaryManager &Dictionaries() {
     return *manager;
 }
 
+// "operation: what is missing", the text of a -201 the manager throws.
+std::string Failure(const char *operation, const std::string &missing) {
+    return std::string(operation) + ": " + missing;
+}
+
 // The dictionary as a user dictionary: a null pointer, or a dictionary of a provider, is
 // refused before anything is asked of it.
 UserDictionary &AsUserDictionary(IDictionary *dictionary, const char *operation) {
     UserDictionary *user = dynamic_cast<UserDictionary *>(dictionary);
     if (!user)
-        throw LM_exception(kErrorNotAvailable, operation);
+        throw LM_exception(kErrorNotAvailable,
+                           Failure(operation, dictionary ? "the dictionary is no user dictionary"
+                                                         : "no dictionary given"));
     return *user;
 }
 
 // The language number a host gave, normalised; 0 gives LM_exception(-201, message).
 unsigned short NormalizedLanguage(unsigned short language, const char *message) {
     if (language == kLanguageUnknown)
-        throw LM_exception(kErrorNotAvailable, message);
+        throw LM_exception(kErrorNotAvailable, Failure(message, "language 0 is no language"));
     return Registry().NormalizeLanguageIndex(language);
 }
 
@@ -108,18 +115,62 @@ FileURL HostFolder(const LM_FileSpec &folder) {
     return FileURL(working == "/" ? "/" + path : working + "/" + path);
 }
 
-// No provider for the language. When the shared data root does not exist or holds no
-// providers' data, the host named a folder without dictionaries: the message names the folder.
-LM_exception NoProviderFailure(const FileURL &root) {
+// What is wrong with the shared data root, when it does not exist or holds no providers' data
+// (the host named a folder without dictionaries); empty when nothing is.
+std::string RootProblem(const FileURL &root) {
     if (!FileExists(root))
-        return LM_exception(kErrorNotAvailable,
-                            "The shared data root \"" + root.GetPath() + "\" does not exist");
+        return "The shared data root \"" + root.GetPath() + "\" does not exist";
     const FileURL providers = GetProvidersFolder(root, nullptr);
     if (!FileExists(providers))
-        return LM_exception(kErrorNotAvailable, "The shared data root \"" + root.GetPath() +
-                                                    "\" holds no \"" +
-                                                    providers.GetLastPathComponent() + "\" folder");
-    return LM_exception(kErrorNotAvailable);
+        return "The shared data root \"" + root.GetPath() + "\" holds no \"" +
+               providers.GetLastPathComponent() + "\" folder";
+    return std::string();
+}
+
+const char *ServiceTypeText(unsigned short serviceType) {
+    static const char *const kTexts[kServiceTypeCount] = {"spelling", "hyphenation", "thesaurus",
+                                                          "user dictionaries"};
+    return serviceType < kServiceTypeCount ? kTexts[serviceType] : "a service of that number";
+}
+
+// "operation: what no provider serves", and why: the shared data root when it does not exist or
+// holds no providers' data, else why a built-in provider is missing from the process when one is
+// (its dictionary folder, say).
+std::string Unserved(const char *operation, const std::string &what) {
+    std::string text = Failure(operation, what);
+    std::string why = RootProblem(Registry().GetRootFolder());
+    if (why.empty())
+        why = DescribeMissingBuiltInProviders();
+    if (!why.empty())
+        text += " (" + why + ")";
+    return text;
+}
+
+// "operation: no provider offers <language>[ for <service>] (why a built-in one is missing)".
+std::string NoProviderOffers(const char *operation, const std::string &language,
+                             const char *service) {
+    return Unserved(operation, "no provider offers " + language +
+                                   (service ? std::string(" for ") + service : std::string()));
+}
+
+// A language name or number that no provider registered.
+std::string UnknownLanguage(const char *operation, const std::string &locale) {
+    return Unserved(operation, "no provider knows the language \"" + locale + "\"");
+}
+std::string UnknownLanguage(const char *operation, unsigned short language) {
+    return Unserved(operation, "no provider knows the language number " + std::to_string(language));
+}
+
+// The registered name of a language number; one that no provider registered gives
+// LM_exception(-201) naming the number.
+std::string RegisteredLanguageName(unsigned short language, const char *operation) {
+    try {
+        return Registry().GetLanguageName(language);
+    } catch (const LM_exception &e) {
+        if (e.ErrorCode() != kErrorNotAvailable)
+            throw;
+        throw LM_exception(kErrorNotAvailable, UnknownLanguage(operation, language));
+    }
 }
 
 } // namespace
@@ -301,7 +352,9 @@ IProvider *LinguisticManager::GetDefaultProvider(const std::string &language,
         d->EnsureInitialized();
         IProvider *provider = Registry().GetDefaultProvider(language, serviceType);
         if (!provider)
-            throw LM_exception(kErrorNotAvailable, kMessageGetDefaultProvider);
+            throw LM_exception(kErrorNotAvailable,
+                               NoProviderOffers(kMessageGetDefaultProvider, language,
+                                                ServiceTypeText(serviceType)));
         return provider;
     });
 }
@@ -337,12 +390,6 @@ IProvider *AnyDefaultProvider(LinguisticManager &manager, const std::string &lan
     return nullptr;
 }
 
-// The registered name of a language number, or an empty name when it has none. The look-up
-// loads the providers; a failure there counts as no name as well, unless memory ran out.
-std::string LanguageNameOrNone(unsigned short language) {
-    return OrIfFailed([&] { return Registry().GetLanguageName(language); }, std::string());
-}
-
 } // namespace
 
 LM_LinguisticService *LinguisticManager::CreateLinguisticService(IProvider *provider,
@@ -350,17 +397,17 @@ LM_LinguisticService *LinguisticManager::CreateLinguisticService(IProvider *prov
     return LetOnlyLMExceptions([&]() -> LM_LinguisticService * {
         const unsigned short usage = ProviderManager::DictionaryUseOf(provider);
         d->EnsureInitialized();
-        if (!provider) {
-            const std::string name = LanguageNameOrNone(language);
-            if (!name.empty())
-                provider = AnyDefaultProvider(*this, name);
-        }
+        // Loads the providers; an unregistered number fails here.
+        const std::string asked = RegisteredLanguageName(language, kMessageCreateLinguisticService);
         if (!provider)
-            throw NoProviderFailure(d->GetRootFolder());
-        // An unregistered number fails here with "Language Not Found".
+            provider = AnyDefaultProvider(*this, asked);
+        if (!provider)
+            throw LM_exception(kErrorNotAvailable,
+                               NoProviderOffers(kMessageCreateLinguisticService, asked, nullptr));
         const unsigned short number = Registry().NormalizeLanguageIndex(language);
         if (number == kLanguageUnknown)
-            throw LM_exception(kErrorNotAvailable, kMessageCreateLinguisticService);
+            throw LM_exception(kErrorNotAvailable,
+                               UnknownLanguage(kMessageCreateLinguisticService, language));
         const std::string name = Registry().GetLanguageName(number);
         return new LinguisticServiceImp(provider, number, name, usage);
     });
@@ -371,14 +418,16 @@ LM_LinguisticService *LinguisticManager::CreateLinguisticService(IProvider *prov
     return LetOnlyLMExceptions([&]() -> LM_LinguisticService * {
         const unsigned short usage = ProviderManager::DictionaryUseOf(provider);
         d->EnsureInitialized();
-        if (!provider)
-            provider = AnyDefaultProvider(*this, locale);
-        if (!provider)
-            throw NoProviderFailure(d->GetRootFolder());
         const std::string name = Registry().CanonicalLanguageName(locale);
         const unsigned short number = Registry().GetLanguageIndex(name);
         if (number == kLanguageUnknown)
-            throw LM_exception(kErrorNotAvailable, kMessageCreateLinguisticService);
+            throw LM_exception(kErrorNotAvailable,
+                               UnknownLanguage(kMessageCreateLinguisticService, locale));
+        if (!provider)
+            provider = AnyDefaultProvider(*this, locale);
+        if (!provider)
+            throw LM_exception(kErrorNotAvailable,
+                               NoProviderOffers(kMessageCreateLinguisticService, locale, nullptr));
         return new LinguisticServiceImp(provider, number, name, usage);
     });
 }
@@ -393,7 +442,9 @@ IDictionarySet *LinguisticManager::FindUserDictionarySetForLanguage(unsigned sho
         const unsigned short number = NormalizedLanguage(language, kMessageFindUserDictionarySet);
         IDictionarySet *set = Dictionaries().GetUserDictionarySet(number);
         if (!set)
-            throw LM_exception(kErrorNotAvailable, kMessageFindUserDictionarySet);
+            throw LM_exception(kErrorNotAvailable, Failure(kMessageFindUserDictionarySet,
+                                                           "no user dictionaries for " +
+                                                               Registry().GetLanguageName(number)));
         return set;
     });
 }
@@ -459,7 +510,9 @@ void LinguisticManager::ExportUserDictionary(IDictionary *dictionary, LM_FileSpe
         UserDictionary &user = AsUserDictionary(dictionary, kMessageExportUserDictionary);
         IWordList *added = user.GetAddedWords();
         if (!added)
-            throw LM_exception(kErrorNotAvailable, kMessageExportUserDictionary);
+            throw LM_exception(kErrorNotAvailable,
+                               Failure(kMessageExportUserDictionary,
+                                       "the user dictionary has no list of added words"));
         const std::set<LM_UniString> words(added->Begin(), added->End());
         // The file keeps the words it holds; the dictionary's are added with one write.
         UnicodeBackstore store(FileURL(file.GetPath()), user.GetLanguage(), false);

@@ -25,8 +25,12 @@ std::size_t UnitCount(const LM_UniString &word) {
     return n;
 }
 
+// The word's whole 8-bit form, only when the code page holds every character of it: the clam
+// holds the words of its language, and its engine refuses the escapes that stand for the
+// characters a code page lacks.
 bool EncodeWhole(char *out, const LM_UniString &word, std::uint32_t language) {
-    return MerBackstore::EncodeWordWhole(out, word.c_str(), language);
+    return MerBackstore::EncodeWordWhole(out, word.c_str(), language) &&
+           MerBackstore::EncodeWord(out, word.c_str(), language) == 0;
 }
 
 } // namespace
@@ -41,7 +45,9 @@ ClamBackstore::ClamBackstore(const FileURL &file, MeridianPhoneticData *phonetic
                               phonetic ? phonetic->GetData() : nullptr, &status);
     }
     if (!clam)
-        throw LM_exception(MerStatusToErrorCode(status), "Creating Clam");
+        throw LM_exception(
+            MerStatusToErrorCode(status),
+            MerOpenFailure("Creating Clam", file, status != MER_OK ? status : ERR_ALLOC));
 }
 
 ClamBackstore::~ClamBackstore() { Close(); }

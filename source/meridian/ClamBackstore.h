@@ -21,7 +21,8 @@ class ClamBackstore : public MerBackstore {
 public:
     // Creates the file (an existing one is replaced) with the phonetic data's language; the
     // clam reads the phonetic data, which must outlive the store.
-    // LM_exception(MerStatusToErrorCode(status), "Creating Clam") when it cannot be made.
+    // LM_exception(MerStatusToErrorCode(status), "Creating Clam: path: the engine's text")
+    // when it cannot be made.
     ClamBackstore(const FileURL &file, MeridianPhoneticData *phonetic);
     // Closes the clam, which writes it back; the file stays.
     ~ClamBackstore() override;
@@ -29,10 +30,11 @@ public:
     LM_UniString First() override;
     bool AtEnd() override;
     LM_UniString Next() override;
-    // A word of 64 units or more, or one whose 8-bit form is longer than 63 bytes, is not
-    // stored (kBackstoreWordRefused): the engine's words are at most 63 bytes, and a cut word
-    // would be another word. LM_exception(kErrorStoreRefused, "Unable to add to clam") when the
-    // engine refuses the add.
+    // A word of 64 units or more, one whose 8-bit form is longer than 63 bytes, or one with a
+    // character the language's code page lacks, is not stored (kBackstoreWordRefused): the
+    // engine's words are at most 63 bytes, a cut word would be another word, and a clam holds
+    // only words of its code page. LM_exception(kErrorStoreRefused, "Unable to add to clam")
+    // when the engine refuses the add of a word it could hold.
     unsigned AddWord(const LM_UniString &word) override;
     unsigned AddWords(const std::set<LM_UniString> &words) override;
     unsigned AddWordsAndGetWords(const std::vector<LM_UniString> &words,

@@ -18,7 +18,7 @@ void *MerCoreLex::GetHandle() {
         std::uint32_t status = MER_OK;
         const UniCharPath unicodePath(path);
         mer_corelex *opened = mer_u_corelexopen(unicodePath.get(), 0, &status);
-        return MerCheckOpen(opened, status, mer_corelexclose, "MerCoreLex");
+        return MerCheckOpen(opened, status, mer_corelexclose, "MerCoreLex", path);
     });
 }
 

@@ -13,7 +13,8 @@ public:
     explicit MerCoreLex(const FileURL &path);
     ~MerCoreLex() override;
 
-    // LM_exception(MerStatusToErrorCode(status), "MerCoreLex") when the file cannot be opened.
+    // LM_exception(MerStatusToErrorCode(status), "MerCoreLex: path: the engine's text") when
+    // the file cannot be opened.
     void *GetHandle() override;
 };
 

@@ -26,11 +26,11 @@ void *MerHsp::GetHandle() {
         mer_fca *opened = mer_u_fcaopen(unicodeFca.get(), 0, &status);
         // Closed again when the TRI lexicon cannot be opened over it.
         std::unique_ptr<mer_fca, void (*)(mer_fca *)> fca(
-            MerCheckOpen(opened, status, mer_fcaclose, "MerHsp:fca"), mer_fcaclose);
+            MerCheckOpen(opened, status, mer_fcaclose, "MerHsp:fca", fcaPath), mer_fcaclose);
         const UniCharPath unicodeHsp(path);
         mer_hsp *hsp =
             mer_u_hspopen(unicodeHsp.get(), 0, pageCache.get(), fca.get(), mer_fca_lookup, &status);
-        mer_hsp *checked = MerCheckOpen(hsp, status, mer_hspclose, "MerHsp");
+        mer_hsp *checked = MerCheckOpen(hsp, status, mer_hspclose, "MerHsp", path);
         fcaHandle = fca.release();
         return checked;
     });

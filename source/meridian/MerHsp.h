@@ -15,8 +15,9 @@ public:
     MerHsp(const FileURL &hspPath, const FileURL &fcaPath);
     ~MerHsp() override;
 
-    // LM_exception(MerStatusToErrorCode(status), "MerHsp:fca") when the FCA lexicon cannot be
-    // opened, "MerHsp" when the TRI lexicon cannot (the FCA handle is closed again).
+    // LM_exception(MerStatusToErrorCode(status), "MerHsp:fca: path: the engine's text") when
+    // the FCA lexicon cannot be opened, "MerHsp: path: ..." when the TRI lexicon cannot (the
+    // FCA handle is closed again).
     void *GetHandle() override;
 
     const FileURL &GetFcaPath() const { return fcaPath; }

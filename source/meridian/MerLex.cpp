@@ -25,7 +25,7 @@ void *MerLex::GetHandle() {
         const UniCharPath unicodePath(path);
         mer_lex *opened = mer_u_lexopen(unicodePath.get(), 0, pageCache.get(),
                                         phonetic ? phonetic->GetData() : nullptr, &status);
-        return MerCheckOpen(opened, status, mer_lexclose, "MerLex");
+        return MerCheckOpen(opened, status, mer_lexclose, "MerLex", path);
     });
 }
 

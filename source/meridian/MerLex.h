@@ -23,7 +23,8 @@ public:
     MerLex(const FileURL &path, const boost::shared_ptr<MeridianPhoneticData> &phonetic);
     ~MerLex() override;
 
-    // LM_exception(MerStatusToErrorCode(status), "MerLex") when the file cannot be opened.
+    // LM_exception(MerStatusToErrorCode(status), "MerLex: path: the engine's text") when the
+    // file cannot be opened.
     void *GetHandle() override;
 
     MeridianPhoneticData *GetPhoneticData() const { return phonetic; }

@@ -26,4 +26,8 @@ std::string MerStatusMessage(std::uint32_t status) {
     return std::string(mer_error_name(status)) + ":" + mer_error_message(status);
 }
 
+std::string MerOpenFailure(const char *name, const FileURL &file, std::uint32_t status) {
+    return std::string(name) + ": " + file.GetPath() + ": " + mer_error_message(status);
+}
+
 } // namespace quorlex

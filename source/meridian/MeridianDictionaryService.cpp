@@ -3,6 +3,7 @@
 #include "DictionaryEvent.h"
 #include "IDictionary.h"
 #include "IDictionarySet.h"
+#include "core/DropFailure.h"
 #include "meridian/MemoryBackstore.h"
 #include "meridian/MerBackstore.h"
 #include "meridian/MerEngineLanguage.h"
@@ -34,12 +35,29 @@ private:
 
 } // namespace
 
+namespace {
+
+// The phonetic data of the service's language. Every language's service also builds the
+// "lang_neutral" one, whose data is English's: a damaged English file must not stop German, so
+// that service goes on without phonetic data (its copies keep their words in the unidicts'
+// UTF-8 clams, and its own lists are never searched). Every other language's failure passes on.
+boost::shared_ptr<MeridianPhoneticData> PhoneticDataOf(MeridianProvider *provider,
+                                                       unsigned short language) {
+    boost::shared_ptr<MeridianPhoneticData> data;
+    if (language != kLanguageNeutral)
+        return provider->GetPhoneticDataShared(language);
+    DropFailure([&] { data = provider->GetPhoneticDataShared(language); });
+    return data;
+}
+
+} // namespace
+
 MeridianDictionaryService::MeridianDictionaryService(MeridianProvider *provider,
                                                      IDictionarySet *userSet,
                                                      IDictionarySet *neutralSet, MembersOnly)
     : DictionaryService(provider), language(userSet->GetLanguage()),
       engineLanguage(MerEngineLanguage(language)), loaded(false), userSet(userSet),
-      neutralSet(neutralSet), phonetic(provider->GetPhoneticDataShared(language)) {}
+      neutralSet(neutralSet), phonetic(PhoneticDataOf(provider, language)) {}
 
 MeridianDictionaryService::MeridianDictionaryService(MeridianProvider *provider,
                                                      IDictionarySet *userSet,

@@ -31,7 +31,10 @@ class MeridianUserDictionary;
 class MeridianDictionaryService : public DictionaryService {
 public:
     // Copies every dictionary of both sets, and loads the lists when a neutral set is given.
-    // A copy that fails undoes every copy made so far and passes its exception on.
+    // A copy that fails undoes every copy made so far and passes its exception on. The
+    // language's phonetic data that cannot be loaded passes its exception on too, except for
+    // "lang_neutral", whose service goes on without (English's data must not stop another
+    // language, whose service builds the "lang_neutral" one).
     MeridianDictionaryService(MeridianProvider *provider, IDictionarySet *userSet,
                               IDictionarySet *neutralSet);
     // Stops listening, takes the copies out of the lists and detaches them from their

@@ -54,19 +54,22 @@ void MeridianHyphen::Load(IDictionary *dictionary) {
         handle = opened;
         return;
     }
+    // Each message ends with the file's path.
+    const std::string where = ": " + file.GetPath();
     switch (status) {
     case ERR_ALLOC:
-        throw LM_exception(kErrorOutOfMemory, "Unable to allocate memory");
+        throw LM_exception(kErrorOutOfMemory, "Unable to allocate memory" + where);
     case ERR_OPEN:
-        throw LM_exception(kErrorCannotOpenDictionary, "Unable to open hyphenation file");
+        throw LM_exception(kErrorCannotOpenDictionary, "Unable to open hyphenation file" + where);
     case ERR_IO:
-        throw LM_exception(kErrorIO, "I/O problem when reading hyphenation file");
+        throw LM_exception(kErrorIO, "I/O problem when reading hyphenation file" + where);
     case ERR_TYPE:
-        throw LM_exception(kErrorWrongFileType, "Hyphenation type incorrect");
+        throw LM_exception(kErrorWrongFileType, "Hyphenation type incorrect" + where);
     case ERR_VERSION:
-        throw LM_exception(kErrorWrongFileVersion, "Hyphenation file version incorrect");
+        throw LM_exception(kErrorWrongFileVersion, "Hyphenation file version incorrect" + where);
     default:
-        throw LM_exception(kErrorServiceNotOffered, "Unable to load hyphenation dictionary");
+        throw LM_exception(kErrorServiceNotOffered,
+                           "Unable to load hyphenation dictionary" + where);
     }
 }
 

@@ -28,7 +28,7 @@ public:
     // file"), (kErrorIO, "I/O problem when reading hyphenation file"), (kErrorWrongFileType,
     // "Hyphenation type incorrect"), (kErrorWrongFileVersion, "Hyphenation file version
     // incorrect"), or (kErrorServiceNotOffered, "Unable to load hyphenation dictionary") for
-    // anything else.
+    // anything else; each message ends with ": " and the file's path.
     virtual void Load(IDictionary *dictionary);
     // The marks of an 8-bit word (at least 64 bytes); the number of points.
     virtual std::uint32_t Hyphenate(const char *word8, std::uint8_t *marks);

@@ -10,6 +10,7 @@
 #include "core/ServiceTypes.h"
 #include "engine/wordlists/clam.h"
 #include "meridian/MerEngineLanguage.h"
+#include "meridian/MerFailureMessages.h"
 #include "meridian/MerFileKindTable.h"
 #include "meridian/MerNativeWord.h"
 #include "meridian/MerWord.h"
@@ -52,7 +53,10 @@ MeridianHyphenService::MeridianHyphenService(
     IDictionarySet *set =
         provider->GetDictionarySet(kServiceTypeHyphenation, userDictionaries->GetLanguage());
     if (!set || set->Size() == 0)
-        throw LM_exception(kErrorServiceNotOffered, "Unable to load hyphenation dictionary");
+        throw LM_exception(kErrorServiceNotOffered,
+                           "Unable to load hyphenation dictionary: " +
+                               MerNoDictionaryMessage("hyphenation patterns",
+                                                      userDictionaries->GetLanguage(), provider));
     if (orthography == Orthography::Old)
         hyphenator = std::make_unique<MeridianHyphenKK>();
     else

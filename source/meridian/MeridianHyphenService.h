@@ -24,7 +24,8 @@ class MeridianHyphen;
 class MeridianHyphenService : public HyphenService {
 public:
     // Opens the language's first hyphenation dictionary. LM_exception(kErrorServiceNotOffered,
-    // "Unable to load hyphenation dictionary") when there is none; the pattern file's errors pass
+    // "Unable to load hyphenation dictionary: No hyphenation patterns for <locale> in the
+    // Meridian dictionary folder <folder>") when there is none; the pattern file's errors pass
     // on.
     MeridianHyphenService(const boost::shared_ptr<MeridianDictionaryService> &dictionaries,
                           IDictionarySet *userDictionaries, unsigned short usage);

@@ -14,7 +14,7 @@ MeridianPhoneticData::MeridianPhoneticData(const FileURL &file) : data(nullptr) 
         const UniCharPath unicodePath(file);
         loaded = mer_u_phon_alloc(unicodePath.get(), 0, &status);
     }
-    data = MerCheckOpen(loaded, status, mer_phon_free, "phon");
+    data = MerCheckOpen(loaded, status, mer_phon_free, "phon", file);
     path = file;
 }
 

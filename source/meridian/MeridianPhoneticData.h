@@ -14,7 +14,8 @@ struct mer_phon;
 
 class MeridianPhoneticData {
 public:
-    // LM_exception(MerStatusToErrorCode(status), "phon") when the file cannot be loaded.
+    // LM_exception(MerStatusToErrorCode(status), "phon: path: the engine's text") when the
+    // file cannot be loaded.
     explicit MeridianPhoneticData(const FileURL &path);
     ~MeridianPhoneticData();
 

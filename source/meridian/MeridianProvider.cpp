@@ -5,6 +5,7 @@
 #include "LM_exception.h"
 #include "LanguageLocaleTable.h"
 #include "LibraryFolders.h"
+#include "core/FileSystem.h"
 #include "core/ProviderManager.h"
 #include "core/ServiceTypes.h"
 #include "meridian/MerCapabilities.h"
@@ -88,15 +89,48 @@ void MeridianProvider::InitDisplayNames() {
 // process.
 ProcessSingleton<MeridianProvider> MeridianProvider::instance(&MeridianProvider::MakeInstance);
 
+namespace {
+
+// Why the last instance looked for was not made; empty when it was.
+struct Absence {
+    std::mutex lock;
+    std::string text;
+};
+Absence &InstanceAbsence() {
+    static Absence absence;
+    return absence;
+}
+
+void SetAbsence(std::string text) {
+    Absence &absence = InstanceAbsence();
+    const std::lock_guard<std::mutex> guard(absence.lock);
+    absence.text = std::move(text);
+}
+
+} // namespace
+
 MeridianProvider *MeridianProvider::MakeInstance() {
     const FileURL root = ProviderManager::Instance().GetRootFolder();
     std::unique_ptr<MeridianProvider> created = std::make_unique<MeridianProvider>(root);
     // The tables are filled from the provider being made, not through GetInstance, which
     // would wait for itself.
     FillLanguageTables(created.get());
-    if (MeridianLanguageTables::Get().Names().empty())
+    if (MeridianLanguageTables::Get().Names().empty()) {
+        const std::string folder = created->GetFolder().GetPath();
+        SetAbsence(FileExists(created->GetFolder())
+                       ? std::string(kName) + ": the dictionary folder " + folder +
+                             " holds no spelling dictionary"
+                       : std::string(kName) + ": no dictionary folder " + folder);
         return nullptr;
+    }
+    SetAbsence(std::string());
     return created.release();
+}
+
+std::string MeridianProvider::DescribeAbsence() {
+    Absence &absence = InstanceAbsence();
+    const std::lock_guard<std::mutex> guard(absence.lock);
+    return absence.text;
 }
 
 MeridianProvider *MeridianProvider::GetInstance() { return instance.Get(); }

@@ -70,6 +70,10 @@ public:
     // folder offers no spelling language (which is remembered for the rest of the process),
     // and after the library's termination.
     static MeridianProvider *GetInstance();
+    // Why the process has no instance, for the messages of the requests it cannot serve:
+    // "Meridian: no dictionary folder <folder>" or "Meridian: the dictionary folder <folder>
+    // holds no spelling dictionary"; empty while an instance exists or none was looked for.
+    static std::string DescribeAbsence();
     // Deletes the instance for good (library termination, after the registry).
     static void DeleteInstance();
     // Deletes the instance; the next GetInstance makes a new one.

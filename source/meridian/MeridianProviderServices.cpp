@@ -18,6 +18,7 @@
 #include "meridian/ClamBackstore.h"
 #include "meridian/MerBackstore.h"
 #include "meridian/MerEngineLanguage.h"
+#include "meridian/MerFailureMessages.h"
 #include "meridian/MerNativeText.h"
 #include "meridian/MerPageCache.h"
 #include "meridian/MerTempFileGuard.h"
@@ -49,6 +50,11 @@ const char kLanguageSuffixJoint[] = "-";
 const char kNotFound[] = "Meridian not found";
 const char kCannotWriteClam[] = "Unable to write the clam file";
 constexpr std::size_t kCodeLength = 3;
+
+// "Meridian not found: no dictionary service for <locale>".
+std::string NoDictionaryService(unsigned short language) {
+    return std::string(kNotFound) + ": no dictionary service for " + MerLanguageText(language);
+}
 
 boost::shared_ptr<MeridianDictionaryService>
 MeridianServiceOf(const boost::shared_ptr<DictionaryService> &service) {
@@ -107,7 +113,7 @@ SpellingService *MeridianProvider::CreateSpellingService(unsigned short language
     const boost::shared_ptr<MeridianDictionaryService> dictionaries =
         MeridianServiceOf(manager->GetDictionaryService(this, resolved));
     if (!dictionaries)
-        throw LM_exception(kErrorServiceNotOffered, kNotFound);
+        throw LM_exception(kErrorServiceNotOffered, NoDictionaryService(resolved));
     std::unique_ptr<MeridianSpellingService> service =
         std::make_unique<MeridianSpellingService>(this, dictionaries, mode);
     for (unsigned short id : GetEnabledCapabilities())
@@ -143,7 +149,7 @@ HyphenService *MeridianProvider::MakeHyphenationService(unsigned short language,
     const boost::shared_ptr<MeridianDictionaryService> dictionaries =
         MeridianServiceOf(manager->GetDictionaryService(this, language));
     if (!dictionaries)
-        throw LM_exception(kErrorServiceNotOffered, kNotFound);
+        throw LM_exception(kErrorServiceNotOffered, NoDictionaryService(language));
     // The caller owns the service.
     if (oldOrthography)
         return new MeridianHyphenKKService(dictionaries, userDictionaries);
@@ -183,7 +189,9 @@ unsigned long MeridianProvider::ExportUserDictionaryFile(IDictionary *dictionary
                                                          LM_FileSpec &path) {
     IWordList *words = dictionary ? dictionary->GetAddedWords() : nullptr;
     if (!words)
-        throw LM_exception(kErrorNotAvailable, "Not a user dictionary");
+        throw LM_exception(kErrorNotAvailable,
+                           dictionary ? "Not a user dictionary: the dictionary has no added words"
+                                      : "Not a user dictionary: no dictionary given");
     unsigned short language = dictionary->GetLanguage();
     const std::string last = FileURL(path.GetPath()).GetLastPathComponent();
     std::string suffix;
@@ -201,10 +209,11 @@ unsigned long MeridianProvider::ExportUserDictionaryFile(IDictionary *dictionary
     const boost::shared_ptr<DictionaryService> dictionaries =
         DictionaryManager::Instance().GetDictionaryService(this, language);
     if (!dictionaries)
-        throw LM_exception(kErrorServiceNotOffered, kNotFound);
+        throw LM_exception(kErrorServiceNotOffered, NoDictionaryService(language));
     MeridianPhoneticData *phonetic = FindPhoneticData(language);
     if (!phonetic)
-        throw LM_exception(kErrorNotAvailable);
+        throw LM_exception(kErrorNotAvailable,
+                           MerNoDictionaryMessage("phonetic data to write a clam", language, this));
     if (!suffix.empty())
         path += LM_FileSpec(suffix.c_str());
     const FileURL file(path.GetPath());

@@ -11,9 +11,11 @@
 #include "engine/lexicon/phonetic.h"
 #include "engine/thesaurus/thesaurus.h"
 #include "meridian/MerEngineLanguage.h"
+#include "meridian/MerFailureMessages.h"
 #include "meridian/MerFileKindTable.h"
 #include "meridian/MerNativeText.h"
 #include "meridian/MerNativeWord.h"
+#include "meridian/MerStatus.h"
 #include "meridian/MeridianDictionary.h"
 
 #include <algorithm>
@@ -47,11 +49,11 @@ MeridianThesaurusService::MeridianThesaurusService(IServiceFactory *provider,
       current(nullptr), pageCache(nullptr, mer_cache_free), phonetic(nullptr, mer_phon_free),
       thesaurus(nullptr, mer_thesclose) {
     IDictionarySet *set = provider->GetDictionarySet(kServiceTypeThesaurus, language);
-    if (!set || set->Size() == 0)
-        throw LM_exception(kErrorServiceNotOffered);
-    MeridianDictionary *dictionary = dynamic_cast<MeridianDictionary *>(*set->Begin());
+    MeridianDictionary *dictionary =
+        set && set->Size() != 0 ? dynamic_cast<MeridianDictionary *>(*set->Begin()) : nullptr;
     if (!dictionary)
-        throw LM_exception(kErrorServiceNotOffered);
+        throw LM_exception(kErrorServiceNotOffered,
+                           MerNoDictionaryMessage("thesaurus", language, provider));
     pageCache.reset(mer_cache_create(kCacheBuffers, kCacheSlots));
     std::uint32_t status = 0;
     {
@@ -63,7 +65,11 @@ MeridianThesaurusService::MeridianThesaurusService(IServiceFactory *provider,
         thesaurus.reset(mer_u_thesopen(path.get(), 0, pageCache.get(), phonetic.get(), &status));
     }
     if (!thesaurus)
-        throw LM_exception(kErrorInternal);
+        throw LM_exception(kErrorInternal,
+                           phonetic ? MerOpenFailure("Thesaurus", dictionary->GetFirstFile(),
+                                                     status != MER_OK ? status : ERR_ALLOC)
+                                    : MerOpenFailure("phon", dictionary->GetSecondFile(),
+                                                     status != MER_OK ? status : ERR_ALLOC));
 }
 
 MeridianThesaurusService::~MeridianThesaurusService() {

@@ -24,8 +24,9 @@ struct mer_thes;
 
 class MeridianThesaurusService : public ThesaurusService {
 public:
-    // LM_exception(kErrorServiceNotOffered) when the language has no thesaurus, (kErrorInternal)
-    // when it cannot be opened.
+    // LM_exception(kErrorServiceNotOffered, "No thesaurus for <locale> in the Meridian
+    // dictionary folder <folder>") when the language has none, (kErrorInternal, "Thesaurus:
+    // <file>: ..." or "phon: <file>: ...") when it or its phonetic data cannot be opened.
     MeridianThesaurusService(IServiceFactory *provider, unsigned short language);
     // Words still held by the host answer nothing afterwards.
     ~MeridianThesaurusService() override;

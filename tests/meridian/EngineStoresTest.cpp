@@ -216,7 +216,7 @@ TEST(ClamBackstore, CreationFailureNamesTheStep) {
         FAIL();
     } catch (const LM_exception &e) {
         EXPECT_EQ(e.ErrorCode(), -301);
-        EXPECT_STREQ(e.what(), "Creating Clam");
+        EXPECT_EQ(e.what(), "Creating Clam: " + dir.file("none/out.clam") + ": file open error");
     }
 }
 

@@ -83,7 +83,7 @@ TEST(MeridianHyphen, OpenFailuresHaveTheirMessages) {
             FAIL();
         } catch (const LM_exception &e) {
             EXPECT_EQ(e.ErrorCode(), c.code);
-            EXPECT_STREQ(e.what(), c.text);
+            EXPECT_EQ(e.what(), c.text + (": " + dir.file(c.file)));
         }
         EXPECT_FALSE(hyphen.IsLoaded());
     }

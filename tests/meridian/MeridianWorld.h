@@ -63,10 +63,7 @@ public:
         std::filesystem::create_directories(folder);
         std::filesystem::create_directories(root->file("user"));
         setenv("XDG_DATA_HOME", root->file("user").c_str(), 1);
-        ASSERT_TRUE(BuildEnglishDictionaries(folder));
-        if (withGerman) {
-            ASSERT_TRUE(BuildGermanDictionaries(folder));
-        }
+        ASSERT_TRUE(BuildDictionaries());
         Prepare();
         ProviderManager::GetInstance()->SetRootFolder(FileURL(shared));
     }
@@ -77,6 +74,10 @@ public:
         root.reset();
     }
 
+    // Builds the dictionaries into the folder: English, and German when asked for.
+    virtual bool BuildDictionaries() {
+        return BuildEnglishDictionaries(folder) && (!withGerman || BuildGermanDictionaries(folder));
+    }
     // What a test program adds to the dictionary folder before the provider scans it.
     virtual void Prepare() {}
 

@@ -60,7 +60,7 @@ TEST(MerCoreLex, AFailedOpenStaysRetryable) {
     const std::string path = dir.file("usa.clx");
     MerCoreLex lexicon{FileURL(path)};
     EXPECT_EQ(Thrown([&] { lexicon.GetHandle(); }),
-              std::make_pair(short(-301), std::string("MerCoreLex")));
+              std::make_pair(short(-301), "MerCoreLex: " + path + ": file open error"));
     ASSERT_TRUE(test::BuildCoreLexicon({"cat", "dog"}, path));
     void *handle = lexicon.GetHandle();
     ASSERT_NE(handle, nullptr);
@@ -95,10 +95,13 @@ TEST(MerLex, OpenErrorsBecomeLibraryCodes) {
     ASSERT_TRUE(test::BuildLexicon({"haus"}, dir.file("deu.env"), dir.file("deu.lex")));
     MeridianPhoneticData phonetic{FileURL(dir.file("usa.env"))};
     MerLex missing(FileURL(dir.file("none.lex")), &phonetic);
+    // Each message names the kind and the file, and says what is wrong with it.
     EXPECT_EQ(Thrown([&] { missing.GetHandle(); }),
-              std::make_pair(short(-301), std::string("MerLex")));
+              std::make_pair(short(-301), "MerLex: " + dir.file("none.lex") + ": file open error"));
     MerLex german(FileURL(dir.file("deu.lex")), &phonetic);
-    EXPECT_EQ(Thrown([&] { german.GetHandle(); }), std::make_pair(short(6), std::string("MerLex")));
+    EXPECT_EQ(
+        Thrown([&] { german.GetHandle(); }),
+        std::make_pair(short(6), "MerLex: " + dir.file("deu.lex") + ": product language error"));
 }
 
 TEST(MerHsp, TheCompanionOpensFirst) {
@@ -106,12 +109,13 @@ TEST(MerHsp, TheCompanionOpensFirst) {
     ASSERT_TRUE(test::BuildTri({"apple", "banana"}, dir.file("usa.hsp"), dir.file("usa.fca")));
     test::WriteText(dir.file("bad.hsp"), std::string(100, 'x'));
     MerHsp noCompanion(FileURL(dir.file("usa.hsp")), FileURL(dir.file("none.fca")));
-    EXPECT_EQ(Thrown([&] { noCompanion.GetHandle(); }),
-              std::make_pair(short(-301), std::string("MerHsp:fca")));
+    EXPECT_EQ(
+        Thrown([&] { noCompanion.GetHandle(); }),
+        std::make_pair(short(-301), "MerHsp:fca: " + dir.file("none.fca") + ": file open error"));
     MerHsp badTrie(FileURL(dir.file("bad.hsp")), FileURL(dir.file("usa.fca")));
     const auto thrown = Thrown([&] { badTrie.GetHandle(); });
     EXPECT_LT(thrown.first, 0);
-    EXPECT_EQ(thrown.second, "MerHsp");
+    EXPECT_EQ(thrown.second.rfind("MerHsp: " + dir.file("bad.hsp") + ": ", 0), 0u) << thrown.second;
     MerHsp good(FileURL(dir.file("usa.hsp")), FileURL(dir.file("usa.fca")));
     EXPECT_NE(good.GetHandle(), nullptr);
 }
@@ -119,7 +123,7 @@ TEST(MerHsp, TheCompanionOpensFirst) {
 TEST(MeridianPhoneticData, LoadFailureNamesPhon) {
     TempDir dir;
     EXPECT_EQ(Thrown([&] { MeridianPhoneticData data{FileURL(dir.file("none.env"))}; }),
-              std::make_pair(short(-301), std::string("phon")));
+              std::make_pair(short(-301), "phon: " + dir.file("none.env") + ": file open error"));
 }
 
 TEST(MerSearchList, FrontItemsGetDescendingRanksAndTheExcludingFlags) {
@@ -184,7 +188,8 @@ TEST(MerSearchList, AnItemThatCannotOpenFailsTheWholePath) {
     MerCoreLex missing{FileURL(dir.file("none.clx"))};
     MerSearchList list;
     list.PushBack(&missing);
-    EXPECT_EQ(Thrown([&] { BuildSearchPath(list); }).second, "MerCoreLex");
+    EXPECT_EQ(Thrown([&] { BuildSearchPath(list); }).second,
+              "MerCoreLex: " + dir.file("none.clx") + ": file open error");
 }
 
 TEST(MerTempFileGuard, RemovesTheFileUnlessKept) {

@@ -162,6 +162,19 @@ bool capitals_retry(const char *part, std::uint32_t language, char *out) {
     return (mer_word_normalize(part, normal, sizeof normal, language) & MER_FORM_ASIS) != 0;
 }
 
+// The case-insensitive comparison of a written form with a stored one: the form check with the
+// case of both set aside (taken as capitals, which accept every case), so that only the full
+// stops decide. A word written with a final full stop takes the word stored without one ("dog."
+// at the end of a sentence, "Mr." for "Mr") or with one ("etc."); a word written without full
+// stops takes one stored with a full stop after every letter ("USA" for "U.S.A."), but not one
+// stored with a final full stop only ("etc" for "etc."), as the form check does with case.
+bool stops_agree(std::uint32_t written, std::uint32_t stored) {
+    const auto caseless = [](std::uint32_t form) {
+        return (form & (MER_FORM_STOP | MER_FORM_EVERY_STOP)) | MER_FORM_UPPER;
+    };
+    return mer_form_check(caseless(written), caseless(stored)) != 0;
+}
+
 // The last byte is the word's only full stop.
 bool single_trailing_stop(const char *word, std::size_t n) {
     const char *dot = std::strchr(word, '.');
@@ -395,8 +408,7 @@ int mer_verify_word(mer_verify_ctx *ctx, std::uint32_t *detail) {
             char normal[kNormalRoom];
             const std::uint32_t form =
                 mer_word_normalize(w.native, normal, sizeof normal, ctx->language);
-            const std::uint32_t stops = MER_FORM_STOP | MER_FORM_EVERY_STOP;
-            if (form != 0 && (form & stops) == (ctx->stored_form & stops))
+            if (form != 0 && stops_agree(form, ctx->stored_form))
                 ctx->result |= MER_RESULT_NOCASE;
             else
                 r = 0;

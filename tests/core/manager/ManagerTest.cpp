@@ -60,29 +60,36 @@ TEST(Manager, CreateLinguisticService) {
          [&] { return manager->CreateLinguisticService(nullptr, "nl_NL"); },
          {0, "no exception"},
          kDutch},
+        // Each refusal names what was asked for and what is missing.
         {"null provider and no offer",
          [&] { return manager->CreateLinguisticService(nullptr, "fr_FR"); },
-         {-201, ""},
+         {-201, "CreateLinguisticService: no provider offers fr_FR"},
          0},
         {"null provider and no offer, by number",
          [&] { return manager->CreateLinguisticService(nullptr, kFrench); },
-         {-201, ""},
+         {-201, "CreateLinguisticService: no provider offers fr_FR"},
          0},
         {"null provider and an unknown locale",
          [&] { return manager->CreateLinguisticService(nullptr, "xx_XX"); },
-         {-201, ""},
+         {-201, "CreateLinguisticService: no provider knows the language \"xx_XX\""},
+         0},
+        {"null provider and an unknown number",
+         [&] { return manager->CreateLinguisticService(nullptr, 4000); },
+         {-201, "CreateLinguisticService: no provider knows the language number 4000"},
          0},
         {"a locale no provider registered",
          [&] { return manager->CreateLinguisticService(world.meridian, "xx_XX"); },
-         {-201, "CreateLinguisticService"},
+         {-201, "CreateLinguisticService: no provider knows the language \"xx_XX\""},
          0},
         {"a number no provider registered",
          [&] { return manager->CreateLinguisticService(world.meridian, 4000); },
-         {-201, "Language Not Found"},
+         {-201, "CreateLinguisticService: no provider knows the language number 4000"},
          0},
         {"a provider that serves nothing of the language",
          [&] { return manager->CreateLinguisticService(world.meridian, "fr_FR"); },
-         {-201, ""},
+         {-201, "No spelling, hyphenation or thesaurus service for fr_FR from Meridian "
+                "(spelling: error -201 (FakeProvider); hyphenation: error -201 (FakeProvider); "
+                "thesaurus: error -201 (FakeProvider))"},
          0},
         {"the user-dictionary-only provider, locale",
          [&] { return manager->CreateLinguisticService(world.userDictionaryOnly, "en_US"); },
@@ -180,8 +187,8 @@ TEST(Manager, DefaultProviders) {
         {"en_US", 3, world.userDictionaryOnly, {0, "no exception"}},
         {"sv_SE", 0, world.thrower, {0, "no exception"}},
         {"lang_neutral", 2, world.meridian, {0, "no exception"}},
-        {"nl_NL", 0, nullptr, {-201, "GetDefaultProvider"}},
-        {"fr_FR", 2, nullptr, {-201, "GetDefaultProvider"}},
+        {"nl_NL", 0, nullptr, {-201, "GetDefaultProvider: no provider offers nl_NL for spelling"}},
+        {"fr_FR", 2, nullptr, {-201, "GetDefaultProvider: no provider offers fr_FR for thesaurus"}},
         {"xx_XX", 0, nullptr, {-201, "Language Not Found"}},
     };
     for (const auto &c : cases) {
@@ -257,7 +264,7 @@ TEST(ManagerUserDictionaries, FindAndCreate) {
     EXPECT_EQ(german->GetLanguage(), kGerman);
     EXPECT_EQ(manager->FindUserDictionarySetForLanguage(kGerman), german);
     EXPECT_EQ(ThrownBy([&] { manager->FindUserDictionarySetForLanguage(0); }),
-              (Thrown{-201, "FindUserDictionarySetForLanguage"}));
+              (Thrown{-201, "FindUserDictionarySetForLanguage: language 0 is no language"}));
     EXPECT_EQ(ThrownBy([&] { manager->FindUserDictionarySetForLanguage(4000); }),
               (Thrown{-201, "Language Not Found"}));
 
@@ -273,7 +280,7 @@ TEST(ManagerUserDictionaries, FindAndCreate) {
     ASSERT_NE(first, nullptr);
     EXPECT_NE(first, second);
     EXPECT_EQ(ThrownBy([&] { manager->CreateUserDictionary(LM_UniString("M"), 0, true); }),
-              (Thrown{-201, "CreateUserDictionary"}));
+              (Thrown{-201, "CreateUserDictionary: language 0 is no language"}));
     EXPECT_EQ(
         ThrownBy([&] { manager->CreateUserDictionary(LM_UniString("../x"), kGerman, true); }).code,
         -104);
@@ -598,12 +605,16 @@ TEST(ManagerConstruction, ServicesOfNoProviderNameARootWithoutProvidersData) {
         std::string message;
     };
     const std::string missing = world.root.file("missing");
+    const std::string unserved = "CreateLinguisticService: no provider offers fr_FR";
     const std::vector<Case> cases = {
-        {"missing", missing, "The shared data root \"" + missing + "\" does not exist"},
+        {"missing", missing,
+         unserved + " (The shared data root \"" + missing + "\" does not exist)"},
         {"empty", empty.path(),
-         "The shared data root \"" + empty.path() + "\" holds no \"Providers\" folder"},
-        {"empty path", "", "The shared data root \"/\" holds no \"Providers\" folder"},
-        {"with providers' data", world.shared, ""},
+         unserved + " (The shared data root \"" + empty.path() +
+             "\" holds no \"Providers\" folder)"},
+        {"empty path", "",
+         unserved + " (The shared data root \"/\" holds no \"Providers\" folder)"},
+        {"with providers' data", world.shared, unserved},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -66,20 +66,34 @@ TEST(LinguisticService, RefusesLanguageZeroAndProvidersThatGiveNoService) {
     auto full = MakeProvider({0, 1, 2});
     auto none = MakeProvider({});
     PlainProvider plain;
+    // Each refusal names the language, the provider and what each service's creation said.
     const struct {
         const char *name;
         IProvider *provider;
         unsigned short language;
+        const char *message;
     } cases[] = {
-        {"language 0", full.get(), 0},
-        {"a provider without the language", none.get(), English()},
-        {"a provider that is no service factory", &plain, English()},
+        {"language 0", full.get(), 0, "No language given for the services of Fake"},
+        {"a provider without the language", none.get(), English(),
+         "No spelling, hyphenation or thesaurus service for en_US from Fake (spelling: none "
+         "offered; hyphenation: none offered; thesaurus: none offered)"},
+        {"a provider that is no service factory", &plain, English(),
+         "No services for en_US: Plain is no provider that makes services"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ThrownBy([&] { LinguisticServiceImp(c.provider, c.language, kLocale, 2); }),
-                  (Thrown{-201, ""}));
+                  (Thrown{-201, c.message}));
     }
+    // A provider's own refusal is kept with its code.
+    full->FailOn(FakeOp::CreateSpellingService, FakeFailure::LMException, -301);
+    full->FailOn(FakeOp::CreateHyphenationService, FakeFailure::LMException, -300);
+    full->FailOn(FakeOp::CreateThesaurusService, FakeFailure::LMException, -202);
+    EXPECT_EQ(ThrownBy([&] { LinguisticServiceImp(full.get(), English(), kLocale, 2); }),
+              (Thrown{-201, "No spelling, hyphenation or thesaurus service for en_US from Fake "
+                            "(spelling: error -301 (FakeProvider); hyphenation: error -300 "
+                            "(FakeProvider); thesaurus: error -202 (FakeProvider))"}));
+    full->ClearFailures();
     EXPECT_TRUE(SpellingManager::GetInstance()->GetThreadServices().empty());
 }
 
@@ -91,7 +105,9 @@ TEST(LinguisticService, WithHyphenationOnlyTheOtherCallsFailAndRetry) {
 
     const LM_UniString word("house");
     std::vector<LM_UniString> related;
-    const Thrown noSpelling{-202, "Spelling service not supported"};
+    const Thrown noSpelling{-202,
+                            "Spelling service not supported: Fake offers no spelling service for "
+                            "en_US"};
     const struct {
         const char *name;
         std::function<void()> call;
@@ -103,10 +119,10 @@ TEST(LinguisticService, WithHyphenationOnlyTheOtherCallsFailAndRetry) {
         {"SetContext", [&] { service->SetContext(1); }, noSpelling},
         {"QueryThesaurusWord",
          [&] { service->QueryThesaurusWord(word); },
-         {-202, "QueryThesaurusWord"}},
+         {-202, "QueryThesaurusWord: Fake offers no thesaurus service for en_US"}},
         {"GetThesaurusSuggestions",
          [&] { service->GetThesaurusSuggestions(word, related); },
-         {-202, "GetThesaurusSuggestions"}},
+         {-202, "GetThesaurusSuggestions: Fake offers no thesaurus service for en_US"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

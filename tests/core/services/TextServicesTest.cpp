@@ -154,7 +154,8 @@ TEST(SpellingTextService, ChecksEveryTokenOfTheTextAgainEachTime) {
     EXPECT_EQ(ToUtf8(std::vector<LM_UniString>(suggestions->begin(), suggestions->end())),
               (std::vector<std::string>{"the", "ten"}));
     suggestions->Release();
-    EXPECT_EQ(ThrownBy([&] { service.CheckText(nullptr, out); }), (Thrown{-201, "CheckText"}));
+    EXPECT_EQ(ThrownBy([&] { service.CheckText(nullptr, out); }),
+              (Thrown{-201, "CheckText: no tokenizer given"}));
 }
 
 TEST(SpellingTextService, ForwardsWordCallsAndUsage) {

@@ -6,7 +6,8 @@
 //
 //   scripts/demo-data.d/lexicon BUILD DATA && scripts/demo-data.d/hyphenation BUILD DATA
 //   BUILD/tools/answers --source /usr/share/hyphen/hyph_en_US.dic
-//       --source /usr/share/dict/scowl/english-words.10 ... (every file of ScowlSources)
+//       --source /usr/share/dict/scowl/english-abbreviations.10 ... (every file of ScowlSources,
+//       in its order)
 //       DATA/Providers/Meridian/11.00 /usr/share/dict/american-english
 //       > tests/engine/golden/answers.digest       (one command line)
 
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -29,17 +31,26 @@ using test::TempDir;
 const char *kWords = "/usr/share/dict/american-english";
 const char *kPatterns = "/usr/share/hyphen/hyph_en_US.dic";
 
-// The files of Debian's scowl that rank the core lexicon's words (the size classes that the
-// lexicon step reads), those installed: without scowl the core lexicon is ranked otherwise and
-// the digest's sources tell so.
+// The files of Debian's scowl that the lexicon step reads, those installed: the lists of sizes
+// up to 70 that the main lexicon is made of (the english, american and special lists and the
+// variant_1 and variant_2 spellings), among them the size classes of words that rank the core
+// lexicon. Without scowl the lexicons are made otherwise and the digest's sources tell so.
 std::vector<std::string> ScowlSources() {
+    const std::string folder = "/usr/share/dict/scowl";
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator(folder, error))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
     std::vector<std::string> out;
-    for (const char *c : {"10", "20", "35", "40", "50", "55", "60", "70"})
-        for (const char *list : {"english-words.", "american-words."}) {
-            const std::string path = std::string("/usr/share/dict/scowl/") + list + c;
-            if (std::ifstream(path))
-                out.push_back(path);
-        }
+    for (const char *size : {"10", "20", "35", "40", "50", "55", "60", "70"})
+        for (const char *kind : {"english-", "american-", "special-", "variant_1-", "variant_2-"})
+            for (const std::string &name : names) {
+                const std::string suffix = std::string(".") + size;
+                if (name.rfind(kind, 0) == 0 && name.size() > suffix.size() &&
+                    name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+                    out.push_back(folder + "/" + name);
+            }
     return out;
 }
 

@@ -116,6 +116,37 @@ TEST(Verify, FormsFlagsAndFullStops) {
     EXPECT_EQ(Verify(path.path, MER_ENGLISH, 127, std::string(64, 'a')).ok, 0);
 }
 
+TEST(Verify, CaseInsensitiveWordsWithFullStops) {
+    // The spelling service's flags without case sensitivity (123 and 127): a sentence's full stop
+    // after a word must not refuse it, whatever its case; an abbreviation's own full stop is kept.
+    MainLex lex("English", "abcdefghijklmnopqrstuvwxyz",
+                {"dog", "Paris", "usa\t11", "etc\t5", "mr\t6", "dr\t2", "McDonald"});
+    ASSERT_NE(lex.lex, nullptr);
+    Path path({{lex.lex, MER_SEARCH_DEFAULT}});
+    struct Case {
+        const char *word;
+        int ok;
+        std::uint32_t detail;
+    };
+    const Case cases[] = {
+        {"dog.", 1, 0},   {"Dog.", 1, 0},   {"DOG.", 1, 0},      {"dOg.", 1, 0},
+        {"Paris.", 1, 0}, {"paris.", 1, 0}, {"PARIS.", 1, 0},    {"Dr.", 1, 0}, // stored "Dr"
+        {"Mr.", 1, 1},    {"MR.", 1, 1},    {"mr.", 1, 1},       {"etc.", 1, 1},
+        {"ETC.", 1, 1},   {"U.S.A.", 1, 0}, {"u.s.a.", 1, 0},    {"USA.", 1, 1},
+        {"USA", 1, 0},    {"dog", 1, 0},    {"McDonald.", 1, 0}, {"MCDONALD.", 1, 0},
+        {"etc", 0, 0},    {"Mr", 0, 0}, // stored with their full stop, written without
+        {"d.o.g.", 0, 0}, {"cat.", 0, 0},   {"dogs.", 0, 0},     {"paris..", 0, 0},
+    };
+    for (const std::uint32_t flags : {123u, 127u})
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.word) + " flags " + std::to_string(flags));
+            const Outcome o = Verify(path.path, MER_ENGLISH, flags, c.word);
+            EXPECT_EQ(o.ok, c.ok);
+            if (c.ok)
+                EXPECT_EQ(o.detail, c.detail);
+        }
+}
+
 TEST(Verify, ExcludedMarkerTrailingSymbolsAndUtf16) {
     MainLex lex("English", "abcdefghijklmnopqrstuvwxyz", kFormWords);
     ASSERT_NE(lex.lex, nullptr);

@@ -21,6 +21,9 @@ TEST(MeridianWithoutSpelling, NoInstanceIsEverMade) {
     ProviderManager::GetInstance()->SetRootFolder(FileURL(root.path()));
     EXPECT_EQ(MeridianProvider::GetInstance(), nullptr);
     EXPECT_EQ(MeridianProvider::GetInstance(), nullptr);
+    // The requests no provider serves say why.
+    EXPECT_EQ(MeridianProvider::DescribeAbsence(),
+              "Meridian: the dictionary folder " + folder + " holds no spelling dictionary");
     EXPECT_TRUE(MeridianProvider::InitLanguageTables().empty());
     for (IProvider *provider : ProviderManager::GetInstance()->GetProviders())
         EXPECT_NE(test::Utf8(provider->GetName()), "Meridian");

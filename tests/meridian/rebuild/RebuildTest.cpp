@@ -51,7 +51,8 @@ TEST(MeridianRebuild, AFailedRebuildLeavesNoContextOnTheOldPath) {
         mains[0]->Activate();
         FAIL() << "the broken lexicon opened";
     } catch (const LM_exception &e) {
-        EXPECT_STREQ(e.what(), "MerLex");
+        EXPECT_EQ(std::string(e.what()).rfind("MerLex: ", 0), 0u) << e.what();
+        EXPECT_NE(std::string(e.what()).find("/usa.lex: "), std::string::npos) << e.what();
     }
     EXPECT_FALSE(meridian->HasSearchPath());
     EXPECT_FALSE(service->IsWord(LM_UniString("zebra")));

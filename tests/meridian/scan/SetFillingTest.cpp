@@ -139,7 +139,7 @@ TEST_F(SetFillingTest, BrokenPhoneticDataFailsTheSetAndIsTriedAgain) {
         Provider().GetDictionarySet(0, 2);
         FAIL();
     } catch (const LM_exception &e) {
-        EXPECT_STREQ(e.what(), "phon");
+        EXPECT_EQ(e.what(), "phon: " + Folder() + "/usa.env: product type error");
     }
     // The thread's own data is tried again too.
     EXPECT_THROW(Provider().GetPhoneticData(2), LM_exception);

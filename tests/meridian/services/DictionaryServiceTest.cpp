@@ -166,6 +166,43 @@ TEST(MeridianExport, WritesTheAddedWordsAsAClam) {
     Manager()->DeleteUserDictionary(dictionary);
 }
 
+TEST(MeridianExport, WordsOutsideTheCodePageAreLeftOutAndCounted) {
+    // An English clam holds words of its code page only: a short Cyrillic or CJK word, or one
+    // with a single such character, is skipped and counted like an over-long word, and the
+    // others are written.
+    MeridianProvider *provider = MeridianWorld::Get().Provider();
+    struct Case {
+        const char *name;
+        std::vector<std::u16string> words;
+        unsigned long skipped;
+        std::vector<std::string> written; // as the engine reads them (code page 1)
+    };
+    const std::vector<Case> cases = {
+        {"Cyrillic", {u"quorlexia", u"\u0434\u043e\u043c"}, 1, {"quorlexia"}},
+        {"CJK", {u"\u4e2d\u6587", u"quorlexia", u"zyxquor"}, 1, {"quorlexia", "zyxquor"}},
+        {"one character", {u"caf\u00e9", u"ca\u0444e"}, 1, {"caf\x82"}}, // e acute: byte 0x82
+        {"only such words", {u"\u0434\u0430", u"\u65e5\u672c"}, 2, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir out;
+        const LM_UniString name(std::string("ExportCodePage ") + c.name);
+        IDictionary *dictionary = Manager()->CreateUserDictionary(name.c_str(), 2);
+        ASSERT_NE(dictionary, nullptr);
+        for (const std::u16string &word : c.words)
+            dictionary->GetAddedWords()->AddWord(Units(word));
+        // A pair with such a character in either word is left out too.
+        UserDictionary::AddWordPair(dictionary, LM_UniString("teh"), Units(u"\u0442he"));
+        UserDictionary::AddWordPair(dictionary, Units(u"\u0442eh"), LM_UniString("the"));
+        LM_FileSpec path(out.file("words.clam").c_str());
+        unsigned long skipped = 0;
+        EXPECT_NO_THROW(skipped = provider->ExportUserDictionaryFile(dictionary, path));
+        EXPECT_EQ(skipped, c.skipped + 2);
+        EXPECT_EQ(ClamWords(out.file("words.clam")), c.written);
+        Manager()->DeleteUserDictionary(dictionary);
+    }
+}
+
 TEST(MeridianExport, AFailedWriteKeepsTheOldFileAndReportsIt) {
     TempDir out;
     IDictionary *dictionary = Manager()->CreateUserDictionary(U16(u"ExportFailing"), 2);

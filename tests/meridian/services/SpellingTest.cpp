@@ -65,6 +65,34 @@ TEST(MeridianSpelling, NewServicesAreCaseSensitiveUntilSwitchedOff) {
     EXPECT_EQ(meridian->GetVerifyFlags(), 93u);
 }
 
+TEST(MeridianSpelling, FullStopsAfterWordsWhetherCaseCountsOrNot) {
+    // A sentence's full stop after a word is no part of it, with case-sensitive checking on
+    // (the provider's default) and off; a word of the list in another case passes only with it
+    // off. The main lexicon holds "Mr" and "Dr" without their full stop, and "etc".
+    struct Case {
+        const char *word;
+        bool sensitive;   // correct with case-sensitive checking
+        bool insensitive; // correct without it
+    };
+    const Case cases[] = {
+        {"house.", true, true},   {"red.", true, true},     {"Mr.", true, true},
+        {"Dr.", true, true},      {"etc.", true, true},     {"London.", true, true},
+        {"House.", true, true},   {"HOUSE.", true, true},   {"london.", false, true},
+        {"hOUSE.", false, true},  {"MR.", true, true},      {"mr.", false, true},
+        {"hoose.", false, false}, {"Hoose.", false, false},
+    };
+    std::unique_ptr<SpellingService> service = Speller();
+    for (const bool sensitive : {true, false}) {
+        service->SetCaseSensitive(sensitive);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.word) + (sensitive ? " case-sensitive" : " ignoring case"));
+            const bool expected = sensitive ? c.sensitive : c.insensitive;
+            EXPECT_EQ(service->IsWord(LM_UniString(c.word)), expected);
+            EXPECT_EQ(service->GetStatus(), expected ? 0u : 1u);
+        }
+    }
+}
+
 TEST(MeridianSpelling, OptionsFlagRepeatedWordsAndSentenceStarts) {
     std::unique_ptr<SpellingService> service = Speller();
     service->SetContext(0);
