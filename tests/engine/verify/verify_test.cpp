@@ -137,14 +137,16 @@ TEST(Verify, CaseInsensitiveWordsWithFullStops) {
         {"etc", 0, 0},    {"Mr", 0, 0}, // stored with their full stop, written without
         {"d.o.g.", 0, 0}, {"cat.", 0, 0},   {"dogs.", 0, 0},     {"paris..", 0, 0},
     };
-    for (const std::uint32_t flags : {123u, 127u})
+    for (const std::uint32_t flags : {123u, 127u}) {
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(c.word) + " flags " + std::to_string(flags));
             const Outcome o = Verify(path.path, MER_ENGLISH, flags, c.word);
             EXPECT_EQ(o.ok, c.ok);
-            if (c.ok)
+            if (c.ok) {
                 EXPECT_EQ(o.detail, c.detail);
+            }
         }
+    }
 }
 
 TEST(Verify, ExcludedMarkerTrailingSymbolsAndUtf16) {

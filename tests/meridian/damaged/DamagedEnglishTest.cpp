@@ -9,6 +9,7 @@
 #include "LM_exception.h"
 #include "LanguageLocaleTable.h"
 #include "LinguisticManager.h"
+#include "SpellingService.h"
 #include "meridian/MeridianWorld.h"
 
 #include <gtest/gtest.h>
