@@ -33,6 +33,26 @@ bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'
 
 bool IsContainer(std::string_view name) { return name == "array" || name == "dict"; }
 
+// The index of the '>' that ends the markup going on at from, across quoted values; npos when
+// there is none, or when refused stands outside a quoted value before it.
+std::size_t MarkupEnd(std::string_view xml, std::size_t from, char refused) {
+    char quote = 0;
+    for (std::size_t i = from; i < xml.size(); ++i) {
+        const char c = xml[i];
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            return i;
+        } else if (c == refused) {
+            return std::string_view::npos;
+        }
+    }
+    return std::string_view::npos;
+}
+
 // The deepest nesting of elements: the <plist> root, the containers, and a text element in the
 // innermost container.
 constexpr std::size_t kMaxElementNesting = kMaxPropertyListNesting + 2;
@@ -90,24 +110,10 @@ bool HasPropertyListShape(std::string_view xml) {
                 return false;
             docType = true;
             // Up to its end, across quoted identifiers; "[" opens an internal subset.
-            std::size_t i = at + 9;
-            char quote = 0;
-            for (; i < xml.size(); ++i) {
-                const char c = xml[i];
-                if (quote) {
-                    if (c == quote)
-                        quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '[') {
-                    return false;
-                } else if (c == '>') {
-                    break;
-                }
-            }
-            if (i == xml.size())
+            const std::size_t end = MarkupEnd(xml, at + 9, '[');
+            if (end == std::string_view::npos)
                 return false;
-            at = i + 1;
+            at = end + 1;
             continue;
         }
         if (rest.compare(0, 2, "<!") == 0)
@@ -121,21 +127,8 @@ bool HasPropertyListShape(std::string_view xml) {
         const std::string_view name = xml.substr(nameStart, i - nameStart);
         if (name.empty())
             return false;
-        char quote = 0;
-        for (; i < xml.size(); ++i) {
-            const char c = xml[i];
-            if (quote) {
-                if (c == quote)
-                    quote = 0;
-            } else if (c == '"' || c == '\'') {
-                quote = c;
-            } else if (c == '>') {
-                break;
-            } else if (c == '<') {
-                return false;
-            }
-        }
-        if (i == xml.size())
+        i = MarkupEnd(xml, i, '<');
+        if (i == std::string_view::npos)
             return false;
         const bool empty = !endTag && xml[i - 1] == '/';
         at = i + 1;
