@@ -28,6 +28,8 @@ namespace {
 const char kProviderFailure[] = "PlugInProvider";
 const char kSpellingNotSupported[] = "Spelling service not supported by plug-in provider";
 const char kThesaurusNotSupported[] = "CreateThesaurusService";
+// What a failed load tells of a thrown exception that is no standard one.
+const char kNoStandardException[] = "(no standard exception)";
 
 const std::vector<unsigned short> kNoLanguages;
 
@@ -212,7 +214,7 @@ boost::intrusive_ptr<IQVPProvider> PlugInProvider::MakePlugInInterface() {
     // provider object); whatever that throws is a failed load like any other.
     DropFailure(
         [&] {
-            made = CallPlugIn(kPlugInIIDMismatch,
+            made = CallAcross(kErrorPlugInCall, kNoStandardException,
                               [&] { return ObtainPlugInInterface(failure, reason); });
         },
         [&](const LM_exception &e) {

@@ -361,6 +361,15 @@ TEST(PlugInProviderInterface, SaysWhyNoProviderObjectCameOfTheBundle) {
              script.thrownText = "no licence";
          },
          "IID does not match: the plug-in threw an exception: no licence"},
+        {"a factory that throws no standard exception",
+         fakeplugin::kFactoryFunction,
+         {},
+         fake,
+         [](fakeplugin::Script &script) {
+             script.factoryThrows = true;
+             script.throwsNoStandardException = true;
+         },
+         "IID does not match: the plug-in threw an exception: (no standard exception)"},
         {"an instance that is no class factory",
          fakeplugin::kFactoryFunction,
          {},
