@@ -1,6 +1,7 @@
 #include "VemoUDPlugin/PlugInProviderFactory.h"
 
 #include "VemoUDPlugin/CFVemoProviderPlugIn.h"
+#include "VemoUDPlugin/ResultOf.h"
 #include "plugin-api/PlugInIdentifiers.h"
 
 #include <boost/intrusive_ptr.hpp>
@@ -31,16 +32,14 @@ HRESULT PlugInProviderFactory::QueryInterface(CFUUIDBytes iid, void **out) {
 }
 
 HRESULT PlugInProviderFactory::CreateInstance(IUnknown *, CFUUIDBytes iid, void **out) {
-    boost::intrusive_ptr<CFVemoProviderPlugIn> provider;
-    try {
-        provider.reset(new CFVemoProviderPlugIn(FactoryID()));
-    } catch (const std::bad_alloc &) {
-        *out = nullptr;
-        return E_OUTOFMEMORY;
-    }
-    // Held across the question: the object goes away again with the holder unless it handed
-    // out itself, also when it answered with a new service object of its own making.
-    return provider->QueryInterface(iid, out);
+    *out = nullptr;
+    return ResultOf([&] {
+        const boost::intrusive_ptr<CFVemoProviderPlugIn> provider(
+            new CFVemoProviderPlugIn(FactoryID()));
+        // Held across the question: the object goes away again with the holder unless it
+        // handed out itself, also when it answered with a new service object of its own making.
+        return provider->QueryInterface(iid, out);
+    });
 }
 
 HRESULT PlugInProviderFactory::LockServer(bool lock) {

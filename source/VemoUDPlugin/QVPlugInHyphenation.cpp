@@ -2,6 +2,7 @@
 
 #include "VemoUDPlugin/EngineText.h"
 #include "VemoUDPlugin/EnumHyphenationPoint.h"
+#include "VemoUDPlugin/ResultOf.h"
 
 #include <utility>
 
@@ -35,6 +36,11 @@ std::vector<QVHyphenationPoint> QVPlugInHyphenation::PointsOfMarkedWord(const st
 
 HRESULT QVPlugInHyphenation::GetHyphenationPoints(const UniChar *word, unsigned length,
                                                   IEnumHyphenationPoint **out) {
+    return ResultOf([&] { return FindPoints(word, length, out); });
+}
+
+HRESULT QVPlugInHyphenation::FindPoints(const UniChar *word, unsigned length,
+                                        IEnumHyphenationPoint **out) {
     if (length > kMaxWordLength)
         return E_FAIL;
     std::vector<QVHyphenationPoint> points;
@@ -57,6 +63,11 @@ HRESULT QVPlugInHyphenation::GetHyphenationPoints(const UniChar *word, unsigned 
 HRESULT QVPlugInHyphenation::CutWord(const UniChar *word, unsigned length,
                                      QVHyphenationPoint *point, UniChar **prefix,
                                      UniChar **suffix) {
+    return ResultOf([&] { return Cut(word, length, point, prefix, suffix); });
+}
+
+HRESULT QVPlugInHyphenation::Cut(const UniChar *word, unsigned length, QVHyphenationPoint *point,
+                                 UniChar **prefix, UniChar **suffix) {
     if (length > kMaxWordLength || !word || !point || point->position >= length || !prefix ||
         !suffix)
         return E_FAIL;

@@ -37,6 +37,12 @@ public:
     static std::vector<QVHyphenationPoint> PointsOfMarkedWord(const std::string &marked);
 
 private:
+    // The operations inside the guard that lets no exception out (E_OUTOFMEMORY when memory
+    // runs out).
+    HRESULT FindPoints(const UniChar *word, unsigned length, IEnumHyphenationPoint **out);
+    HRESULT Cut(const UniChar *word, unsigned length, QVHyphenationPoint *point, UniChar **prefix,
+                UniChar **suffix);
+
     // The provider that made the object; kept, never used, not counted.
     [[maybe_unused]] QVPlugInProvider *provider;
 };

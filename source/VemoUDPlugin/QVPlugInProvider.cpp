@@ -3,6 +3,7 @@
 #include "VemoUDPlugin/QVPlugInHyphenation.h"
 #include "VemoUDPlugin/QVPlugInSpellChecker.h"
 #include "VemoUDPlugin/QVPlugInUserDictionary.h"
+#include "VemoUDPlugin/ResultOf.h"
 
 #include <cstring>
 
@@ -45,6 +46,11 @@ unsigned short QVPlugInProvider::PropertyNumber(const char *name) {
 }
 
 HRESULT QVPlugInProvider::QueryInterface(CFUUIDBytes iid, void **out) {
+    return ResultOf([&] { return Serve(iid, out); });
+}
+
+HRESULT QVPlugInProvider::Serve(CFUUIDBytes iid, void **out) {
+    *out = nullptr;
     if (iid == IID_IQVPWordBasedSpellChecker)
         return HandOut<QVPlugInSpellChecker, IQVPWordBasedSpellChecker>(
             new QVPlugInSpellChecker(this), out);
@@ -57,23 +63,27 @@ HRESULT QVPlugInProvider::QueryInterface(CFUUIDBytes iid, void **out) {
 }
 
 HRESULT QVPlugInProvider::GetPropertyValue(const char *name, unsigned *value) {
-    if (PropertyNumber(name) == kQVPCapabilityNone)
-        return E_FAIL;
-    *value = enabledProperties.count(name) ? 1 : 0;
-    return S_OK;
+    return ResultOf([&] {
+        if (PropertyNumber(name) == kQVPCapabilityNone)
+            return E_FAIL;
+        *value = enabledProperties.count(name) ? 1 : 0;
+        return S_OK;
+    });
 }
 
 HRESULT QVPlugInProvider::SetPropertyValue(const char *name, unsigned value) {
-    if (PropertyNumber(name) == kQVPCapabilityNone)
-        return E_FAIL;
-    const bool enabled = enabledProperties.count(name) != 0;
-    if (!enabled && value != 0) {
-        if (supportedProperties.count(name))
-            enabledProperties.insert(name);
-    } else if (enabled && value == 0) {
-        enabledProperties.erase(name);
-    }
-    return S_OK;
+    return ResultOf([&] {
+        if (PropertyNumber(name) == kQVPCapabilityNone)
+            return E_FAIL;
+        const bool enabled = enabledProperties.count(name) != 0;
+        if (!enabled && value != 0) {
+            if (supportedProperties.count(name))
+                enabledProperties.insert(name);
+        } else if (enabled && value == 0) {
+            enabledProperties.erase(name);
+        }
+        return S_OK;
+    });
 }
 
 } // namespace QVUDPlugin

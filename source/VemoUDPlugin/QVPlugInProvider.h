@@ -16,7 +16,9 @@ public:
     QVPlugInProvider() = default;
 
     // A new spell checker, hyphenator or user-dictionary object on every call, each with one
-    // reference; the provider itself for IID_IUnknown and IID_IQVPProvider.
+    // reference; the provider itself for IID_IUnknown and IID_IQVPProvider. Like every
+    // operation of the plug-in's, it lets no exception out: E_OUTOFMEMORY, *out null, when
+    // memory runs out.
     HRESULT QueryInterface(CFUUIDBytes iid, void **out) override;
     HRESULT GetPropertyValue(const char *name, unsigned *value) override;
     HRESULT SetPropertyValue(const char *name, unsigned value) override;
@@ -26,6 +28,8 @@ public:
     static unsigned short PropertyNumber(const char *name);
 
 private:
+    HRESULT Serve(CFUUIDBytes iid, void **out);
+
     std::set<std::string> enabledProperties;
     // Nothing fills it: the plug-in applies no spelling option.
     std::set<std::string> supportedProperties;

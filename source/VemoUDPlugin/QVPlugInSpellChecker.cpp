@@ -3,6 +3,7 @@
 #include "TextConversion.h"
 #include "VemoUDPlugin/EngineText.h"
 #include "VemoUDPlugin/EnumQVPString.h"
+#include "VemoUDPlugin/ResultOf.h"
 
 #include <memory>
 
@@ -36,20 +37,26 @@ HRESULT QVPlugInSpellChecker::Initialize(const char *) { return S_OK; }
 HRESULT QVPlugInSpellChecker::SetContext(unsigned) { return S_OK; }
 
 HRESULT QVPlugInSpellChecker::IsWord(const UniChar *word, unsigned, unsigned *result) {
-    const std::string text = EngineText(word);
-    *result = kWordNotAccepted;
-    if (text.empty() || !dictionaries.UsesUserDictionaries())
+    return ResultOf([&] {
+        const std::string text = EngineText(word);
+        *result = kWordNotAccepted;
+        if (text.empty() || !dictionaries.UsesUserDictionaries())
+            return S_OK;
+        // Excluded words win over added ones.
+        if (AnyHolds(dictionaries.Excluded(), text))
+            return S_OK;
+        if (AnyHolds(dictionaries.Added(), text))
+            *result = kWordAccepted;
         return S_OK;
-    // Excluded words win over added ones.
-    if (AnyHolds(dictionaries.Excluded(), text))
-        return S_OK;
-    if (AnyHolds(dictionaries.Added(), text))
-        *result = kWordAccepted;
-    return S_OK;
+    });
 }
 
-HRESULT QVPlugInSpellChecker::GetSuggestionList(const UniChar *word, unsigned,
+HRESULT QVPlugInSpellChecker::GetSuggestionList(const UniChar *word, unsigned length,
                                                 IEnumQVPString **out) {
+    return ResultOf([&] { return Suggest(word, length, out); });
+}
+
+HRESULT QVPlugInSpellChecker::Suggest(const UniChar *word, unsigned, IEnumQVPString **out) {
     std::unique_ptr<EnumQVPString> suggestions(new EnumQVPString);
     const std::string text = EngineText(word);
     if (!text.empty() && dictionaries.UsesUserDictionaries()) {

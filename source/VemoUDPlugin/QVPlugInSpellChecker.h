@@ -21,10 +21,13 @@ public:
     // *result 1 when an excluded list holds the word, else 0 when an added list holds it, else
     // 1; with usage 0 always 1. The length is not used: the word ends at its 0 unit.
     HRESULT IsWord(const UniChar *word, unsigned length, unsigned *result) override;
-    // The corrections of the added lists' pairs for the word, in list order.
+    // The corrections of the added lists' pairs for the word, in list order. Like every
+    // operation of the plug-in's, it lets no exception out: E_OUTOFMEMORY when memory runs out.
     HRESULT GetSuggestionList(const UniChar *word, unsigned length, IEnumQVPString **out) override;
 
 private:
+    HRESULT Suggest(const UniChar *word, unsigned length, IEnumQVPString **out);
+
     // The provider that made the object; kept, never used, not counted.
     [[maybe_unused]] QVPlugInProvider *provider;
 };

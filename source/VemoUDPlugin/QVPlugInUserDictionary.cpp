@@ -2,6 +2,7 @@
 
 #include "TextConversion.h"
 #include "VemoUDPlugin/EngineText.h"
+#include "VemoUDPlugin/ResultOf.h"
 
 namespace QVUDPlugin {
 
@@ -37,8 +38,10 @@ HRESULT QVPlugInUserDictionary::QueryInterface(CFUUIDBytes iid, void **out) {
 }
 
 HRESULT QVPlugInUserDictionary::Initialize(const char *, const char *) {
-    engine.reset(new VemoUDEngine);
-    return S_OK;
+    return ResultOf([&] {
+        engine.reset(new VemoUDEngine);
+        return S_OK;
+    });
 }
 
 QVPlugInUserDictionary::RememberedWords::iterator
@@ -51,67 +54,98 @@ QVPlugInUserDictionary::Find(const UniChar *word) {
 
 void QVPlugInUserDictionary::Remember(const UniChar *word) {
     OwnedPlugInString copy(SysAllocString(word));
+    if (!copy)
+        throw std::bad_alloc(); // a text too long for a plug-in string
     // Room in the list first: once the index holds the copy, keeping it cannot fail.
     rememberedWords.reserve(rememberedWords.size() + 1);
     rememberedIndex.insert(copy.get());
     rememberedWords.push_back(std::move(copy));
 }
 
-HRESULT QVPlugInUserDictionary::AddWord(UniChar *word) {
+void QVPlugInUserDictionary::ForgetLast() {
+    rememberedIndex.erase(rememberedWords.back().get());
+    rememberedWords.pop_back();
+}
+
+HRESULT QVPlugInUserDictionary::Add(const UniChar *word) {
     if (!word)
         return S_OK;
-    if (!rememberedIndex.count(word))
-        Remember(word);
+    // Everything that can fail comes before the word is kept; a word the table cannot take is
+    // not remembered either.
     const std::string text = EngineText(word);
-    if (engine && !text.empty())
-        engine->add(text.c_str());
+    const bool remembered = rememberedIndex.count(word) != 0;
+    if (!remembered)
+        Remember(word);
+    if (engine && !text.empty() && !engine->add(text.c_str())) {
+        if (!remembered)
+            ForgetLast();
+        return E_OUTOFMEMORY;
+    }
     return S_OK;
+}
+
+HRESULT QVPlugInUserDictionary::AddWord(UniChar *word) {
+    return ResultOf([&] { return Add(word); });
 }
 
 HRESULT QVPlugInUserDictionary::AddWords(short count, UniChar **words) {
-    if (!words)
+    return ResultOf([&] {
+        if (!words)
+            return S_OK;
+        // The first word that cannot be added ends the call with its failure.
+        for (short i = 0; i < count; ++i) {
+            const HRESULT added = AddWord(words[i]);
+            if (added < 0)
+                return added;
+        }
         return S_OK;
-    for (short i = 0; i < count; ++i)
-        AddWord(words[i]);
-    return S_OK;
+    });
 }
 
 HRESULT QVPlugInUserDictionary::EraseWord(UniChar *word) {
-    if (!word)
+    return ResultOf([&] {
+        if (!word)
+            return S_OK;
+        const std::string text = EngineText(word);
+        auto it = Find(word);
+        if (it != rememberedWords.end()) {
+            rememberedIndex.erase(it->get());
+            rememberedWords.erase(it);
+        }
+        if (engine && !text.empty())
+            engine->remove(text.c_str());
         return S_OK;
-    auto it = Find(word);
-    if (it != rememberedWords.end()) {
-        rememberedIndex.erase(it->get());
-        rememberedWords.erase(it);
-    }
-    const std::string text = EngineText(word);
-    if (engine && !text.empty())
-        engine->remove(text.c_str());
-    return S_OK;
+    });
 }
 
 HRESULT QVPlugInUserDictionary::AddWordPair(UniChar *misspelling, UniChar *correction) {
-    const std::string key = EngineText(misspelling);
-    const std::string text = EngineText(correction);
-    // A pair with a side that has no UTF-8 form would be found by (or propose) an empty word.
-    if (key.empty() || text.empty())
-        return S_OK;
-    const std::string pair = key + VemoUDEngine::kPairSeparator + text;
-    // A copy made with new[], as DeleteUniChars frees it.
-    const std::unique_ptr<UniChar[]> combined(
-        quorlex::CStringToUniChars(pair.c_str(), quorlex::kTextEncodingUTF8));
-    return AddWord(combined.get());
+    return ResultOf([&] {
+        const std::string key = EngineText(misspelling);
+        const std::string text = EngineText(correction);
+        // A pair with a side that has no UTF-8 form would be found by (or propose) an empty
+        // word.
+        if (key.empty() || text.empty())
+            return S_OK;
+        const std::string pair = key + VemoUDEngine::kPairSeparator + text;
+        // A copy made with new[], as DeleteUniChars frees it.
+        const std::unique_ptr<UniChar[]> combined(
+            quorlex::CStringToUniChars(pair.c_str(), quorlex::kTextEncodingUTF8));
+        return AddWord(combined.get());
+    });
 }
 
 HRESULT QVPlugInUserDictionary::EraseAllWords() {
-    for (const OwnedPlugInString &copy : rememberedWords) {
-        const std::string text = EngineText(copy.get());
-        if (engine && !text.empty())
-            engine->remove(text.c_str());
-    }
-    rememberedIndex.clear();
-    rememberedWords.clear();
-    return S_OK;
+    return ResultOf([&] {
+        // Each copy leaves the table, then the list, so that a failure on the way leaves the
+        // words not yet removed remembered.
+        while (!rememberedWords.empty()) {
+            const std::string text = EngineText(rememberedWords.back().get());
+            if (engine && !text.empty())
+                engine->remove(text.c_str());
+            ForgetLast();
+        }
+        return S_OK;
+    });
 }
 
 HRESULT QVPlugInUserDictionary::AddHyphenPoint(UniChar *, short) { return S_OK; }

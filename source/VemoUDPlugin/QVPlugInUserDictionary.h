@@ -20,10 +20,14 @@ public:
     explicit QVPlugInUserDictionary(QVPlugInProvider *provider);
     ~QVPlugInUserDictionary() override;
 
+    // Every operation answers with its result and lets no exception out: E_OUTOFMEMORY when
+    // memory runs out, with the word lists as they were before the word that could not be
+    // taken.
     HRESULT QueryInterface(CFUUIDBytes iid, void **out) override;
     // A new, empty word table; the locale and the path are not used (nothing is written).
     HRESULT Initialize(const char *locale, const char *path) override;
     HRESULT AddWord(UniChar *word) override;
+    // Stops at the first word that cannot be added, with its failure.
     HRESULT AddWords(short count, UniChar **words) override;
     HRESULT EraseWord(UniChar *word) override;
     // Stored as one word: misspelling, the pair separator, correction.
@@ -47,8 +51,13 @@ private:
 
     typedef std::vector<OwnedPlugInString> RememberedWords;
 
-    // Appends a copy of word to the remembered words.
+    // Appends a copy of word to the remembered words; on a failure nothing changes.
     void Remember(const UniChar *word);
+    // Drops the copy remembered last.
+    void ForgetLast();
+    // AddWord: remembers the word and adds it to the table; E_OUTOFMEMORY, with the word
+    // neither remembered nor in the table, when the table cannot take it. Exceptions pass.
+    HRESULT Add(const UniChar *word);
     // The first remembered copy holding the same units as word, or the end of the list.
     RememberedWords::iterator Find(const UniChar *word);
 

@@ -6,20 +6,22 @@ namespace QVUDPlugin {
 
 namespace {
 
-void Fill(std::list<IQVPUserDictionary *> &list, IQVPUserDictionary **objects, unsigned count) {
-    list.clear();
-    if (!objects)
-        return;
-    for (unsigned i = 0; i < count; ++i)
+std::list<IQVPUserDictionary *> ListOf(IQVPUserDictionary **objects, unsigned count) {
+    std::list<IQVPUserDictionary *> list;
+    for (unsigned i = 0; objects && i < count; ++i)
         list.push_back(objects[i]);
+    return list;
 }
 
 } // namespace
 
 void UserDictionaryLists::Assign(IQVPUserDictionary **added_, unsigned addedCount,
                                  IQVPUserDictionary **excluded_, unsigned excludedCount) {
-    Fill(added, added_, addedCount);
-    Fill(excluded, excluded_, excludedCount);
+    // Both made before either changes, so that a failure leaves the lists as they were.
+    std::list<IQVPUserDictionary *> newAdded = ListOf(added_, addedCount);
+    std::list<IQVPUserDictionary *> newExcluded = ListOf(excluded_, excludedCount);
+    added.swap(newAdded);
+    excluded.swap(newExcluded);
 }
 
 void UserDictionaryLists::Clear() {

@@ -4,6 +4,7 @@
 // keeps the objects alive until it hands over new lists. Used by one thread at a time.
 
 #include "VemoUDPlugin/PlugInIdentifiers.h"
+#include "VemoUDPlugin/ResultOf.h"
 #include "VemoUDPlugin/VemoUDEngine.h"
 #include "plugin-api/PlugInInterfaces.h"
 #include "plugin-api/PlugInObject.h"
@@ -16,7 +17,8 @@ class UserDictionaryLists {
 public:
     explicit UserDictionaryLists(LM_DictUseType usage_) : usage(usage_) {}
 
-    // Both lists replaced by the arrays' objects, in order; a null array counts as empty.
+    // Both lists replaced by the arrays' objects, in order; a null array counts as empty. When
+    // memory runs out (std::bad_alloc) both stay as they were.
     void Assign(IQVPUserDictionary **added, unsigned addedCount, IQVPUserDictionary **excluded,
                 unsigned excludedCount);
     void SetUsage(LM_DictUseType usage_) { usage = usage_; }
@@ -43,10 +45,13 @@ private:
 // The search-path operations that the spell checker and the hyphenator share.
 template <class Interface> class UserDictionaryClient : public PlugInObject<Interface> {
 public:
+    // E_OUTOFMEMORY, with the lists as they were, when memory runs out.
     HRESULT ReInitialiseSearchPath(IQVPUserDictionary **added, unsigned addedCount,
                                    IQVPUserDictionary **excluded, unsigned excludedCount) override {
-        dictionaries.Assign(added, addedCount, excluded, excludedCount);
-        return S_OK;
+        return ResultOf([&] {
+            dictionaries.Assign(added, addedCount, excluded, excludedCount);
+            return S_OK;
+        });
     }
     HRESULT SetDictionaryUsage(LM_DictUseType usage) override {
         dictionaries.SetUsage(usage);

@@ -1,5 +1,6 @@
 #include "IProvider.h"
 
+#include "core/LetOnlyLMExceptions.h"
 #include "core/NameIs.h"
 #include "core/ProviderManager.h"
 
@@ -9,19 +10,25 @@ IProvider::IProvider() = default;
 
 IProvider::~IProvider() = default;
 
-void IProvider::GetServiceTypes(std::vector<unsigned short> &out) { out = GetServiceTypeList(); }
+// These entries reach the provider, which may be a plug-in's: only LM_exception leaves them.
+
+void IProvider::GetServiceTypes(std::vector<unsigned short> &out) {
+    LetOnlyLMExceptions([&] { out = GetServiceTypeList(); });
+}
 
 void IProvider::GetLanguages(std::vector<unsigned short> &out, unsigned short serviceType) {
-    out = GetLanguageList(serviceType);
+    LetOnlyLMExceptions([&] { out = GetLanguageList(serviceType); });
 }
 
 void IProvider::GetDictionarySets(unsigned short serviceType,
                                   std::vector<unsigned short> const &languages,
                                   std::vector<IDictionarySet *> &out) {
-    out = GetDictionarySetList(serviceType, languages);
+    LetOnlyLMExceptions([&] { out = GetDictionarySetList(serviceType, languages); });
 }
 
-void IProvider::GetCapabilities(std::set<unsigned short> &out) { out = GetCapabilitySet(); }
+void IProvider::GetCapabilities(std::set<unsigned short> &out) {
+    LetOnlyLMExceptions([&] { out = GetCapabilitySet(); });
+}
 
 LM_UniString IProvider::DisplayLocalizedName(std::string uiLocale) {
     LM_UniString name = GetName();

@@ -5,6 +5,7 @@
 #include "LM_exception.h"
 #include "core/DictionaryServiceRelease.h"
 #include "core/ErrorCodes.h"
+#include "core/LetOnlyLMExceptions.h"
 
 namespace quorlex {
 
@@ -17,18 +18,25 @@ LMHyphenService::~LMHyphenService() {
     ReleaseUnusedDictionaryService();
 }
 
+// Every entry a host calls reaches the provider's service, which may be a plug-in's: only
+// LM_exception leaves.
+
 void LMHyphenService::HyphenateText(ITokenizer *tokenizer, std::vector<TokenHyphenation> &out) {
-    if (!tokenizer)
-        throw LM_exception(kErrorNotAvailable, "HyphenateText: no tokenizer given");
-    tokenizer->Reset();
-    TokenHyphenation element;
-    while (tokenizer->NextToken(element.range)) {
-        inner->GetHyphenationPoints(tokenizer->GetTokenText(element.range), element.points);
-        out.push_back(element);
-    }
+    LetOnlyLMExceptions([&] {
+        if (!tokenizer)
+            throw LM_exception(kErrorNotAvailable, "HyphenateText: no tokenizer given");
+        tokenizer->Reset();
+        TokenHyphenation element;
+        while (tokenizer->NextToken(element.range)) {
+            inner->GetHyphenationPoints(tokenizer->GetTokenText(element.range), element.points);
+            out.push_back(element);
+        }
+    });
 }
 
-IHyphenWord *LMHyphenService::Hyphenate(LM_UniString const &word) { return inner->Hyphenate(word); }
+IHyphenWord *LMHyphenService::Hyphenate(LM_UniString const &word) {
+    return LetOnlyLMExceptions([&] { return inner->Hyphenate(word); });
+}
 
 void LMHyphenService::Release() { delete this; }
 
@@ -38,8 +46,12 @@ std::vector<TokenHyphenation> LMHyphenService::HyphenateTextCopy(ITokenizer *tok
     return out;
 }
 
-void LMHyphenService::SetHyphenFlag(bool flag) { inner->SetHyphenFlag(flag ? 1 : 0); }
+void LMHyphenService::SetHyphenFlag(bool flag) {
+    LetOnlyLMExceptions([&] { inner->SetHyphenFlag(flag ? 1 : 0); });
+}
 
-void LMHyphenService::SetDictionaryUsage(unsigned short usage) { inner->SetDictionaryUsage(usage); }
+void LMHyphenService::SetDictionaryUsage(unsigned short usage) {
+    LetOnlyLMExceptions([&] { inner->SetDictionaryUsage(usage); });
+}
 
 } // namespace quorlex

@@ -1,5 +1,7 @@
 #include "platform/Bundle.h"
 
+#include "platform/ModuleFunction.h"
+
 #include <dlfcn.h>
 #include <sys/stat.h>
 
@@ -129,14 +131,36 @@ std::string Bundle::LoadError() const {
 }
 
 void *Bundle::FunctionPointerForName(const char *name) {
-    if (!name || !LoadExecutable())
-        return nullptr;
+    void *function = nullptr;
+    LookUpFunction(name, &function);
+    return function;
+}
+
+Bundle::FunctionLookup Bundle::LookUpFunction(const char *name, void **out,
+                                              std::string *definedBy) {
+    *out = nullptr;
+    if (!name)
+        return FunctionLookup::Missing;
+    if (!LoadExecutable())
+        return FunctionLookup::CodeNotLoaded;
     void *code;
     {
         std::lock_guard<std::mutex> codeLocker(codeLock);
         code = handle;
     }
-    return dlsym(code, name);
+    const ModuleFunction function = FindOwnFunction(code, name);
+    switch (function.lookup) {
+    case ModuleFunctionLookup::Found:
+        *out = function.address;
+        return FunctionLookup::Found;
+    case ModuleFunctionLookup::NotOwnFunction:
+        if (definedBy)
+            *definedBy = function.definedBy;
+        return FunctionLookup::NotOwnFunction;
+    case ModuleFunctionLookup::Missing:
+        break;
+    }
+    return FunctionLookup::Missing;
 }
 
 } // namespace quorlex::platform

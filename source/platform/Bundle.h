@@ -70,9 +70,14 @@ public:
     bool IsExecutableLoaded() const;
     // The dynamic loader's message for the last failed load; empty when none failed.
     std::string LoadError() const;
-    // The address of the exported symbol of the code, which is loaded first when it is not;
-    // null when it cannot be loaded or has no such symbol.
+    // The address of a function that the bundle's own code exports, which is loaded first when
+    // it is not; null when it cannot be loaded or defines no function of that name (a name
+    // that only a library the code depends on defines, such as "abort", counts as none).
     void *FunctionPointerForName(const char *name);
+    // The same, telling what was found: the code could not be loaded (LoadError says why), the
+    // name is unknown, or the name belongs to another module (*definedBy names it).
+    enum class FunctionLookup { Found, CodeNotLoaded, Missing, NotOwnFunction };
+    FunctionLookup LookUpFunction(const char *name, void **out, std::string *definedBy = nullptr);
 
 private:
     Bundle(std::string folder, PropertyListStatus status, PropertyDictionary info);

@@ -1,5 +1,7 @@
 #include "platform/LoadableBundle.h"
 
+#include "platform/ModuleFunction.h"
+
 #include <dlfcn.h>
 #include <sys/stat.h>
 
@@ -39,7 +41,8 @@ LoadableBundle::~LoadableBundle() {
 }
 
 void *LoadableBundle::GetFunctionPointerForName(const char *name) const {
-    return name ? dlsym(handle, name) : nullptr;
+    const ModuleFunction function = FindOwnFunction(handle, name);
+    return function.lookup == ModuleFunctionLookup::Found ? function.address : nullptr;
 }
 
 } // namespace quorlex::platform

@@ -21,7 +21,8 @@ public:
     LoadableBundle(const LoadableBundle &) = delete;
     LoadableBundle &operator=(const LoadableBundle &) = delete;
 
-    // The address of an exported function; null when the object has none of that name.
+    // The address of a function the shared object itself exports; null when it defines none of
+    // that name (one only a library it depends on defines counts as none).
     void *GetFunctionPointerForName(const char *name) const;
     // The shared object is not unloaded when this object goes (code of it may still run).
     void KeepLoaded() { keepLoaded = true; }

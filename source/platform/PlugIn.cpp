@@ -29,7 +29,23 @@ std::vector<PlugInType> ReadTypes(const PropertyDictionary &info) {
     return types;
 }
 
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 } // namespace
+
+bool IsPlainCName(const std::string &name) {
+    if (name.empty() || name.size() >= kPropertyTextBufferBytes)
+        return false;
+    if (!IsAsciiLetter(name[0]) && name[0] != '_')
+        return false;
+    if (name.size() > 1 && name[0] == '_' && (name[1] == '_' || (name[1] >= 'A' && name[1] <= 'Z')))
+        return false;
+    for (char c : name) {
+        if (!IsAsciiLetter(c) && !(c >= '0' && c <= '9') && c != '_')
+            return false;
+    }
+    return true;
+}
 
 std::shared_ptr<PlugIn> PlugIn::Create(const std::string &folder) {
     return Create(Bundle::Open(folder));
@@ -66,20 +82,51 @@ bool PlugIn::FactoryMakesType(const Uuid &factory, const Uuid &type) const {
     });
 }
 
-InstanceStatus PlugIn::CreateInstance(const Uuid &factory, const Uuid &type, void **out) const {
+InstanceStatus PlugIn::CreateInstance(const Uuid &factory, const Uuid &type, void **out,
+                                      std::string *reason) const {
     *out = nullptr;
+    std::string why;
+    const InstanceStatus status = MakeInstance(factory, type, out, why);
+    if (reason)
+        *reason = status == InstanceStatus::Created ? std::string() : why;
+    return status;
+}
+
+InstanceStatus PlugIn::MakeInstance(const Uuid &factory, const Uuid &type, void **out,
+                                    std::string &why) const {
     const std::string name = FactoryFunctionName(factory);
-    if (name.empty() || !FactoryMakesType(factory, type))
+    if (name.empty() || !FactoryMakesType(factory, type)) {
+        why = "the factory " + factory.ToString() + " of the type " + type.ToString() +
+              " is not declared with a function name";
         return InstanceStatus::UnknownFactory;
-    if (!bundle->LoadExecutable())
+    }
+    // Only the function of a plain C name is looked up, whatever the name might resolve to.
+    if (!IsPlainCName(name)) {
+        why = "the factory function name \"" + name + "\" is no plain C name";
+        return InstanceStatus::NotPlainName;
+    }
+    void *address = nullptr;
+    std::string definedBy;
+    switch (bundle->LookUpFunction(name.c_str(), &address, &definedBy)) {
+    case Bundle::FunctionLookup::Found:
+        break;
+    case Bundle::FunctionLookup::CodeNotLoaded:
+        why = "the code cannot be loaded: " + bundle->LoadError();
         return InstanceStatus::CodeNotLoaded;
-    auto function =
-        reinterpret_cast<PlugInFactoryFunction>(bundle->FunctionPointerForName(name.c_str()));
-    if (!function)
+    case Bundle::FunctionLookup::Missing:
+        why = "the code exports no factory function \"" + name + "\"";
         return InstanceStatus::NoFactoryFunction;
+    case Bundle::FunctionLookup::NotOwnFunction:
+        why = "the factory function \"" + name + "\" is not the bundle's own (defined by " +
+              definedBy + ")";
+        return InstanceStatus::NotOwnFunction;
+    }
+    auto function = reinterpret_cast<PlugInFactoryFunction>(address);
     void *instance = function(nullptr, &Uuid::Constant(type.Bytes()).Bytes());
-    if (!instance)
+    if (!instance) {
+        why = "the factory function \"" + name + "\" declined to make an instance";
         return InstanceStatus::Declined;
+    }
     *out = instance;
     return InstanceStatus::Created;
 }

@@ -29,33 +29,132 @@ struct MallocFree {
     void operator()(void *p) const { std::free(p); }
 };
 
-bool StartsWithTag(std::string_view xml, std::size_t at, std::string_view name) {
-    if (xml.compare(at, name.size(), name) != 0)
-        return false;
-    const std::size_t after = at + name.size();
-    return after < xml.size() && (xml[after] == '>' || xml[after] == '/' || xml[after] == ' ' ||
-                                  xml[after] == '\t' || xml[after] == '\r' || xml[after] == '\n');
-}
+bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-// Whether the arrays and dictionaries of the text nest deeper than the limit, judged from
-// their tags before libplist builds (and later frees) its tree of them. Tags inside comments
-// count too, so the judgement errs only towards refusing.
-bool NestsTooDeep(std::string_view xml) {
-    std::size_t depth = 0;
-    for (std::size_t at = xml.find('<'); at != std::string_view::npos; at = xml.find('<', at + 1)) {
-        const std::size_t name = at + 1;
-        if (StartsWithTag(xml, name, "array") || StartsWithTag(xml, name, "dict")) {
-            const std::size_t close = xml.find('>', name);
-            if (close != std::string_view::npos && xml[close - 1] == '/')
-                continue; // an empty <array/> or <dict/>
-            if (++depth > kMaxPropertyListNesting)
-                return true;
-        } else if (StartsWithTag(xml, name, "/array") || StartsWithTag(xml, name, "/dict")) {
-            if (depth > 0)
-                --depth;
+bool IsContainer(std::string_view name) { return name == "array" || name == "dict"; }
+
+// The index of the '>' that ends the markup going on at from, across quoted values; npos when
+// there is none, or when refused stands outside a quoted value before it.
+std::size_t MarkupEnd(std::string_view xml, std::size_t from, char refused) {
+    char quote = 0;
+    for (std::size_t i = from; i < xml.size(); ++i) {
+        const char c = xml[i];
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            return i;
+        } else if (c == refused) {
+            return std::string_view::npos;
         }
     }
-    return false;
+    return std::string_view::npos;
+}
+
+// The deepest nesting of elements: the <plist> root, the containers, and a text element in the
+// innermost container.
+constexpr std::size_t kMaxElementNesting = kMaxPropertyListNesting + 2;
+
+// Judges the markup of a property file before libplist builds (and later frees) its tree of
+// it: one root element, <plist>; before it only an XML declaration, processing instructions,
+// comments, white space and a document type without an internal subset (so no entities of the
+// file's own); after it only processing instructions, comments and white space; elements, and
+// arrays and dictionaries among them, nested no deeper than the limits. Tags are read as tags:
+// a quoted attribute value, a comment, a CDATA section or a processing instruction is passed
+// over whole, so nothing inside one is taken for markup. True when the file may be parsed.
+bool HasPropertyListShape(std::string_view xml) {
+    enum { kBeforeRoot, kInRoot, kAfterRoot } place = kBeforeRoot;
+    bool docType = false;
+    std::size_t elements = 0;   // open elements
+    std::size_t containers = 0; // open arrays and dictionaries
+    std::size_t at = 0;
+    // Moves at past the first occurrence of end after from; false when there is none.
+    auto skipPast = [&](std::size_t from, std::string_view end) {
+        const std::size_t found = xml.find(end, from);
+        if (found == std::string_view::npos)
+            return false;
+        at = found + end.size();
+        return true;
+    };
+    while (at < xml.size()) {
+        if (place == kInRoot) {
+            at = xml.find('<', at); // text between elements
+            if (at == std::string_view::npos)
+                return false;
+        } else if (IsXmlSpace(xml[at])) {
+            ++at;
+            continue;
+        } else if (xml[at] != '<') {
+            return false; // text outside the root
+        }
+        const std::string_view rest = xml.substr(at);
+        if (rest.compare(0, 2, "<?") == 0) {
+            if (!skipPast(at + 2, "?>"))
+                return false;
+            continue;
+        }
+        if (rest.compare(0, 4, "<!--") == 0) {
+            if (!skipPast(at + 4, "-->"))
+                return false;
+            continue;
+        }
+        if (rest.compare(0, 9, "<![CDATA[") == 0) {
+            if (place != kInRoot || !skipPast(at + 9, "]]>"))
+                return false;
+            continue;
+        }
+        if (rest.compare(0, 9, "<!DOCTYPE") == 0) {
+            if (place != kBeforeRoot || docType)
+                return false;
+            docType = true;
+            // Up to its end, across quoted identifiers; "[" opens an internal subset.
+            const std::size_t end = MarkupEnd(xml, at + 9, '[');
+            if (end == std::string_view::npos)
+                return false;
+            at = end + 1;
+            continue;
+        }
+        if (rest.compare(0, 2, "<!") == 0)
+            return false;
+        // A start or end tag: its name, then up to its '>' across quoted attribute values.
+        const bool endTag = rest.compare(0, 2, "</") == 0;
+        std::size_t i = at + (endTag ? 2 : 1);
+        const std::size_t nameStart = i;
+        while (i < xml.size() && !IsXmlSpace(xml[i]) && xml[i] != '/' && xml[i] != '>')
+            ++i;
+        const std::string_view name = xml.substr(nameStart, i - nameStart);
+        if (name.empty())
+            return false;
+        i = MarkupEnd(xml, i, '<');
+        if (i == std::string_view::npos)
+            return false;
+        const bool empty = !endTag && xml[i - 1] == '/';
+        at = i + 1;
+        if (endTag) {
+            if (place != kInRoot || elements == 0)
+                return false;
+            if (IsContainer(name) && containers > 0)
+                --containers;
+            if (--elements == 0)
+                place = kAfterRoot;
+            continue;
+        }
+        if (place == kAfterRoot || (place == kBeforeRoot && name != "plist"))
+            return false;
+        if (empty) {
+            if (place == kBeforeRoot)
+                place = kAfterRoot; // <plist/>: nothing in it, which the parser then refuses
+            continue;
+        }
+        place = kInRoot;
+        if (++elements > kMaxElementNesting)
+            return false;
+        if (IsContainer(name) && ++containers > kMaxPropertyListNesting)
+            return false;
+    }
+    return place == kAfterRoot;
 }
 
 bool Convert(plist_t node, std::size_t depth, PropertyValue &out);
@@ -162,7 +261,7 @@ PropertyListStatus ParsePropertyList(std::string_view xml, PropertyDictionary &o
         return PropertyListStatus::Unreadable;
     if (xml.compare(0, sizeof kByteOrderMark - 1, kByteOrderMark) == 0)
         xml.remove_prefix(sizeof kByteOrderMark - 1);
-    if (xml.empty() || NestsTooDeep(xml))
+    if (xml.empty() || !HasPropertyListShape(xml))
         return PropertyListStatus::Malformed;
     plist_t raw = nullptr;
     plist_from_xml(xml.data(), static_cast<uint32_t>(xml.size()), &raw);
@@ -174,6 +273,20 @@ PropertyListStatus ParsePropertyList(std::string_view xml, PropertyDictionary &o
         return PropertyListStatus::Malformed;
     out = std::move(entries);
     return PropertyListStatus::Read;
+}
+
+const char *DescribePropertyListStatus(PropertyListStatus status) {
+    switch (status) {
+    case PropertyListStatus::Read:
+        return "the property file was read";
+    case PropertyListStatus::Missing:
+        return "the property file is missing";
+    case PropertyListStatus::Unreadable:
+        return "the property file is no plain file, is larger than 1 MiB or cannot be read";
+    case PropertyListStatus::Malformed:
+        return "the property file is no well-formed property list with a dictionary on top";
+    }
+    return "the property file cannot be read";
 }
 
 PropertyListStatus ReadPropertyListFile(const std::string &path, PropertyDictionary &out) {

@@ -25,10 +25,16 @@ inline constexpr std::size_t kMaxPropertyListBytes = 1 << 20;
 inline constexpr std::size_t kMaxPropertyListNesting = 32;
 
 // Parses the text of an XML property list whose top value is a dictionary; a UTF-8
-// byte-order mark before it is allowed. Integers are read as signed 64-bit values. A key that
-// a dictionary repeats keeps its first place and takes its last value. Texts (keys
+// byte-order mark before it is allowed. The file must have the shape of one: a <plist> root
+// element with nothing but white space, comments and processing instructions after it, and
+// before it at most an XML declaration and a document type without an internal subset (a
+// file that declares entities of its own is refused). Integers are read as signed 64-bit values. A
+// key that a dictionary repeats keeps its first place and takes its last value. Texts (keys
 // included) must be property texts (IsPropertyText). out is set only when the result is Read.
 PropertyListStatus ParsePropertyList(std::string_view xml, PropertyDictionary &out);
+
+// What a status means, as a clause for a message ("the property file is missing").
+const char *DescribePropertyListStatus(PropertyListStatus status);
 
 // Reads and parses the property file at path. Only a plain file is opened (a folder, a pipe
 // or a device is Unreadable, and opening never waits).

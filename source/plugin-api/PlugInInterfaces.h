@@ -185,9 +185,17 @@ protected:
     ~IQVPThesaurus() = default;
 };
 
-// Counted holders (boost::intrusive_ptr and the like) of any interface.
+// Counted holders (boost::intrusive_ptr and the like) of any interface. A holder gives its
+// reference back as it goes, in a destructor that must not throw: a Release that throws (which
+// the contract does not allow) is taken as done.
 inline void intrusive_ptr_add_ref(IUnknown *object) { object->AddRef(); }
-inline void intrusive_ptr_release(IUnknown *object) { object->Release(); }
+inline void intrusive_ptr_release(IUnknown *object) noexcept {
+    try {
+        object->Release();
+    } catch (...) {
+        // Only the other side's clean-up failed; nothing is left to give back.
+    }
+}
 
 namespace qvp_detail {
 

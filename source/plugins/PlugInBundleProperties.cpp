@@ -151,25 +151,99 @@ bool IsYes(const PropertyValue *value) {
     return lower(text[0]) == 'y' && lower(text[1]) == 'e' && lower(text[2]) == 's';
 }
 
+namespace {
+
+bool IsLowerLetter(char c) { return c >= 'a' && c <= 'z'; }
+bool IsLetterOrDigit(char c) {
+    return IsLowerLetter(c) || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+// The locale of every language, which the library writes "all" where it names folders.
+const char kEveryLanguageLocale[] = "lang_neutral";
+// The folder names the library gives its own folders where a language's folder may stand: a
+// language code has their shape. ("all" is the folder of every language; the library's other
+// folder names have no language shape, and IsPlugInLocaleName refuses them for that.)
+const char *const kReservedFolderNames[] = {"all"};
+
+// The letters and digits from at, at least one and at most limit; the index after them, or
+// npos when there are none or more.
+std::size_t PartEnd(const std::string &name, std::size_t at, std::size_t limit) {
+    std::size_t end = at;
+    while (end < name.size() && IsLetterOrDigit(name[end]))
+        ++end;
+    return end == at || end - at > limit ? std::string::npos : end;
+}
+
+} // namespace
+
 bool IsPlugInLocaleName(const std::string &name) {
-    if (name.empty())
+    if (name == kEveryLanguageLocale)
+        return true;
+    // The language: two or three lower-case letters.
+    std::size_t at = 0;
+    while (at < name.size() && at < 4 && IsLowerLetter(name[at]))
+        ++at;
+    if (at < 2 || at > 3)
         return false;
-    for (char c : name) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                           (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '@';
-        if (!plain)
+    // Parts of region or script, each after "_" or "-".
+    while (at < name.size() && (name[at] == '_' || name[at] == '-')) {
+        at = PartEnd(name, at + 1, 8);
+        if (at == std::string::npos)
+            return false;
+    }
+    // One variant, after "@" or "+".
+    if (at < name.size() && (name[at] == '@' || name[at] == '+')) {
+        at = PartEnd(name, at + 1, 32);
+        if (at == std::string::npos)
+            return false;
+    }
+    if (at != name.size())
+        return false;
+    // The folder the library would name after the language: the locale without its variant.
+    std::string folder = name.substr(0, name.find_first_of("@+"));
+    for (char &c : folder)
+        c = Lower(c);
+    for (const char *reserved : kReservedFolderNames) {
+        if (folder == reserved)
             return false;
     }
     return true;
 }
 
+std::optional<platform::Uuid> PlugInClassIdentifier(const PropertyDictionary &info,
+                                                    std::string &why) {
+    const PropertyDictionary *types = info.GetDictionary(kPlugInTypesKey);
+    if (!types) {
+        why = std::string(kPlugInTypesKey) + " is missing or no dictionary";
+        return std::nullopt;
+    }
+    const platform::PropertyEntry *first = types->First();
+    if (!first) {
+        why = std::string(kPlugInTypesKey) + " declares no type";
+        return std::nullopt;
+    }
+    const std::optional<platform::Uuid> classId = platform::Uuid::Parse(first->key);
+    if (!classId) {
+        // A key may be long: the message shows its start.
+        constexpr std::size_t kShown = 40;
+        why = "the first type of " + std::string(kPlugInTypesKey) + ", \"" +
+              first->key.substr(0, kShown) + (first->key.size() > kShown ? "..." : "") +
+              "\", is no identifier";
+        return std::nullopt;
+    }
+    if (classId->IsNull()) {
+        why = "the first type of " + std::string(kPlugInTypesKey) + " is the null identifier";
+        return std::nullopt;
+    }
+    return classId;
+}
+
 void ReadPlugInProperties(const PropertyDictionary &info, PlugInProvider &provider) {
     try {
         // The class identifier: the first type the plug-in declares.
-        const PropertyDictionary *types = info.GetDictionary(kPlugInTypesKey);
-        const platform::PropertyEntry *first = types ? types->First() : nullptr;
-        const std::optional<platform::Uuid> classId =
-            first ? platform::Uuid::Parse(first->key) : std::nullopt;
+        std::string why;
+        const std::optional<platform::Uuid> classId = PlugInClassIdentifier(info, why);
         if (!classId)
             throw ReadingStops();
         provider.SetClassID(classId->Bytes());

@@ -22,7 +22,10 @@ namespace {
 boost::intrusive_ptr<IQVPUserDictionary> NewUserDictionaryObject(IQVPProvider *plugin,
                                                                  const PlugInFailure &failure) {
     void *object = nullptr;
-    if (!plugin || plugin->QueryInterface(IID_IQVPUserDictionary, &object) < 0 || !object)
+    if (!plugin ||
+        CallPlugIn(failure,
+                   [&] { return plugin->QueryInterface(IID_IQVPUserDictionary, &object); }) < 0 ||
+        !object)
         throw LM_exception(failure.code, failure.text);
     return boost::intrusive_ptr<IQVPUserDictionary>(static_cast<IQVPUserDictionary *>(object),
                                                     false);

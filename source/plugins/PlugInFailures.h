@@ -1,11 +1,16 @@
 #pragma once
 // How the host turns a failed plug-in call into an LM_exception: one named failure per call,
-// with its code and the text naming the step. Constant data and a pure check: safe from any
-// thread. Host side only; plug-ins do not include it.
+// with its code and the text naming the step, for a failure the plug-in reports through its
+// result and for one it throws. Constant data and plain functions: safe from any thread. Host
+// side only; plug-ins do not include it.
 
 #include "LM_exception.h"
+#include "core/DropFailure.h"
 #include "core/ErrorCodes.h"
+#include "core/LetOnlyLMExceptions.h"
 #include "plugin-api/PlugInTypes.h"
+
+#include <utility>
 
 namespace quorlex {
 
@@ -49,6 +54,17 @@ inline constexpr PlugInFailure kPlugInUserDictionaryEraseAllWords{kErrorPlugInUs
                                                                   "EraseAllWords"};
 inline constexpr PlugInFailure kPlugInUserDictionaryAddWordPair{kErrorPlugInUserDictionary,
                                                                 "InsertWordPair"};
+// The calls whose failed result the host answers without an exception (a word not accepted, no
+// suggestions, points or meanings, a cut not made, a result ignored): what they throw still
+// leaves as the library's exception, with these.
+inline constexpr PlugInFailure kPlugInIsWord{kErrorPlugInCall, "IsWord"};
+inline constexpr PlugInFailure kPlugInSuggestions{kErrorPlugInCall, "GetSuggestionList"};
+inline constexpr PlugInFailure kPlugInHyphenationPoints{kErrorPlugInCall, "GetHyphenationPoints"};
+inline constexpr PlugInFailure kPlugInCutWord{kErrorPlugInCall, "CutWord"};
+inline constexpr PlugInFailure kPlugInLookup{kErrorPlugInCall, "Lookup"};
+inline constexpr PlugInFailure kPlugInSearchPath{kErrorPlugInCall, "ReInitialiseSearchPath"};
+inline constexpr PlugInFailure kPlugInSetContext{kErrorPlugInCall, "SetContext"};
+inline constexpr PlugInFailure kPlugInSetDictionaryUsage{kErrorPlugInCall, "SetDictionaryUsage"};
 
 // True for the results that count as success: S_OK and S_FALSE (every result that is not
 // negative).
@@ -58,6 +74,25 @@ constexpr bool PlugInSucceeded(HRESULT result) { return result >= 0; }
 inline void CheckPlugInResult(HRESULT result, const PlugInFailure &failure) {
     if (!PlugInSucceeded(result))
         throw LM_exception(failure.code, failure.text);
+}
+
+// Makes one call into the plug-in (or a few that belong together, none of the library's own
+// code among them) and returns what it returns. Whatever it throws leaves as LM_exception with
+// the failure's code and the exception's text (the failure's text when it has none); running
+// out of memory as LM_exception(-2).
+template <class Call> decltype(auto) CallPlugIn(const PlugInFailure &failure, Call &&call) {
+    return CallAcross(failure.code, failure.text, std::forward<Call>(call));
+}
+
+// The same for a call whose result the host ignores: a failure, returned or thrown, changes
+// nothing, but running out of memory still leaves as LM_exception(-2).
+template <class Call> void CallPlugInIgnoringFailure(const PlugInFailure &failure, Call &&call) {
+    DropFailure([&] { CallPlugIn(failure, std::forward<Call>(call)); });
+}
+
+// Makes the call and throws the failure's LM_exception when its result is a failure.
+template <class Call> void CallPlugInChecked(const PlugInFailure &failure, Call &&call) {
+    CheckPlugInResult(CallPlugIn(failure, std::forward<Call>(call)), failure);
 }
 
 } // namespace quorlex

@@ -1,5 +1,7 @@
 #include "plugins/PlugInHyphenWord2.h"
 
+#include "core/LetOnlyLMExceptions.h"
+#include "plugins/PlugInFailures.h"
 #include "plugins/PlugInText.h"
 
 namespace quorlex {
@@ -24,6 +26,11 @@ unsigned PlugInHyphenWord2::GetPointCount() const { return static_cast<unsigned>
 void PlugInHyphenWord2::Release() { delete this; }
 
 bool PlugInHyphenWord2::CutWord(iterator point, LM_UniString &prefix, LM_UniString &suffix) {
+    // A host calls this directly on the word it was given.
+    return LetOnlyLMExceptions([&] { return Cut(point, prefix, suffix); });
+}
+
+bool PlugInHyphenWord2::Cut(iterator point, LM_UniString &prefix, LM_UniString &suffix) {
     if (point == points.end())
         return false;
     const unsigned long length = word.length();
@@ -43,8 +50,10 @@ bool PlugInHyphenWord2::CutWord(iterator point, LM_UniString &prefix, LM_UniStri
                                  static_cast<std::uint16_t>(point->value)};
     UniChar *before = nullptr;
     UniChar *after = nullptr;
-    if (hyphenator->CutWord(word.c_str(), static_cast<unsigned>(length), &forPlugIn, &before,
-                            &after) < 0)
+    if (CallPlugIn(kPlugInCutWord, [&] {
+            return hyphenator->CutWord(word.c_str(), static_cast<unsigned>(length), &forPlugIn,
+                                       &before, &after);
+        }) < 0)
         return false;
     // The two strings pass to the library.
     const OwnedPlugInString beforeText(before);

@@ -28,10 +28,12 @@ public:
     // A point from the user's words splits the text after its position (the whole word and an
     // empty suffix at or past the end); any other point is cut by the plug-in, which may change
     // spelling at the break. False, with both strings unchanged, when the plug-in refuses or the
-    // iterator is this result's end.
+    // iterator is this result's end. What the plug-in throws leaves as LM_exception(-501).
     bool CutWord(iterator point, LM_UniString &prefix, LM_UniString &suffix) override;
 
 private:
+    bool Cut(iterator point, LM_UniString &prefix, LM_UniString &suffix);
+
     boost::intrusive_ptr<IQVPHyphenation> hyphenator;
     std::vector<HyphenationPoint> points;
     LM_UniString word;

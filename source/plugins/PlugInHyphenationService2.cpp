@@ -7,6 +7,7 @@
 #include "core/HyphenManager.h"
 #include "core/NonWordCharacterTable.h"
 #include "core/ProviderManager.h"
+#include "plugins/PlugInEnumeration.h"
 #include "plugins/PlugInFailures.h"
 #include "plugins/PlugInHyphenWord2.h"
 
@@ -20,9 +21,21 @@ namespace {
 // Break points are read from the plug-in's enumerator this many at a time.
 constexpr unsigned kPointsPerNext = 3;
 
-// Deletes a hyphenation-point enumerator through its virtual destructor.
+// Deletes a hyphenation-point enumerator through its virtual destructor; a destructor of the
+// plug-in's that throws changes nothing more.
 struct EnumeratorDelete {
-    void operator()(IEnumHyphenationPoint *enumerator) const { delete enumerator; }
+    void operator()(IEnumHyphenationPoint *enumerator) const noexcept {
+        try {
+            delete enumerator;
+        } catch (...) {
+            // Only the plug-in's own clean-up failed; the library holds nothing of it.
+        }
+    }
+};
+
+// Gives a hyphenated word of a subordinate service back as its holder goes.
+struct HyphenWordRelease {
+    void operator()(IHyphenWord *word) const { word->Release(); }
 };
 
 } // namespace
@@ -34,7 +47,8 @@ PlugInHyphenationService2::PlugInHyphenationService2(
     : HyphenService(provider_, nullptr), PlugInUserDictionaryBinding(this, dictionaries),
       hyphenator(hyphenator_), language(ProviderManager::Instance().GetLanguageIndex(locale)) {
     dictionaryUse = mode;
-    CheckPlugInResult(hyphenator->InitHyphenation(locale.c_str()), kPlugInInitHyphenation);
+    CallPlugInChecked(kPlugInInitHyphenation,
+                      [&] { return hyphenator->InitHyphenation(locale.c_str()); });
     // A failure from here on deletes the subordinate service and takes the service off the
     // listeners again.
     BindUserDictionaries(mode, locale, {PlugInWordList::kAdded});
@@ -78,7 +92,7 @@ void PlugInHyphenationService2::GetHyphenationPoints(LM_UniString const &word,
     const bool userWords =
         foreign && (dictionaryUse == kDictUseUserOnly || dictionaryUse == kDictUseMainAndUser);
     if (userWords && addedWords) {
-        IHyphenWord *fromUser = addedWords->Hyphenate(word);
+        const std::unique_ptr<IHyphenWord, HyphenWordRelease> fromUser(addedWords->Hyphenate(word));
         if (fromUser && fromUser->GetPointCount() > 0) {
             for (auto p = fromUser->begin(); p != fromUser->end(); ++p) {
                 // A mark before the first letter ends the user's points.
@@ -88,33 +102,31 @@ void PlugInHyphenationService2::GetHyphenationPoints(LM_UniString const &word,
                 point.flag = true;
                 out.push_back(point);
             }
-            fromUser->Release();
             return;
         }
-        if (fromUser)
-            fromUser->Release();
     }
     if (foreign && dictionaryUse == kDictUseUserOnly)
         return;
     IEnumHyphenationPoint *given = nullptr;
-    if (hyphenator->GetHyphenationPoints(word.c_str(), static_cast<unsigned>(word.length()),
-                                         &given) < 0)
+    if (CallPlugIn(kPlugInHyphenationPoints, [&] {
+            return hyphenator->GetHyphenationPoints(word.c_str(),
+                                                    static_cast<unsigned>(word.length()), &given);
+        }) < 0)
         return;
     const std::unique_ptr<IEnumHyphenationPoint, EnumeratorDelete> enumerator(given);
     if (!enumerator)
         return;
-    for (;;) {
-        QVHyphenationPoint records[kPointsPerNext] = {};
-        unsigned fetched = 0;
-        const HRESULT next = enumerator->Next(kPointsPerNext, records, &fetched);
-        fetched = std::min(fetched, kPointsPerNext);
-        for (unsigned i = 0; i < fetched; ++i)
-            out.emplace_back(static_cast<std::uint16_t>(records[i].position),
-                             static_cast<std::uint8_t>(records[i].kind),
-                             static_cast<std::uint8_t>(records[i].value));
-        if (next != S_OK || fetched == 0)
-            break;
-    }
+    ReadPlugInEnumeration<QVHyphenationPoint, kPointsPerNext>(
+        kPlugInHyphenationPoints,
+        [&](unsigned count, QVHyphenationPoint *records, unsigned *fetched) {
+            return enumerator->Next(count, records, fetched);
+        },
+        [&](const QVHyphenationPoint *records, unsigned fetched) {
+            for (unsigned i = 0; i < fetched; ++i)
+                out.emplace_back(static_cast<std::uint16_t>(records[i].position),
+                                 static_cast<std::uint8_t>(records[i].kind),
+                                 static_cast<std::uint8_t>(records[i].value));
+        });
 }
 
 IHyphenWord *PlugInHyphenationService2::Hyphenate(LM_UniString const &word) {

@@ -7,7 +7,11 @@
 #include "core/FolderIterator.h"
 #include "core/NameIs.h"
 #include "core/ProviderManager.h"
+#include "platform/Bundle.h"
 #include "platform/PlugIn.h"
+#include "platform/PropertyListReader.h"
+#include "platform/SystemLog.h"
+#include "platform/Uuid.h"
 #include "plugins/PlugInBundleProperties.h"
 #include "plugins/PlugInFailures.h"
 #include "plugins/PlugInProvider.h"
@@ -28,12 +32,13 @@ ProcessSingleton<PlugInManager> g_instance;
 
 std::string Utf8(const LM_UniString &text) { return UniCharsToUTF8String(text.c_str()); }
 
-bool ClassIdTaken(const std::list<IProvider *> &providers, const CFUUIDBytes &classId) {
+// The listed provider that has the class identifier; null when none has.
+IProvider *ClassIdHolder(const std::list<IProvider *> &providers, const CFUUIDBytes &classId) {
     for (IProvider *listed : providers) {
         if (listed && listed->GetClassID() == classId)
-            return true;
+            return listed;
     }
-    return false;
+    return nullptr;
 }
 
 } // namespace
@@ -64,9 +69,13 @@ std::vector<PlugInProvider *> PlugInManager::GetUpdatePlugIns() {
 std::unique_ptr<PlugInProvider> PlugInManager::CreatePlugInProvider(FileURL const &bundle) {
     if (bundle.IsEmpty())
         throw LM_exception(kErrorOutOfMemory);
-    const std::shared_ptr<platform::PlugIn> plugIn = platform::PlugIn::Create(bundle.GetPath());
+    const std::shared_ptr<platform::Bundle> folder = platform::Bundle::Open(bundle.GetPath());
+    if (!folder)
+        throw LM_exception(kErrorPlugInCall, "there is no bundle folder at " + bundle.GetPath());
+    const platform::PropertyListStatus status = folder->PropertyFileStatus();
+    const std::shared_ptr<platform::PlugIn> plugIn = platform::PlugIn::Create(folder);
     if (!plugIn)
-        throw LM_exception(kErrorPlugInCall);
+        throw LM_exception(kErrorPlugInCall, platform::DescribePropertyListStatus(status));
     const platform::PropertyDictionary &info = plugIn->InfoDictionary();
     std::unique_ptr<PlugInProvider> provider;
     // The provider keeps what was read before a failure.
@@ -79,9 +88,26 @@ std::unique_ptr<PlugInProvider> PlugInManager::CreatePlugInProvider(FileURL cons
             name = kInvalidPlugInName;
         provider = std::make_unique<PlugInProvider>(bundle);
         provider->SetName(LM_UniString(name));
-        ReadPlugInProperties(info, *provider);
     });
+    if (!provider)
+        return nullptr;
+    // Without a class identifier a plug-in could be told from no other: it is refused.
+    std::string why;
+    if (!PlugInClassIdentifier(info, why))
+        throw LM_exception(kErrorPlugInCall, "no class identifier: " + why);
+    DropFailure([&] { ReadPlugInProperties(info, *provider); });
     return provider;
+}
+
+void PlugInManager::Refuse(FileURL const &bundle, std::string const &reason) {
+    platform::LogError("plug-in " + bundle.GetPath() + " not loaded: " + reason);
+    std::lock_guard<std::mutex> refusalsLocker(refusalsLock);
+    refusals.push_back(PlugInRefusal{bundle, reason});
+}
+
+std::vector<PlugInRefusal> PlugInManager::GetRefusals() {
+    std::lock_guard<std::mutex> refusalsLocker(refusalsLock);
+    return refusals;
 }
 
 void PlugInManager::LoadPlugIns(std::list<IProvider *> &providers, FileURL const &base,
@@ -112,30 +138,44 @@ void PlugInManager::LoadPlugIns(std::list<IProvider *> &providers, FileURL const
     for (std::string name = entries.First(false); !entries.AtEnd(); name = entries.Next()) {
         if (name.empty() || name[0] == '.')
             continue;
-        // A failing entry is skipped; what it placed before the failure stays.
-        DropFailure([&] {
-            const FileURL path(folder, name);
-            std::unique_ptr<PlugInProvider> p = CreatePlugInProvider(path);
-            if (!p)
-                return;
-            const LM_UniString pName = p->GetName();
-            bool rejected = ClassIdTaken(providers, p->GetClassID());
-            if (!isRoot) {
-                for (const char *rootOnly : kRootOnlyPlugInNames)
-                    rejected = rejected || NameIs(pName, rootOnly);
-            }
-            if (rejected)
-                return; // deleted here
-            place(std::move(p));
-            if (NameIs(pName, kUserDictionaryPlugInName)) {
-                std::unique_ptr<PlugInProvider> q = CreatePlugInProvider(path);
-                if (q) {
-                    q->SetName(LM_UniString(ProviderManager::kUserDictionaryOnlyName));
-                    q->SetUserDictionaryOnly(1);
-                    place(std::move(q));
+        // The entry's path is the bytes the folder gave, whatever their encoding.
+        const FileURL path(folder, name);
+        // A failing entry is skipped, with its reason; what it placed before the failure stays.
+        DropFailure(
+            [&] {
+                std::unique_ptr<PlugInProvider> p = CreatePlugInProvider(path);
+                if (!p) {
+                    Refuse(path, std::string("it names no provider (no ") + kPlugInNameKey + ")");
+                    return;
                 }
-            }
-        });
+                const LM_UniString pName = p->GetName();
+                if (IProvider *holder = ClassIdHolder(providers, p->GetClassID())) {
+                    Refuse(path, "its class identifier " +
+                                     platform::Uuid(p->GetClassID()).ToString() +
+                                     " is already that of \"" + Utf8(holder->GetName()) + "\"");
+                    return; // deleted here
+                }
+                if (!isRoot) {
+                    for (const char *rootOnly : kRootOnlyPlugInNames) {
+                        if (NameIs(pName, rootOnly)) {
+                            Refuse(path, std::string("the name \"") + rootOnly +
+                                             "\" is kept for the plug-ins of the shared data "
+                                             "folder");
+                            return;
+                        }
+                    }
+                }
+                place(std::move(p));
+                if (NameIs(pName, kUserDictionaryPlugInName)) {
+                    std::unique_ptr<PlugInProvider> q = CreatePlugInProvider(path);
+                    if (q) {
+                        q->SetName(LM_UniString(ProviderManager::kUserDictionaryOnlyName));
+                        q->SetUserDictionaryOnly(1);
+                        place(std::move(q));
+                    }
+                }
+            },
+            [&](const LM_exception &e) { Refuse(path, e.what()); });
     }
     LinkUpdatePlugIns(scanned);
 }
@@ -154,8 +194,11 @@ void PlugInManager::LinkUpdatePlugIns(std::list<IProvider *> &scanned) {
             continue;
         const auto base = byName.find(u->GetBaseName());
         // No base in this scan (or only itself): dropped.
-        if (base == byName.end() || base->second == u)
+        if (base == byName.end() || base->second == u) {
+            Refuse(u->GetBundle(), "it updates \"" + u->GetBaseName() +
+                                       "\", which is no plug-in of the same folder");
             continue;
+        }
         PlugInProvider *b = base->second;
         u->SetBasePlugIn(b);
         b->AddUpdatePlugIn(u);

@@ -5,9 +5,10 @@
 #include "LanguageLocaleTable.h"
 #include "TextConversion.h"
 #include "core/ErrorCodes.h"
+#include "core/LetOnlyLMExceptions.h"
 #include "core/ProviderManager.h"
 #include "core/ServiceTypes.h"
-#include "core/UniCharPath.h"
+#include "platform/SystemLog.h"
 #include "plugins/PlugInDictionaryService.h"
 #include "plugins/PlugInDictionarySet.h"
 #include "plugins/PlugInFailures.h"
@@ -15,6 +16,7 @@
 #include "plugins/PlugInThesaurusService.h"
 #include "plugins/PlugInUserDictionaryAccess.h"
 #include "plugins/PlugInWordSpellingService.h"
+#include "plugins/TypeInfo.h"
 #include "plugins/TypeLib.h"
 
 #include <algorithm>
@@ -26,6 +28,8 @@ namespace {
 const char kProviderFailure[] = "PlugInProvider";
 const char kSpellingNotSupported[] = "Spelling service not supported by plug-in provider";
 const char kThesaurusNotSupported[] = "CreateThesaurusService";
+// What a failed load tells of a thrown exception that is no standard one.
+const char kNoStandardException[] = "(no standard exception)";
 
 const std::vector<unsigned short> kNoLanguages;
 
@@ -43,7 +47,8 @@ template <class Service>
 boost::intrusive_ptr<Service> ServiceObject(IQVPProvider *plugin, CFUUIDBytes iid,
                                             const PlugInFailure &failure) {
     void *service = nullptr;
-    if (!plugin || plugin->QueryInterface(iid, &service) < 0 || !service)
+    if (!plugin || CallPlugIn(failure, [&] { return plugin->QueryInterface(iid, &service); }) < 0 ||
+        !service)
         throw LM_exception(failure.code, failure.text);
     return boost::intrusive_ptr<Service>(static_cast<Service *>(service), false);
 }
@@ -202,32 +207,67 @@ IQVPProvider *PlugInProvider::GetPlugInInterface() {
 }
 
 boost::intrusive_ptr<IQVPProvider> PlugInProvider::MakePlugInInterface() {
+    const PlugInFailure *failure = &kPlugInIIDMismatch;
+    std::string reason;
     void *made = nullptr;
-    if (classObjectSource) {
-        if (classObjectSource(interfaceId, &made) < 0)
+    // Making the object runs the plug-in's code (its factory function, class factory and
+    // provider object); whatever that throws is a failed load like any other.
+    DropFailure(
+        [&] {
+            made = CallAcross(kErrorPlugInCall, kNoStandardException,
+                              [&] { return ObtainPlugInInterface(failure, reason); });
+        },
+        [&](const LM_exception &e) {
             made = nullptr;
-    } else {
-        ITypeLib *typeLib = nullptr;
-        HRESULT result;
-        {
-            const UniCharPath path(bundle);
-            result = LoadTypeLib(path.get(), &typeLib);
-        }
-        if (result < 0 || !typeLib)
-            throw LM_exception(kPlugInTypeNotFound.code, kPlugInTypeNotFound.text);
-        // The holders give back the references LoadTypeLib and GetTypeInfo gave.
-        const boost::intrusive_ptr<ITypeLib> library(typeLib, false);
-        ITypeInfo *typeInfo = nullptr;
-        if (library->GetTypeInfo(0, &typeInfo) >= 0 && typeInfo) {
-            const boost::intrusive_ptr<ITypeInfo> info(typeInfo, false);
-            if (info->CreateInstance(nullptr, interfaceId, &made) < 0)
-                made = nullptr;
-        }
-    }
+            failure = &kPlugInIIDMismatch;
+            reason = std::string("the plug-in threw an exception: ") + e.what();
+        });
     if (!made)
-        throw LM_exception(kPlugInIIDMismatch.code, kPlugInIIDMismatch.text);
+        LoadFailed(*failure, reason);
     // The reference the plug-in gave passes to the holder.
     return boost::intrusive_ptr<IQVPProvider>(static_cast<IQVPProvider *>(made), false);
+}
+
+void *PlugInProvider::ObtainPlugInInterface(const PlugInFailure *&failure, std::string &reason) {
+    void *made = nullptr;
+    if (classObjectSource) {
+        const HRESULT result = classObjectSource(interfaceId, &made);
+        if (result < 0 || !made) {
+            reason = "the plug-in's class object made no provider object";
+            return nullptr;
+        }
+        return made;
+    }
+    // The bundle's path goes to the loader as the bytes the folder scan found.
+    TypeLib *typeLib = nullptr;
+    if (LoadTypeLibFromFolder(bundle.GetPath(), &typeLib, &reason) < 0 || !typeLib) {
+        failure = &kPlugInTypeNotFound;
+        return nullptr;
+    }
+    // The holders give back the references LoadTypeLibFromFolder and GetTypeInfo gave.
+    const boost::intrusive_ptr<TypeLib> library(typeLib, false);
+    ITypeInfo *typeInfo = nullptr;
+    if (library->GetTypeInfo(0, &typeInfo) < 0 || !typeInfo) {
+        reason = "CFPlugInTypes declares no type with a factory";
+        return nullptr;
+    }
+    const boost::intrusive_ptr<TypeInfo> info(static_cast<TypeInfo *>(typeInfo), false);
+    if (info->CreateInstance(nullptr, interfaceId, &made, &reason) < 0)
+        return nullptr;
+    return made;
+}
+
+void PlugInProvider::LoadFailed(const PlugInFailure &failure, const std::string &reason) {
+    const std::string text =
+        reason.empty() ? std::string(failure.text) : std::string(failure.text) + ": " + reason;
+    // One line in the system log per provider, however often a host asks again.
+    if (!loadFailureLogged) {
+        loadFailureLogged = true;
+        const std::string where =
+            bundle.IsEmpty() ? UniCharsToUTF8String(name.c_str()) : bundle.GetPath();
+        platform::LogError("plug-in " + where + " not loaded: " + text);
+    }
+    throw LM_exception(failure.code, text);
 }
 
 bool PlugInProvider::IsServiceSupported(PlugInProvider *provider, unsigned short type,
@@ -285,7 +325,9 @@ void PlugInProvider::SynchroniseCapabilities() {
     bool failed = false;
     for (const auto &entry : capabilityNames) {
         unsigned value = 0;
-        if (plugin->GetPropertyValue(entry.second.c_str(), &value) < 0) {
+        if (CallPlugIn(kPlugInGettingCapabilities, [&] {
+                return plugin->GetPropertyValue(entry.second.c_str(), &value);
+            }) < 0) {
             failed = true;
             break;
         }
@@ -302,8 +344,10 @@ void PlugInProvider::SynchroniseCapabilities() {
 }
 
 std::set<unsigned short> const &PlugInProvider::GetCapabilitySet() {
-    SynchroniseCapabilities();
-    return supportedCapabilities;
+    return LetOnlyLMExceptions([&]() -> std::set<unsigned short> const & {
+        SynchroniseCapabilities();
+        return supportedCapabilities;
+    });
 }
 
 bool PlugInProvider::IsCapabilityEnabled(unsigned short capabilityId) {
@@ -326,8 +370,9 @@ void PlugInProvider::SwitchCapability(unsigned short capabilityId, bool on) {
         return;
     {
         const HeldProvider plugin(GetPlugInInterface());
-        if (plugin->SetPropertyValue(named->second.c_str(), on ? 1 : 0) < 0)
-            throw LM_exception(kPlugInSettingCapability.code, kPlugInSettingCapability.text);
+        CallPlugInChecked(kPlugInSettingCapability, [&] {
+            return plugin->SetPropertyValue(named->second.c_str(), on ? 1 : 0);
+        });
     }
     std::lock_guard<std::mutex> capabilityLocker(capabilityLock);
     if (on)
@@ -337,11 +382,11 @@ void PlugInProvider::SwitchCapability(unsigned short capabilityId, bool on) {
 }
 
 void PlugInProvider::EnableCapability(unsigned short capabilityId) {
-    SwitchCapability(capabilityId, true);
+    LetOnlyLMExceptions([&] { SwitchCapability(capabilityId, true); });
 }
 
 void PlugInProvider::DisableCapability(unsigned short capabilityId) {
-    SwitchCapability(capabilityId, false);
+    LetOnlyLMExceptions([&] { SwitchCapability(capabilityId, false); });
 }
 
 // ----- IProvider ------------------------------------------------------------------------

@@ -34,6 +34,7 @@
 namespace quorlex {
 
 class PlugInDictionarySet;
+struct PlugInFailure;
 
 // Any name outside the service table of a bundle.
 constexpr ServiceType kServiceTypeUnknown = kServiceTypeCount;
@@ -86,8 +87,9 @@ public:
     // call, a bundle through its type library) and kept while the provider lives; the provider
     // holds its one reference. Exactly one thread makes it; threads that ask meanwhile wait for
     // that thread's outcome, and when it fails one of them (or a later call) tries again.
-    // LM_exception(-501, "type not found") when the bundle cannot be opened,
-    // (-501, "IID does not match") when no provider object comes of it.
+    // LM_exception(-501, "type not found: <why>") when the bundle cannot be opened,
+    // (-501, "IID does not match: <why>") when no provider object comes of it; the first
+    // failure also writes one line to the system log.
     IQVPProvider *GetPlugInInterface();
     // Whether provider (this one or another plug-in provider) serves the type for the locale:
     // the locale's number is in its list (for the user-dictionary service: its declared list
@@ -165,8 +167,15 @@ private:
     // The registry's number of a locale, registered when it has none; 0 when none can be had.
     static unsigned short LanguageNumber(std::string const &locale);
     void AddDictionarySet(unsigned short language);
-    // Makes the plug-in's provider object (no lock held).
+    // Makes the plug-in's provider object (no lock held); a failure is reported as LoadFailed
+    // reports it.
     boost::intrusive_ptr<IQVPProvider> MakePlugInInterface();
+    // The provider object with the reference the plug-in gave, or null with the failure (the
+    // bundle cannot be opened: kPlugInTypeNotFound; else the one it came with) and why.
+    void *ObtainPlugInInterface(const PlugInFailure *&failure, std::string &reason);
+    // Throws LM_exception(failure's code, failure's text + ": " + reason) after one line to the
+    // system log (the first time only).
+    [[noreturn]] void LoadFailed(const PlugInFailure &failure, const std::string &reason);
     // The calling thread's user dictionaries for a service of the sub-kind in the locale: this
     // provider's, or the compiled-in plug-in's (FindDictionaryServiceProvider).
     boost::shared_ptr<DictionaryService> UserDictionariesFor(std::string const &locale,
@@ -204,6 +213,9 @@ private:
     boost::intrusive_ptr<IQVPProvider> pluginInterface;
     // A thread is making pluginInterface; under interfaceLock.
     bool makingInterface = false;
+    // A failed making was written to the system log; only the making thread reads and writes
+    // it (the makings follow one another under interfaceLock).
+    bool loadFailureLogged = false;
 
     std::mutex interfaceLock; // guards pluginInterface and makingInterface
     // Signalled when a making ends, made or failed.

@@ -1,6 +1,7 @@
 #include "plugins/PlugInThesaurusService.h"
 
 #include "core/ProviderManager.h"
+#include "plugins/PlugInEnumeration.h"
 #include "plugins/PlugInFailures.h"
 #include "plugins/PlugInText.h"
 #include "plugins/PlugInThesaurusWord.h"
@@ -15,10 +16,23 @@ namespace {
 // Meanings are read from the plug-in's enumerator this many at a time.
 constexpr unsigned kEntriesPerNext = 2;
 
-// Frees everything a delivered record points to, each block once.
+// A record whose counts are past the limit is not read: its counts cannot be honest.
+bool CountsFit(const QVPThesaurusEntry &entry) {
+    if (entry.groupCount > kMaxPlugInEnumeratedItems)
+        return false;
+    for (std::uint32_t g = 0; entry.groups && g < entry.groupCount; ++g) {
+        if (entry.groups[g].stringCount > kMaxPlugInEnumeratedItems)
+            return false;
+    }
+    return true;
+}
+
+// Frees everything a delivered record points to, each block once (of a record whose counts do
+// not fit, only the blocks it points to directly).
 void FreeEntry(QVPThesaurusEntry &entry) noexcept {
     if (entry.groups) {
-        for (std::uint32_t g = 0; g < entry.groupCount; ++g) {
+        const bool readable = CountsFit(entry);
+        for (std::uint32_t g = 0; readable && g < entry.groupCount; ++g) {
             QVPThesaurusMeaning &group = entry.groups[g];
             if (!group.strings)
                 continue;
@@ -72,7 +86,7 @@ PlugInThesaurusService::PlugInThesaurusService(
     std::string const &locale_)
     : ThesaurusService(provider_), thesaurus(thesaurus_),
       language(ProviderManager::Instance().GetLanguageIndex(locale_)), locale(locale_) {
-    CheckPlugInResult(thesaurus->Initialize(locale.c_str()), kPlugInInitThesaurus);
+    CallPlugInChecked(kPlugInInitThesaurus, [&] { return thesaurus->Initialize(locale.c_str()); });
 }
 
 PlugInThesaurusService::~PlugInThesaurusService() = default;
@@ -80,20 +94,28 @@ PlugInThesaurusService::~PlugInThesaurusService() = default;
 IThesaurusWord *PlugInThesaurusService::LookUp(LM_UniString const &word) {
     std::vector<PlugInThesaurusMeaning> meanings;
     IEnumQVPThesaurusEntry *given = nullptr;
-    if (thesaurus->Lookup(word.c_str(), static_cast<unsigned>(word.length()), &given) >= 0 &&
+    if (CallPlugIn(kPlugInLookup,
+                   [&] {
+                       return thesaurus->Lookup(word.c_str(), static_cast<unsigned>(word.length()),
+                                                &given);
+                   }) >= 0 &&
         given) {
-        const boost::intrusive_ptr<IEnumQVPThesaurusEntry> entries(given);
-        for (;;) {
-            QVPThesaurusEntry records[kEntriesPerNext] = {};
-            unsigned fetched = 0;
-            const HRESULT next = entries->Next(kEntriesPerNext, records, &fetched);
-            fetched = std::min(fetched, kEntriesPerNext);
-            const DeliveredEntries delivered{records, fetched};
-            for (unsigned i = 0; i < fetched; ++i)
-                meanings.push_back(CopyEntry(records[i]));
-            if (next != S_OK || fetched == 0)
-                break;
-        }
+        // The enumerator carries no reference: the library holds one while it reads.
+        CallPlugIn(kPlugInLookup, [&] { return given->AddRef(); });
+        const boost::intrusive_ptr<IEnumQVPThesaurusEntry> entries(given, false);
+        ReadPlugInEnumeration<QVPThesaurusEntry, kEntriesPerNext>(
+            kPlugInLookup,
+            [&](unsigned count, QVPThesaurusEntry *records, unsigned *fetched) {
+                return entries->Next(count, records, fetched);
+            },
+            [&](QVPThesaurusEntry *records, unsigned fetched) {
+                const DeliveredEntries delivered{records, fetched};
+                for (unsigned i = 0; i < fetched; ++i) {
+                    if (!CountsFit(records[i]))
+                        throw EnumerationTooLong(kPlugInLookup);
+                    meanings.push_back(CopyEntry(records[i]));
+                }
+            });
     }
     if (meanings.empty())
         return nullptr;

@@ -53,11 +53,12 @@ IQVPUserDictionary *PlugInUserDictionary::ObjectOf(unsigned kind) const {
 void PlugInUserDictionary::Open(FileURL const &, bool) {
     addedScratchFile = MakeTempFileURL(kTempFileTemplate);
     scratchFilesNamed = true;
-    CheckPlugInResult(added->Initialize(locale->c_str(), addedScratchFile.c_str()),
-                      kPlugInUserDictionaryOpen);
+    CallPlugInChecked(kPlugInUserDictionaryOpen,
+                      [&] { return added->Initialize(locale->c_str(), addedScratchFile.c_str()); });
     excludedScratchFile = MakeTempFileURL(kTempFileTemplate);
-    CheckPlugInResult(excluded->Initialize(locale->c_str(), excludedScratchFile.c_str()),
-                      kPlugInUserDictionaryOpen);
+    CallPlugInChecked(kPlugInUserDictionaryOpen, [&] {
+        return excluded->Initialize(locale->c_str(), excludedScratchFile.c_str());
+    });
 }
 
 void PlugInUserDictionary::Close() {}
@@ -81,8 +82,9 @@ void PlugInUserDictionary::AddWords(std::vector<LM_UniString> const &words, unsi
         array.reserve(count);
         for (std::size_t start : starts)
             array.push_back(texts.data() + start);
-        CheckPlugInResult(object->AddWords(static_cast<short>(count), array.data()),
-                          kPlugInUserDictionaryAddWords);
+        CallPlugInChecked(kPlugInUserDictionaryAddWords, [&] {
+            return object->AddWords(static_cast<short>(count), array.data());
+        });
     }
 }
 
@@ -93,24 +95,28 @@ void PlugInUserDictionary::AddWordList(std::set<LM_UniString> const &words, unsi
 
 void PlugInUserDictionary::AddWord(LM_UniString const &word, unsigned kind) {
     std::vector<UniChar> text = TextOf(word);
-    CheckPlugInResult(ObjectOf(kind)->AddWord(text.data()), kPlugInUserDictionaryAddWord);
+    IQVPUserDictionary *object = ObjectOf(kind);
+    CallPlugInChecked(kPlugInUserDictionaryAddWord, [&] { return object->AddWord(text.data()); });
 }
 
 void PlugInUserDictionary::RemoveWord(LM_UniString const &word, unsigned kind) {
     std::vector<UniChar> text = TextOf(word);
-    CheckPlugInResult(ObjectOf(kind)->EraseWord(text.data()), kPlugInUserDictionaryEraseWord);
+    IQVPUserDictionary *object = ObjectOf(kind);
+    CallPlugInChecked(kPlugInUserDictionaryEraseWord,
+                      [&] { return object->EraseWord(text.data()); });
 }
 
 void PlugInUserDictionary::Clear(unsigned kind) {
-    CheckPlugInResult(ObjectOf(kind)->EraseAllWords(), kPlugInUserDictionaryEraseAllWords);
+    IQVPUserDictionary *object = ObjectOf(kind);
+    CallPlugInChecked(kPlugInUserDictionaryEraseAllWords, [&] { return object->EraseAllWords(); });
 }
 
 void PlugInUserDictionary::AddWordPair(LM_UniString const &misspelling,
                                        LM_UniString const &correction) {
     std::vector<UniChar> wrong = TextOf(misspelling);
     std::vector<UniChar> right = TextOf(correction);
-    CheckPlugInResult(added->AddWordPair(wrong.data(), right.data()),
-                      kPlugInUserDictionaryAddWordPair);
+    CallPlugInChecked(kPlugInUserDictionaryAddWordPair,
+                      [&] { return added->AddWordPair(wrong.data(), right.data()); });
 }
 
 } // namespace quorlex

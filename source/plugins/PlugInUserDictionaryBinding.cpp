@@ -62,7 +62,7 @@ void PlugInUserDictionaryBinding::BindUserDictionaries(
             }
         }
     } else {
-        CheckPlugInResult(SetPlugInUsage(mode), kPlugInInitDictionaryUsage);
+        CallPlugInChecked(kPlugInInitDictionaryUsage, [&] { return SetPlugInUsage(mode); });
         if (lists)
             SetUserDictionaries(lists->GetAddedDictionaries(), lists->GetExcludedDictionaries());
     }
@@ -95,7 +95,7 @@ void PlugInUserDictionaryBinding::UserDictionariesChanged(DictionaryService *sou
 
 void PlugInUserDictionaryBinding::PassUsage(unsigned short usage) {
     if (!IsForeign())
-        SetPlugInUsage(usage);
+        CallPlugInIgnoringFailure(kPlugInSetDictionaryUsage, [&] { return SetPlugInUsage(usage); });
 }
 
 std::vector<IQVPUserDictionary *> PointersOf(const PlugInUserDictionaryList &list) {

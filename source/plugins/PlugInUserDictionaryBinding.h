@@ -12,6 +12,7 @@
 #include "DictionaryService.h"
 #include "plugin-api/PlugInInterfaces.h"
 #include "plugins/PlugInDictionaryService.h"
+#include "plugins/PlugInFailures.h"
 
 #include <boost/shared_ptr.hpp>
 
@@ -96,15 +97,18 @@ private:
 // The pointers of a list, in order, as ReInitialiseSearchPath takes them.
 std::vector<IQVPUserDictionary *> PointersOf(const PlugInUserDictionaryList &list);
 
-// Gives a plug-in spell checker or hyphenator its search path; its result is ignored.
+// Gives a plug-in spell checker or hyphenator its search path; its failure, returned or thrown,
+// is ignored.
 template <class PlugInObject>
 void HandSearchPath(PlugInObject &object, const PlugInUserDictionaryList &added,
                     const PlugInUserDictionaryList &excluded) {
     std::vector<IQVPUserDictionary *> addedArray = PointersOf(added);
     std::vector<IQVPUserDictionary *> excludedArray = PointersOf(excluded);
-    object.ReInitialiseSearchPath(addedArray.data(), static_cast<unsigned>(addedArray.size()),
-                                  excludedArray.data(),
-                                  static_cast<unsigned>(excludedArray.size()));
+    CallPlugInIgnoringFailure(kPlugInSearchPath, [&] {
+        return object.ReInitialiseSearchPath(
+            addedArray.data(), static_cast<unsigned>(addedArray.size()), excludedArray.data(),
+            static_cast<unsigned>(excludedArray.size()));
+    });
 }
 
 } // namespace quorlex

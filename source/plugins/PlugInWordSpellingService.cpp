@@ -7,6 +7,7 @@
 #include "core/NonWordCharacterTable.h"
 #include "core/SpellCheckedWord.h"
 #include "core/SpellingManager.h"
+#include "plugins/PlugInEnumeration.h"
 #include "plugins/PlugInFailures.h"
 #include "plugins/PlugInText.h"
 
@@ -19,6 +20,11 @@ namespace {
 
 // Suggestions are read from the plug-in's enumerator this many at a time.
 constexpr unsigned kSuggestionsPerNext = 3;
+
+// Gives a suggestion list of a subordinate service back as its holder goes.
+struct SuggestionsRelease {
+    void operator()(ISpellCheckedWord *word) const { word->Release(); }
+};
 
 } // namespace
 
@@ -33,7 +39,7 @@ PlugInWordSpellingService::PlugInWordSpellingService(
     : SpellingService(provider_, kLanguageUnknown), PlugInUserDictionaryBinding(this, dictionaries),
       checker(checker_) {
     dictionaryUse = mode;
-    CheckPlugInResult(checker->Initialize(locale.c_str()), kPlugInInitSpellChecker);
+    CallPlugInChecked(kPlugInInitSpellChecker, [&] { return checker->Initialize(locale.c_str()); });
     // A failure from here on deletes the subordinate services made so far and takes the
     // service off the listeners again.
     BindUserDictionaries(mode, locale, {PlugInWordList::kAdded, PlugInWordList::kExcluded});
@@ -84,7 +90,9 @@ bool PlugInWordSpellingService::IsWord(LM_UniString const &word) {
     bool answered = false;
     if (!(foreign && dictionaryUse == kDictUseUserOnly)) {
         unsigned result = kSpellingStatusNotFound;
-        if (checker->IsWord(word.c_str(), static_cast<unsigned>(word.length()), &result) == S_OK) {
+        if (CallPlugIn(kPlugInIsWord, [&] {
+                return checker->IsWord(word.c_str(), static_cast<unsigned>(word.length()), &result);
+            }) == S_OK) {
             status = result;
             if (result == kSpellingStatusCorrect)
                 return true;
@@ -111,25 +119,26 @@ ISpellCheckedWord *PlugInWordSpellingService::GetSuggestions(LM_UniString const 
     bool pluginFailed = false;
     if (!(foreign && dictionaryUse == kDictUseUserOnly)) {
         IEnumQVPString *proposals = nullptr;
-        if (checker->GetSuggestionList(word.c_str(), static_cast<unsigned>(word.length()),
-                                       &proposals) < 0) {
+        if (CallPlugIn(kPlugInSuggestions, [&] {
+                return checker->GetSuggestionList(word.c_str(),
+                                                  static_cast<unsigned>(word.length()), &proposals);
+            }) < 0) {
             pluginFailed = true;
         } else if (proposals) {
-            const boost::intrusive_ptr<IEnumQVPString> held(proposals);
-            for (;;) {
-                UniChar *strings[kSuggestionsPerNext] = {};
-                unsigned fetched = 0;
-                const HRESULT next = held->Next(kSuggestionsPerNext, strings, &fetched);
-                fetched = std::min(fetched, kSuggestionsPerNext);
-                for (unsigned i = 0; i < fetched; ++i) {
-                    if (strings[i])
-                        result->AddSuggestion(TextOfPlugInString(strings[i]));
-                }
-                // fetched 0 ends the reading too, so an enumerator that never says "end" cannot
-                // hold the service.
-                if (next != S_OK || fetched == 0)
-                    break;
-            }
+            // The enumerator carries no reference: the library holds one while it reads.
+            CallPlugIn(kPlugInSuggestions, [&] { return proposals->AddRef(); });
+            const boost::intrusive_ptr<IEnumQVPString> held(proposals, false);
+            ReadPlugInEnumeration<UniChar *, kSuggestionsPerNext>(
+                kPlugInSuggestions,
+                [&](unsigned count, UniChar **strings, unsigned *fetched) {
+                    return held->Next(count, strings, fetched);
+                },
+                [&](UniChar **strings, unsigned fetched) {
+                    for (unsigned i = 0; i < fetched; ++i) {
+                        if (strings[i])
+                            result->AddSuggestion(TextOfPlugInString(strings[i]));
+                    }
+                });
         }
     }
     // Without user words to fall back on, a failing plug-in gives no suggestion object.
@@ -137,10 +146,10 @@ ISpellCheckedWord *PlugInWordSpellingService::GetSuggestions(LM_UniString const 
         return nullptr;
     bool userCorrections = false;
     if (userWords && addedWords) {
-        ISpellCheckedWord *fromUser = addedWords->GetSuggestions(word);
+        const std::unique_ptr<ISpellCheckedWord, SuggestionsRelease> fromUser(
+            addedWords->GetSuggestions(word));
         if (fromUser) {
             const std::vector<LM_UniString> corrections(fromUser->begin(), fromUser->end());
-            fromUser->Release();
             for (auto it = corrections.rbegin(); it != corrections.rend(); ++it)
                 result->InsertSuggestionFirst(*it);
             userCorrections = !corrections.empty();
@@ -159,6 +168,8 @@ void PlugInWordSpellingService::SetDictionaryUsage(unsigned short usage) {
     PassUsage(usage);
 }
 
-void PlugInWordSpellingService::SetContext(unsigned context) { checker->SetContext(context); }
+void PlugInWordSpellingService::SetContext(unsigned context) {
+    CallPlugInIgnoringFailure(kPlugInSetContext, [&] { return checker->SetContext(context); });
+}
 
 } // namespace quorlex

@@ -9,6 +9,7 @@
 #include "plugin-api/PlugInObject.h"
 
 #include <memory>
+#include <string>
 
 class TypeInfo : public PlugInObject<ITypeInfo> {
 public:
@@ -23,6 +24,9 @@ public:
     // back in any case. E_OUTOFMEMORY when no instance is made; otherwise the result of the
     // last call made. Exceptions of the plug-in's code pass to the caller.
     HRESULT CreateInstance(IUnknown *outer, CFUUIDBytes iid, void **out) override;
+    // The same; when it fails, *reason (if given) says why: the bundle's reason for making no
+    // instance, an instance that is no class factory, or a class factory that made no object.
+    HRESULT CreateInstance(IUnknown *outer, CFUUIDBytes iid, void **out, std::string *reason);
     ~TypeInfo() override;
 
 private:

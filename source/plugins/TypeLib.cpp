@@ -58,16 +58,39 @@ HRESULT LoadTypeLib(const UniChar *path, ITypeLib **out) {
     try {
         // A file-system path, not a URL: its characters are the folder's own.
         const std::string folder = path ? quorlex::UniCharsToUTF8String(path) : std::string();
-        if (folder.empty())
+        TypeLib *library = nullptr;
+        const HRESULT result = LoadTypeLibFromFolder(folder, &library, nullptr);
+        if (result >= 0)
+            *out = library;
+        return result;
+    } catch (const std::bad_alloc &) {
+        return E_OUTOFMEMORY;
+    }
+}
+
+HRESULT LoadTypeLibFromFolder(const std::string &folder, TypeLib **out, std::string *reason) {
+    try {
+        std::shared_ptr<quorlex::platform::Bundle> bundle =
+            folder.empty() ? nullptr : quorlex::platform::Bundle::Open(folder);
+        if (!bundle) {
+            if (reason)
+                *reason = "there is no bundle folder at " + folder;
             return E_OUTOFMEMORY;
-        std::shared_ptr<PlugIn> plugIn = PlugIn::Create(folder);
-        if (!plugIn)
+        }
+        const quorlex::platform::PropertyListStatus status = bundle->PropertyFileStatus();
+        std::shared_ptr<PlugIn> plugIn = PlugIn::Create(std::move(bundle));
+        if (!plugIn) {
+            if (reason)
+                *reason = quorlex::platform::DescribePropertyListStatus(status);
             return E_OUTOFMEMORY;
+        }
         TypeLib *library = new TypeLib(std::move(plugIn));
         library->AddRef();
         *out = library;
         return S_OK;
     } catch (const std::bad_alloc &) {
+        if (reason)
+            reason->clear();
         return E_OUTOFMEMORY;
     }
 }

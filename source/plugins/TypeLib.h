@@ -12,6 +12,7 @@
 #include "plugin-api/PlugInObject.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 // What GetTypeInfoType reports for every pair: a class that makes instances.
@@ -49,3 +50,7 @@ private:
 // characters. E_OUTOFMEMORY with *out unchanged when the path names no bundle whose property
 // file can be read, or memory runs out. Any thread.
 HRESULT LoadTypeLib(const UniChar *path, ITypeLib **out);
+// The same for a path given as the bytes of the file system (a folder name need not be UTF-8,
+// and none is converted on the way from the folder scan to the loader); when it fails, *reason
+// (if given) says why.
+HRESULT LoadTypeLibFromFolder(const std::string &folder, TypeLib **out, std::string *reason);

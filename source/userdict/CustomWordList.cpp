@@ -2,6 +2,7 @@
 
 #include "LM_exception.h"
 #include "core/ErrorCodes.h"
+#include "core/LetOnlyLMExceptions.h"
 #include "stores/Backstore.h"
 #include "userdict/IStitch.h"
 #include "userdict/UndoUnlessDone.h"
@@ -36,27 +37,40 @@ void CustomWordList::ReadStore() {
     words.swap(read);
 }
 
+// A change reaches every service's copy of the list, plug-ins' among them: only LM_exception
+// leaves the entries a host calls.
+
 void CustomWordList::AddWord(LM_UniString const &word) {
-    CheckWordToAdd(word, store->IsReadOnly());
-    store->AddWord(word);
-    ReadStore();
+    LetOnlyLMExceptions([&] {
+        CheckWordToAdd(word, store->IsReadOnly());
+        store->AddWord(word);
+        ReadStore();
+    });
 }
 
 void CustomWordList::RemoveWord(LM_UniString const &word) {
-    if (store->IsReadOnly())
-        throw LM_exception(kErrorStoreRefused, kMessageReadOnly);
-    store->RemoveWord(word);
-    ReadStore();
+    LetOnlyLMExceptions([&] {
+        if (store->IsReadOnly())
+            throw LM_exception(kErrorStoreRefused, kMessageReadOnly);
+        store->RemoveWord(word);
+        ReadStore();
+    });
 }
 
 void CustomWordList::Clear() {
-    if (store->IsReadOnly())
-        throw LM_exception(kErrorStoreRefused, kMessageReadOnly);
-    store->Clear();
-    words.clear();
+    LetOnlyLMExceptions([&] {
+        if (store->IsReadOnly())
+            throw LM_exception(kErrorStoreRefused, kMessageReadOnly);
+        store->Clear();
+        words.clear();
+    });
 }
 
 void CustomWordList::AddWords(std::vector<LM_UniString> const &adding) {
+    LetOnlyLMExceptions([&] { AddCheckedWords(adding); });
+}
+
+void CustomWordList::AddCheckedWords(std::vector<LM_UniString> const &adding) {
     if (store->IsReadOnly())
         throw LM_exception(kErrorStoreRefused, kMessageReadOnly);
     std::vector<LM_UniString> passed;

@@ -52,6 +52,8 @@ public:
 
 private:
     void ReadStore();
+    // AddWords inside the boundary.
+    void AddCheckedWords(std::vector<LM_UniString> const &words);
 
     std::set<LM_UniString> words;
     std::unique_ptr<Backstore> store;

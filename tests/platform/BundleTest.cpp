@@ -85,6 +85,8 @@ TEST(Bundle, OpensTheFolderReadsThePropertyFileAndLoadsTheCodeAsSeparateSteps) {
         EXPECT_EQ(bundle->LoadError().empty(), c.loads);
         EXPECT_EQ(bundle->FunctionPointerForName("FixtureFactory") != nullptr, c.loads);
         EXPECT_EQ(bundle->FunctionPointerForName("NoSuchFunction"), nullptr);
+        // The C library's, which the code depends on, is not the bundle's.
+        EXPECT_EQ(bundle->FunctionPointerForName("abort"), nullptr);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/PlugIn.h"
 #include "support/TestSupport.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -115,6 +116,96 @@ TEST(PlugIn, MakesInstancesThroughTheFactoryOfTheirType) {
         instance->table->Release(instance);
         EXPECT_EQ(LiveInstances(*plugIn), 0);
     }
+}
+
+TEST(PlugIn, CallsOnlyAFactoryFunctionOfTheBundlesOwnCode) {
+    // Each factory of the type names another function; the fixture module exports only
+    // FixtureFactory, DecliningFactory and two functions and an integer of its own.
+    const std::string type = "30000000-0000-4000-8000-000000000001";
+    struct Case {
+        const char *function;
+        InstanceStatus status;
+    };
+    const std::vector<Case> cases = {
+        // Functions of the C library, which the module's code depends on: calling the first
+        // would end the host at once, the second quietly with status 0.
+        {"abort", InstanceStatus::NotOwnFunction},
+        {"exit", InstanceStatus::NotOwnFunction},
+        {"malloc", InstanceStatus::NotOwnFunction},
+        {"FixtureVersion", InstanceStatus::NotOwnFunction}, // the module's, but data
+        {"_ZSt9terminatev", InstanceStatus::NotPlainName},  // a mangled C++ name
+        {"__libc_start_main", InstanceStatus::NotPlainName},
+        {"exit@GLIBC_2.2.5", InstanceStatus::NotPlainName},
+        {"Fixture Factory", InstanceStatus::NotPlainName},
+        {"9Factory", InstanceStatus::NotPlainName},
+        {"NoSuchFunction", InstanceStatus::NoFactoryFunction},
+        {"DecliningFactory", InstanceStatus::Declined},
+        {"FixtureFactory", InstanceStatus::Created},
+    };
+    quorlex::test::TempDir dir;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(c.function);
+        char factory[40];
+        std::snprintf(factory, sizeof factory, "30000000-0000-4000-8000-%012zX", 0xF0 + i);
+        const std::string path = dir.file("Factory" + std::to_string(i) + ".bundle");
+        ASSERT_TRUE(MakeFixtureBundle(
+            path, {"CFPlugInFactories/" + std::string(factory) + " = " + c.function,
+                   "CFPlugInTypes/" + type + ":array = " + factory}));
+        std::shared_ptr<PlugIn> plugIn = PlugIn::Create(path);
+        ASSERT_TRUE(plugIn);
+        void *out = nullptr;
+        std::string reason;
+        ASSERT_EQ(plugIn->CreateInstance(*Uuid::Parse(factory), *Uuid::Parse(type), &out, &reason),
+                  c.status);
+        if (c.status == InstanceStatus::Created) {
+            ASSERT_NE(out, nullptr);
+            EXPECT_EQ(reason, "");
+            Instance *instance = static_cast<Instance *>(out);
+            instance->table->Release(instance);
+            continue;
+        }
+        EXPECT_EQ(out, nullptr);
+        // The reason names the function.
+        EXPECT_NE(reason.find(c.function), std::string::npos) << reason;
+        // And the bundle hands out no such function either.
+        if (c.status != InstanceStatus::Declined) {
+            EXPECT_EQ(plugIn->GetBundle().FunctionPointerForName(c.function), nullptr);
+        }
+    }
+}
+
+TEST(PlugIn, SaysWhyNoInstanceWasMade) {
+    quorlex::test::TempDir dir;
+    const std::string type = "30000000-0000-4000-8000-000000000001";
+    const std::string factory = "30000000-0000-4000-8000-0000000000F1";
+    const std::string path = dir.file("NoCode.bundle");
+    ASSERT_TRUE(MakeBundle({"--output", path, "--set", "CFBundleExecutable = Missing", "--set",
+                            "CFPlugInFactories/" + factory + " = FixtureFactory", "--set",
+                            "CFPlugInTypes/" + type + ":array = " + factory}));
+    std::shared_ptr<PlugIn> plugIn = PlugIn::Create(path);
+    ASSERT_TRUE(plugIn);
+    void *out = nullptr;
+    std::string reason;
+    EXPECT_EQ(plugIn->CreateInstance(*Uuid::Parse(factory), *Uuid::Parse(type), &out, &reason),
+              InstanceStatus::CodeNotLoaded);
+    EXPECT_NE(reason.find("Contents/Linux/Missing.so"), std::string::npos) << reason;
+    EXPECT_EQ(plugIn->CreateInstance(*Uuid::Parse(type), *Uuid::Parse(type), &out, &reason),
+              InstanceStatus::UnknownFactory);
+    EXPECT_NE(reason.find(type), std::string::npos) << reason;
+}
+
+TEST(PlugIn, TellsAPlainCNameFromAnyOther) {
+    for (const char *name : {"LexhausFactory", "PluginFactory", "_factory", "f", "a_1"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(IsPlainCName(name));
+    }
+    for (const char *name : {"", "1f", "_Zfoo", "__f", "f-g", "f.g", "f@V1", "f g", "f\n", "é"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(IsPlainCName(name));
+    }
+    EXPECT_TRUE(IsPlainCName(std::string(255, 'f')));
+    EXPECT_FALSE(IsPlainCName(std::string(256, 'f')));
 }
 
 TEST(PlugIn, TheBundleMadeByTheBuildFromDescriptionLines) {

@@ -6,6 +6,7 @@
 #include "platform/PropertyValue.h"
 #include "support/TestSupport.h"
 
+#include <pthread.h>
 #include <sys/stat.h>
 
 #include <fstream>
@@ -26,6 +27,33 @@ std::vector<std::string> Keys(const PropertyDictionary &dictionary) {
     for (const PropertyEntry &entry : dictionary)
         keys.push_back(entry.key);
     return keys;
+}
+
+// Parses on a thread with a stack of 512 KiB: a parser that recursed once per level of a file's
+// nesting would run out of it long before a property file reaches its size limit.
+PropertyListStatus ParseOnASmallStack(const std::string &text) {
+    struct Job {
+        const std::string *text;
+        PropertyListStatus status;
+    } job{&text, PropertyListStatus::Read};
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 512 * 1024);
+    pthread_t thread;
+    const int made = pthread_create(
+        &thread, &attributes,
+        [](void *argument) -> void * {
+            Job *running = static_cast<Job *>(argument);
+            PropertyDictionary info;
+            running->status = ParsePropertyList(*running->text, info);
+            return nullptr;
+        },
+        &job);
+    pthread_attr_destroy(&attributes);
+    EXPECT_EQ(made, 0);
+    if (made == 0)
+        pthread_join(thread, nullptr);
+    return job.status;
 }
 
 void WriteFile(const std::string &path, const std::string &text) {
@@ -180,6 +208,100 @@ TEST(PropertyList, RefusesWhatIsNoWellFormedListWithADictionaryOnTop) {
             EXPECT_EQ(Keys(info), std::vector<std::string>{"left"});
         }
     }
+}
+
+TEST(PropertyList, RefusesAFileThatIsNoPropertyListAroundItsDictionary) {
+    const std::string xmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    const std::string appleDocType = "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                                     "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n";
+    const std::string body = "<dict><key>a</key><string>x</string></dict>";
+    const std::string list = "<plist version=\"1.0\">" + body + "</plist>";
+    struct Case {
+        const char *name;
+        std::string text;
+        PropertyListStatus status;
+    };
+    const std::vector<Case> cases = {
+        {"the usual document type", xmlDeclaration + appleDocType + list, PropertyListStatus::Read},
+        {"comments and white space around the root",
+         xmlDeclaration + "<!-- made by hand -->\n" + list + "\n<!-- <dict> -->\n \t\r\n",
+         PropertyListStatus::Read},
+        {"a comment holding tags inside",
+         xmlDeclaration + "<plist version=\"1.0\"><dict><!-- </dict></plist> --><key>a</key>"
+                          "<string>x</string></dict></plist>",
+         PropertyListStatus::Read},
+        {"a document type with an internal subset",
+         xmlDeclaration + "<!DOCTYPE plist [<!ELEMENT plist ANY>]>\n" + list,
+         PropertyListStatus::Malformed},
+        {"an entity declared after the document type",
+         xmlDeclaration + appleDocType + "<!ENTITY e \"boom\">" + list,
+         PropertyListStatus::Malformed},
+        {"two document types", xmlDeclaration + appleDocType + appleDocType + list,
+         PropertyListStatus::Malformed},
+        {"no plist root", xmlDeclaration + body, PropertyListStatus::Malformed},
+        {"another root", xmlDeclaration + "<list>" + body + "</list>",
+         PropertyListStatus::Malformed},
+        {"text after the root", xmlDeclaration + list + "garbage", PropertyListStatus::Malformed},
+        {"an element after the root", xmlDeclaration + list + "<dict/>",
+         PropertyListStatus::Malformed},
+        {"a second list after the root", xmlDeclaration + list + list,
+         PropertyListStatus::Malformed},
+        {"text before the root", xmlDeclaration + "x" + list, PropertyListStatus::Malformed},
+        {"a root left open", xmlDeclaration + "<plist version=\"1.0\">" + body,
+         PropertyListStatus::Malformed},
+        {"a comment left open", xmlDeclaration + list + "<!-- ", PropertyListStatus::Malformed},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PropertyDictionary info;
+        EXPECT_EQ(ParsePropertyList(c.text, info), c.status);
+        EXPECT_EQ(info.Contains("a"), c.status == PropertyListStatus::Read);
+    }
+}
+
+TEST(PropertyList, CountsTheNestingOfElementsWhateverTheirTagsHold) {
+    // Opening tags whose attribute values hold "/>" or ">", which a reader of text could take
+    // for the end of an empty element, and elements other than arrays and dictionaries.
+    auto nested = [](std::size_t depth, const std::string &open, const std::string &close) {
+        std::string text;
+        for (std::size_t i = 0; i < depth; ++i)
+            text += open;
+        for (std::size_t i = 0; i < depth; ++i)
+            text += close;
+        return text;
+    };
+    const std::size_t over = kMaxPropertyListNesting + 1;
+    struct Case {
+        const char *name;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"arrays with \"/>\" in an attribute",
+         PropertyList("<dict><key>a</key>" + nested(over, "<array a=\"/>\">", "</array>") +
+                      "</dict>")},
+        {"arrays with '>' in an attribute",
+         PropertyList("<dict><key>a</key>" + nested(over, "<array a='>'>", "</array>") +
+                      "</dict>")},
+        {"forty thousand of them",
+         PropertyList("<dict><key>a</key>" + nested(40000, "<array a=\"/>\">", "</array>") +
+                      "</dict>")},
+        {"text elements inside text elements",
+         PropertyList("<dict><key>a</key>" + nested(over + 2, "<string>", "</string>") +
+                      "</dict>")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // Refused before anything builds a tree of it.
+        EXPECT_EQ(ParseOnASmallStack(c.text), PropertyListStatus::Malformed);
+    }
+    // An empty element does not nest: as many as fit side by side.
+    PropertyDictionary info;
+    std::string side;
+    for (std::size_t i = 0; i < over; ++i)
+        side += "<array/>";
+    EXPECT_EQ(ParsePropertyList(
+                  PropertyList("<dict><key>a</key><array>" + side + "</array></dict>"), info),
+              PropertyListStatus::Read);
 }
 
 TEST(PropertyList, BoundsTextsToTheReadersBuffer) {

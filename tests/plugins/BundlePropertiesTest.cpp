@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "LanguageLocaleTable.h"
+#include "LibraryFolders.h"
 #include "PlugInTestEnvironment.h"
 #include "PlugInTestSupport.h"
 #include "core/ErrorCodes.h"
@@ -145,12 +146,10 @@ TEST(BundleProperties, FollowTheTableOfKeys) {
         EXPECT_EQ(Read(with(without("QVPlugInName"), "QVPlugInName = " + kLongest)).name, kLongest);
     }
     {
-        SCOPED_TRACE("no types: the name only");
-        const Reading r = Read(complete, false);
-        EXPECT_EQ(r.name, "Lexhaus");
-        EXPECT_FALSE(r.hasClassId);
-        EXPECT_TRUE(r.services.empty());
-        EXPECT_TRUE(r.capabilities.empty());
+        SCOPED_TRACE("no types: refused, as it has no class identifier");
+        EXPECT_EQ(ThrownBy([&] { Read(complete, false); }),
+                  (Thrown{kErrorPlugInCall,
+                          "no class identifier: CFPlugInTypes is missing or no dictionary"}));
     }
     {
         SCOPED_TRACE("no version: name and class identifier only");
@@ -260,11 +259,107 @@ TEST(BundleProperties, AFolderThatIsNoPlugInIsRefused) {
     PlugInManager *manager = PlugInManager::GetInstance();
     EXPECT_EQ(
         ThrownBy([&] { manager->CreatePlugInProvider(FileURL(dir.file("NoProperties.bundle"))); }),
-        (Thrown{kErrorPlugInCall, ""}));
-    EXPECT_EQ(ThrownBy([&] { manager->CreatePlugInProvider(FileURL(dir.file("Missing.bundle"))); }),
-              (Thrown{kErrorPlugInCall, ""}));
+        (Thrown{kErrorPlugInCall, "the property file is missing"}));
+    EXPECT_EQ(
+        ThrownBy([&] { manager->CreatePlugInProvider(FileURL(dir.file("Missing.bundle"))); }),
+        (Thrown{kErrorPlugInCall, "there is no bundle folder at " + dir.file("Missing.bundle")}));
     EXPECT_EQ(ThrownBy([&] { manager->CreatePlugInProvider(FileURL()); }),
               (Thrown{kErrorOutOfMemory, ""}));
+}
+
+TEST(BundleProperties, APlugInWithoutAClassIdentifierIsRefusedWithItsReason) {
+    const std::vector<std::string> rest = {"QVPlugInName = Nameless", "QVPlugInVersion = 1",
+                                           "QVPlugInServices:array = SpellingService",
+                                           "QVPlugInLanguages/SpellingService:array = en_US",
+                                           "QVPlugInCapabilities:array ="};
+    struct Case {
+        const char *name;
+        std::vector<std::string> types;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"no types", {}, "CFPlugInTypes is missing or no dictionary"},
+        {"types that are no dictionary",
+         {"CFPlugInTypes = " + kType},
+         "CFPlugInTypes is missing or no dictionary"},
+        {"no type in them", {"CFPlugInTypes:dict ="}, "CFPlugInTypes declares no type"},
+        {"a first type that is no identifier",
+         {"CFPlugInTypes/{" + kType + "}:array = x", "CFPlugInTypes/" + kType + ":array = x"},
+         "the first type of CFPlugInTypes, \"{" + kType + "}\", is no identifier"},
+        {"the null identifier",
+         {"CFPlugInTypes/00000000-0000-0000-0000-000000000000:array = x"},
+         "the first type of CFPlugInTypes is the null identifier"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> lines = c.types;
+        lines.insert(lines.end(), rest.begin(), rest.end());
+        EXPECT_EQ(ThrownBy([&] { Read(lines, false); }),
+                  (Thrown{kErrorPlugInCall, "no class identifier: " + c.reason}));
+    }
+    // A bundle without a name is not loaded whatever its types.
+    EXPECT_FALSE(Read({"QVPlugInVersion = 1"}, false).made);
+}
+
+TEST(BundleProperties, OfferLanguageCodesOnly) {
+    // Every locale of the library's own table has the form of a language code.
+    for (LanguageIndex language = kLanguageNeutral; language < kLanguageTableSize; ++language) {
+        const char *locale = LanguageIdToLocale(language);
+        if (!locale || *locale == '?' || *locale == '#')
+            continue; // no language of that number
+        SCOPED_TRACE(locale);
+        EXPECT_TRUE(IsPlugInLocaleName(locale));
+    }
+    for (const char *accepted : {"de", "de_DE", "de_DE@1901", "pt_BR@ORTH", "en_US+Medical",
+                                 "sr_Latn_RS", "en-GB", "arn_CL", "xx_PLUGIN", "lang_neutral"}) {
+        SCOPED_TRACE(accepted);
+        EXPECT_TRUE(IsPlugInLocaleName(accepted));
+    }
+    // "all" names the folder of every language's words, whatever variant follows.
+    std::vector<std::string> refused = {"all",
+                                        "ALL",
+                                        "All",
+                                        "all@1901",
+                                        "all+Medical",
+                                        "aLL@x",
+                                        "",
+                                        ".",
+                                        "..",
+                                        "en_US/x",
+                                        "../de_DE",
+                                        "de DE",
+                                        "de_DE@",
+                                        "de_DE@19/01",
+                                        "de_",
+                                        "_DE",
+                                        "d",
+                                        "deut_DE",
+                                        "DE_de",
+                                        "de_DE@1901@1996",
+                                        "de_DE_",
+                                        "lang_Neutral",
+                                        "de_DEUTSCHLAND",
+                                        std::string(40, 'x')};
+    // Nor may a provider offer a name the library gives one of its own folders.
+    for (const char *folder :
+         {kMakerFolderName, kLinguisticsFolderName, kRootVersionFolderName, kProvidersFolderName,
+          kUserDictionariesFolderName, kLegacyDictionariesFolderName, kLanguageNames2FolderName,
+          kLanguageNamesFolderName, kCustomDictionaryFolderName, kPlugInFolderName,
+          kExtendedPlugInFolderName})
+        refused.push_back(folder);
+    for (const std::string &name : refused) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(IsPlugInLocaleName(name));
+    }
+
+    // A bundle's languages: what is no language code is skipped.
+    const Reading r = Read({"QVPlugInName = Languages", "QVPlugInVersion = 1",
+                            "QVPlugInServices:array = SpellingService, UserDictionaryService",
+                            "QVPlugInLanguages/SpellingService:array = all, en_US, ALL@1901",
+                            "QVPlugInLanguages/UserDictionaryService:array = all, lang_neutral",
+                            "QVPlugInCapabilities:array ="});
+    EXPECT_EQ(r.locales, (std::vector<std::string>{"en_US", "lang_neutral"}));
+    EXPECT_EQ(r.spelling, Numbers{kEnglish});
 }
 
 TEST(BundleProperties, NamesAndKindsHaveTheirTables) {

@@ -243,12 +243,17 @@ TEST_F(FakeBundleProvider, MakesThePlugInsProviderObjectOnceForEveryThread) {
     // A failure is not kept: each thread that asked tries in its turn, never two at once, and
     // nothing is left over.
     script->failures[Call::CreateProvider] = E_FAIL;
+    SystemLogLines::Take();
     std::vector<IQVPProvider *> seen = OnThreadsAtOnce(kThreads, *script, get, thrown);
     for (std::size_t i = 0; i < kThreads; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(seen[i], nullptr);
-        EXPECT_EQ(thrown[i], (Thrown{kErrorPlugInCall, "IID does not match"}));
+        EXPECT_EQ(thrown[i], (Thrown{kErrorPlugInCall,
+                                     "IID does not match: the class factory made no object "
+                                     "of the interface asked for (it answered 0x80000008)"}));
     }
+    // The failure is written to the system log once, however many threads met it.
+    EXPECT_EQ(SystemLogLines::Take().size(), 1u);
     EXPECT_EQ(script->Calls(Call::CreateProvider), kThreads);
     EXPECT_EQ(script->mostCreatingAtOnce, 1);
     EXPECT_EQ(script->Made(Kind::Provider), 0);
@@ -282,7 +287,142 @@ TEST(PlugInProviderInterface, ABundleThatIsGoneIsATypeNotFound) {
     PlugInProvider provider{FileURL("/nonexistent/Gone.bundle")};
     provider.SetClassID(*reinterpret_cast<const CFUUIDBytes *>("0123456789abcdef"));
     EXPECT_EQ(ThrownBy([&] { provider.GetPlugInInterface(); }),
-              (Thrown{kErrorPlugInCall, "type not found"}));
+              (Thrown{kErrorPlugInCall,
+                      "type not found: there is no bundle folder at /nonexistent/Gone.bundle"}));
+}
+
+TEST(PlugInProviderInterface, SaysWhyNoProviderObjectCameOfTheBundle) {
+    quorlex::test::TempDir dir;
+    const std::string type = "5A0E0F00-0000-4000-8000-000000000077";
+    const std::string factory = "5A0E0F00-0000-4000-8000-0000000000F1";
+    const std::string notAModule = dir.file("not-a-module.so");
+    quorlex::test::WriteBytes(notAModule, "This is text, not code.");
+    struct Case {
+        const char *name;
+        std::string function;                             // the factory's function name
+        std::vector<std::string> more;                    // further lines of the property file
+        std::string module;                               // the code copied into the bundle
+        std::function<void(fakeplugin::Script &)> script; // set before the provider is asked
+        std::string text;                                 // the text of the LM_exception
+    };
+    const std::string fake = QUORLEX_FAKE_PLUGIN_MODULE;
+    const std::vector<Case> cases = {
+        {"a factory that is the C library's abort",
+         "abort",
+         {},
+         fake,
+         nullptr,
+         "IID does not match: the factory function \"abort\" is not the bundle's own (defined "
+         "by "},
+        {"a factory that is the C library's exit",
+         "exit",
+         {},
+         fake,
+         nullptr,
+         "IID does not match: the factory function \"exit\" is not the bundle's own (defined by "},
+        {"a factory that is no plain C name",
+         "_ZN10fakeplugin7FactoryEv",
+         {},
+         fake,
+         nullptr,
+         "IID does not match: the factory function name \"_ZN10fakeplugin7FactoryEv\" is no "
+         "plain C name"},
+        {"a missing factory function",
+         "NoSuchFactory",
+         {},
+         fake,
+         nullptr,
+         "IID does not match: the code exports no factory function \"NoSuchFactory\""},
+        {"a missing module",
+         fakeplugin::kFactoryFunction,
+         {"CFBundleExecutable = Gone"},
+         fake,
+         nullptr,
+         "IID does not match: the code cannot be loaded: "},
+        {"a module the loader refuses",
+         fakeplugin::kFactoryFunction,
+         {},
+         notAModule,
+         nullptr,
+         "IID does not match: the code cannot be loaded: "},
+        {"a declining factory",
+         fakeplugin::kFactoryFunction,
+         {},
+         fake,
+         [](fakeplugin::Script &script) { script.factoryDeclines = true; },
+         "IID does not match: the factory function \"FakePlugInFactory\" declined to make an "
+         "instance"},
+        {"a factory that throws",
+         fakeplugin::kFactoryFunction,
+         {},
+         fake,
+         [](fakeplugin::Script &script) {
+             script.factoryThrows = true;
+             script.thrownText = "no licence";
+         },
+         "IID does not match: the plug-in threw an exception: no licence"},
+        {"a factory that throws no standard exception",
+         fakeplugin::kFactoryFunction,
+         {},
+         fake,
+         [](fakeplugin::Script &script) {
+             script.factoryThrows = true;
+             script.throwsNoStandardException = true;
+         },
+         "IID does not match: the plug-in threw an exception: (no standard exception)"},
+        {"an instance that is no class factory",
+         fakeplugin::kFactoryFunction,
+         {},
+         fake,
+         [](fakeplugin::Script &script) { script.factoryWithoutClassFactory = true; },
+         "IID does not match: the factory's instance is no class factory (QueryInterface "
+         "answered 0x80000004)"},
+        {"a class factory that makes no provider object",
+         fakeplugin::kFactoryFunction,
+         {},
+         fake,
+         [](fakeplugin::Script &script) { script.failures[Call::CreateProvider] = E_NOINTERFACE; },
+         "IID does not match: the class factory made no object of the interface asked for (it "
+         "answered 0x80000004)"},
+    };
+    // A factory that ends the process must not pass for a finished test.
+    const NoExitWhileAlive noExit;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file("Load" + std::to_string(i) + ".bundle");
+        std::vector<std::string> lines = {
+            "CFPlugInFactories/" + factory + " = " + c.function,
+            "CFPlugInTypes/" + type + ":array = " + factory,
+            "QVPlugInName = Load",
+            "QVPlugInVersion = 1",
+            "QVPlugInServices:array = SpellingService",
+            "QVPlugInLanguages/SpellingService:array = en_US",
+            "QVPlugInCapabilities:array = IgnoreNumbers",
+        };
+        lines.insert(lines.end(), c.more.begin(), c.more.end());
+        ASSERT_TRUE(MakeFakeBundle(path, lines, false, c.module));
+        if (c.script) {
+            fakeplugin::Script *script = ScriptOf(path);
+            ASSERT_NE(script, nullptr);
+            c.script(*script);
+        }
+        std::unique_ptr<PlugInProvider> provider =
+            PlugInManager::GetInstance()->CreatePlugInProvider(FileURL(path));
+        ASSERT_TRUE(provider);
+        SystemLogLines::Take();
+        // The first need of the plug-in: the options. The host survives, and is told why.
+        for (int ask = 0; ask < 2; ++ask) {
+            const Thrown thrown = ThrownBy([&] { provider->GetCapabilitySet(); });
+            EXPECT_EQ(thrown.code, kErrorPlugInCall);
+            EXPECT_EQ(thrown.text.compare(0, c.text.size(), c.text), 0) << thrown.text;
+        }
+        // One line in the system log, however often the host asks.
+        const std::vector<std::string> logged = SystemLogLines::Take();
+        ASSERT_EQ(logged.size(), 1u);
+        const std::string start = "Error: plug-in " + path + " not loaded: " + c.text;
+        EXPECT_EQ(logged[0].compare(0, start.size(), start), 0) << logged[0];
+    }
 }
 
 TEST(PlugInProviderInterface, TheCompiledInPlugInIsReachedWithoutABundleAndGivenBack) {

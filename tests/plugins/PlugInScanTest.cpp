@@ -192,6 +192,78 @@ TEST_F(PlugInScan, LinksUpdatesToTheirBasesOfTheSameScan) {
     }
 }
 
+// The refusals recorded since the last call, as (entry name, reason), in order.
+std::vector<std::pair<std::string, std::string>> NewRefusals(std::size_t &seen) {
+    std::vector<std::pair<std::string, std::string>> out;
+    const std::vector<PlugInRefusal> all = PlugInManager::GetInstance()->GetRefusals();
+    for (std::size_t i = seen; i < all.size(); ++i) {
+        const std::string &path = all[i].bundle.GetPath();
+        out.emplace_back(path.substr(path.rfind('/') + 1), all[i].reason);
+    }
+    seen = all.size();
+    return out;
+}
+
+TEST_F(PlugInScan, SaysWhyEachBundleItLeavesOutIsNotLoaded) {
+    std::size_t seen = PlugInManager::GetInstance()->GetRefusals().size();
+    SystemLogLines::Take();
+    quorlex::test::FakeProvider *builtIn = new quorlex::test::FakeProvider("Built-in");
+    builtIn->SetClassID(platform::Uuid::Parse(TypeId(9))->Bytes());
+    listed.push_back(builtIn);
+    Add("A.bundle", 1, PlugInLines("Alpha"));
+    Add("B.bundle", 1, PlugInLines("Bravo"));
+    Add("C.bundle", 9, PlugInLines("Charlie"));
+    Add("D.bundle", 2, PlugInLines("Meridian"));
+    Add("E.bundle", 3, {"QVPlugInVersion = 1"});
+    Add("F.bundle", 4, PlugInLines("Fix", {"QVPlugInUpdate = Yes", "QVPlugInBaseName = Gone"}));
+    // Two plug-ins without a usable class identifier: neither passes for the other's repeat.
+    ASSERT_TRUE(MakeFakeBundle(folder + "/G.bundle", PlugInLines("Golf")));
+    ASSERT_TRUE(MakeFakeBundle(
+        folder + "/H.bundle", PlugInLines("Hotel", {"CFPlugInTypes/not-an-identifier:array = x"})));
+    ASSERT_TRUE(MakeFakeBundle(folder + "/I.bundle", {}, true));
+    std::ofstream(folder + "/notes.txt") << "x";
+    Scan(base);
+    EXPECT_EQ(NamesOf(listed), (std::vector<std::string>{"Built-in", "Alpha"}));
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"B.bundle", "its class identifier " + TypeId(1) + " is already that of \"Alpha\""},
+        {"C.bundle", "its class identifier " + TypeId(9) + " is already that of \"Built-in\""},
+        {"D.bundle", "the name \"Meridian\" is kept for the plug-ins of the shared data folder"},
+        {"E.bundle", "it names no provider (no QVPlugInName)"},
+        {"G.bundle", "no class identifier: CFPlugInTypes is missing or no dictionary"},
+        {"H.bundle", "no class identifier: the first type of CFPlugInTypes, "
+                     "\"not-an-identifier\", is no identifier"},
+        {"I.bundle", "the property file is missing"},
+        {"notes.txt", "there is no bundle folder at " + folder + "/notes.txt"},
+        {"F.bundle", "it updates \"Gone\", which is no plug-in of the same folder"},
+    };
+    EXPECT_EQ(NewRefusals(seen), expected);
+    // One line in the system log for each, naming the bundle and the reason.
+    const std::vector<std::string> lines = SystemLogLines::Take();
+    ASSERT_EQ(lines.size(), expected.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(expected[i].first);
+        EXPECT_EQ(lines[i], "Error: plug-in " + folder + "/" + expected[i].first +
+                                " not loaded: " + expected[i].second);
+    }
+}
+
+TEST_F(PlugInScan, LoadsABundleWhoseFolderNameIsNoUTF8) {
+    // "Caf\xE9.bundle": the Latin-1 byte of "é", which is no UTF-8.
+    const std::string entry = "Caf\xE9.bundle";
+    Add(entry, 1, PlugInLines("Latin"));
+    Scan(base);
+    ASSERT_EQ(NamesOf(listed), std::vector<std::string>{"Latin"});
+    auto *latin = dynamic_cast<PlugInProvider *>(listed.front());
+    ASSERT_NE(latin, nullptr);
+    EXPECT_EQ(latin->GetBundle().GetPath(), folder + "/" + entry);
+    // The path reaches the loader as the bytes the folder holds: the plug-in's code loads and
+    // makes its provider object.
+    EXPECT_NE(latin->GetPlugInInterface(), nullptr);
+    fakeplugin::Script *script = ScriptOf(folder + "/" + entry);
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(script->Live(fakeplugin::Kind::Provider), 1);
+}
+
 TEST_F(PlugInScan, ReadsTheExtendedFolderOnlyWhenAsked) {
     Add("A.bundle", 1, PlugInLines("Plain"));
     Add("E.bundle", 2, PlugInLines("Extended"), base + "/Providers/ExtendedPlugins2");

@@ -4,10 +4,13 @@
 // manager read them when they are made), removed when the program ends. So nothing of the
 // machine's own folders plays a part.
 
+#include "platform/SystemLog.h"
 #include "support/TestSupport.h"
 
 #include <cstdlib>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace plugin_test {
 
@@ -27,5 +30,37 @@ private:
 
 // One per program, made during start-up.
 inline DataFolders g_dataFolders;
+
+// The lines the library writes to the system log while a plug-in test program runs, kept here
+// instead of reaching the machine's log.
+class SystemLogLines {
+public:
+    SystemLogLines() { quorlex::platform::SetSystemLogSinkForTesting(&Record); }
+    ~SystemLogLines() { quorlex::platform::SetSystemLogSinkForTesting(nullptr); }
+    // The lines written since the last Take, in order.
+    static std::vector<std::string> Take() {
+        std::lock_guard<std::mutex> linesLocker(Lock());
+        std::vector<std::string> taken;
+        taken.swap(Lines());
+        return taken;
+    }
+
+private:
+    static void Record(const std::string &line) {
+        std::lock_guard<std::mutex> linesLocker(Lock());
+        Lines().push_back(line);
+    }
+    // Never destroyed: the library may still write while the program's statics go.
+    static std::mutex &Lock() {
+        static std::mutex *lock = new std::mutex; // guards Lines()
+        return *lock;
+    }
+    static std::vector<std::string> &Lines() {
+        static std::vector<std::string> *lines = new std::vector<std::string>;
+        return *lines;
+    }
+};
+
+inline SystemLogLines g_systemLog;
 
 } // namespace plugin_test

@@ -9,8 +9,12 @@
 #include "platform/Bundle.h"
 #include "support/TestSupport.h"
 
+#include <atomic>
+#include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace plugin_test {
 
@@ -29,12 +33,13 @@ inline std::vector<std::string> FakeTypeLines(const std::string &typeId) {
             "CFPlugInTypes/" + typeId + ":array = " + factory};
 }
 
-// Writes a bundle at path with the fake module as its code and the lines as its property file
-// (no property file when noProperties); true when mkbundle succeeds.
+// Writes a bundle at path with the fake module (or the file module) as its code and the lines
+// as its property file (no property file when noProperties); true when mkbundle succeeds.
 inline bool MakeFakeBundle(const std::string &path, const std::vector<std::string> &lines,
-                           bool noProperties = false) {
-    std::string args = "--output " + Quote(path) + " --module " +
-                       Quote(QUORLEX_FAKE_PLUGIN_MODULE) + " --executable FakePlugIn";
+                           bool noProperties = false,
+                           const std::string &module = QUORLEX_FAKE_PLUGIN_MODULE) {
+    std::string args =
+        "--output " + Quote(path) + " --module " + Quote(module) + " --executable FakePlugIn";
     for (const std::string &line : lines)
         args += " --set " + Quote(line);
     if (noProperties)
@@ -51,6 +56,30 @@ inline fakeplugin::Script *ScriptOf(const std::string &bundlePath) {
         bundle->FunctionPointerForName(fakeplugin::kScriptFunction));
     return function ? function() : nullptr;
 }
+
+// While one lives, a plug-in that ends the process on its own (its code calling exit) ends it
+// with a failure status, so that the run cannot pass for a test that finished.
+class NoExitWhileAlive {
+public:
+    NoExitWhileAlive() {
+        static const bool registered = (std::atexit(&FailIfInside) == 0);
+        (void)registered;
+        Inside() = true;
+    }
+    ~NoExitWhileAlive() { Inside() = false; }
+    NoExitWhileAlive(const NoExitWhileAlive &) = delete;
+    NoExitWhileAlive &operator=(const NoExitWhileAlive &) = delete;
+
+private:
+    static std::atomic<bool> &Inside() {
+        static std::atomic<bool> inside{false};
+        return inside;
+    }
+    static void FailIfInside() {
+        if (Inside())
+            _exit(3);
+    }
+};
 
 inline std::u16string U16(const std::string &ascii) {
     return std::u16string(ascii.begin(), ascii.end());

@@ -9,7 +9,8 @@ target_include_directories(plugins_fake_module PRIVATE ${PROJECT_SOURCE_DIR}/sou
 set_target_properties(plugins_fake_module PROPERTIES PREFIX "" OUTPUT_NAME FakePlugIn
     CXX_VISIBILITY_PRESET hidden LIBRARY_OUTPUT_DIRECTORY "${plugins_fixtures}")
 
-set(plugins_test_programs test_plugins test_plugins_registry test_plugins_services)
+set(plugins_test_programs test_plugins test_plugins_registry test_plugins_services
+    test_plugins_hostile)
 set(plugins_present "")
 foreach(program IN LISTS plugins_test_programs)
     if(TARGET ${program})

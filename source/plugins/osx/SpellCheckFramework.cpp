@@ -1,5 +1,8 @@
 #include "plugins/osx/SpellCheckFramework.h"
 
+#include "core/DropFailure.h"
+#include "core/ErrorCodes.h"
+#include "core/LetOnlyLMExceptions.h"
 #include "platform/Bundle.h"
 #include "platform/PrivateFrameworks.h"
 
@@ -45,7 +48,16 @@ bool LoadSpellCheckFramework(const std::shared_ptr<platform::Bundle> &bundle) {
         return false;
     auto functions = std::make_unique<SpellCheckFrameworkFunctions>();
     functions->initialization = Find<OrthovaneInitializationFunction>(*bundle, "Initialization");
-    if (!functions->initialization || (functions->initialization() & 1) == 0)
+    if (!functions->initialization)
+        return false;
+    // A framework whose set-up fails, by its answer or by an exception, is not ready.
+    bool ready = false;
+    DropFailure([&] {
+        ready = CallAcross(kErrorInternal, "Initialization",
+                           [&] { return functions->initialization(); }) &
+                1;
+    });
+    if (!ready)
         return false;
     functions->uniqueSpellDocumentTag =
         Find<OrthovaneUniqueSpellDocumentTagFunction>(*bundle, "UniqueSpellDocumentTag");
@@ -87,15 +99,18 @@ OrthovaneRange CheckSpellingInLanguage(const SpellCheckFrameworkFunctions &frame
                                        OrthovaneStringRef language, OrthovaneStringRef text,
                                        bool &languageSet) {
     std::lock_guard<std::mutex> languageLocker(g_frameworkLanguageLock);
-    languageSet = framework.setLanguage(language) != 0;
-    return framework.checkSpellingOfString(text, 0);
+    languageSet = CallAcross(kErrorInternal, "SetLanguage",
+                             [&] { return framework.setLanguage(language); }) != 0;
+    return CallAcross(kErrorInternal, "CheckSpellingOfString",
+                      [&] { return framework.checkSpellingOfString(text, 0); });
 }
 
 OrthovaneArray *GuessesInLanguage(const SpellCheckFrameworkFunctions &framework,
                                   OrthovaneStringRef language, OrthovaneStringRef word) {
     std::lock_guard<std::mutex> languageLocker(g_frameworkLanguageLock);
-    framework.setLanguage(language);
-    return framework.guessesForWord(word);
+    CallAcross(kErrorInternal, "SetLanguage", [&] { return framework.setLanguage(language); });
+    return CallAcross(kErrorInternal, "GuessesForWord",
+                      [&] { return framework.guessesForWord(word); });
 }
 
 } // namespace quorlex

@@ -57,13 +57,15 @@ const SpellCheckFrameworkFunctions *GetSpellCheckFrameworkFunctions();
 
 // The first misspelled range of the text in a language: "SetLanguage" then
 // "CheckSpellingOfString" from 0, under the framework-language lock. languageSet receives
-// what "SetLanguage" answered.
+// what "SetLanguage" answered. What the framework throws leaves as LM_exception(-1) with its
+// text (out of memory as -2).
 OrthovaneRange CheckSpellingInLanguage(const SpellCheckFrameworkFunctions &framework,
                                        OrthovaneStringRef language, OrthovaneStringRef text,
                                        bool &languageSet);
 
 // The guesses for a word in a language: "SetLanguage" (its answer is not used) then
-// "GuessesForWord", under the framework-language lock. Owned by the caller.
+// "GuessesForWord", under the framework-language lock. Owned by the caller. The framework's
+// exceptions leave as for CheckSpellingInLanguage.
 OrthovaneArray *GuessesInLanguage(const SpellCheckFrameworkFunctions &framework,
                                   OrthovaneStringRef language, OrthovaneStringRef word);
 

@@ -7,14 +7,14 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <stdexcept>
 
 #define FAKE_EXPORT __attribute__((visibility("default")))
 
 namespace fakeplugin {
 namespace {
 
-// Never destroyed: the objects the host keeps for good stay reachable through it until the
-// process ends.
+// Never destroyed: objects that outlive the test program's statics still count themselves in it.
 Script &g_script = *new Script;
 // The provider object and the class factory's CreateInstance may be called from any thread at
 // once (the contract's rule): they take this lock around everything they record. The other
@@ -40,9 +40,19 @@ UniChar *PlugInString(const std::u16string &text) {
     return SysAllocStringLen(reinterpret_cast<const UniChar *>(text.data()), text.size());
 }
 
-// Counts the call; the scripted failure's result when there is one, else S_OK.
+// Throws what the script says a throwing call throws.
+[[noreturn]] void Throw() {
+    if (g_script.throwsNoStandardException)
+        throw 42;
+    throw std::runtime_error(g_script.thrownText);
+}
+
+// Counts the call; throws when the script says so; the scripted failure's result when there is
+// one, else S_OK.
 HRESULT Enter(Call call) {
     const unsigned count = ++g_script.calls[static_cast<int>(call)];
+    if (g_script.throws.count(call))
+        Throw();
     auto limit = g_script.succeedTimes.find(call);
     if (limit != g_script.succeedTimes.end() && count > limit->second)
         return E_FAIL;
@@ -57,12 +67,8 @@ public:
     Object() {
         ++g_script.live[static_cast<int>(kKind)];
         ++g_script.made[static_cast<int>(kKind)];
-        g_script.objects.insert(this);
     }
-    ~Object() override {
-        --g_script.live[static_cast<int>(kKind)];
-        g_script.objects.erase(this);
-    }
+    ~Object() override { --g_script.live[static_cast<int>(kKind)]; }
 };
 
 // ----- User dictionaries -----
@@ -160,12 +166,18 @@ public:
     ~StringEnumerator() override {
         for (UniChar *text : strings)
             delete[] text;
+        delete[] again;
     }
     HRESULT QueryInterface(CFUUIDBytes iid, void **out) override {
         return ServeInterface(iid, IID_IUnknown, out);
     }
     HRESULT Next(unsigned count, UniChar **out, unsigned *fetched) override {
         *fetched = 0;
+        if (g_script.endlessEnumerators) {
+            while (*fetched < count)
+                out[(*fetched)++] = again;
+            return S_OK;
+        }
         while (cursor < strings.size() && *fetched < count)
             out[(*fetched)++] = strings[cursor++];
         return *fetched < count ? S_FALSE : S_OK;
@@ -177,6 +189,7 @@ public:
 private:
     std::vector<UniChar *> strings;
     std::size_t cursor = 0;
+    UniChar *again = NewText(u"again"); // what an endless enumerator delivers
 };
 
 class PointEnumerator : public Object<IEnumHyphenationPoint, Kind::PointEnumerator> {
@@ -187,6 +200,11 @@ public:
     }
     HRESULT Next(unsigned count, QVHyphenationPoint *out, unsigned *fetched) override {
         *fetched = 0;
+        if (g_script.endlessEnumerators) {
+            while (*fetched < count)
+                out[(*fetched)++] = QVHyphenationPoint{1, 0, 0};
+            return S_OK;
+        }
         while (cursor < points.size() && *fetched < count)
             out[(*fetched)++] = points[cursor++];
         return *fetched < count ? S_FALSE : S_OK;
@@ -209,8 +227,9 @@ public:
     // Every string and array of a delivered record passes to the caller.
     HRESULT Next(unsigned count, QVPThesaurusEntry *out, unsigned *fetched) override {
         *fetched = 0;
-        while (cursor < meanings.size() && *fetched < count) {
-            const Meaning &m = meanings[cursor++];
+        const Meaning endless{u"again", u"", u"", {{0, {u"again"}}}};
+        while ((g_script.endlessEnumerators || cursor < meanings.size()) && *fetched < count) {
+            const Meaning &m = g_script.endlessEnumerators ? endless : meanings[cursor++];
             QVPThesaurusEntry &entry = out[(*fetched)++];
             entry.first = PlugInString(m.first);
             entry.second = PlugInString(m.second);
@@ -475,6 +494,8 @@ FAKE_EXPORT fakeplugin::Script *FakePlugInScript() { return &fakeplugin::g_scrip
 
 // The bundle's factory function: a class factory as its IUnknown, with one reference.
 FAKE_EXPORT void *FakePlugInFactory(const void *, const CFUUIDBytes *) {
+    if (fakeplugin::g_script.factoryThrows)
+        fakeplugin::Throw();
     if (fakeplugin::g_script.factoryDeclines)
         return nullptr;
     auto *factory = new fakeplugin::ClassFactory;

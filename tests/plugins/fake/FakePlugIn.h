@@ -91,6 +91,15 @@ struct Script {
     std::map<Call, HRESULT> failures;
     // Calls that succeed this many times and then fail with E_FAIL.
     std::map<Call, unsigned> succeedTimes;
+    // Calls that throw instead of answering: a std::runtime_error whose text is thrownText, or,
+    // with throwsNoStandardException, an int.
+    std::set<Call> throws;
+    std::string thrownText = "the fake plug-in threw";
+    bool throwsNoStandardException = false;
+    // The factory function throws (as throws says) instead of making the class factory.
+    bool factoryThrows = false;
+    // Every enumerator delivers a full batch on every Next and never reports its end.
+    bool endlessEnumerators = false;
     // The factory function returns null; the class factory serves no IID_IClassFactory.
     bool factoryDeclines = false;
     bool factoryWithoutClassFactory = false;
@@ -129,16 +138,13 @@ struct Script {
     // one time.
     int creating = 0;
     int mostCreatingAtOnce = 0;
-    // Every live object, so that objects the host keeps for good stay reachable.
-    std::set<void *> objects;
 
     unsigned Calls(Call call) const { return calls[static_cast<int>(call)]; }
     int Live(Kind kind) const { return live[static_cast<int>(kind)]; }
     int Made(Kind kind) const { return made[static_cast<int>(kind)]; }
-    // Back to no answers and no records; the live objects and their counts stay.
+    // Back to no answers and no records; the counts of live objects stay.
     void Reset() {
         Script fresh;
-        fresh.objects.swap(objects);
         std::copy(std::begin(live), std::end(live), std::begin(fresh.live));
         *this = std::move(fresh);
     }

@@ -14,6 +14,8 @@ public:
         for (const char *name : {"OwnSpeller", "CountedSpeller", "LongLists", "Copies",
                                  "FailingCopies", "FailingDictionary", "OwnHyphenator"})
             MakeListedBundle(name, OwnLines());
+        for (const char *name : {"ThrowingPlugIn", "EndlessPlugIn"})
+            MakeListedBundle(name, HostileLines());
         // "Wordhoard" also gives the "User Dictionary Only" provider.
         MakeListedBundle("Wordhoard", OwnLines());
         ASSERT_FALSE(quorlex::ProviderManager::GetInstance()->GetProviders().empty());

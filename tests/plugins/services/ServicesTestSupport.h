@@ -46,6 +46,18 @@ inline std::vector<std::string> ForeignLines() {
             "QVPlugInCapabilities:array ="};
 }
 
+// A plug-in of every service with an option, for plug-ins that fail in every way a plug-in can.
+inline std::vector<std::string> HostileLines() {
+    return {"QVPlugInServices:array = SpellingService, HyphenationService, ThesaurusService, "
+            "UserDictionaryService",
+            "QVPlugInLanguages/SpellingService:array = en_US",
+            "QVPlugInLanguages/HyphenationService:array = en_US",
+            "QVPlugInLanguages/ThesaurusService:array = en_US",
+            "QVPlugInLanguages/UserDictionaryService:array = lang_neutral",
+            "QVPlugInLanguages/UserDictionaryHyphenationService:array = lang_neutral",
+            "QVPlugInCapabilities:array = IgnoreNumbers"};
+}
+
 // The same with user dictionaries of its own for every language (the own case).
 inline std::vector<std::string> OwnLines() {
     return {"QVPlugInServices:array = SpellingService, HyphenationService, UserDictionaryService",
