@@ -2,8 +2,10 @@
 
 #include "LM_exception.h"
 #include "TextConversion.h"
+#include "core/DropFailure.h"
 #include "core/ErrorCodes.h"
 #include "core/FileSystem.h"
+#include "core/LetOnlyLMExceptions.h"
 #include "core/ProcessSingleton.h"
 #include "platform/LoadableBundle.h"
 #include "platform/Tallyweave.h"
@@ -44,6 +46,18 @@ ProcessSingleton<InstanceHolder> g_holder;
 // The number of sessions open in the process.
 std::atomic<int> g_openSessions{0};
 
+// A call into the framework, another module: what it throws becomes the library's
+// (LM_exception(-252) with its text, out-of-memory -2).
+template <class Call> decltype(auto) FrameworkCall(const char *name, Call &&call) {
+    return CallAcross(kErrorUsageFrameworkNotLoaded, name, std::forward<Call>(call));
+}
+
+// A call whose failure the logger goes on without (a record, the end of a session): only
+// out-of-memory passes on.
+template <class Call> void FrameworkCallIgnoringFailure(const char *name, Call &&call) {
+    DropFailure([&] { FrameworkCall(name, std::forward<Call>(call)); });
+}
+
 template <class Proc> Proc Lookup(const platform::LoadableBundle &bundle, const char *name) {
     return reinterpret_cast<Proc>(bundle.GetFunctionPointerForName(name));
 }
@@ -63,12 +77,20 @@ struct UsageLogger::Framework {
     UTIsTallyweaveActiveProc isTallyweaveActive = nullptr;
     UTCloseSessionProc closeSession = nullptr;
 
-    bool ReportsActive() const { return isTallyweaveActive && isTallyweaveActive() != 0; }
+    bool ReportsActive() const {
+        return isTallyweaveActive &&
+               FrameworkCall("UTIsTallyweaveActive", [this] { return isTallyweaveActive(); }) != 0;
+    }
 
     ~Framework() {
         // While a session of the framework is still active its code may be running: it
-        // stays loaded.
-        if (bundle && ReportsActive())
+        // stays loaded (also when the framework cannot say).
+        bool active = true;
+        try {
+            active = ReportsActive();
+        } catch (...) {
+        }
+        if (bundle && active)
             bundle->KeepLoaded();
     }
 };
@@ -112,7 +134,12 @@ void UsageLogger::Terminate() {
 UsageLogger::UsageLogger()
     : noticeShownState(kNoticeStateUnknown), serializationState(kSerializationOff) {}
 
-UsageLogger::~UsageLogger() { CloseSession(); }
+UsageLogger::~UsageLogger() {
+    try {
+        CloseSession();
+    } catch (...) {
+    }
+}
 
 std::shared_ptr<UsageLogger::Framework> UsageLogger::LoadFramework(const std::string &folder) {
     if (folder.empty())
@@ -196,17 +223,32 @@ void UsageLogger::StartSession() {
         serialization = serializationState;
         starting = true;
     }
+    // However the framework's calls end, the logger is no longer starting afterwards.
+    struct StartingScope {
+        UsageLogger &logger;
+        ~StartingScope() {
+            std::lock_guard<std::mutex> guard(logger.stateLock);
+            logger.starting = false;
+        }
+    };
     auto opened = std::make_shared<Session>();
     opened->framework = fw;
-    if (!a.empty() && !b.empty()) {
-        if (fw->setSerializationState)
-            fw->setSerializationState(serialization);
-        fw->initialize(a.c_str(), b.c_str(), nullptr, nullptr, 0, nullptr, notice);
+    {
+        const StartingScope scope{*this};
+        if (!a.empty() && !b.empty()) {
+            if (fw->setSerializationState)
+                FrameworkCall("UTSetSerializationState",
+                              [&] { fw->setSerializationState(serialization); });
+            FrameworkCall("UTInitialize", [&] {
+                fw->initialize(a.c_str(), b.c_str(), nullptr, nullptr, 0, nullptr, notice);
+            });
+        }
+        FrameworkCall("UTStartSession", [&] {
+            fw->startSession(&opened->handle, kClientVersion, kClientName, kSchemaVersion, nullptr,
+                             kClientLocale);
+        });
     }
-    fw->startSession(&opened->handle, kClientVersion, kClientName, kSchemaVersion, nullptr,
-                     kClientLocale);
     std::lock_guard<std::mutex> guard(stateLock);
-    starting = false;
     if (opened->handle) {
         session = opened;
         g_openSessions.fetch_add(1, std::memory_order_release);
@@ -238,9 +280,13 @@ bool UsageLogger::WriteRecord(const char *group, const char *const keys[3],
         }
     } scope{*this, *s};
     std::uint32_t groupId = 0;
-    s->framework->newDataGroup(s->handle, group, group, group, &groupId, nullptr, 0);
+    const Framework &fw = *s->framework;
+    FrameworkCallIgnoringFailure("UTNewDataGroup", [&] {
+        fw.newDataGroup(s->handle, group, group, group, &groupId, nullptr, 0);
+    });
     for (int i = 0; i < 3; ++i)
-        s->framework->addToGroup(s->handle, groupId, keys[i], values[i].c_str());
+        FrameworkCallIgnoringFailure(
+            "UTAddToGroup", [&] { fw.addToGroup(s->handle, groupId, keys[i], values[i].c_str()); });
     return true;
 }
 
@@ -268,7 +314,8 @@ void UsageLogger::CloseSession() {
         g_openSessions.fetch_sub(1, std::memory_order_release);
         writersDone.wait(guard, [&] { return closing->writers == 0; });
     }
-    closing->framework->closeSession(&closing->handle);
+    FrameworkCallIgnoringFailure("UTCloseSession",
+                                 [&] { closing->framework->closeSession(&closing->handle); });
 }
 
 void UsageLogger::Shutdown() {
@@ -278,7 +325,8 @@ void UsageLogger::Shutdown() {
         std::lock_guard<std::mutex> guard(stateLock);
         fw = framework;
     }
-    if (!fw || fw->ReportsActive())
+    // A framework that cannot say whether it is active stays loaded.
+    if (!fw || OrIfFailed([&] { return fw->ReportsActive(); }, true))
         return;
     std::shared_ptr<Framework> released;
     {

@@ -284,6 +284,35 @@ TEST_F(UsageLogging, EndingLoggingClosesTheSessionAndTheNextSetUpStartsAfresh) {
     EXPECT_EQ(full.Calls(mark), expected);
 }
 
+TEST_F(UsageLogging, WhatAFrameworkThrowsBecomesTheLibrarysFailure) {
+    // A framework in C++ that throws out of its entry points: starting a session fails with the
+    // framework's text as -252, and a later set-up tries again; records and the end of the
+    // session are written as far as they go, and nothing the framework throws reaches the host.
+    const std::string folder = FrameworkFolder("throwing");
+    void *handle =
+        dlopen(platform::LoadableBundle::ExecutablePath(folder + "/" + UsageLogger::kFrameworkName)
+                   .c_str(),
+               RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(handle, nullptr) << dlerror();
+    const auto letStart = reinterpret_cast<void (*)(int)>(dlsym(handle, "FakeTallyweaveLetStart"));
+    ASSERT_NE(letStart, nullptr);
+    letStart(0);
+    std::shared_ptr<UsageLogger> logger = UsageLogger::GetInstance();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        EXPECT_EQ(ThrownBy([&] { logger->Initialize("key", folder, "Quill", "12.1", 1); }),
+                  (Thrown{-252, "no session today"}));
+        EXPECT_FALSE(logger->IsEnabled());
+    }
+    letStart(1);
+    EXPECT_TRUE(logger->Initialize("key", folder, "Quill", "12.1", 1));
+    EXPECT_TRUE(logger->LogLinguisticUsage(LM_UniString("Fake"), "en_US", "Spelling"));
+    EndLogging();
+    EXPECT_FALSE(UsageLogger::GetInstance()->IsEnabled());
+    logger.reset();
+    dlclose(handle);
+}
+
 TEST_F(UsageLogging, ClosingWaitsForTheRecordsOfOtherThreads) {
     std::atomic<bool> stop{false};
     std::vector<std::thread> writers;
