@@ -198,6 +198,9 @@ void MeridianHyphenService::GetHyphenationPoints(LM_UniString const &word,
     // punctuation is hyphenated, its points counted in the word as given.
     if (LookUpUserHyphenation(word, 0, out) || lead + trail == word.length())
         return;
+    // Points count in 16 bits: a text longer than that is no word to hyphenate.
+    if (word.length() > 0xFFFF)
+        throw LM_exception(kErrorWordTooLong, "The word length exceed MAX_WORD");
     utf8Entry = false;
     wordStart = static_cast<std::uint16_t>(lead);
     wordLength = word.length() - lead - trail;

@@ -79,6 +79,10 @@ const Case kEnglish[] = {
     {u"\u00ab", u"responsibility", u"\u00bb"},
     {u"\u2014", u"responsibility", u"\u2014"},
     {u"(", u"computer's", u")"},
+    // More than the engine's 63 units with the punctuation, a word of the engine's without.
+    {u"\u2014\u2014\u2014\u2014\u2014\u2014\u2014\u2014\u2014\u2014(",
+     u"pneumonoultramicroscopicsilicovolcanoconiosis",
+     u")\u2014\u2014\u2014\u2014\u2014\u2014\u2014\u2014\u2014"},
     {u"\"", u"well-known", u"\""},
 };
 
