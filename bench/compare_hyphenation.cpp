@@ -2,10 +2,11 @@
 // libhyphen with the same pattern files, word for word over Debian's word lists (en_US:
 // hyph_en_US.dic over wamerican; de_DE: hyph_de_DE.dic, both of its levels, over wngerman), in
 // one run on the calling thread. For each language: the share of words whose breaks are
-// identical (words of letters only, and every word the engine takes), the speed of both (words
-// per second, the best of --repeat passes; each is given the word as it takes it: the engine its
-// 8-bit form, libhyphen the lower-cased word in the file's character set) and their ratio, and
-// the memory after loading the patterns (the growth of the resident set, in a child process).
+// identical, with the counts (words of letters only, and every word the engine takes), the speed
+// of both (words per second, the best of --repeat passes; each is given the word as it takes it:
+// the engine its 8-bit form, libhyphen the lower-cased word in the file's character set) and
+// their ratio, and the memory after loading the patterns (the growth of the resident set, in a
+// child process).
 //
 //   bench_compare_hyphenation [--repeat N] [--show N] [--only en_US|de_DE]
 //     --show N   print the first N words whose breaks differ, both ways
@@ -221,8 +222,8 @@ void Compare(const Language &lang, const std::string &hyp_path, double engine_me
         }
     }
     auto pct = [](std::size_t a, std::size_t b) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.2f%%", b ? 100.0 * a / b : 0.0);
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.2f%% (%zu of %zu)", b ? 100.0 * a / b : 0.0, a, b);
         return std::string(buf);
     };
     auto mb = [](double v) {

@@ -10,7 +10,7 @@ namespace quorlex {
 
 HyphenWord::HyphenWord(HyphenService *owner_)
     : owner(owner_), hyphenator(nullptr), nativeText(nullptr), pointCount(0), nativeLength(0),
-      cutUtf16(false), codeOffset(0) {}
+      cutUtf16(false), codeOffset(0), wordInText(false), wordStart(0) {}
 
 HyphenWord::HyphenWord(HyphenService *owner_, NativeHyphenator *hyphenator_,
                        NativeWord *nativeWord_, const unsigned char *codes,
@@ -23,7 +23,8 @@ HyphenWord::HyphenWord(HyphenService *owner_, NativeHyphenator *hyphenator_,
                        std::vector<HyphenPoint> const &points_, LM_UniString const &text_,
                        bool cutUtf16_, unsigned codeOffset_)
     : owner(owner_), hyphenator(hyphenator_), nativeWord(nativeWord_), nativeText(nullptr),
-      pointCount(0), nativeLength(0), cutUtf16(cutUtf16_), text(text_), codeOffset(codeOffset_) {
+      pointCount(0), nativeLength(0), cutUtf16(cutUtf16_), text(text_), codeOffset(codeOffset_),
+      wordInText(false), wordStart(0) {
     if (nativeWord) {
         nativeText = nativeWord->NativeText();
         nativeLength = nativeWord->NativeLength();
@@ -39,6 +40,16 @@ HyphenWord::HyphenWord(HyphenService *owner_, NativeHyphenator *hyphenator_,
     }
     if (codes)
         std::copy(codes, codes + (nativeLength - codeOffset), hyphenCodes.begin() + codeOffset);
+}
+
+HyphenWord::HyphenWord(HyphenService *owner_, NativeHyphenator *hyphenator_,
+                       NativeWord *nativeWord_, const unsigned char *codes,
+                       std::vector<HyphenPoint> const &points_, unsigned codeOffset_,
+                       LM_UniString const &text_, unsigned wordStart_)
+    : HyphenWord(owner_, hyphenator_, nativeWord_, codes, points_, text_, false, codeOffset_) {
+    // A word that does not lie inside the text is cut as a word of its own.
+    wordInText = wordStart_ + nativeLength <= text.length();
+    wordStart = wordInText ? wordStart_ : 0;
 }
 
 HyphenWord::~HyphenWord() = default;
@@ -73,9 +84,10 @@ bool HyphenWord::CutUtf16(int position, LM_UniString &prefix, LM_UniString &suff
     return true;
 }
 
-bool HyphenWord::CutNative(int position, LM_UniString &prefix, LM_UniString &suffix) const {
+bool HyphenWord::CutNative(int point, LM_UniString &prefix, LM_UniString &suffix) const {
     // The position indexes the codes, one per engine character: it must lie inside the word
     // and inside the marks the engine splits by.
+    const long long position = static_cast<long long>(point) - wordStart;
     if (position < 0 || static_cast<unsigned long long>(position) >= nativeLength ||
         static_cast<std::size_t>(position) >= MER_HYPH_MARKS || !hyphenator || !nativeText)
         return false;
@@ -90,6 +102,14 @@ bool HyphenWord::CutNative(int position, LM_UniString &prefix, LM_UniString &suf
     std::fill(std::begin(units), std::end(units), 0);
     mer_cp_to_u(units, second, MER_HYPH_PART, nullptr, language);
     suffix = LM_UniString(reinterpret_cast<const unsigned short *>(units));
+    if (wordInText) {
+        // The text around the word stays on its side of the cut.
+        const unsigned long after = wordStart + static_cast<unsigned long>(nativeLength);
+        if (wordStart > 0)
+            prefix = LM_UniString(text.c_str(), wordStart) + prefix;
+        if (after < text.length())
+            suffix = suffix + LM_UniString(text.c_str() + after, text.length() - after);
+    }
     return true;
 }
 

@@ -31,6 +31,12 @@ public:
     HyphenWord(HyphenService *owner, NativeHyphenator *hyphenator, NativeWord *nativeWord,
                const unsigned char *codes, std::vector<HyphenPoint> const &points,
                LM_UniString const &text, bool cutUtf16, unsigned codeOffset);
+    // Cuts the engine text of a word that stands inside a longer text (between punctuation):
+    // the native word is the part of text that starts at unit wordStart, the points count in
+    // text, and a cut keeps the units before and after the word on their sides.
+    HyphenWord(HyphenService *owner, NativeHyphenator *hyphenator, NativeWord *nativeWord,
+               const unsigned char *codes, std::vector<HyphenPoint> const &points,
+               unsigned codeOffset, LM_UniString const &text, unsigned wordStart);
     ~HyphenWord() override;
 
     iterator begin() const override;
@@ -49,7 +55,7 @@ private:
     HyphenWord &operator=(const HyphenWord &) = delete;
 
     bool CutUtf16(int position, LM_UniString &prefix, LM_UniString &suffix) const;
-    bool CutNative(int position, LM_UniString &prefix, LM_UniString &suffix) const;
+    bool CutNative(int point, LM_UniString &prefix, LM_UniString &suffix) const;
 
     HyphenService *owner;         // not owned
     NativeHyphenator *hyphenator; // not owned
@@ -62,6 +68,8 @@ private:
     bool cutUtf16;
     LM_UniString text;
     unsigned codeOffset;
+    bool wordInText;    // the native word is a part of text
+    unsigned wordStart; // where it starts there
 };
 
 } // namespace quorlex

@@ -35,6 +35,23 @@ unsigned Utf16Units(unsigned char byte) {
     return byte >= 0xF0 ? 2 : 1;
 }
 
+// Units of punctuation (quotes, brackets, dashes, full stops: what the non-word table marks)
+// at the start and at the end of a word as a host takes it from running text.
+std::size_t LeadingNonWordUnits(const LM_UniString &word) {
+    std::size_t n = 0;
+    while (n < word.length() && NonWordCharacterTable::IsNonWord(word.c_str()[n]))
+        ++n;
+    return n;
+}
+
+std::size_t TrailingNonWordUnits(const LM_UniString &word, std::size_t lead) {
+    std::size_t n = 0;
+    while (n + lead < word.length() &&
+           NonWordCharacterTable::IsNonWord(word.c_str()[word.length() - 1 - n]))
+        ++n;
+    return n;
+}
+
 } // namespace
 
 MeridianHyphenService::MeridianHyphenService(
@@ -47,7 +64,7 @@ MeridianHyphenService::MeridianHyphenService(
     IDictionarySet *userDictionaries, unsigned short usage, Orthography orthography)
     : HyphenService(dictionaries->GetProvider(), userDictionaries), dictionaries(dictionaries),
       engineLanguage(MerEngineLanguage(userDictionaries->GetLanguage())), usage(usage),
-      utf8Entry(false), codeOffset(0) {
+      utf8Entry(false), codeOffset(0), wordStart(0), wordLength(0) {
     dictionaryUse = usage;
     std::memset(marks, 0, sizeof marks);
     IDictionarySet *set =
@@ -71,7 +88,8 @@ void MeridianHyphenService::SetDictionaryUsage(unsigned short newUsage) {
     dictionaryUse = newUsage;
 }
 
-bool MeridianHyphenService::LookUpUserHyphenation(MerWord &word, std::vector<HyphenPoint> &out) {
+bool MeridianHyphenService::LookUpUserHyphenation(MerWord &word, std::uint16_t start,
+                                                  std::vector<HyphenPoint> &out) {
     word.SetUtf8Form();
     MerWord entry;
     bool found = false;
@@ -98,7 +116,7 @@ bool MeridianHyphenService::LookUpUserHyphenation(MerWord &word, std::vector<Hyp
         }
         for (std::size_t i = 0; i < n; ++i) {
             if (marks[i])
-                out.emplace_back(static_cast<std::uint16_t>(i), HyphenMarkKind(marks[i]),
+                out.emplace_back(static_cast<std::uint16_t>(start + i), HyphenMarkKind(marks[i]),
                                  HyphenMarkValue(marks[i]));
         }
     } else {
@@ -118,8 +136,8 @@ bool MeridianHyphenService::LookUpUserHyphenation(MerWord &word, std::vector<Hyp
                 if (units == 0)
                     continue;
                 segment = 0;
-                out.emplace_back(static_cast<std::uint16_t>(units - 1), HyphenMarkKind(text[i]),
-                                 HyphenMarkValue(text[i]));
+                out.emplace_back(static_cast<std::uint16_t>(start + units - 1),
+                                 HyphenMarkKind(text[i]), HyphenMarkValue(text[i]));
             } else {
                 marks[slot++] = 0;
                 segment += Utf16Units(text[i]);
@@ -131,23 +149,24 @@ bool MeridianHyphenService::LookUpUserHyphenation(MerWord &word, std::vector<Hyp
     return out.size() > first;
 }
 
-void MeridianHyphenService::GetHyphenationPoints(LM_UniString const &word,
-                                                 std::vector<HyphenPoint> &out) {
-    out.clear();
-    codeOffset = 0;
-    std::memset(marks, 0, sizeof marks);
-    utf8Entry = false;
-    // A word longer than the engine's words has no stored form; the patterns refuse it.
-    if (usage != kDictUseMainOnly && word.length() <= kMerMaxWordUnits) {
-        bool anyForms = false;
-        for (const UniClamFile &file : dictionaries->GetHyphenationLookupList())
-            anyForms = anyForms || file.MayHoldWords();
-        if (anyForms) {
-            MerWord w(word, engineLanguage);
-            if (LookUpUserHyphenation(w, out))
-                return;
-        }
-    }
+bool MeridianHyphenService::LookUpUserHyphenation(LM_UniString const &word, std::uint16_t start,
+                                                  std::vector<HyphenPoint> &out) {
+    // A word longer than the engine's words has no stored form.
+    if (usage == kDictUseMainOnly || word.length() > kMerMaxWordUnits)
+        return false;
+    bool anyForms = false;
+    for (const UniClamFile &file : dictionaries->GetHyphenationLookupList())
+        anyForms = anyForms || file.MayHoldWords();
+    if (!anyForms)
+        return false;
+    MerWord w(word, engineLanguage);
+    return LookUpUserHyphenation(w, start, out);
+}
+
+void MeridianHyphenService::HyphenateBareWord(LM_UniString const &word, std::uint16_t start,
+                                              std::vector<HyphenPoint> &out) {
+    if (LookUpUserHyphenation(word, start, out))
+        return;
     const MerNativeWord n(word, engineLanguage, false);
     if (n.length() == 0 || usage == kDictUseUserOnly)
         return;
@@ -159,9 +178,37 @@ void MeridianHyphenService::GetHyphenationPoints(LM_UniString const &word,
     hyphenator->ApplyRules(core.text(), marks);
     for (std::size_t i = 0; i < core.length(); ++i) {
         if (marks[i])
-            out.emplace_back(static_cast<std::uint16_t>(core.start() + i), HyphenMarkKind(marks[i]),
-                             HyphenMarkValue(marks[i]));
+            out.emplace_back(static_cast<std::uint16_t>(start + core.start() + i),
+                             HyphenMarkKind(marks[i]), HyphenMarkValue(marks[i]));
     }
+}
+
+void MeridianHyphenService::GetHyphenationPoints(LM_UniString const &word,
+                                                 std::vector<HyphenPoint> &out) {
+    out.clear();
+    codeOffset = 0;
+    std::memset(marks, 0, sizeof marks);
+    utf8Entry = false;
+    wordStart = 0;
+    wordLength = word.length();
+    const std::size_t lead = LeadingNonWordUnits(word);
+    const std::size_t trail = TrailingNonWordUnits(word, lead);
+    if (lead == 0 && trail == 0) {
+        HyphenateBareWord(word, 0, out);
+        return;
+    }
+    // Punctuation around the word (quotes, brackets, a dash, the full stop or comma after it):
+    // a form the user stored as it stands decides first; otherwise the word between the
+    // punctuation is hyphenated, its points counted in the word as given.
+    if (LookUpUserHyphenation(word, 0, out) || lead + trail == word.length())
+        return;
+    // Points count in 16 bits: a text longer than that is no word to hyphenate.
+    if (word.length() > 0xFFFF)
+        throw LM_exception(kErrorWordTooLong, "The word length exceed MAX_WORD");
+    utf8Entry = false;
+    wordStart = static_cast<std::uint16_t>(lead);
+    wordLength = word.length() - lead - trail;
+    HyphenateBareWord(LM_UniString(word.c_str() + lead, wordLength), wordStart, out);
 }
 
 IHyphenWord *MeridianHyphenService::Hyphenate(LM_UniString const &word) {
@@ -173,11 +220,15 @@ IHyphenWord *MeridianHyphenService::Hyphenate(LM_UniString const &word) {
         return new HyphenWord(this);
     // The word takes the native form over (and deletes it when it cannot be made); the form
     // is handed over only after the word's memory was had, so it is never lost.
-    std::unique_ptr<MerNativeWord> native =
-        std::make_unique<MerNativeWord>(word, engineLanguage, false);
+    const bool inside = wordStart > 0 || wordLength < word.length();
+    std::unique_ptr<MerNativeWord> native = std::make_unique<MerNativeWord>(
+        inside ? LM_UniString(word.c_str() + wordStart, wordLength) : word, engineLanguage, false);
     if (utf8Entry)
         return new HyphenWord(this, hyphenator.get(), native.release(), marks, points, word, true,
                               codeOffset);
+    if (inside)
+        return new HyphenWord(this, hyphenator.get(), native.release(), marks, points, codeOffset,
+                              word, wordStart);
     return new HyphenWord(this, hyphenator.get(), native.release(), marks, points, codeOffset);
 }
 

@@ -49,9 +49,15 @@ protected:
                           Orthography orthography);
 
 private:
-    // True when a user dictionary decides the word (points appended, or none for a word
-    // stored with a leading mark).
-    bool LookUpUserHyphenation(MerWord &word, std::vector<HyphenPoint> &out);
+    // True when a user dictionary decides the word (points appended, counted from start, or
+    // none for a word stored with a leading mark).
+    bool LookUpUserHyphenation(MerWord &word, std::uint16_t start, std::vector<HyphenPoint> &out);
+    bool LookUpUserHyphenation(LM_UniString const &word, std::uint16_t start,
+                               std::vector<HyphenPoint> &out);
+    // The user's form of a word without punctuation around it, else the patterns'; the points
+    // count from start.
+    void HyphenateBareWord(LM_UniString const &word, std::uint16_t start,
+                           std::vector<HyphenPoint> &out);
 
     boost::shared_ptr<MeridianDictionaryService> dictionaries;
     std::unique_ptr<MeridianHyphen> hyphenator;
@@ -60,6 +66,9 @@ private:
     bool utf8Entry;
     std::uint8_t marks[257];
     std::uint32_t codeOffset;
+    // Where the last word stands between its punctuation (the whole word when it has none).
+    std::uint16_t wordStart;
+    unsigned long wordLength;
 };
 
 class MeridianHyphenKKService : public MeridianHyphenService {

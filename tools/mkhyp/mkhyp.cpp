@@ -9,7 +9,11 @@
 //     --block-size N    block size of a version-8 file (default: the smallest power of two
 //                       from 1024 on that holds the largest bucket)
 //     --level N         take only this level of a NEXTLEVEL file (0 the compound level, 1
-//                       the ordinary patterns; default: both, compiled into one)
+//                       the ordinary patterns; default: both, the compound level as a second
+//                       pattern file inside the first)
+//     --match M         how the patterns apply at a letter: "every" pattern that matches
+//                       there (Liang), the "longest" context only (as libhyphen reads a file),
+//                       or "auto" (default): every, when the patterns give the same either way
 //     --records FILE    record table: lines "text<TAB>d1,d2,..." (UTF-8)
 //     --suffixes FILE   string list: one suffix a line (UTF-8)
 //     --minimums-in-header-only
@@ -36,8 +40,8 @@ namespace {
 
 const char *const kUsage =
     "usage: mkhyp --lang L [--variant] [--version 6|7|8] [--block-size N] [--level N]\n"
-    "             [--records FILE] [--suffixes FILE] [--minimums-in-header-only]\n"
-    "             INPUT.dic OUTPUT\n";
+    "             [--match auto|every|longest] [--records FILE] [--suffixes FILE]\n"
+    "             [--minimums-in-header-only] INPUT.dic OUTPUT\n";
 
 int usage() {
     std::cerr << kUsage;
@@ -53,7 +57,10 @@ void help() {
                  "  --block-size N  block size of a version-8 file (default: the smallest\n"
                  "                  power of two from 1024 on that holds the largest bucket)\n"
                  "  --level N       take only this level of a NEXTLEVEL file (0 the compound\n"
-                 "                  level, 1 the ordinary patterns; default: both, in one)\n"
+                 "                  level, 1 the ordinary patterns; default: both)\n"
+                 "  --match M       how patterns apply at a letter: every (all that match),\n"
+                 "                  longest (the longest context only, as libhyphen reads a\n"
+                 "                  file), auto (default: every when both give the same)\n"
                  "  --records FILE  record table: lines \"text<TAB>d1,d2,...\" (UTF-8)\n"
                  "  --suffixes FILE string list: one suffix a line (UTF-8)\n"
                  "  --minimums-in-header-only\n"
@@ -117,6 +124,15 @@ int main(int argc, char **argv) {
             options.block_size = static_cast<uint32_t>(n);
         } else if (a == "--level" && value(v)) {
             if (!number(v, options.level))
+                return usage();
+        } else if (a == "--match" && value(v)) {
+            if (v == "auto")
+                options.matching = mkhyp::Matching::Auto;
+            else if (v == "every")
+                options.matching = mkhyp::Matching::Every;
+            else if (v == "longest")
+                options.matching = mkhyp::Matching::Longest;
+            else
                 return usage();
         } else if (a == "--records" && value(v)) {
             options.records_path = v;

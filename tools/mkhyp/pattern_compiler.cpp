@@ -10,19 +10,30 @@
 // A pattern given twice keeps the later one, as libhyphen does; each such pattern is named in
 // the report's notes.
 //
+// libhyphen applies at each letter only the pattern of the longest context that ends there (a
+// longer pattern that has begun to match hides the shorter ones inside it). A pattern file whose
+// patterns carry the values of the patterns inside them (as Debian's English one) means the same
+// read either way, and is compiled for Liang's reading, every pattern that matches; one whose
+// patterns do not (as Debian's German one) is compiled for the longest match: every pattern
+// stays a key of the primary table (also whole words, and patterns without values, which hide
+// others), nothing is expanded, and values beyond the twelfth position are stored after a
+// level-0 value that moves the positions after it.
+//
 // The file's minimum fragment lengths (LEFTHYPHENMIN, RIGHTHYPHENMIN) are written into the
 // header for hosts, and compiled into the patterns where the levels leave room: an even level
 // above every odd one at the gaps too close to a word's edge, for every one or two letters that
 // can stand there.
 //
 // A NEXTLEVEL file (libhyphen's two levels: compound words first, then the ordinary patterns
-// that hyphenate each part of a compound as a word of its own) is compiled into the one level
-// of the engine: the compound level's breaks take the top odd level, so nothing from the second
-// level removes them; the gap before the last letter of each part gets the top even level (a
-// part is not broken before its last letter); the exceptions are made from the two-level result.
+// that hyphenate each part of a compound as a word of its own) keeps its two levels: the
+// ordinary patterns are the file, and the compound level a second pattern file inside it, with
+// COMPOUNDLEFTHYPHENMIN and COMPOUNDRIGHTHYPHENMIN as its recorded minimums, always written for
+// the longest match (the same for patterns that carry inner values, and it keeps values beyond
+// the twelfth position); the engine cuts with the one and hyphenates the parts with the other.
 
 #include "pattern_compiler.h"
 
+#include "engine/base/file.h"
 #include "engine/base/languages.h"
 #include "engine/hyphenation/hyphenation.h"
 #include "engine/text/chartables.h"
@@ -49,8 +60,12 @@ constexpr size_t MAX_POSITION = 11;    // value positions 0..11 (v >> 3)
 constexpr size_t MAX_SHARED = 30;      // a header stores shared + 1 in five bits
 constexpr size_t MAX_KEY = 63;         // the reader's key holds 64 symbols
 constexpr size_t MAX_SEGMENT_GAP = 31; // secondary positions (v & 31)
-constexpr uint8_t TOP_ODD = 7;         // the highest level of the file: a break nothing undoes
+constexpr uint8_t TOP_ODD = 7;         // the highest level of the file
 constexpr uint8_t TOP_EVEN = 6;        // the highest no-break level
+// Offsets in a version-8 header: the mark of the recorded minimums (which says how the entries
+// match), and the block of a compound level.
+constexpr size_t HEADER_MARK = 10;
+constexpr size_t HEADER_COMPOUND_BLOCK = 12;
 // Minimum fragment lengths beyond the engine's own that the patterns can carry: one pattern for
 // every letter (or pair of letters) next to the word's edge; three letters would take every
 // triple.
@@ -201,12 +216,13 @@ public:
         return v;
     }
     // Breaks after letter i (0 to n - 2) of a word hyphenated alone: odd values, none after the
-    // first letter or before the last.
-    std::vector<bool> word_breaks(const std::string &letters) const {
+    // first letter or before the last (unless it may stand inside a word, as a part of a
+    // compound does).
+    std::vector<bool> word_breaks(const std::string &letters, bool inside = false) const {
         const size_t n = letters.size();
         std::vector<bool> b(n, false);
         const auto v = values(char(BOUNDARY) + letters + char(BOUNDARY));
-        for (size_t i = 1; i + 2 < n; ++i)
+        for (size_t i = inside ? 0 : 1; i + (inside ? 1 : 2) < n; ++i)
             b[i] = v[i + 2] & 1;
         return b;
     }
@@ -216,47 +232,48 @@ private:
     size_t longest_ = 0;
 };
 
-// How the pattern file's levels hyphenate a word (its letters, without boundaries), as libhyphen
-// does: with one level, Liang's values; with two, the compound level's breaks cut the word into
-// parts and the second level hyphenates each part as a word of its own (a part is not broken
-// before its last letter, nor the first part after its first). Then the file's minimums.
+// How one level of the pattern file hyphenates a word (its letters, without boundaries):
+// Liang's values, then the file's minimums.
 struct Reference {
-    const Liang *compound = nullptr; // the first level of a NEXTLEVEL file
     const Liang *patterns = nullptr;
     int left = 0, right = 0; // the file's minimums, 0 when not given
+    bool parts = false;      // the words may be parts of compounds
 
     std::vector<bool> breaks(const std::string &letters) const {
         const size_t n = letters.size();
-        std::vector<bool> b(n, false);
-        std::vector<size_t> cuts;
-        if (compound) {
-            const auto c = compound->word_breaks(letters);
-            for (size_t i = 0; i < n; ++i)
-                if (c[i])
-                    cuts.push_back(i);
-        }
-        if (cuts.empty()) {
-            b = patterns->word_breaks(letters);
-        } else {
-            size_t begin = 0;
-            cuts.push_back(n - 1);
-            for (size_t cut : cuts) {
-                const size_t length = cut + 1 - begin;
-                const auto v = patterns->values(char(BOUNDARY) + letters.substr(begin, length) +
-                                                char(BOUNDARY));
-                for (size_t j = begin == 0 ? 1 : 0; j + 2 < length; ++j)
-                    b[begin + j] = v[j + 2] & 1;
-                if (cut + 1 < n)
-                    b[cut] = true;
-                begin = cut + 1;
-            }
-        }
+        std::vector<bool> b = patterns->word_breaks(letters, parts);
         for (size_t i = 0; i + 1 < n; ++i)
             if (int(i) + 1 < left || int(n - 1 - i) < right)
                 b[i] = false;
         return b;
     }
 };
+
+// True when reading the patterns by longest match gives what Liang's reading gives: every
+// beginning of a key (a context the longest match can stand in) that ends in a pattern with
+// values is itself a pattern whose values are at least those of every pattern it ends in.
+bool carries_inner_values(const std::vector<Pattern> &patterns) {
+    std::unordered_map<std::string, const Pattern *> by_key;
+    for (const auto &p : patterns)
+        by_key[p.key] = &p;
+    std::set<std::string> contexts;
+    for (const auto &p : patterns)
+        for (size_t l = 2; l <= p.key.size(); ++l)
+            contexts.insert(p.key.substr(0, l));
+    for (const std::string &c : contexts) {
+        auto self = by_key.find(c);
+        for (size_t j = 1; j < c.size(); ++j) {
+            auto inner = by_key.find(c.substr(j));
+            if (inner == by_key.end())
+                continue;
+            const auto &iv = inner->second->levels;
+            for (size_t q = 0; q < iv.size(); ++q)
+                if (iv[q] && (self == by_key.end() || self->second->levels[q + j] < iv[q]))
+                    return false;
+        }
+    }
+    return true;
+}
 
 // Maps the levels in use onto 1..7 keeping their order and parity: runs of levels of one
 // parity collapse into one level (the parity of a maximum stays the same), and the runs
@@ -307,12 +324,16 @@ Table build_table(const std::map<std::string, std::vector<uint8_t>> &entries, ui
         std::vector<uint8_t> values = e.second;
         uint8_t header = static_cast<uint8_t>(lcp + 1);
         if (has_shared) {
-            auto a = std::find(values.begin(), values.end(), shared_a);
-            auto b = std::find(values.begin(), values.end(), shared_b);
-            if (a != values.end()) {
+            // The reader puts a shared value first: only one from before a level-0 value (which
+            // moves the positions after it) may become it.
+            const auto moved =
+                std::find_if(values.begin(), values.end(), [](uint8_t v) { return (v & 7) == 0; });
+            auto a = std::find(values.begin(), moved, shared_a);
+            auto b = std::find(values.begin(), moved, shared_b);
+            if (a != moved) {
                 header |= 32;
                 values.erase(a);
-            } else if (b != values.end()) {
+            } else if (b != moved) {
                 header |= 64;
                 values.erase(b);
             }
@@ -432,6 +453,8 @@ struct SourcePattern {
 struct Source {
     std::vector<std::vector<SourcePattern>> levels{1};
     int left = 0, right = 0; // LEFTHYPHENMIN, RIGHTHYPHENMIN; 0 when not given
+    // COMPOUNDLEFTHYPHENMIN, COMPOUNDRIGHTHYPHENMIN; 0 when not given
+    int compound_left = 0, compound_right = 0;
 };
 
 bool read_source(const std::string &path, Source &src, Report &report, std::string &error) {
@@ -488,14 +511,19 @@ bool read_source(const std::string &path, Source &src, Report &report, std::stri
             rest = trim(rest);
             if (first == "NEXTLEVEL") {
                 src.levels.emplace_back();
-            } else if (first == "LEFTHYPHENMIN" || first == "RIGHTHYPHENMIN") {
+            } else if (first == "LEFTHYPHENMIN" || first == "RIGHTHYPHENMIN" ||
+                       first == "COMPOUNDLEFTHYPHENMIN" || first == "COMPOUNDRIGHTHYPHENMIN") {
                 if (rest.size() != 1 || rest[0] < '1' || rest[0] > '9') {
                     error = in.where() + first + " takes a number 1 to 9, not \"" +
                             tools::Printable(rest) + "\"";
                     ok = false;
                     break;
                 }
-                (first == "LEFTHYPHENMIN" ? src.left : src.right) = rest[0] - '0';
+                int &minimum = first == "LEFTHYPHENMIN"           ? src.left
+                               : first == "RIGHTHYPHENMIN"        ? src.right
+                               : first == "COMPOUNDLEFTHYPHENMIN" ? src.compound_left
+                                                                  : src.compound_right;
+                minimum = rest[0] - '0';
             } else {
                 report.add("ignored: keyword " + first);
             }
@@ -552,66 +580,50 @@ std::vector<Pattern> parse_level(const std::vector<SourcePattern> &lines, const 
     return patterns;
 }
 
-} // namespace
+// How a level's patterns are compiled: its minimums, whether they are carried in the patterns,
+// its record table and string list, and the file's version and block size.
+struct LevelSpec {
+    int left = 0, right = 0;      // recorded minimums, 0 when not given
+    bool minimum_patterns = true; // carry the minimums in the patterns where there is room
+    bool parts = false;           // the level hyphenates the parts of compounds
+    Matching matching = Matching::Auto;
+    std::string records_path, suffixes_path;
+    int version = 8;
+    uint32_t block_size = 0; // 0: the smallest from 1024 that fits
+};
 
-bool CompilePatterns(const std::string &input, const Options &options, std::vector<uint8_t> &out,
-                     Report &report, std::string &error) {
-    if (!mer_lang_valid(options.language)) {
-        error = "the language must be an engine language (1-39)";
-        return false;
-    }
-    if (options.version < 6 || options.version > 8) {
-        error = "the version must be 6, 7 or 8";
-        return false;
-    }
-    uint32_t bs = options.version == 8 ? options.block_size : 1024;
-    if (bs != 0 && (bs < 16 || bs > 0xFFFF)) {
-        error = "the block size must be 16 to 65535";
-        return false;
-    }
-    Converter conv(options.language);
-    if (!conv.valid()) {
-        error = "no letter tables for the language";
+// Compiles one level of patterns into the bytes of a pattern file (with no compound level).
+bool compile_level(const std::vector<Pattern> &patterns, const LevelSpec &spec,
+                   const Converter &conv, uint32_t language, bool variant, const std::string &name,
+                   Report &report, std::vector<uint8_t> &out, std::string &error) {
+    uint32_t bs = spec.block_size;
+    const bool longest = spec.matching == Matching::Longest ||
+                         (spec.matching == Matching::Auto && !carries_inner_values(patterns));
+    report.add(longest ? "matching: the longest match (the patterns do not carry the values of "
+                         "the patterns inside them)"
+                       : "matching: every match");
+    if (longest && spec.version != 8) {
+        error = "patterns read by the longest match need a version-8 file";
         return false;
     }
 
-    Source src;
-    if (!read_source(input, src, report, error))
-        return false;
-    // A NEXTLEVEL file is compiled with both levels unless one level is asked for.
-    const bool two_levels = src.levels.size() == 2 && options.level < 0;
-    size_t take = options.level < 0 ? src.levels.size() - 1 : static_cast<size_t>(options.level);
-    if (take >= src.levels.size()) {
-        error = "the file has no such pattern level";
-        return false;
-    }
-    for (size_t l = 0; l < src.levels.size(); ++l)
-        if (l != take && !(two_levels && l == 0))
-            report.add("dropped: pattern of another level", src.levels[l].size());
-
-    const std::vector<Pattern> patterns = parse_level(src.levels[take], conv, report);
-    std::vector<Pattern> compound;
-    if (two_levels) {
-        compound = parse_level(src.levels[0], conv, report);
-        report.add("compound level: patterns", compound.size());
-    }
-    Liang level2, level1;
+    Liang liang;
     for (const auto &p : patterns)
-        level2.add(p);
-    for (const auto &p : compound)
-        level1.add(p);
+        liang.add(p);
     Reference reference;
-    reference.compound = two_levels ? &level1 : nullptr;
-    reference.patterns = &level2;
-    reference.left = src.left;
-    reference.right = src.right;
+    reference.patterns = &liang;
+    reference.left = spec.left;
+    reference.right = spec.right;
+    reference.parts = spec.parts;
 
-    // Whole-word patterns become exceptions (below); the others are primary entries.
+    // Whole-word patterns become exceptions (below); the others are primary entries. Read by
+    // the longest match, every pattern is a primary entry.
     std::vector<const Pattern *> primary;
     std::map<std::string, std::set<size_t>> exception_gaps;
     for (const auto &p : patterns) {
         const size_t letters = p.key.size() - 2;
-        if (!whole_word(p) || letters - 1 > MAX_SEGMENT_GAP || p.key.size() - 1 > MAX_KEY) {
+        if (longest || !whole_word(p) || letters - 1 > MAX_SEGMENT_GAP ||
+            p.key.size() - 1 > MAX_KEY) {
             primary.push_back(&p);
             continue;
         }
@@ -637,7 +649,7 @@ bool CompilePatterns(const std::string &input, const Options &options, std::vect
         top_used = std::max(top_used, lmap[l]);
 
     // Primary entries by key; entries of one key from different sources (one-symbol expansion,
-    // the compound level, the minimums) all apply, so they merge by maximum.
+    // the minimums) all apply, so they merge by maximum.
     std::map<std::string, std::vector<uint8_t>> merged;
     const std::vector<uint8_t> followers = conv.followers();
     auto add_entry = [&](const std::string &key, const std::vector<uint8_t> &levels) {
@@ -660,7 +672,7 @@ bool CompilePatterns(const std::string &input, const Options &options, std::vect
                 continue;
             bool outside = (q == 0 && uint8_t(p->key.front()) == BOUNDARY) ||
                            (q == p->key.size() && uint8_t(p->key.back()) == BOUNDARY);
-            if (outside || q > MAX_POSITION) {
+            if (outside || (q > MAX_POSITION && !longest)) {
                 report.add(outside ? "values dropped: outside the word"
                                    : "values dropped: beyond the storable positions");
                 continue;
@@ -668,7 +680,22 @@ bool CompilePatterns(const std::string &input, const Options &options, std::vect
             levels[q] = l;
             any = true;
         }
-        if (!any || p->key.size() > MAX_KEY) {
+        if (p->key.size() > MAX_KEY) {
+            report.add("dropped: key too long");
+            continue;
+        }
+        if (longest) {
+            // Every key counts, also one without values: it hides the patterns inside it.
+            if (p->key.size() == 1) {
+                report.add("dropped: one-symbol pattern (the longest match has no place for it)");
+                continue;
+            }
+            if (!any)
+                report.add("kept: patterns without values (they hide the patterns inside them)");
+            add_entry(p->key, levels);
+            continue;
+        }
+        if (!any) {
             report.add("dropped: no values left");
             continue;
         }
@@ -684,57 +711,17 @@ bool CompilePatterns(const std::string &input, const Options &options, std::vect
         add_entry(p->key, levels);
     }
 
-    // The compound level: its breaks at the top odd level, the gap before each part's last
-    // letter at the top even level. A break that the second level already gives in the
-    // pattern's own letters (with no break before the part's last letter) needs no entry, which
-    // leaves out most of this level. A break beyond the storable positions is kept by a pattern
-    // that starts later in the word (as much of its context as fits). Even values of this level
-    // only hold back its own breaks in libhyphen, which the top odd level cannot express; they
-    // are dropped.
-    if (two_levels) {
-        for (const auto &p : compound) {
-            if (p.key.size() > MAX_KEY || p.key.find(char(BOUNDARY)) != std::string::npos) {
-                report.add("compound level: dropped, too long or with a word edge");
-                continue;
-            }
-            const std::vector<uint8_t> inner = level2.values(p.key);
-            for (size_t q = 0; q <= p.key.size(); ++q) {
-                const uint8_t v = p.levels[q];
-                if (!v)
-                    continue;
-                if (!(v & 1)) {
-                    report.add("compound level: even values dropped");
-                    continue;
-                }
-                report.add("compound level: breaks");
-                const bool before_last = q >= 1 && !(p.levels[q - 1] & 1);
-                if ((inner[q] & 1) && !(before_last && (inner[q - 1] & 1))) {
-                    report.add("compound level: breaks the second level gives already");
-                    continue;
-                }
-                const size_t cut = q > MAX_POSITION ? q - MAX_POSITION : 0;
-                if (cut)
-                    report.add("compound level: breaks kept by a shortened pattern");
-                std::vector<uint8_t> levels(p.key.size() - cut + 1, 0);
-                levels[q - cut] = TOP_ODD;
-                if (before_last && q - cut >= 1)
-                    levels[q - cut - 1] = TOP_EVEN;
-                add_entry(p.key.substr(cut), levels);
-            }
-        }
-    }
-
     // The file's minimums, beyond what the engine's own limits give (no break after a word's
     // first letter or before its last in languages whose shortest hyphenated segment is four),
     // as no-break patterns at the word's edges when an even level above every odd one in use is
     // free: one for every letter, or every pair of letters, that can stand next to the edge.
     {
-        const int engine_edge = mer_hyph_min_segment(static_cast<int>(options.language)) == 4;
-        const bool room = top_used < TOP_ODD && !two_levels && options.minimum_patterns;
+        const int engine_edge = mer_hyph_min_segment(static_cast<int>(language)) == 4;
+        const bool room = top_used < TOP_ODD && spec.minimum_patterns && !longest;
         const std::vector<uint8_t> letters = conv.letters();
         const std::string boundary(1, char(BOUNDARY));
         for (int side = 0; side < 2; ++side) {
-            const int given = side == 0 ? src.left : src.right;
+            const int given = side == 0 ? spec.left : spec.right;
             for (int k = 1 + engine_edge; k < given; ++k) {
                 if (!room || k > MAX_COMPILED_EDGE) {
                     report.add(std::string("minimums: ") + (side ? "right" : "left") +
@@ -780,7 +767,7 @@ bool CompilePatterns(const std::string &input, const Options &options, std::vect
         for (const auto &g : exception_gaps) {
             const std::string letters = g.first.substr(1, g.first.size() - 2);
             const std::vector<bool> want = reference.breaks(letters);
-            const std::vector<bool> have = one_level.word_breaks(letters);
+            const std::vector<bool> have = one_level.word_breaks(letters, spec.parts);
             std::set<size_t> gaps = g.second;
             for (size_t i = 0; i + 1 < letters.size(); ++i)
                 if (want[i] != have[i])
@@ -797,24 +784,33 @@ bool CompilePatterns(const std::string &input, const Options &options, std::vect
         }
     }
 
-    // Value symbols: position << 3 | level.
+    // Value symbols: position << 3 | level, in ascending order of position; read by the longest
+    // match, a position beyond the twelfth follows a level-0 value (step << 3) that moves the
+    // positions after it by MER_HYPH_POSITION_STEP times the step.
     std::map<std::string, std::vector<uint8_t>> primary_entries;
     std::map<uint8_t, uint64_t> value_use;
     for (const auto &e : merged) {
         std::vector<uint8_t> values;
-        for (size_t q = 0; q < e.second.size(); ++q)
-            if (e.second[q])
-                values.push_back(static_cast<uint8_t>(q << 3 | e.second[q]));
+        size_t step = 0;
+        for (size_t q = 0; q < e.second.size(); ++q) {
+            if (!e.second[q])
+                continue;
+            if (q / MER_HYPH_POSITION_STEP != step) {
+                step = q / MER_HYPH_POSITION_STEP;
+                values.push_back(static_cast<uint8_t>(step << 3));
+            }
+            values.push_back(static_cast<uint8_t>((q % MER_HYPH_POSITION_STEP) << 3 | e.second[q]));
+        }
         for (uint8_t v : values)
-            ++value_use[v];
+            if (v & 7) // a step stays in its place: it is never a shared value
+                ++value_use[v];
         primary_entries[e.first] = values;
     }
     for (const auto &e : secondary)
         for (uint8_t v : e.second)
             ++value_use[v];
     if (primary_entries.empty() && secondary.empty()) {
-        error = "no patterns in " + tools::Printable(input, 200) +
-                " that the engine's file can hold (" +
+        error = "no patterns in " + name + " that the engine's file can hold (" +
                 std::to_string(report.counts["patterns read"]) + " read)";
         return false;
     }
@@ -892,11 +888,11 @@ bool CompilePatterns(const std::string &input, const Options &options, std::vect
 
     std::vector<uint8_t> records, strings;
     uint64_t string_count = 0;
-    if (!options.records_path.empty() &&
-        !read_records(options.records_path, conv, records, report, error))
+    if (!spec.records_path.empty() &&
+        !read_records(spec.records_path, conv, records, report, error))
         return false;
-    if (!options.suffixes_path.empty() &&
-        !read_suffixes(options.suffixes_path, conv, strings, string_count, report, error))
+    if (!spec.suffixes_path.empty() &&
+        !read_suffixes(spec.suffixes_path, conv, strings, string_count, report, error))
         return false;
 
     // The index of a table: (first symbol, bucket count) pairs, then the second symbols.
@@ -942,9 +938,9 @@ bool CompilePatterns(const std::string &input, const Options &options, std::vect
         while (bs < largest && bs < 32768)
             bs *= 2;
     }
-    const int w = options.version == 6 ? 2 : 4;
+    const int w = spec.version == 6 ? 2 : 4;
     const size_t n1 = texts1.size(), n2 = texts2.size();
-    size_t head = 6 + (options.version == 8 ? 8 : 0) + 9 * w + 512;
+    size_t head = 6 + (spec.version == 8 ? 8 : 0) + 9 * w + 512;
     head += n1 * w + idx1.first.size() + n1;
     if (n2)
         head += n2 * w + idx2.first.size() + n2;
@@ -993,21 +989,22 @@ bool CompilePatterns(const std::string &input, const Options &options, std::vect
     }
 
     out.clear();
-    out.push_back(static_cast<uint8_t>(options.version));
-    out.push_back(static_cast<uint8_t>(options.language | (options.variant ? 0x80 : 0)));
+    out.push_back(static_cast<uint8_t>(spec.version));
+    out.push_back(static_cast<uint8_t>(language | (variant ? 0x80 : 0)));
     out.push_back('H');
     out.push_back('Y');
     out.push_back(has_shared ? shared_a : 0);
     out.push_back(has_shared ? shared_b : 0);
-    if (options.version == 8) {
+    if (spec.version == 8) {
         // The block size, then the file's minimum fragment lengths for hosts (left in the low
-        // byte, right in the high byte, 0 for one not given) with their mark, then 0.
+        // byte, right in the high byte, 0 for one not given) with their mark, which also says
+        // how the entries match, then the block of a compound level (none here).
         put_int(out, bs, 2);
-        const bool minimums = src.left || src.right;
-        put_int(out, minimums ? uint64_t(src.left) | uint64_t(src.right) << 8 : 0, 2);
-        put_int(out, minimums ? MER_HYPH_MINIMUMS_MARK : 0, 2);
+        const bool minimums = spec.left || spec.right;
+        put_int(out, minimums ? uint64_t(spec.left) | uint64_t(spec.right) << 8 : 0, 2);
+        put_int(out, longest ? MER_HYPH_LONGEST_MARK : minimums ? MER_HYPH_MINIMUMS_MARK : 0, 2);
         put_int(out, 0, 2);
-    } else if (src.left || src.right) {
+    } else if (spec.left || spec.right) {
         report.add("minimums: not recorded (only version 8 has room for them)");
     }
     for (uint64_t f : fields)
@@ -1032,6 +1029,111 @@ bool CompilePatterns(const std::string &input, const Options &options, std::vect
     for (size_t i = 0; i < n2; ++i)
         std::copy(texts2[i].begin(), texts2[i].end(), out.begin() + static_cast<long>(off2[i]));
     report.add("file bytes", file_size);
+    return true;
+}
+
+// Adds a report under a heading: the compound level's counts beside those of the file.
+void add_report(Report &to, const Report &from, const std::string &heading) {
+    for (const auto &c : from.counts)
+        to.add(heading + c.first, c.second);
+    for (const auto &n : from.notes)
+        to.note(heading + n);
+}
+
+} // namespace
+
+bool CompilePatterns(const std::string &input, const Options &options, std::vector<uint8_t> &out,
+                     Report &report, std::string &error) {
+    if (!mer_lang_valid(options.language)) {
+        error = "the language must be an engine language (1-39)";
+        return false;
+    }
+    if (options.version < 6 || options.version > 8) {
+        error = "the version must be 6, 7 or 8";
+        return false;
+    }
+    uint32_t bs = options.version == 8 ? options.block_size : 1024;
+    if (bs != 0 && (bs < 16 || bs > 0xFFFF)) {
+        error = "the block size must be 16 to 65535";
+        return false;
+    }
+    Converter conv(options.language);
+    if (!conv.valid()) {
+        error = "no letter tables for the language";
+        return false;
+    }
+
+    Source src;
+    if (!read_source(input, src, report, error))
+        return false;
+    // A NEXTLEVEL file is compiled with both levels unless one level is asked for.
+    const bool two_levels = src.levels.size() == 2 && options.level < 0;
+    size_t take = options.level < 0 ? src.levels.size() - 1 : static_cast<size_t>(options.level);
+    if (take >= src.levels.size()) {
+        error = "the file has no such pattern level";
+        return false;
+    }
+    for (size_t l = 0; l < src.levels.size(); ++l)
+        if (l != take && !(two_levels && l == 0))
+            report.add("dropped: pattern of another level", src.levels[l].size());
+    if (two_levels && options.version != 8) {
+        error = "a file of two levels (NEXTLEVEL) is written as version 8 (or take one level "
+                "with --level)";
+        return false;
+    }
+
+    const std::string name = tools::Printable(input, 200);
+    LevelSpec spec;
+    spec.left = src.left;
+    spec.right = src.right;
+    spec.minimum_patterns = options.minimum_patterns && !two_levels;
+    spec.parts = two_levels;
+    spec.matching = options.matching;
+    spec.records_path = options.records_path;
+    spec.suffixes_path = options.suffixes_path;
+    spec.version = options.version;
+    spec.block_size = bs;
+    const std::vector<Pattern> patterns = parse_level(src.levels[take], conv, report);
+    if (!compile_level(patterns, spec, conv, options.language, options.variant, name, report, out,
+                       error))
+        return false;
+    if (!two_levels)
+        return true;
+
+    // The compound level: a pattern file of its own after the file's, from a 1024-byte block on,
+    // its minimums those of the parts next to a compound break; the file's header names the
+    // block (and carries a mark, so that it is read).
+    Report compound_report;
+    const std::vector<Pattern> compound = parse_level(src.levels[0], conv, compound_report);
+    LevelSpec compound_spec;
+    compound_spec.left = src.compound_left;
+    compound_spec.right = src.compound_right;
+    compound_spec.minimum_patterns = false;
+    // Only the engine reads a compound level: it is written for the longest match unless asked
+    // otherwise, which for patterns that carry the values inside them gives the same and keeps
+    // the breaks of long patterns beyond their twelfth letter.
+    compound_spec.matching =
+        options.matching == Matching::Auto ? Matching::Longest : options.matching;
+    compound_spec.block_size = bs;
+    std::vector<uint8_t> second;
+    if (!compile_level(compound, compound_spec, conv, options.language, options.variant,
+                       name + " (compound level)", compound_report, second, error))
+        return false;
+    add_report(report, compound_report, "compound level: ");
+    out.resize((out.size() + MER_BLOCK_SIZE - 1) / MER_BLOCK_SIZE * MER_BLOCK_SIZE, 0);
+    const uint64_t block = out.size() / MER_BLOCK_SIZE;
+    if (block > 0xFFFF) {
+        error = "the patterns are too large for the block number of a compound level";
+        return false;
+    }
+    if (out[HEADER_MARK] == 0 && out[HEADER_MARK + 1] == 0) {
+        out[HEADER_MARK] = static_cast<uint8_t>(MER_HYPH_MINIMUMS_MARK & 0xFF);
+        out[HEADER_MARK + 1] = static_cast<uint8_t>(MER_HYPH_MINIMUMS_MARK >> 8);
+    }
+    out[HEADER_COMPOUND_BLOCK] = static_cast<uint8_t>(block & 0xFF);
+    out[HEADER_COMPOUND_BLOCK + 1] = static_cast<uint8_t>(block >> 8);
+    out.insert(out.end(), second.begin(), second.end());
+    report.counts["file bytes"] = out.size();
     return true;
 }
 

@@ -10,6 +10,11 @@
 
 namespace quorlex::mkhyp {
 
+// How the compiled patterns apply at a letter: every pattern that matches there (Liang's
+// reading), only the pattern of the longest context that ends there (libhyphen's reading of a
+// pattern file), or the first when the patterns give the same either way and else the second.
+enum class Matching { Auto, Every, Longest };
+
 struct Options {
     uint32_t language = 0;        // engine language 1-39
     bool variant = false;         // bit 7 of the language byte
@@ -19,6 +24,7 @@ struct Options {
     std::string records_path;     // optional record table (text: "word<TAB>d1,d2,...")
     std::string suffixes_path;    // optional string list (one suffix a line)
     bool minimum_patterns = true; // carry the file's minimums in the patterns, not only the header
+    Matching matching = Matching::Auto;
 };
 
 // What the compiler kept, reshaped and dropped, by reason, and notes on single patterns (such

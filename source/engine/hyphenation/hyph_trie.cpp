@@ -24,7 +24,7 @@ struct BucketCursor {
     bool ended = false;
     uint8_t key[MER_HYPH_KEY_MAX];
     uint32_t key_length = 0;
-    uint8_t values[32];
+    uint8_t values[96]; // every position of the longest key, and the steps between them
     uint32_t value_count = 0;
 
     void start_bucket(uint32_t b) {

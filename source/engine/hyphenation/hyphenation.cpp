@@ -1,8 +1,9 @@
 // Pattern hyphenation of one 8-bit word: the marked form (lower-cased letters between boundary
 // symbols, one segment per part of the word), Liang's values from every pattern entry that is
-// a prefix of a suffix of the marked form (found through the tables' tries), the secondary
-// whole-segment exceptions, the segment limits, the language adjustments and the explicit
-// hyphens.
+// a prefix of a suffix of the marked form (found through the tables' tries; or, in a file read
+// by longest match, from the entry of the longest key that ends at each symbol), the secondary
+// whole-segment exceptions, the cuts of a compound level and the hyphenation of each part, the
+// segment limits, the language adjustments and the explicit hyphens.
 
 #include "engine/base/languages.h"
 #include "engine/hyphenation/hyphenation_file.h"
@@ -10,6 +11,7 @@
 #include "engine/text/chartables.h"
 #include "engine/text/word.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace quorlex {
@@ -17,11 +19,15 @@ namespace quorlex {
 namespace {
 
 // Room of the marked form and of the value array. A word has at most 63 bytes, so its marked
-// form at most 65 symbols; the value array keeps one guard byte before position 0 and room
-// after the last symbol, so that the writes of the limits at a final run of boundaries never
-// leave it.
+// form at most 65 symbols, and with a boundary at each cut of a compound level fewer than twice
+// that; the value array keeps one guard byte before position 0 and room after the last symbol,
+// so that the writes of the limits at a final run of boundaries never leave it.
 constexpr int MARKED_MAX = 66;
-constexpr int VALUES_ROOM = 80;
+constexpr int PARTS_MAX = 2 * MARKED_MAX;
+constexpr int VALUES_ROOM = PARTS_MAX + 8;
+// Parts next to a cut are looked at again for cuts of their own that leave this many letters on
+// either side when the file records no minimums (libhyphen's default).
+constexpr int PART_MIN = 2;
 
 bool letter_class(uint8_t cls) { return (cls & MER_CL_LETTER) != 0; }
 
@@ -74,6 +80,43 @@ void match_primary(const mer_hyph_trie &trie, const uint8_t *mf, int len, int p,
     }
 }
 
+// The primary table read by longest match: at each symbol only the entry of the longest key
+// that ends there applies, where a key is any beginning of an entry's key (so a longer pattern
+// that has begun to match hides the shorter ones inside it, and applies itself only when it
+// matches whole). Keys are followed from each position in turn; the first position that reaches
+// a symbol holds its longest key. A value of level 0 moves the positions of the values after it.
+void match_longest(const mer_hyph_trie &trie, const uint8_t *mf, int len, Values &values) {
+    uint32_t node_at[PARTS_MAX] = {};
+    int start_at[PARTS_MAX];
+    for (int j = 0; j < len; ++j)
+        start_at[j] = -1;
+    for (int p = 0; p + 1 < len; ++p) {
+        uint32_t node = trie.pair(mf[p], mf[p + 1]);
+        for (int j = p + 1; node; ++j) {
+            if (start_at[j] < 0) {
+                start_at[j] = p;
+                node_at[j] = node;
+            }
+            if (j + 1 >= len || trie.nodes[node].edges_count == 0)
+                break;
+            node = trie.child(node, mf[j + 1]);
+        }
+    }
+    for (int j = 0; j < len; ++j) {
+        if (start_at[j] < 0)
+            continue;
+        const mer_hyph_trie::Node &n = trie.nodes[node_at[j]];
+        int base = 0;
+        for (uint32_t i = 0; i < n.values_count; ++i) {
+            const uint8_t v = trie.values[n.values_begin + i];
+            if ((v & 7) == 0)
+                base = MER_HYPH_POSITION_STEP * (v >> 3);
+            else
+                values.raise(start_at[j] + base + (v >> 3) - 1, v & 7);
+        }
+    }
+}
+
 // The secondary entries that are prefixes of the text after the boundary at p set the
 // positions they name to 1 or 0, shorter keys first, overriding the primary values.
 void match_secondary(const mer_hyph_trie &trie, const uint8_t *mf, int len, int p, Values &values) {
@@ -108,6 +151,140 @@ void sort_suffixes(Suffix *sufs, int count) {
             sufs[j] = t;
         }
     }
+}
+
+// The values of one pattern table set (primary entries and secondary exceptions) over a marked
+// form of len symbols.
+void match_level(const mer_hyph &h, const uint8_t *mf, int len, Values &values) {
+    if (!h.primary.trie.empty()) {
+        if (h.longest_match)
+            match_longest(h.primary.trie, mf, len, values);
+        else
+            // Every position followed by a letter starts a suffix.
+            for (int p = 0; p + 1 < len; ++p)
+                if (mf[p + 1] != MER_HYPH_BOUNDARY)
+                    match_primary(h.primary.trie, mf, len, p, values);
+    }
+    if (h.secondary.count > 0 && !h.secondary.trie.empty()) {
+        // The suffixes that start at a boundary, in the byte order of their texts: where two
+        // exceptions name one position, the later suffix in that order wins.
+        Suffix segs[PARTS_MAX];
+        int nsegs = 0;
+        for (int p = 0; p + 1 < len; ++p)
+            if (mf[p] == MER_HYPH_BOUNDARY && mf[p + 1] != MER_HYPH_BOUNDARY)
+                segs[nsegs++] = {mf + p, len - p, p};
+        sort_suffixes(segs, nsegs);
+        for (int i = 0; i < nsegs; ++i)
+            match_secondary(h.secondary.trie, mf, len, segs[i].position, values);
+    }
+}
+
+// A file of two levels, as libhyphen hyphenates one. The compound level's odd values between
+// two letters cut the segments into parts; a part next to a cut is looked at again as a word of
+// its own (between boundaries), and its odd values cut it where PART_MIN letters (or the file's
+// recorded minimums) stay on either side, and so on for the parts that gives. The file's own
+// patterns then hyphenate each part as a word of its own: the marked form with a boundary at
+// each cut. The cuts break; the breaks of a part keep the compound level's recorded minimums
+// (letters after a cut before the first break, before a cut after the last, this one at least
+// PART_MIN, as is the last part's).
+void two_level_values(const mer_hyph &h, const uint8_t *mf, int len, Values &values) {
+    const mer_hyph &compound = *h.compound;
+    auto letter = [](uint8_t symbol) { return symbol != MER_HYPH_BOUNDARY; };
+    bool cut[MARKED_MAX] = {}; // a cut after symbol q
+    {
+        Values cv;
+        cv.length = len;
+        match_level(compound, mf, len, cv);
+        for (int q = 1; q + 1 < len; ++q)
+            cut[q] = letter(mf[q]) && letter(mf[q + 1]) && (cv.at(q) & 1);
+    }
+    struct Part {
+        int first, last; // its symbols
+    };
+    Part parts[MARKED_MAX];
+    int count = 0;
+    // Pushes the parts that the cuts make of the letters from first to last.
+    auto push_parts = [&](int first, int last) {
+        for (int q = first; q <= last; ++q)
+            if (q == last || cut[q]) {
+                parts[count++] = {first, q};
+                first = q + 1;
+            }
+    };
+    // Calls visit(first, last) for the letters of each segment that has a cut.
+    auto each_cut_segment = [&](auto visit) {
+        for (int q = 1; q < len;) {
+            if (!letter(mf[q])) {
+                ++q;
+                continue;
+            }
+            const int first = q;
+            bool any = false;
+            for (; q < len && letter(mf[q]); ++q)
+                any = any || cut[q];
+            if (any)
+                visit(first, q - 1);
+        }
+    };
+    each_cut_segment(push_parts);
+    const int left = h.left_min ? h.left_min : PART_MIN;
+    const int right = h.right_min ? h.right_min : PART_MIN;
+    while (count > 0) {
+        const Part part = parts[--count];
+        const int k = part.last - part.first + 1;
+        if (k < left + right)
+            continue;
+        uint8_t word[MARKED_MAX + 2];
+        word[0] = MER_HYPH_BOUNDARY;
+        std::memcpy(word + 1, mf + part.first, static_cast<size_t>(k));
+        word[k + 1] = MER_HYPH_BOUNDARY;
+        Values pv;
+        pv.length = k + 2;
+        match_level(compound, word, k + 2, pv);
+        bool any = false;
+        for (int j = left; j <= k - right; ++j)
+            if (pv.at(j) & 1) {
+                cut[part.first + j - 1] = true;
+                any = true;
+            }
+        if (any)
+            push_parts(part.first, part.last);
+    }
+
+    uint8_t split[PARTS_MAX];
+    int at[MARKED_MAX]; // where each symbol stands in the split form
+    int split_length = 0;
+    for (int q = 0; q < len; ++q) {
+        at[q] = split_length;
+        split[split_length++] = mf[q];
+        if (cut[q])
+            split[split_length++] = MER_HYPH_BOUNDARY;
+    }
+    Values sv;
+    sv.length = split_length;
+    match_level(h, split, split_length, sv);
+    for (int q = 0; q < len; ++q)
+        values.set(q, cut[q] ? 1 : sv.at(at[q]));
+
+    // Each part of a segment that has cuts keeps no break closer to a cut after it than
+    // PART_MIN letters (or the compound level's right minimum, when larger), none closer to a cut
+    // before it than the compound level's left minimum, and none before the last letter of the
+    // segment.
+    const int compound_left = compound.left_min;
+    const int compound_right = std::max<int>(PART_MIN, compound.right_min);
+    each_cut_segment([&](int segment, int end) {
+        for (int first = segment, last = segment; last <= end; ++last) {
+            if (last < end && !cut[last])
+                continue;
+            const int keep_left = first > segment ? compound_left : 0;
+            const int keep_right = last < end ? compound_right : PART_MIN;
+            const int k = last - first + 1;
+            for (int j = 1; j < k; ++j)
+                if (j < keep_left || k - j < keep_right)
+                    values.set(first + j - 1, 0);
+            first = last + 1;
+        }
+    });
 }
 
 } // namespace
@@ -223,23 +400,10 @@ int mer_hyphenate(const char *word, uint8_t *marks, mer_hyph *h) {
     values.length = len;
     std::memset(marks, 0, static_cast<size_t>(n));
 
-    // Every position followed by a letter starts a suffix.
-    if (!h->primary.trie.empty())
-        for (int p = 0; p + 1 < len; ++p)
-            if (mf[p + 1] != MER_HYPH_BOUNDARY)
-                match_primary(h->primary.trie, mf, len, p, values);
-    if (h->secondary.count > 0 && !h->secondary.trie.empty()) {
-        // The suffixes that start at a boundary, in the byte order of their texts: where two
-        // exceptions name one position, the later suffix in that order wins.
-        Suffix segs[MARKED_MAX];
-        int nsegs = 0;
-        for (int p = 0; p + 1 < len; ++p)
-            if (mf[p] == MER_HYPH_BOUNDARY && mf[p + 1] != MER_HYPH_BOUNDARY)
-                segs[nsegs++] = {mf + p, len - p, p};
-        sort_suffixes(segs, nsegs);
-        for (int i = 0; i < nsegs; ++i)
-            match_secondary(h->secondary.trie, mf, len, segs[i].position, values);
-    }
+    if (h->compound)
+        two_level_values(*h, mf, len, values);
+    else
+        match_level(*h, mf, len, values);
 
     // Limits: no break after the first letter or before the last, none next to a separator.
     const int m = mer_hyph_min_segment(h->language);

@@ -47,6 +47,11 @@ void mer_hyphclose(mer_hyph *handle);
 // Fills the first n marks of the word (n its length) and returns how many of marks 0 to n - 2
 // are set. A word that is not an ordinary word of the handle's language gives 0 and leaves
 // the marks untouched. `marks` holds at least MER_HYPH_MARKS bytes.
+// A file with a compound level hyphenates in two steps, as libhyphen hyphenates a file of two
+// levels (NEXTLEVEL): the compound level's odd values cut each segment into parts (and each part
+// cut so is looked at again as a word of its own, cut where at least two letters stay on either
+// side), the breaks of the cuts stand, and the file's own patterns hyphenate each part as a word
+// of its own, not closer to a cut than the compound level's recorded minimums allow.
 int mer_hyphenate(const char *word, uint8_t *marks, mer_hyph *handle);
 
 // The language adjustments that mer_hyphenate runs over the lower-cased word and its marks.
@@ -71,12 +76,22 @@ int mer_hyph_variant(const mer_hyph *handle);
 // A version-8 pattern file may record the minimum fragment lengths its patterns were written for
 // (libhyphen's LEFTHYPHENMIN and RIGHTHYPHENMIN): the second of its four 16-bit header values
 // holds the left one in its low byte and the right one in its high byte when the third value is
-// this mark.
-constexpr uint16_t MER_HYPH_MINIMUMS_MARK = 0x4E4D; // "MN"
+// one of these marks. With either mark the fourth value is the start, in 1024-byte blocks from
+// the file's own start, of a second pattern file inside it that holds the compound level (0 for
+// none; see mer_hyphenate).
+constexpr uint16_t MER_HYPH_MINIMUMS_MARK = 0x4E4D; // "MN": every entry that matches applies
+// "ML": at each symbol of a word only the entry of the longest key that ends there applies (the
+// reading libhyphen gives a pattern file whose patterns do not carry the values of the patterns
+// inside them); a value symbol of level 0 in an entry moves the positions of the values after
+// it MER_HYPH_POSITION_STEP times its position field further, so that long keys can set values
+// anywhere.
+constexpr uint16_t MER_HYPH_LONGEST_MARK = 0x4C4D;
+constexpr int MER_HYPH_POSITION_STEP = 12;
 // The recorded minimums (letters before the first break, after the last; 0 for one not given)
 // into *left and *right (either may be null); 1 when the file records any. mer_hyphenate gives
 // marks as the patterns say; a host that wants the file's minimums beyond what the patterns
-// carry drops the marks closer to the word's edges.
+// carry drops the marks closer to the word's edges. The compound level's file records the
+// least letters of a part next to a compound break.
 int mer_hyph_minimums(const mer_hyph *handle, int *left, int *right);
 
 // A handle without patterns, made in memory with the given record table (records of `width`

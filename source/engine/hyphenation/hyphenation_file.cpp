@@ -116,7 +116,8 @@ void read_table_texts(PatternStream &in, mer_hyph_table &table, uint32_t start_b
         fail(ERR_IO);
     table.text.assign(table.text_size, 0);
     uint64_t block = table.offsets[0] / block_size;
-    if (!in.seek(uint64_t(block_size) * (start_block + block)))
+    // Offsets count from the start of the pattern file, which is the start block of the stream.
+    if (!in.seek(mer_block_offset(start_block) + uint64_t(block_size) * block))
         fail(ERR_IO);
     std::vector<uint8_t> buffer;
     if (!in.read(buffer, block_size))
@@ -181,6 +182,120 @@ void parse_strings(mer_hyph &h, uint64_t count) {
     h.strings.push_back(nullptr);
 }
 
+// Reads the pattern file that starts at the start block; a compound level is read from the
+// same stream, and must have none of its own.
+std::unique_ptr<mer_hyph> read_file(PatternStream &in, uint32_t start_block, bool compound_level) {
+    std::vector<uint8_t> head;
+    if (!in.seek(mer_block_offset(start_block)) || !in.read(head, 6))
+        fail(ERR_IO);
+    uint16_t compound_block = 0;
+    ByteReader hr(head.data(), head.size());
+    uint8_t version = 0, language_byte = 0, shared_a = 0, shared_b = 0;
+    uint8_t magic[2] = {};
+    if (!hr.u8(version) || !hr.u8(language_byte) || !hr.bytes(magic, 2) || !hr.u8(shared_a) ||
+        !hr.u8(shared_b))
+        fail(ERR_IO);
+    if (magic[0] != 'H' || magic[1] != 'Y')
+        fail(ERR_TYPE);
+    if (version < 6 || version > 8)
+        fail(ERR_VERSION);
+    uint8_t language = language_byte & 0x7F;
+    if (!mer_lang_valid(language))
+        fail(ERR_LANGUAGE);
+
+    std::unique_ptr<mer_hyph> h(new mer_hyph);
+    h->language = language;
+    h->language32 = language;
+    h->variant = (language_byte & 0x80) ? 1 : 0;
+    h->shared_a = shared_a;
+    h->shared_b = shared_b;
+    h->block_size = 1024;
+    if (version == 8) {
+        // Four 16-bit values: the block size is used; the second holds the minimum fragment
+        // lengths for hosts when the third is one of their marks (which also says how the
+        // entries match), and the fourth then the block of the compound level; otherwise
+        // they are not read.
+        std::vector<uint8_t> extra;
+        if (!in.read(extra, 8))
+            fail(ERR_IO);
+        ByteReader er(extra.data(), extra.size());
+        uint16_t minimums = 0, mark = 0;
+        if (!er.u16le(h->block_size) || !er.u16le(minimums) || !er.u16le(mark))
+            fail(ERR_IO);
+        if (mark == MER_HYPH_MINIMUMS_MARK || mark == MER_HYPH_LONGEST_MARK) {
+            h->left_min = static_cast<uint8_t>(minimums & 0xFF);
+            h->right_min = static_cast<uint8_t>(minimums >> 8);
+            h->longest_match = mark == MER_HYPH_LONGEST_MARK;
+            if (!er.u16le(compound_block))
+                fail(ERR_IO);
+        }
+        // Offsets are divided by the block size: a size of 0 cannot describe a file.
+        if (h->block_size == 0)
+            fail(ERR_IO);
+    }
+
+    const int width = version == 6 ? 2 : 4;
+    std::vector<uint8_t> sizes_raw;
+    if (!in.read(sizes_raw, 9 * width))
+        fail(ERR_IO);
+    uint64_t sizes[9];
+    ByteReader sr(sizes_raw.data(), sizes_raw.size());
+    for (uint64_t &v : sizes)
+        if (!sr.uint_le(width, v))
+            fail(ERR_IO);
+    h->primary.count = static_cast<uint32_t>(sizes[0]);
+    h->primary.text_size = static_cast<uint32_t>(sizes[1]);
+    h->primary.index_size = static_cast<uint32_t>(sizes[2]);
+    h->secondary.count = static_cast<uint32_t>(sizes[3]);
+    h->secondary.text_size = static_cast<uint32_t>(sizes[4]);
+    h->secondary.index_size = static_cast<uint32_t>(sizes[5]);
+    const uint64_t record_size = sizes[6], string_size = sizes[7], string_count = sizes[8];
+
+    std::vector<uint8_t> symbols;
+    if (!in.read(symbols, 512))
+        fail(ERR_IO);
+    std::memcpy(h->symbols_a, symbols.data(), 256);
+    std::memcpy(h->symbols_b, symbols.data() + 256, 256);
+
+    read_table_index(in, h->primary, width);
+    if (h->secondary.count > 0)
+        read_table_index(in, h->secondary, width);
+    if (record_size > 0) {
+        std::vector<uint8_t> raw;
+        if (!in.read(raw, record_size))
+            fail(ERR_IO);
+        parse_records(*h, raw);
+    }
+    if (string_size > 0) {
+        if (!in.read(h->string_bytes, string_size))
+            fail(ERR_IO);
+        parse_strings(*h, string_count);
+    }
+    if (!mer_hyph_take_tables(h.get()))
+        fail(ERR_LANGUAGE);
+
+    read_table_texts(in, h->primary, start_block, h->block_size);
+    if (h->secondary.count > 0)
+        read_table_texts(in, h->secondary, start_block, h->block_size);
+    mer_hyph_build_trie(*h, h->primary, h->primary.trie);
+    mer_hyph_build_trie(*h, h->secondary, h->secondary.trie);
+    if (compound_block != 0) {
+        // The compound level: a pattern file of the same language further on in this one,
+        // with no compound level of its own.
+        if (compound_level)
+            fail(ERR_IO);
+        try {
+            h->compound = read_file(in, start_block + compound_block, true);
+        } catch (const OpenFailure &f) {
+            // Whatever is wrong with it, it is a part of this file that breaks its rules.
+            fail(f.status == ERR_ALLOC ? ERR_ALLOC : ERR_IO);
+        }
+        if (h->compound->language != h->language || h->compound->variant != h->variant)
+            fail(ERR_IO);
+    }
+    return h;
+}
+
 mer_hyph *read_patterns(FILE *stream, uint32_t start_block, uint32_t *status) {
     uint64_t size = mer_fsize(stream);
     if (size == ~uint64_t(0)) {
@@ -189,95 +304,7 @@ mer_hyph *read_patterns(FILE *stream, uint32_t start_block, uint32_t *status) {
     }
     PatternStream in(stream, size);
     try {
-        std::vector<uint8_t> head;
-        if (!in.seek(mer_block_offset(start_block)) || !in.read(head, 6))
-            fail(ERR_IO);
-        ByteReader hr(head.data(), head.size());
-        uint8_t version = 0, language_byte = 0, shared_a = 0, shared_b = 0;
-        uint8_t magic[2] = {};
-        if (!hr.u8(version) || !hr.u8(language_byte) || !hr.bytes(magic, 2) || !hr.u8(shared_a) ||
-            !hr.u8(shared_b))
-            fail(ERR_IO);
-        if (magic[0] != 'H' || magic[1] != 'Y')
-            fail(ERR_TYPE);
-        if (version < 6 || version > 8)
-            fail(ERR_VERSION);
-        uint8_t language = language_byte & 0x7F;
-        if (!mer_lang_valid(language))
-            fail(ERR_LANGUAGE);
-
-        std::unique_ptr<mer_hyph> h(new mer_hyph);
-        h->language = language;
-        h->language32 = language;
-        h->variant = (language_byte & 0x80) ? 1 : 0;
-        h->shared_a = shared_a;
-        h->shared_b = shared_b;
-        h->block_size = 1024;
-        if (version == 8) {
-            // Four 16-bit values: the block size is used; the second holds the minimum fragment
-            // lengths for hosts when the third is their mark, and is otherwise not read.
-            std::vector<uint8_t> extra;
-            if (!in.read(extra, 8))
-                fail(ERR_IO);
-            ByteReader er(extra.data(), extra.size());
-            uint16_t minimums = 0, mark = 0;
-            if (!er.u16le(h->block_size) || !er.u16le(minimums) || !er.u16le(mark))
-                fail(ERR_IO);
-            if (mark == MER_HYPH_MINIMUMS_MARK) {
-                h->left_min = static_cast<uint8_t>(minimums & 0xFF);
-                h->right_min = static_cast<uint8_t>(minimums >> 8);
-            }
-            // Offsets are divided by the block size: a size of 0 cannot describe a file.
-            if (h->block_size == 0)
-                fail(ERR_IO);
-        }
-
-        const int width = version == 6 ? 2 : 4;
-        std::vector<uint8_t> sizes_raw;
-        if (!in.read(sizes_raw, 9 * width))
-            fail(ERR_IO);
-        uint64_t sizes[9];
-        ByteReader sr(sizes_raw.data(), sizes_raw.size());
-        for (uint64_t &v : sizes)
-            if (!sr.uint_le(width, v))
-                fail(ERR_IO);
-        h->primary.count = static_cast<uint32_t>(sizes[0]);
-        h->primary.text_size = static_cast<uint32_t>(sizes[1]);
-        h->primary.index_size = static_cast<uint32_t>(sizes[2]);
-        h->secondary.count = static_cast<uint32_t>(sizes[3]);
-        h->secondary.text_size = static_cast<uint32_t>(sizes[4]);
-        h->secondary.index_size = static_cast<uint32_t>(sizes[5]);
-        const uint64_t record_size = sizes[6], string_size = sizes[7], string_count = sizes[8];
-
-        std::vector<uint8_t> symbols;
-        if (!in.read(symbols, 512))
-            fail(ERR_IO);
-        std::memcpy(h->symbols_a, symbols.data(), 256);
-        std::memcpy(h->symbols_b, symbols.data() + 256, 256);
-
-        read_table_index(in, h->primary, width);
-        if (h->secondary.count > 0)
-            read_table_index(in, h->secondary, width);
-        if (record_size > 0) {
-            std::vector<uint8_t> raw;
-            if (!in.read(raw, record_size))
-                fail(ERR_IO);
-            parse_records(*h, raw);
-        }
-        if (string_size > 0) {
-            if (!in.read(h->string_bytes, string_size))
-                fail(ERR_IO);
-            parse_strings(*h, string_count);
-        }
-        if (!mer_hyph_take_tables(h.get()))
-            fail(ERR_LANGUAGE);
-
-        read_table_texts(in, h->primary, start_block, h->block_size);
-        if (h->secondary.count > 0)
-            read_table_texts(in, h->secondary, start_block, h->block_size);
-        mer_hyph_build_trie(*h, h->primary, h->primary.trie);
-        mer_hyph_build_trie(*h, h->secondary, h->secondary.trie);
-        return h.release();
+        return read_file(in, start_block, false).release();
     } catch (const OpenFailure &f) {
         *status = f.status;
     } catch (const std::bad_alloc &) {

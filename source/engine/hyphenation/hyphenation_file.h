@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 namespace quorlex {
@@ -70,6 +71,11 @@ struct mer_hyph {
     uint8_t left_min = 0;
     uint8_t right_min = 0;
     uint32_t language32 = 0;
+    // Only the entry of the longest key that ends at a symbol applies there (the "ML" mark).
+    bool longest_match = false;
+    // The compound level of a file of two levels, read from the second pattern file inside it;
+    // null for a file of one level. It has no compound level of its own.
+    std::unique_ptr<mer_hyph> compound;
 };
 
 // Builds the marked form of the 8-bit word w (n bytes, at most 63) into mf (at least 66

@@ -16,6 +16,11 @@
 namespace quorlex::test {
 namespace {
 
+LM_UniString Units(const std::u16string &text) {
+    return LM_UniString(reinterpret_cast<const unsigned short *>(text.c_str()),
+                        static_cast<unsigned long>(text.size()));
+}
+
 std::vector<std::string> Suggestions(const SpellCheckedWord &list) {
     return ToUtf8(std::vector<LM_UniString>(list.begin(), list.end()));
 }
@@ -190,6 +195,53 @@ TEST(HyphenWord, CutsTheEngineTextWithTheSpellingChangeOfTheCode) {
         }
     }
     EXPECT_EQ(deleted, 1);
+}
+
+TEST(HyphenWord, CutsAWordBetweenPunctuationInItsEngineTextAndKeepsThePunctuation) {
+    // German "Zucker" between typographic quotes that the code page lacks: the engine word is
+    // the text's units 1 to 6, the points count in the whole text, and each cut keeps the
+    // quotes on their sides (the code after the "c" still turns "ck" into "k" + "k").
+    const unsigned char codes[] = {0, 0x04, 0x14, 0, 0, 0};
+    const LM_UniString text = Units(u"\u201eZucker\u201c");
+    int deleted = 0;
+    EngineHyphenator hyphenator;
+    {
+        HyphenWord word(nullptr, &hyphenator, new TestNativeWord("Zucker", 2, deleted), codes,
+                        PointsAt({2, 3, 0, 7}), 0, text, 1);
+        ASSERT_EQ(word.GetPointCount(), 4u);
+        const struct {
+            int point;
+            bool cut;
+            const char16_t *prefix;
+            const char16_t *suffix;
+            long index;
+        } cases[] = {
+            {0, true, u"\u201eZu", u"cker\u201c", 1},
+            {1, true, u"\u201eZuk", u"ker\u201c", 2},
+            // Before the engine word, and past it.
+            {2, false, u"old", u"parts", -1},
+            {3, false, u"old", u"parts", -1},
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE("point " + std::to_string(c.point));
+            hyphenator.chosenIndex = -1;
+            LM_UniString prefix("old"), suffix("parts");
+            EXPECT_EQ(word.CutWord(word.begin() + c.point, prefix, suffix), c.cut);
+            EXPECT_EQ(ToUtf8(prefix), ToUtf8(Units(c.prefix)));
+            EXPECT_EQ(ToUtf8(suffix), ToUtf8(Units(c.suffix)));
+            EXPECT_EQ(hyphenator.chosenIndex, c.index);
+        }
+    }
+    {
+        // A word that does not lie inside the text is cut as a word of its own.
+        HyphenWord word(nullptr, &hyphenator, new TestNativeWord("Zucker", 2, deleted), codes,
+                        PointsAt({1}), 0, text, 3);
+        LM_UniString prefix, suffix;
+        EXPECT_TRUE(word.CutWord(word.begin(), prefix, suffix));
+        EXPECT_EQ(ToUtf8(prefix), "Zu");
+        EXPECT_EQ(ToUtf8(suffix), "cker");
+    }
+    EXPECT_EQ(deleted, 2);
 }
 
 TEST(HyphenWord, KeepsNoPointsOfCodesPastTheEngineWord) {

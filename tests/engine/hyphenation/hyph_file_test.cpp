@@ -187,6 +187,81 @@ TEST(HyphenationFile, FilesOnDisk) {
     EXPECT_EQ(MarksOf(h.get(), "xdnqqqx").substr(0, 8), "00 00 00");
 }
 
+// A file of two levels holds its compound level as a second pattern file from the block its
+// header names; a broken compound level breaks the file (status 3), and a header without the
+// mark names no compound level.
+TEST(HyphenationFile, CompoundLevelInsideTheFile) {
+    TempDir dir;
+    const std::string dic = dir.file("two.dic");
+    std::ofstream(dic) << "ISO8859-1\n"
+                          "COMPOUNDRIGHTHYPHENMIN 3\n"
+                          "abcd1efgh\n"
+                          "NEXTLEVEL\n"
+                          "b1c\n"
+                          "f1g\n";
+    const std::string hyp = dir.file("two.hyp");
+    std::string report;
+    ASSERT_NE(CompileAndOpen("--lang grm", dic, hyp, report), nullptr) << report;
+    const std::string file = ReadBytes(hyp);
+    const std::vector<uint8_t> bytes(file.begin(), file.end());
+    ASSERT_GE(bytes.size(), 14u);
+    // The header's fourth 16-bit value: the compound level's block.
+    const size_t block = bytes[12] | bytes[13] << 8;
+    ASSERT_GT(block, 0u);
+    const size_t at = block * 1024;
+    ASSERT_LT(at + 14, bytes.size());
+    EXPECT_EQ(bytes[at + 2], 'H');
+    auto set16 = [](std::vector<uint8_t> &b, size_t i, unsigned v) {
+        b[i] = static_cast<uint8_t>(v & 0xFF);
+        b[i + 1] = static_cast<uint8_t>(v >> 8);
+    };
+    const struct {
+        const char *name;
+        std::function<void(std::vector<uint8_t> &)> change;
+        uint32_t status;
+        bool compound;
+    } cases[] = {
+        {"intact", [](std::vector<uint8_t> &) {}, 0, true},
+        {"without the mark the fourth value is not read",
+         [&](std::vector<uint8_t> &b) { set16(b, 10, 0); }, 0, false},
+        {"a block past the file's end",
+         [&](std::vector<uint8_t> &b) { set16(b, 12, unsigned(b.size() / 1024 + 5)); }, 3, false},
+        {"no pattern file at the block", [&](std::vector<uint8_t> &b) { b[at + 2] = 'X'; }, 3,
+         false},
+        {"a compound level of its own",
+         [&](std::vector<uint8_t> &b) {
+             set16(b, at + 10, MER_HYPH_LONGEST_MARK);
+             set16(b, at + 12, 1);
+         },
+         3, false},
+        {"a compound level of another language", [&](std::vector<uint8_t> &b) { b[at + 1] = 1; }, 3,
+         false},
+        {"cut inside the compound level", [&](std::vector<uint8_t> &b) { b.resize(at + 700); }, 3,
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> changed = bytes;
+        c.change(changed);
+        uint32_t status = 99;
+        HyphPtr h = OpenBytes(changed, &status);
+        EXPECT_EQ(status, c.status);
+        ASSERT_EQ(h != nullptr, c.status == 0);
+        if (!h)
+            continue;
+        EXPECT_EQ(h->compound != nullptr, c.compound);
+        // The cut after "abcd" stands and keeps the second level's break "b1c" three letters
+        // away (the compound level's right minimum); "f1g" stays (no left minimum is given).
+        // Read as one level, only the second level's breaks.
+        EXPECT_EQ(MarksOf(h.get(), "abcdefgh"),
+                  c.compound ? "00 00 00 04 00 04 00" : "00 04 00 00 00 04 00");
+        if (c.compound) {
+            EXPECT_EQ(h->compound->right_min, 3);
+            EXPECT_TRUE(h->compound->longest_match);
+        }
+    }
+}
+
 TEST(HyphenationFile, PatternProcedure) {
     struct Case {
         const char *name;

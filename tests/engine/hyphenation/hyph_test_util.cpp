@@ -125,4 +125,15 @@ bool RunMkhyp(const std::string &args, std::string *report) {
     return rc == 0;
 }
 
+HyphPtr CompileAndOpen(const std::string &args, const std::string &dic, const std::string &hyp,
+                       std::string &report) {
+    if (!RunMkhyp(args + " " + dic + " " + hyp, &report))
+        return nullptr;
+    uint32_t status = 99;
+    HyphPtr h(mer_hyphopen(hyp.c_str(), 0, &status));
+    if (!h)
+        report += "open status " + std::to_string(status);
+    return h;
+}
+
 } // namespace quorlex::test

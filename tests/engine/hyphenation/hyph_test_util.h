@@ -51,6 +51,10 @@ HyphPtr OpenBytes(const std::vector<uint8_t> &bytes, uint32_t *status);
 
 // Runs mkhyp with the arguments; its report goes to `report` when not null. True on success.
 bool RunMkhyp(const std::string &args, std::string *report = nullptr);
+// Compiles the pattern file with mkhyp (the arguments before the input) into hyp and opens the
+// result; null when either fails, with mkhyp's report, or the open's status, in `report`.
+HyphPtr CompileAndOpen(const std::string &args, const std::string &dic, const std::string &hyp,
+                       std::string &report);
 
 // The installed Debian en_US patterns and word list.
 extern const char *const kEnglishPatterns;

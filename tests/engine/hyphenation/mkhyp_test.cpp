@@ -24,6 +24,19 @@ std::string Marks(mer_hyph *h, const char *word) {
     return s;
 }
 
+// The word with "-" at each break ("Ba-sis-ar-bei-ten").
+std::string Hyphenated(mer_hyph *h, const char *word) {
+    uint8_t marks[MER_HYPH_MARKS] = {};
+    mer_hyphenate(word, marks, h);
+    std::string s;
+    for (size_t i = 0; word[i]; ++i) {
+        s += word[i];
+        if (word[i + 1] && marks[i])
+            s += '-';
+    }
+    return s;
+}
+
 } // namespace
 
 TEST(Mkhyp, ReportsAndReshapes) {
@@ -91,6 +104,11 @@ TEST(Mkhyp, FailsCleanly) {
     TempDir dir;
     const std::string dic = dir.file("p.dic");
     std::ofstream(dic) << "UTF-8\na1b\n";
+    const std::string two = dir.file("two.dic");
+    std::ofstream(two) << "UTF-8\nab1c\nNEXTLEVEL\na1b\n";
+    // Patterns that do not carry the values inside them (c1d inside b1cd).
+    const std::string inner = dir.file("inner.dic");
+    std::ofstream(inner) << "UTF-8\nc1d\nb1cd\n";
     const std::string out = dir.file("out.hyp");
     // Record data bytes that are no number, or too large for a byte, are refused with the line.
     std::ofstream(dir.file("word.rec")) << "schiff\tx\n";
@@ -109,6 +127,11 @@ TEST(Mkhyp, FailsCleanly) {
         {"language number past 32 bits", "--lang 4294967297 " + dic + " " + out, nullptr},
         {"block size past 32 bits", "--lang 1 --block-size 4294968320 " + dic + " " + out, nullptr},
         {"version with trailing text", "--lang 1 --version 7x " + dic + " " + out, nullptr},
+        {"unknown matching", "--lang 1 --match sideways " + dic + " " + out, nullptr},
+        {"two levels in version 7", "--lang 1 --version 7 " + two + " " + out,
+         "mkhyp: a file of two levels (NEXTLEVEL) is written as version 8"},
+        {"the longest match in version 6", "--lang 1 --version 6 " + inner + " " + out,
+         "mkhyp: patterns read by the longest match need a version-8 file"},
         {"record data not a number",
          "--lang grm --records " + dir.file("word.rec") + " " + dic + " " + out,
          "mkhyp: bad record line: schiff"},
@@ -186,6 +209,70 @@ TEST(Mkhyp, DebianPatterns) {
             EXPECT_EQ(Marks(h.get(), w.first), w.second);
         }
     }
+}
+
+// Debian's German patterns hyphenate as libhyphen hyphenates with them (its two levels, each
+// read by the longest match): no one-letter pieces that neither level allows.
+TEST(Mkhyp, DebianGermanPatternsAsLibhyphenReadsThem) {
+    TempDir dir;
+    std::string report;
+    HyphPtr h = CompileAndOpen("--lang grm", "/usr/share/hyphen/hyph_de_DE.dic",
+                               dir.file("grm.hyp"), report);
+    ASSERT_NE(h, nullptr) << report;
+    const std::pair<const char *, const char *> words[] = {
+        {"Basisarbeiten", "Ba-sis-ar-bei-ten"},
+        {"Abarbeitung", "Ab-ar-bei-tung"},
+        {"Abendstern", "Abend-stern"},
+        {"Abschiedsspiel", "Ab-schieds-spiel"},
+        {"Abglanzes", "Ab-glan-zes"},
+        {"Kontrollfunktionen", "Kon-troll-funk-ti-o-nen"},
+        {"Datenverarbeitungsanlage", "Da-ten-ver-ar-bei-tungs-an-la-ge"},
+        {"Donaudampfschifffahrtsgesellschaft", "Do-nau-dampf-schiff-fahrts-ge-sell-schaft"},
+        {"Silbentrennung", "Sil-ben-tren-nung"},
+    };
+    for (const auto &w : words) {
+        SCOPED_TRACE(w.first);
+        EXPECT_EQ(Hyphenated(h.get(), w.first), w.second);
+    }
+}
+
+// A small file of two levels (checked against libhyphen 2.8 on the same file). A pattern that has
+// begun to match hides the shorter ones inside it (".a2r1s" hides "a1r" at a word's start); the
+// compound level cuts where its whole pattern matches (a long pattern's break beyond the twelfth
+// letter included, and only there), and each part is hyphenated as a word of its own.
+TEST(Mkhyp, TwoLevelsBreakOnlyWhereALevelAllows) {
+    TempDir dir;
+    const std::string dic = dir.file("two.dic");
+    std::ofstream(dic) << "ISO8859-1\n"
+                          "COMPOUNDLEFTHYPHENMIN 2\n"
+                          "COMPOUNDRIGHTHYPHENMIN 2\n"
+                          "basis1arbeit\n"
+                          "handwerks1meister1pruefung\n"
+                          "NEXTLEVEL\n"
+                          ".a2r1s\n"
+                          "a1r\n"
+                          "ar1b\n"
+                          "ba1s\n"
+                          "1fung\n"
+                          "r2p\n"
+                          "d1w\n"
+                          "s1m\n";
+    std::string report;
+    HyphPtr h = CompileAndOpen("--lang grm", dic, dir.file("two.hyp"), report);
+    ASSERT_NE(h, nullptr) << report;
+    const std::pair<const char *, const char *> words[] = {
+        {"basisarbeit", "ba-sis-ar-beit"},
+        {"arbeit", "ar-beit"},
+        {"arsenal", "ar-senal"},
+        {"handwerksmeisterpruefung", "hand-werks-meister-prue-fung"},
+        {"bergwerksmeisterpruefung", "bergwerks-meisterprue-fung"},
+        {"meisterpruefung", "meisterprue-fung"},
+    };
+    for (const auto &w : words) {
+        SCOPED_TRACE(w.first);
+        EXPECT_EQ(Hyphenated(h.get(), w.first), w.second);
+    }
+    EXPECT_NE(report.find("compound level: primary entries: 2"), std::string::npos) << report;
 }
 
 // The file's minimum fragment lengths: recorded in a version-8 header for hosts, and carried by
