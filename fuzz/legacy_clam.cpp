@@ -6,11 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include "LM_UniString.h"
 #include "engine/lexicon/phonetic.h"
+#include "memory_file.h"
 #include "stores/MerUnitTranslation.h"
 #include "userdict/LegacyClamReader.h"
 #include "userdict/WordChecks.h"
@@ -20,9 +18,8 @@ using namespace quorlex;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     if (size == 0 || size > kLegacyFileLimit)
         return 0;
-    static const int file = memfd_create("legacy-clam", MFD_CLOEXEC);
-    if (file < 0 || ftruncate(file, 0) != 0 ||
-        pwrite(file, data, size, 0) != static_cast<ssize_t>(size))
+    const int file = fuzz::MemoryFileOf("legacy-clam", data, size);
+    if (file < 0)
         return 0;
     std::uint32_t status = 0;
     static mer_phon *const phon = mer_phon_default(&status);
@@ -32,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     phon->language = language;
     std::vector<LM_UniString> words;
     unsigned refused = 0;
-    const short read = ReadLegacyClamEntries("/proc/self/fd/" + std::to_string(file), phon,
-                                             language, size, words, &refused);
+    const short read =
+        ReadLegacyClamEntries(fuzz::PathOfMemoryFile(file), phon, language, size, words, &refused);
     if (read != kLegacyClamRead && !words.empty())
         __builtin_trap();
     for (const LM_UniString &word : words) {

@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <cstdio>
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include "engine/base/page_cache.h"
 #include "engine/lexicon/phonetic.h"
 #include "engine/thesaurus/thesaurus.h"
+#include "memory_file.h"
 #include "phonetic_input.h"
 
 using namespace quorlex;
@@ -62,10 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     Exercise(f, phon);
     // The same thesaurus from a file, which the reader maps.
-    static const int file = memfd_create("thesaurus", MFD_CLOEXEC);
     const std::size_t psize = fuzz::PhoneticSize(data, size);
-    if (file >= 0 && ftruncate(file, 0) == 0 &&
-        pwrite(file, data + psize, size - psize, 0) == static_cast<ssize_t>(size - psize)) {
+    const int file = fuzz::MemoryFileOf("thesaurus", data + psize, size - psize);
+    if (file >= 0) {
         const int copy = dup(file);
         std::FILE *mapped = copy >= 0 ? fdopen(copy, "rb") : nullptr;
         if (copy >= 0 && !mapped)

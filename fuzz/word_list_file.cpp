@@ -6,10 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include "LM_UniString.h"
+#include "memory_file.h"
 #include "userdict/WordChecks.h"
 #include "userdict/WordListEntry.h"
 #include "userdict/WordListFile.h"
@@ -17,11 +15,10 @@
 using namespace quorlex;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    static const int file = memfd_create("word-list", MFD_CLOEXEC);
-    if (file < 0 || ftruncate(file, 0) != 0 ||
-        pwrite(file, data, size, 0) != static_cast<ssize_t>(size))
+    const int file = fuzz::MemoryFileOf("word-list", data, size);
+    if (file < 0)
         return 0;
-    static const FileURL path("/proc/self/fd/" + std::to_string(file));
+    const FileURL path(fuzz::PathOfMemoryFile(file));
     WordListEntries entries;
     WordListFileVersion version;
     if (LoadWordListEntries(path, entries, &version) != 0)

@@ -1,9 +1,9 @@
 #include "platform/DurableFile.h"
 
+#include "platform/FolderEntries.h"
 #include "platform/ProcessIdentity.h"
 #include "platform/RegularFile.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -133,22 +133,13 @@ bool ParseSideFileName(const std::string &fileName, const std::string &name, int
 }
 
 int RemoveStaleSideFiles(int folder, const std::string &fileName) {
-    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listing < 0)
-        return 0;
-    DIR *dir = ::fdopendir(listing);
-    if (!dir) {
-        ::close(listing);
-        return 0;
-    }
     std::vector<std::string> names;
-    while (struct dirent *entry = ::readdir(dir)) {
+    for (const FolderEntry &entry : ListOpenFolder(folder)) {
         int pid = 0;
         unsigned long long start = 0;
-        if (ParseSideFileName(fileName, entry->d_name, pid, start))
-            names.push_back(entry->d_name);
+        if (ParseSideFileName(fileName, entry.name, pid, start))
+            names.push_back(entry.name);
     }
-    ::closedir(dir);
     const int self = static_cast<int>(::getpid());
     int removed = 0;
     for (const std::string &name : names) {

@@ -1,5 +1,6 @@
 #include "platform/SocketChangeTransport.h"
 
+#include "platform/FolderEntries.h"
 #include "platform/PrivateRuntimeFolder.h"
 #include "platform/ProcessIdentity.h"
 
@@ -132,22 +133,10 @@ struct RemoveMailboxesAtExit {
 
 std::vector<std::string> ListMailboxes(int folderFd) {
     std::vector<std::string> names;
-    const int listing = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listing < 0)
-        return names;
-    DIR *dir = ::fdopendir(listing);
-    if (!dir) {
-        ::close(listing);
-        return names;
-    }
-    while (struct dirent *entry = ::readdir(dir)) {
-        if (entry->d_type != DT_SOCK && entry->d_type != DT_UNKNOWN)
-            continue;
-        std::string name(entry->d_name);
-        if (EndsWith(name, kMailboxSuffix))
-            names.push_back(name);
-    }
-    ::closedir(dir);
+    for (const FolderEntry &entry : ListOpenFolder(folderFd))
+        if ((entry.type == DT_SOCK || entry.type == DT_UNKNOWN) &&
+            EndsWith(entry.name, kMailboxSuffix))
+            names.push_back(entry.name);
     return names;
 }
 

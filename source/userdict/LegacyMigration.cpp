@@ -18,6 +18,7 @@
 #include "userdict/WordListFile.h"
 
 #include "platform/FileDescriptor.h"
+#include "platform/FolderEntries.h"
 #include "platform/RegularFile.h"
 
 #include <dirent.h>
@@ -46,23 +47,13 @@ const char kMeridianVersionFolderName[] = "11.00";
 // The names of the real folders (no links, nothing else) in an open folder, sorted.
 std::vector<std::string> ListSubfolders(int folder) {
     std::vector<std::string> names;
-    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listing < 0)
-        return names;
-    DIR *dir = ::fdopendir(listing);
-    if (!dir) {
-        ::close(listing);
-        return names;
-    }
-    while (struct dirent *entry = ::readdir(dir)) {
-        const std::string name(entry->d_name);
-        if (name == "." || name == ".." || entry->d_type == DT_LNK)
-            continue;
+    for (const platform::FolderEntry &entry : platform::ListOpenFolder(folder)) {
         struct stat st;
-        if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
-            names.push_back(name);
+        if (entry.type != DT_LNK &&
+            ::fstatat(folder, entry.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISDIR(st.st_mode))
+            names.push_back(entry.name);
     }
-    ::closedir(dir);
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -90,17 +81,6 @@ struct LegacyFile {
     bool read = false;
     std::vector<LM_UniString> words;
 };
-
-WordListFileVersion VersionOfStatus(const struct stat &st) {
-    WordListFileVersion version;
-    version.known = S_ISREG(st.st_mode);
-    version.device = static_cast<unsigned long long>(st.st_dev);
-    version.inode = static_cast<unsigned long long>(st.st_ino);
-    version.size = static_cast<unsigned long long>(st.st_size);
-    version.modifiedSeconds = static_cast<long long>(st.st_mtim.tv_sec);
-    version.modifiedNanoseconds = static_cast<long long>(st.st_mtim.tv_nsec);
-    return version;
-}
 
 class LegacyImport {
 public:
@@ -186,7 +166,7 @@ private:
         const platform::FileDescriptor fd(opened);
         if (status == kMigrationNothingFound)
             status = kMigrationDone;
-        file.version = VersionOfStatus(st);
+        file.version = WordListFileVersionOf(st);
         if (record.HasFileVersion(file.path, file.version)) {
             ++counts.skipped;
             return;

@@ -24,17 +24,6 @@ const char *const kExceptionsWordsFileName = "exceptions.txt";
 
 namespace {
 
-WordListFileVersion VersionOf(const struct stat &st) {
-    WordListFileVersion version;
-    version.known = S_ISREG(st.st_mode);
-    version.device = static_cast<unsigned long long>(st.st_dev);
-    version.inode = static_cast<unsigned long long>(st.st_ino);
-    version.size = static_cast<unsigned long long>(st.st_size);
-    version.modifiedSeconds = static_cast<long long>(st.st_mtim.tv_sec);
-    version.modifiedNanoseconds = static_cast<long long>(st.st_mtim.tv_nsec);
-    return version;
-}
-
 [[noreturn]] void WriteFailed() { throw LM_exception(kErrorIO, kMessageCannotWriteFile); }
 
 // Calls take(text, start, length) for every entry of the text, in order.
@@ -54,6 +43,17 @@ template <class Take> void ForEachEntry(const std::string &text, Take take) {
 
 } // namespace
 
+WordListFileVersion WordListFileVersionOf(const struct stat &st) {
+    WordListFileVersion version;
+    version.known = S_ISREG(st.st_mode);
+    version.device = static_cast<unsigned long long>(st.st_dev);
+    version.inode = static_cast<unsigned long long>(st.st_ino);
+    version.size = static_cast<unsigned long long>(st.st_size);
+    version.modifiedSeconds = static_cast<long long>(st.st_mtim.tv_sec);
+    version.modifiedNanoseconds = static_cast<long long>(st.st_mtim.tv_nsec);
+    return version;
+}
+
 bool WordListFileVersion::operator==(const WordListFileVersion &other) const {
     return known && other.known && device == other.device && inode == other.inode &&
            size == other.size && modifiedSeconds == other.modifiedSeconds &&
@@ -64,7 +64,7 @@ WordListFileVersion GetWordListFileVersion(const FileURL &file) {
     struct stat st;
     if (file.IsEmpty() || ::stat(file.c_str(), &st) != 0)
         return WordListFileVersion();
-    return VersionOf(st);
+    return WordListFileVersionOf(st);
 }
 
 bool IsWordListSeparatorByte(unsigned char byte) {
@@ -99,7 +99,7 @@ int LoadWordListFile(const FileURL &file, std::string &text, WordListFileVersion
     if (const int error = platform::ReadRegularFile(file.GetPath(), limit, text, &st))
         return error;
     if (version)
-        *version = VersionOf(st);
+        *version = WordListFileVersionOf(st);
     return 0;
 }
 
@@ -143,7 +143,7 @@ void WriteWordListFile(const FileURL &file, const WordListEntries &entries,
     if (platform::ReplaceFile(file.GetPath(), content.data(), content.size(), &written) != 0)
         WriteFailed();
     if (version)
-        *version = VersionOf(written);
+        *version = WordListFileVersionOf(written);
 }
 
 void CreateWordListFileIfMissing(const FileURL &file) {

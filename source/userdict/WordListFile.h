@@ -16,6 +16,8 @@
 
 #include "FileURL.h"
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <mutex>
 #include <set>
@@ -42,6 +44,8 @@ struct WordListFileVersion {
     bool operator!=(const WordListFileVersion &other) const { return !(*this == other); }
 };
 
+// The version of a file of that status; not known for anything but a regular file.
+WordListFileVersion WordListFileVersionOf(const struct stat &st);
 // The version of the file now; not known when there is no regular file at the path.
 WordListFileVersion GetWordListFileVersion(const FileURL &file);
 
