@@ -187,8 +187,10 @@ private:
             return;
         }
         if (file.clam) {
-            const short read = ReadLegacyClamDescriptor(fd.get(), std::string(), dataFolder, c,
-                                                        file.words, &counts.refused);
+            // Without /proc the engine opens the file by the path that was just checked.
+            const short read =
+                ReadLegacyClamDescriptor(fd.get(), FileURL(legacyRoot, file.path).GetPath(),
+                                         dataFolder, c, file.words, &counts.refused);
             if (read != kLegacyClamRead) {
                 status = read;
                 return;
