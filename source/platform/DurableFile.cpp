@@ -122,13 +122,20 @@ bool ParseSideFileName(const std::string &fileName, const std::string &name, int
     if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
         return false;
     std::string::size_type at = prefix.size();
-    unsigned long long process = 0, started = 0, counter = 0;
+    unsigned long long process = 0, second = 0, counter = 0;
     if (!ReadNumber(name, at, process) || process == 0 || process > INT_MAX || at >= name.size() ||
-        name[at++] != '-' || !ReadNumber(name, at, started) || at >= name.size() ||
-        name[at++] != '-' || !ReadNumber(name, at, counter) || at != name.size())
+        name[at++] != '-' || !ReadNumber(name, at, second))
         return false;
     pid = static_cast<int>(process);
-    start = started;
+    // The older form, "<pid>-<n>", tells no start time.
+    if (at == name.size()) {
+        start = kUnknownStartTime;
+        return true;
+    }
+    if (at >= name.size() || name[at++] != '-' || !ReadNumber(name, at, counter) ||
+        at != name.size())
+        return false;
+    start = second;
     return true;
 }
 
@@ -156,9 +163,10 @@ int RemoveStaleSideFiles(int folder, const std::string &fileName) {
         // A live writer holds its side file's lock from just after making it until it is done.
         if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
             continue;
-        // In the moment between making and locking, the writer itself still runs.
+        // In the moment between making and locking, the writer itself still runs; a writer of
+        // the older form, which locks nothing, counts as running while its number does.
         uint64_t running = 0;
-        if (ReadProcessStartTime(pid, running) && running == start)
+        if (ReadProcessStartTime(pid, running) && (running == start || start == kUnknownStartTime))
             continue;
         struct stat now;
         if (::fstatat(folder, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, st) &&

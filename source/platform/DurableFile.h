@@ -78,8 +78,12 @@ int ReplaceFile(const std::string &path, const void *data, std::size_t size,
 // process's own are left alone: its threads may be writing them). Returns how many went.
 int RemoveStaleSideFiles(int folder, const std::string &fileName);
 
+// The start time of a side file of the older form ".<file name>.new-<pid>-<n>", which writers
+// made before they locked their side files: it is stale once no process has its number.
+constexpr unsigned long long kUnknownStartTime = ~0ull;
+
 // Whether the name is a side file's name of the file name, with the writer's process number and
-// start time when it is.
+// start time (kUnknownStartTime for the older form) when it is.
 bool ParseSideFileName(const std::string &fileName, const std::string &name, int &pid,
                        unsigned long long &start);
 

@@ -202,13 +202,13 @@ TEST(SideFileName, CarriesTheWritersNumberAndStartTime) {
     const std::vector<Case> cases = {
         {".added.txt.new-4711-123456-0", true, 4711, 123456},
         {".added.txt.new-1-0-99", true, 1, 0},
-        {".added.txt.new-4711-1", false, 0, 0},          // no start time
-        {".added.txt.new-0-1-2", false, 0, 0},           // no process 0
-        {".added.txt.new-4711-1-2x", false, 0, 0},       // trailing text
-        {".added.txt.new--1-2", false, 0, 0},            // no number
-        {".other.txt.new-4711-1-2", false, 0, 0},        // another file's
-        {"added.txt.new-4711-1-2", false, 0, 0},         // not hidden
-        {".added.txt.new-99999999999-1-2", false, 0, 0}, // too large a number
+        {".added.txt.new-4711-1", true, 4711, platform::kUnknownStartTime}, // the older form
+        {".added.txt.new-0-1-2", false, 0, 0},                              // no process 0
+        {".added.txt.new-4711-1-2x", false, 0, 0},                          // trailing text
+        {".added.txt.new--1-2", false, 0, 0},                               // no number
+        {".other.txt.new-4711-1-2", false, 0, 0},                           // another file's
+        {"added.txt.new-4711-1-2", false, 0, 0},                            // not hidden
+        {".added.txt.new-99999999999-1-2", false, 0, 0},                    // too large a number
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -297,7 +297,10 @@ TEST(ReplaceFile, JudgesAnUnlockedSideFileByItsWritersStartTime) {
          prefix + std::to_string(sleeper.Pid()) + "-" + std::to_string(start + 1) + "-7", false},
         {"this process's own (one of its threads may be writing it)",
          prefix + std::to_string(::getpid()) + "-1-7", true},
-        {"a name of another form", prefix + "1-7", true},
+        {"the older form, of a running process", prefix + std::to_string(sleeper.Pid()) + "-7",
+         true},
+        {"the older form, of a process that is gone", prefix + "99999999-7", false},
+        {"a name of another form", prefix + "1-7-x", true},
         {"another file's", ".exceptions.txt.new-" + std::to_string(sleeper.Pid()) + "-1-7", true},
     };
     for (const Case &c : cases)
