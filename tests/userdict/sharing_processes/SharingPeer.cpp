@@ -164,6 +164,8 @@ private:
                 return "not sent";
             return "forged";
         }
+        if (command == "world")
+            return "world " + OwnWorldFolder();
         if (command == "mailbox") {
             std::string folder;
             if (platform::GetPrivateRuntimeFolder(platform::kMailboxFolderName, folder) != 0)
