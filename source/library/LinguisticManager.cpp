@@ -197,12 +197,15 @@ void LinguisticManager::Start() {
     WireLibrary();
     ArmLibraryTermination();
     CreateTempFolder();
-    // The import reports its failures in its status, which a manager being made does not
-    // look at; running out of memory is not hidden there.
+    // The import reports its failures in its status, which a manager being made does not look
+    // at: whatever the legacy tree holds, the manager is made and works without it.
+    // Only the default root's failure leaves a constructor, so running out of memory in the
+    // import (its status -2) does not either; the import's reads are bounded.
     short status = kMigrationDone;
-    MigrateUD(true, status);
-    if (status == kErrorOutOfMemory)
-        throw LM_exception(kErrorOutOfMemory);
+    try {
+        LetOnlyLMExceptions([&] { MigrateUD(true, status); });
+    } catch (const LM_exception &) {
+    }
 }
 
 LinguisticManager::~LinguisticManager() {

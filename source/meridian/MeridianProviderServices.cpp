@@ -27,6 +27,8 @@
 #include "meridian/MeridianPhoneticData.h"
 #include "meridian/MeridianSpellingService.h"
 #include "meridian/MeridianThesaurusService.h"
+#include "platform/DurableFile.h"
+#include "platform/RegularFile.h"
 #include "stores/MerUnitTranslation.h"
 #include "userdict/DictionaryManager.h"
 #include "userdict/WordListFile.h"
@@ -59,15 +61,6 @@ std::string NoDictionaryService(unsigned short language) {
 boost::shared_ptr<MeridianDictionaryService>
 MeridianServiceOf(const boost::shared_ptr<DictionaryService> &service) {
     return boost::dynamic_pointer_cast<MeridianDictionaryService>(service);
-}
-
-// The mode a new file beside an old one gets: the old one's, else read and write for its owner
-// and reading for everyone.
-mode_t NewFileMode(const FileURL &file) {
-    struct stat st;
-    if (stat(file.c_str(), &st) == 0)
-        return st.st_mode & 07777;
-    return 0644;
 }
 
 // The words of a clam file, in the word list's units; false when the file is no clam of the
@@ -218,18 +211,17 @@ unsigned long MeridianProvider::ExportUserDictionaryFile(IDictionary *dictionary
         path += LM_FileSpec(suffix.c_str());
     const FileURL file(path.GetPath());
 
-    // Written to a new file in the same folder and renamed over the old one only when it is
-    // complete, so that a failure leaves the old file as it was.
-    std::string temp = file.GetPath() + ".XXXXXX";
-    const int fd = mkstemp(&temp[0]);
-    if (fd < 0)
-        throw LM_exception(kErrorCannotOpenDictionary, "Creating Clam");
-    fchmod(fd, NewFileMode(file));
-    close(fd);
-    MerTempFileGuard written{FileURL(temp)};
+    // Written to a side file beside the file and renamed over it only when it is complete and
+    // on disk, so that a failure leaves the old file as it was; a link is written through.
+    // What is no regular file (nor a link to one) is not replaced.
+    platform::FileReplacement replacement;
+    if (const int error = replacement.Begin(file.GetPath()))
+        throw error == platform::kErrorNotRegularFile
+            ? LM_exception(kErrorIO, kCannotWriteClam)
+            : LM_exception(kErrorCannotOpenDictionary, "Creating Clam");
     unsigned long skipped = 0;
     {
-        ClamBackstore store{written.GetFile(), phonetic};
+        ClamBackstore store{FileURL(replacement.GetSidePath()), phonetic};
         for (auto it = words->Begin(); it != words->End(); ++it) {
             // Pairs and hyphen marks in the engine's units; a word the engine cannot hold
             // whole is left out and counted rather than cut into another word.
@@ -239,9 +231,8 @@ unsigned long MeridianProvider::ExportUserDictionaryFile(IDictionary *dictionary
         if (!store.Close())
             throw LM_exception(kErrorIO, kCannotWriteClam);
     }
-    if (std::rename(temp.c_str(), file.c_str()) != 0)
+    if (replacement.Commit() != 0)
         throw LM_exception(kErrorIO, kCannotWriteClam);
-    written.Keep();
     return skipped;
 }
 

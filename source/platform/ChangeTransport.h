@@ -27,8 +27,9 @@ public:
     // This peer's key, unique among the peers that ever used the transport (ProcessIdentity.h).
     virtual const std::string &GetPeerKey() const = 0;
     // Hands the message to every other peer that listens. No peer listening is a success, and
-    // so is a peer that cannot take the message now (it is told of the loss instead). 0, or
-    // the error number when the peers cannot be reached at all.
+    // so is a peer that cannot take the message (it is told of the loss instead). 0, or the
+    // error number when the peers cannot be reached at all, or one of them can neither take
+    // the message nor be told of its loss.
     virtual int Broadcast(const std::string &bytes) = 0;
     // A descriptor that is readable while messages wait (or a loss was recorded); -1 when the
     // transport does not receive.

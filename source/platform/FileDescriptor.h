@@ -17,6 +17,16 @@ public:
     }
     FileDescriptor(const FileDescriptor &) = delete;
     FileDescriptor &operator=(const FileDescriptor &) = delete;
+    FileDescriptor(FileDescriptor &&other) noexcept : fd(other.Release()) {}
+    // Closes the descriptor held, then takes the other's.
+    FileDescriptor &operator=(FileDescriptor &&other) noexcept {
+        if (this != &other) {
+            if (fd >= 0)
+                ::close(fd);
+            fd = other.Release();
+        }
+        return *this;
+    }
 
     int get() const { return fd; }
     bool IsOpen() const { return fd >= 0; }

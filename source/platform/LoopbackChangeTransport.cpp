@@ -60,7 +60,8 @@ void LoopbackNetwork::SetEchoToSender(bool echo) {
 
 LoopbackChangeTransport::LoopbackChangeTransport(std::shared_ptr<LoopbackNetwork::State> state_,
                                                  const std::string &key_)
-    : state(std::move(state_)), key(key_), queue(std::make_shared<Queue>()) {
+    : state(std::move(state_)), key(key_), senderPid(static_cast<int>(::getpid())),
+      queue(std::make_shared<Queue>()) {
     event = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     queue->event = event;
     std::lock_guard<std::mutex> guard(state->lock);
@@ -81,7 +82,7 @@ int LoopbackChangeTransport::Broadcast(const std::string &bytes) {
     TransportMessage message;
     message.bytes = bytes;
     message.credentialsChecked = true;
-    message.senderPid = static_cast<int>(::getpid());
+    message.senderPid = senderPid;
     message.senderUid = static_cast<unsigned>(::geteuid());
     std::lock_guard<std::mutex> guard(state->lock);
     for (const auto &peer : state->queues) {

@@ -45,6 +45,10 @@ public:
     int GetWaitDescriptor() const override { return event; }
     bool Receive(TransportMessage &message) override;
     bool TakeLostMessages() override;
+    // The process number that the network vouches for as the sender of this peer's messages:
+    // this process's at first, another one for a test that plays a process sending in the
+    // name of a third.
+    void SetSenderPid(int pid) { senderPid = pid; }
 
     struct Queue;
 
@@ -55,6 +59,7 @@ private:
     std::shared_ptr<LoopbackNetwork::State> state;
     std::string key;
     int event = -1;
+    int senderPid;
     std::shared_ptr<Queue> queue;
 };
 

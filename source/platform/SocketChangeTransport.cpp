@@ -1,5 +1,6 @@
 #include "platform/SocketChangeTransport.h"
 
+#include "platform/FolderEntries.h"
 #include "platform/PrivateRuntimeFolder.h"
 #include "platform/ProcessIdentity.h"
 
@@ -10,9 +11,11 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 namespace quorlex::platform {
@@ -73,24 +76,67 @@ Delivery SendTo(int socket, const sockaddr_un &address, socklen_t length,
     }
 }
 
+// The mailboxes this process bound, so that they go when it ends normally even when no one
+// closes their transport: each is removed at exit when its name still leads to the socket
+// bound. The list is never destroyed, since transports may close after the exit handler ran.
+struct BoundMailbox {
+    const SocketChangeTransport *transport;
+    std::string mailbox, lossMark; // full paths
+    ino_t inode;
+    int owner;
+};
+
+class BoundMailboxes {
+public:
+    void Add(const BoundMailbox &bound) {
+        std::lock_guard<std::mutex> guard(lock);
+        mailboxes.push_back(bound);
+    }
+    void Remove(const SocketChangeTransport *transport) {
+        std::lock_guard<std::mutex> guard(lock);
+        mailboxes.erase(std::remove_if(mailboxes.begin(), mailboxes.end(),
+                                       [transport](const BoundMailbox &bound) {
+                                           return bound.transport == transport;
+                                       }),
+                        mailboxes.end());
+    }
+    void RemoveAll() {
+        std::lock_guard<std::mutex> guard(lock);
+        const int self = static_cast<int>(::getpid());
+        for (const BoundMailbox &bound : mailboxes) {
+            struct stat st;
+            if (bound.owner != self || ::lstat(bound.mailbox.c_str(), &st) != 0 ||
+                !S_ISSOCK(st.st_mode) || st.st_ino != bound.inode)
+                continue;
+            ::unlink(bound.mailbox.c_str());
+            ::unlink(bound.lossMark.c_str());
+        }
+        mailboxes.clear();
+    }
+
+private:
+    std::mutex lock; // guards mailboxes
+    std::vector<BoundMailbox> mailboxes;
+};
+
+BoundMailboxes &Bound() {
+    static BoundMailboxes *bound = new BoundMailboxes();
+    return *bound;
+}
+
+// Its destruction at the normal end of the process (or when the library is unloaded) removes
+// the mailboxes still bound.
+struct RemoveMailboxesAtExit {
+    RemoveMailboxesAtExit() { Bound(); }
+    ~RemoveMailboxesAtExit() { Bound().RemoveAll(); }
+} g_removeMailboxesAtExit;
+
 std::vector<std::string> ListMailboxes(int folderFd) {
     std::vector<std::string> names;
-    const int listing = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listing < 0)
-        return names;
-    DIR *dir = ::fdopendir(listing);
-    if (!dir) {
-        ::close(listing);
-        return names;
-    }
-    while (struct dirent *entry = ::readdir(dir)) {
-        if (entry->d_type != DT_SOCK && entry->d_type != DT_UNKNOWN)
-            continue;
-        std::string name(entry->d_name);
-        if (EndsWith(name, kMailboxSuffix))
-            names.push_back(name);
-    }
-    ::closedir(dir);
+    for (const FolderEntry &entry : ListOpenFolder(folderFd))
+        if ((entry.type == DT_SOCK || entry.type == DT_UNKNOWN) &&
+            EndsWith(entry.name, kMailboxSuffix))
+            names.push_back(entry.name);
     return names;
 }
 
@@ -107,6 +153,7 @@ std::string SocketChangeTransport::LossMarkName(const std::string &peerKey) {
 SocketChangeTransport::~SocketChangeTransport() { Close(); }
 
 void SocketChangeTransport::Close() {
+    Bound().Remove(this);
     if (mailbox >= 0) {
         if (owner == static_cast<int>(::getpid())) {
             ::unlinkat(folderFd, MailboxName(key).c_str(), 0);
@@ -160,8 +207,11 @@ int SocketChangeTransport::Open(const std::string &folder_, bool receive,
         return error;
     }
     struct stat bound;
-    if (::fstatat(folderFd, MailboxName(key).c_str(), &bound, AT_SYMLINK_NOFOLLOW) == 0)
+    if (::fstatat(folderFd, MailboxName(key).c_str(), &bound, AT_SYMLINK_NOFOLLOW) == 0) {
         mailboxInode = bound.st_ino;
+        Bound().Add(BoundMailbox{this, folder + "/" + MailboxName(key),
+                                 folder + "/" + LossMarkName(key), bound.st_ino, owner});
+    }
     // A mark left by an earlier mailbox of this name cannot concern this one.
     ::unlinkat(folderFd, LossMarkName(key).c_str(), 0);
     return 0;
@@ -182,6 +232,7 @@ int SocketChangeTransport::Broadcast(const std::string &bytes) {
     if (sender < 0)
         return errno;
     const std::string own = MailboxName(key);
+    int unreached = 0;
     for (const std::string &name : ListMailboxes(folderFd)) {
         if (name == own)
             continue;
@@ -189,31 +240,34 @@ int SocketChangeTransport::Broadcast(const std::string &bytes) {
         socklen_t length;
         if (!MakeAddress(folder, folderFd, name, address, length))
             continue;
+        const std::string peer = name.substr(0, name.size() - (sizeof kMailboxSuffix - 1));
         switch (SendTo(sender, address, length, bytes)) {
         case Delivery::Delivered:
-        case Delivery::Failed:
             break;
-        case Delivery::Full: {
-            // Mark the loss first and ring afterwards, so the receiver that wakes finds the
-            // mark; when even the empty ring does not fit, the full mailbox wakes it anyway.
-            const std::string peer = name.substr(0, name.size() - (sizeof kMailboxSuffix - 1));
-            const int mark = ::openat(folderFd, LossMarkName(peer).c_str(),
-                                      O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kLossMarkMode);
+        case Delivery::Full:
+        case Delivery::Failed: {
+            // The message is lost for that peer: mark the loss first and ring afterwards, so
+            // the receiver that wakes finds the mark; when even the empty ring does not get
+            // through, a full mailbox wakes it anyway, and any other receiver finds the mark
+            // at its next pump. A loss that cannot be marked leaves the peer unreached.
+            const int mark =
+                ::openat(folderFd, LossMarkName(peer).c_str(),
+                         O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, kLossMarkMode);
             if (mark >= 0)
                 ::close(mark);
+            else if (!unreached)
+                unreached = errno;
             SendTo(sender, address, length, std::string());
             break;
         }
-        case Delivery::Gone: {
-            const std::string peer = name.substr(0, name.size() - (sizeof kMailboxSuffix - 1));
+        case Delivery::Gone:
             ::unlinkat(folderFd, name.c_str(), 0);
             ::unlinkat(folderFd, LossMarkName(peer).c_str(), 0);
             break;
         }
-        }
     }
     ::close(sender);
-    return 0;
+    return unreached;
 }
 
 bool SocketChangeTransport::Receive(TransportMessage &message) {

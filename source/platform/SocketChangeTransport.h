@@ -8,8 +8,10 @@
 // Datagram queues are short (net.unix.max_dgram_qlen, 10 by default), so a burst can find a
 // mailbox full. The sender then leaves a loss mark beside that mailbox and tries to ring it
 // with an empty message; the receiver, after it took every waiting message, finds the mark and
-// reports the loss (TakeLostMessages). A mailbox whose process is gone (the socket refuses
-// messages) is removed by the first sender that meets it.
+// reports the loss (TakeLostMessages). A send that fails for any other reason is marked the
+// same way. A mailbox whose process is gone (the socket refuses messages) is removed by the
+// first sender that meets it; a process that ends normally removes its own at exit, also when
+// its transport was never closed.
 //
 // Concurrency: see ChangeTransport.h. Each Broadcast uses a socket of its own, so senders never
 // wait on each other.

@@ -32,7 +32,25 @@ LM_UniString TranslateUnits(const LM_UniString &word, unsigned short pair, unsig
     return LM_UniString(units.data(), units.size());
 }
 
+constexpr unsigned short kLastC0Control = 0x001F;
+constexpr unsigned short kFirstDeleteOrC1Control = 0x007F;
+constexpr unsigned short kLastC1Control = 0x009F;
+
 } // namespace
+
+bool MerIsControlUnit(unsigned short unit) {
+    return unit <= kLastC0Control || (unit >= kFirstDeleteOrC1Control && unit <= kLastC1Control);
+}
+
+bool MerHasOnlyEngineMarks(const LM_UniString &word) {
+    for (unsigned long i = 0; i < word.length(); ++i) {
+        const unsigned short unit = word.c_str()[i];
+        if (MerIsControlUnit(unit) && unit != MER_CLAM_PAIR &&
+            (unit < MER_CLAM_MARK_FIRST || unit > MER_CLAM_MARK_LAST))
+            return false;
+    }
+    return true;
+}
 
 LM_UniString MerTranslateToEngineUnits(const LM_UniString &word) {
     return TranslateUnits(word, kWordListPairSeparator, kWordListFirstMark, MER_CLAM_PAIR,

@@ -121,8 +121,10 @@ DictionaryManager::DictionaryManager() : lives(std::make_shared<const int>(0)) {
     folder = GetUserLinguisticsFolder(true);
     CreateFolderIfMissing(FileURL(folder, kCustomDictionaryFolderName));
     FolderIterator listing(folder);
+    // A folder whose name no dictionary may have (control characters) is no dictionary.
     for (std::string name = listing.First(true); !listing.AtEnd(); name = listing.Next())
-        names.push_back(name);
+        if (IsUserDictionaryName(name))
+            names.push_back(name);
     SetUnusedDictionaryServiceReleaser(&ReleaseUnusedThroughManager);
 }
 
@@ -317,7 +319,7 @@ IDictionary *DictionaryManager::ImportUserDictionary(LM_FileSpec const &file,
                                                      std::string const &locale) {
     const FileURL url(file.GetPath());
     std::string text;
-    if (file.GetPath().empty() || !ReadWordListFile(url, text))
+    if (file.GetPath().empty() || LoadWordListFile(url, text) != 0)
         return nullptr;
     std::vector<LM_UniString> words;
     unsigned short language = kLanguageUnknown;

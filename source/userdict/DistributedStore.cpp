@@ -11,6 +11,7 @@
 #include "userdict/SuspendedNotifications.h"
 #include "userdict/UndoUnlessDone.h"
 #include "userdict/UserDictionaryErrors.h"
+#include "userdict/WordChecks.h"
 
 namespace quorlex {
 
@@ -129,13 +130,10 @@ bool DistributedStore::IsFileReadOnly() { return false; }
 
 void DistributedStore::ReloadCopies() {
     std::set<LM_UniString> words;
+    ReadFileWords(words);
     if (stitch) {
-        if (!stitch->ReadWords(words))
-            throw LM_exception(kErrorCannotOpenFile, kMessageCannotOpenFile);
         copiesChange = stitch->GetLastChangeNumber();
         copiesKnown = true;
-    } else {
-        below->GetWords(words);
     }
     TellListeners([&](UserDictionaryService *copy) {
         copy->Clear(kind);
@@ -157,9 +155,22 @@ void DistributedStore::ReplayChange(const SharedDictionaryChange &change, uint64
             return;
         }
         copiesChange = number;
+        // A word that no list hands to spelling reaches no copy (its entry, if the file holds
+        // one, does not either).
+        if (add && !IsWordForSpelling(change.word))
+            return;
     } else if (reload) {
         ReloadCopies();
         return;
+    } else {
+        // A change without a number comes from no writer of this library: it is taken only as
+        // far as the file bears it out, so that no announcement can give the copies a word
+        // the file lacks, or take one it holds.
+        std::set<LM_UniString> words;
+        ReadFileWords(words);
+        const bool held = words.count(change.word) != 0;
+        if ((add && !held) || (remove && held) || (!add && !remove && !words.empty()))
+            return;
     }
     SuspendedNotifications suspended(this);
     // When a copy fails, some may lack the change: the next numbered change rebuilds them.
@@ -171,6 +182,15 @@ void DistributedStore::ReplayChange(const SharedDictionaryChange &change, uint64
     else
         Clear();
     forgetCopies.Done();
+}
+
+void DistributedStore::ReadFileWords(std::set<LM_UniString> &words) {
+    if (stitch) {
+        if (!stitch->ReadWords(words))
+            throw LM_exception(kErrorCannotOpenFile, kMessageCannotOpenFile);
+    } else {
+        below->GetWords(words);
+    }
 }
 
 } // namespace quorlex

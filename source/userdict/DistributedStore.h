@@ -8,10 +8,12 @@
 // Over a shared file (a StitchBackstore below), the store keeps the file's change number up to
 // which its copies hold the file's changes. A replayed change with the next number is repeated
 // to the copies as it is, one they hold already is passed over, and after a gap, or for a bulk
-// change, the copies are rebuilt from the file (ReloadCopies). An own change written while
-// other processes' changes are still on their way first lets the calling thread take those
-// changes from the mailbox (IStitch::CatchUp), and rebuilds the copies only when that does
-// not bring them up to the own change.
+// change, the copies are rebuilt from the file (ReloadCopies). A replayed change without a
+// number (which no writer of this library sends) is taken only as far as the file bears it
+// out: an added word the file holds, a removed word it lacks, a clear of an empty file. An own
+// change written while other processes' changes are still on their way first lets the calling
+// thread take those changes from the mailbox (IStitch::CatchUp), and rebuilds the copies only when
+// that does not bring them up to the own change.
 //
 // Concurrency: a store belongs to the thread of its dictionary; the hub replays on that thread
 // (IStitch.h).
@@ -79,6 +81,9 @@ private:
     // when it did.
     bool FollowOwnChange(uint64_t before);
     uint64_t LastChange() const;
+    // Every word of the file, read through the store below (under the lock when shared); a
+    // failure throws.
+    void ReadFileWords(std::set<LM_UniString> &words);
 
     std::vector<UserDictionaryService *> *listeners;
     std::unique_ptr<Backstore> below;

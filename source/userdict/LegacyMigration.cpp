@@ -6,7 +6,7 @@
 #include "LanguageLocaleTable.h"
 #include "LibraryFolders.h"
 #include "core/FileSystem.h"
-#include "core/FolderIterator.h"
+#include "core/LetOnlyLMExceptions.h"
 #include "core/ProviderManager.h"
 #include "stores/MerUnitTranslation.h"
 #include "userdict/DictionaryManager.h"
@@ -17,6 +17,18 @@
 #include "userdict/WordListEntry.h"
 #include "userdict/WordListFile.h"
 
+#include "platform/FileDescriptor.h"
+#include "platform/FolderEntries.h"
+#include "platform/RegularFile.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <new>
 #include <set>
 
 namespace quorlex {
@@ -32,23 +44,24 @@ namespace {
 const char kMeridianFolderName[] = "Meridian";
 const char kMeridianVersionFolderName[] = "11.00";
 
-// The tokens of a legacy text file, each once, in byte order, as word-list words. Tokens that
-// are no UTF-8 are counted as refused. A file that cannot be read gives nothing.
-std::vector<LM_UniString> ReadLegacyTextWords(const FileURL &file, unsigned &refused) {
-    std::vector<LM_UniString> words;
-    std::string text;
-    if (!ReadWordListFile(file, text))
-        return words;
-    const std::vector<std::string> tokens = SplitWordListText(text);
-    const std::set<std::string> sorted(tokens.begin(), tokens.end());
-    for (const std::string &token : sorted) {
-        LM_UniString word;
-        if (EntryTextToWord(token, word))
-            words.push_back(MerTranslateToWordListUnits(word));
-        else
-            ++refused;
+// The names of the real folders (no links, nothing else) in an open folder, sorted.
+std::vector<std::string> ListSubfolders(int folder) {
+    std::vector<std::string> names;
+    for (const platform::FolderEntry &entry : platform::ListOpenFolder(folder)) {
+        struct stat st;
+        if (entry.type != DT_LNK &&
+            ::fstatat(folder, entry.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISDIR(st.st_mode))
+            names.push_back(entry.name);
     }
-    return words;
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A folder below an open folder, opened without following a link: -1 for anything else.
+int OpenSubfolder(int folder, const std::string &name) {
+    return ::openat(folder, name.c_str(),
+                    O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
 }
 
 // The list a legacy file's words go to.
@@ -64,9 +77,9 @@ struct LegacyFile {
     LegacyList list;
     std::string path; // below the legacy root
     WordListFileVersion version;
+    uint64_t digest = 0;
     bool read = false;
-    std::vector<LM_UniString> words; // those no earlier import took
-    std::vector<LM_UniString> all;   // every word the file holds now
+    std::vector<LM_UniString> words;
 };
 
 class LegacyImport {
@@ -79,14 +92,15 @@ public:
     void Run() {
         if (status == kMigrationDone)
             status = kMigrationNothingFound;
-        if (!FileExists(legacyRoot))
+        // The root itself may be a link; nothing below it is followed.
+        const platform::FileDescriptor root(
+            ::open(legacyRoot.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC));
+        if (!root.IsOpen())
             return;
         record.Load();
         try {
-            FolderIterator dictionaries(legacyRoot);
-            for (std::string d = dictionaries.First(true); !dictionaries.AtEnd();
-                 d = dictionaries.Next())
-                ImportDictionaryFolder(d);
+            for (const std::string &d : ListSubfolders(root.get()))
+                ImportDictionaryFolder(root.get(), d);
         } catch (const LM_exception &) {
             // What was imported before the failure stays recorded.
             SaveRecord();
@@ -100,18 +114,26 @@ private:
         try {
             record.Save();
         } catch (const LM_exception &e) {
-            // Not recorded: the next run imports the same words again, which the word lists
-            // already hold, unless the user removed them meanwhile.
+            // Not recorded: the next run imports the same files again, whose words the word
+            // lists already hold, unless the user removed them meanwhile.
             status = e.ErrorCode();
         }
     }
 
-    void ImportDictionaryFolder(const std::string &d) {
-        FolderIterator languages(FileURL(legacyRoot, d));
-        for (std::string c = languages.First(true); !languages.AtEnd(); c = languages.Next()) {
+    void ImportDictionaryFolder(int root, const std::string &d) {
+        const platform::FileDescriptor dictionary(OpenSubfolder(root, d));
+        if (!dictionary.IsOpen())
+            return;
+        // A name that no user dictionary may have (control characters) makes none.
+        if (!IsUserDictionaryName(d)) {
+            ++counts.refusedFolders;
+            status = kErrorNotCreated;
+            return;
+        }
+        for (const std::string &c : ListSubfolders(dictionary.get())) {
             // A failure in one language folder leaves the others to be imported.
             try {
-                ImportLanguageFolder(d, c);
+                ImportLanguageFolder(dictionary.get(), d, c);
             } catch (const LM_exception &e) {
                 status = e.ErrorCode();
             }
@@ -125,15 +147,70 @@ private:
                                             : registry.NormalizeLanguageIndex(language);
     }
 
-    void ImportLanguageFolder(const std::string &d, const std::string &c) {
+    // Reads one file of the language folder into file.words, unless it was imported before.
+    void ReadFile(int folder, const std::string &c, LegacyFile &file) {
+        int opened = -1;
+        struct stat st;
+        const int error =
+            platform::OpenRegularFileAt(folder, file.name, platform::FinalLink::Refuse, opened, st);
+        if (error == ENOENT)
+            return;
+        if (error != 0) {
+            // A link, a FIFO, a device or a folder in the place of a file is no file to read; a
+            // clam that cannot be opened tells so.
+            ++counts.refusedFiles;
+            if (file.clam)
+                status = kMigrationClamNotOpened;
+            return;
+        }
+        const platform::FileDescriptor fd(opened);
+        if (status == kMigrationNothingFound)
+            status = kMigrationDone;
+        file.version = WordListFileVersionOf(st);
+        if (record.HasFileVersion(file.path, file.version)) {
+            ++counts.skipped;
+            return;
+        }
+        std::string bytes;
+        if (static_cast<unsigned long long>(st.st_size) > kLegacyFileLimit ||
+            platform::ReadWholeDescriptor(fd.get(), kLegacyFileLimit, bytes) != 0) {
+            ++counts.refusedFiles;
+            status = file.clam ? kMigrationClamNotOpened : static_cast<short>(kErrorIO);
+            return;
+        }
+        file.digest = LegacyFileDigest(bytes);
+        if (record.HasFileDigest(file.path, file.digest)) {
+            // The same content as imported before (a copy, a restored file): only its new
+            // version is noted.
+            ++counts.skipped;
+            record.NoteFile(file.path, file.version, file.digest);
+            return;
+        }
+        if (file.clam) {
+            // Without /proc the engine opens the file by the path that was just checked.
+            const short read =
+                ReadLegacyClamDescriptor(fd.get(), FileURL(legacyRoot, file.path).GetPath(),
+                                         dataFolder, c, file.words, &counts.refused);
+            if (read != kLegacyClamRead) {
+                status = read;
+                return;
+            }
+        } else {
+            file.words = LegacyTextFileWords(bytes, counts.refused);
+        }
+        file.read = true;
+    }
+
+    void ImportLanguageFolder(int dictionaryFolder, const std::string &d, const std::string &c) {
         const unsigned short language = LanguageOf(c);
         if (language == kLanguageUnknown) {
             status = kMigrationUnknownLanguage;
             return;
         }
+        const platform::FileDescriptor folder(OpenSubfolder(dictionaryFolder, c));
+        if (!folder.IsOpen())
+            return;
         const std::string key = d + "/" + c;
-        FileURL folder(legacyRoot, d);
-        folder.AppendPathComponent(c);
 
         // In the order they are read: the added words, then the exceptions and the excluded
         // words.
@@ -143,30 +220,9 @@ private:
                               {kLegacyExcludedText, false, LegacyList::Excluded}};
         bool anyRead = false;
         for (LegacyFile &file : files) {
-            const FileURL url(folder, file.name);
-            if (!FileExists(url))
-                continue;
-            if (status == kMigrationNothingFound)
-                status = kMigrationDone;
             file.path = key + "/" + file.name;
-            file.version = GetWordListFileVersion(url);
-            if (record.HasFileVersion(file.path, file.version)) {
-                ++counts.skipped;
-                continue;
-            }
-            if (file.clam) {
-                const short read = ReadLegacyClamWords(url, dataFolder, c, file.all);
-                if (read != kLegacyClamRead) {
-                    status = read;
-                    continue;
-                }
-            } else {
-                file.all = ReadLegacyTextWords(url, counts.refused);
-            }
-            for (const LM_UniString &word : file.all)
-                if (!record.HasWord(file.path, word))
-                    file.words.push_back(word);
-            file.read = anyRead = true;
+            ReadFile(folder.get(), c, file);
+            anyRead = anyRead || file.read;
         }
         // A folder imported before whose files did not change has nothing to give; its
         // dictionary is not made again, so one the user deleted stays deleted.
@@ -185,6 +241,7 @@ private:
                                                 : file.list == LegacyList::Excluded ? excluded
                                                                                     : added;
             target.insert(target.end(), file.words.begin(), file.words.end());
+            std::vector<LM_UniString>().swap(file.words);
         }
         AddTo(dictionary, dictionary->GetAddedWords(), added, true);
         AddTo(dictionary, dictionary->GetExcludedWords(), excluded, false);
@@ -192,7 +249,7 @@ private:
 
         for (const LegacyFile &file : files)
             if (file.read)
-                record.NoteFile(file.path, file.version, file.all);
+                record.NoteFile(file.path, file.version, file.digest);
         record.NoteFolder(key);
     }
 
@@ -221,6 +278,21 @@ private:
 };
 
 } // namespace
+
+std::vector<LM_UniString> LegacyTextFileWords(const std::string &text, unsigned &refused) {
+    std::vector<LM_UniString> words;
+    std::set<std::string> sorted;
+    for (std::string &token : SplitWordListText(text, kLegacyTokenLimit, refused))
+        sorted.insert(std::move(token));
+    for (const std::string &token : sorted) {
+        LM_UniString word;
+        if (EntryTextToWord(token, word) && MerHasOnlyEngineMarks(word))
+            words.push_back(MerTranslateToWordListUnits(word));
+        else
+            ++refused;
+    }
+    return words;
+}
 
 FileURL LegacyMeridianDataFolder() {
     FileURL folder =
@@ -269,7 +341,8 @@ bool MigrateUserDictionaries(short &status, short &result, LegacyImportCounts *c
         result = kMigrationNoDataFolder;
         return false;
     }
-    LegacyImport(status, kept).Run();
+    // Whatever fails inside leaves as the library's failure, running out of memory as -2.
+    LetOnlyLMExceptions([&] { LegacyImport(status, kept).Run(); });
     result = status;
     return result == kMigrationDone;
 }

@@ -6,10 +6,18 @@
 // files are read with the engine and the phonetic data of the Meridian data folder.
 //
 // The outcome is a status code (below), never an exception of the import's own; LM_exception
-// of the dictionary manager, the word lists and the folders passes on to the caller.
+// of the dictionary manager, the word lists and the folders passes on to the caller, and any
+// other failure becomes one (running out of memory LM_exception(-2)).
+//
+// The import stays inside the legacy root: the root may be a link, but no link below it is
+// followed, and only regular files are read (opened without blocking, so a FIFO never hangs
+// it). What it reads is bounded: a file of more than kLegacyFileLimit bytes is refused (status
+// -4 for a text file, -456 for a clam), a token of more than kLegacyTokenLimit bytes is refused
+// without being copied. Tokens holding a control character other than the engine's marks, and
+// dictionary folders whose name holds one (status -104), are refused too.
 //
 // Each run records what it imported (LegacyImportRecord.h): the tree is imported once, and a
-// later run imports only what changed in it since.
+// later run imports again only the files that changed in it since.
 //
 // Concurrency: an import works on the calling thread's user-dictionary sets; imports may run on
 // several threads at once (the word-list files are locked per file).
@@ -19,6 +27,7 @@
 #include "core/ErrorCodes.h"
 #include "userdict/LegacyClamReader.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -44,11 +53,17 @@ extern const char *const kLegacyAddedClam;      // "added.clam"
 extern const char *const kLegacyExceptionsText; // "exceptions.txt"
 extern const char *const kLegacyExcludedText;   // "excluded.txt"
 
+// The longest token of a legacy text file that is read (256 bytes): a longer one could never
+// pass the word checks (a word has fewer than 64 UTF-16 units).
+constexpr std::size_t kLegacyTokenLimit = 256;
+
 // What an import did with the words it found; tests and callers that want to know read it.
 struct LegacyImportCounts {
-    unsigned imported = 0; // words and pairs handed to the word lists
-    unsigned refused = 0;  // tokens the word checks refused, left out
-    unsigned skipped = 0;  // files not read, since that version was imported before
+    unsigned imported = 0;       // words and pairs handed to the word lists
+    unsigned refused = 0;        // tokens left out: too long, not UTF-8, refused by the checks
+    unsigned skipped = 0;        // files not imported, since that version or content was before
+    unsigned refusedFiles = 0;   // files not read: links, no regular file, too large
+    unsigned refusedFolders = 0; // dictionary folders whose name no dictionary may have
 };
 
 // The Meridian data folder of the registry's shared data root:
@@ -64,6 +79,12 @@ bool MigrateUserDictionaries(short &status, short &result, LegacyImportCounts *c
 bool MigrateCustomUserDictionary(short &status, const LM_FileSpec &clamFile,
                                  std::vector<LM_UniString> &words, const std::string &localeName,
                                  short &result);
+
+// The tokens of a legacy text file's bytes, each once, in byte order, as word-list words (the
+// engine's marks translated). Tokens longer than kLegacyTokenLimit bytes (never copied), that
+// are no UTF-8, or that hold a control character other than the engine's marks are counted in
+// refused and left out.
+std::vector<LM_UniString> LegacyTextFileWords(const std::string &bytes, unsigned &refused);
 
 // Splits words for adding: a word holding the pair mark becomes a misspelling-correction pair.
 // Every word and pair passes the checks of a word list (WordChecks.h); what they refuse is

@@ -4,6 +4,7 @@
 #include "core/DropFailure.h"
 #include "core/ErrorCodes.h"
 #include "platform/PrivateRuntimeFolder.h"
+#include "platform/ProcessIdentity.h"
 #include "platform/SocketChangeTransport.h"
 #include "userdict/NotificationHandler.h"
 #include "userdict/SharedDictionaryNotification.h"
@@ -33,6 +34,26 @@ bool IsOwn(const SharedDictionaryNotification &n, const platform::TransportMessa
     if (n.peer != ownKey)
         return false;
     return !message.credentialsChecked || message.senderPid == CurrentPid();
+}
+
+// Whether the notification comes from the process it names: the kernel vouched for the
+// sender, whose number is the notification's "PID" and, when its key starts with a process
+// number, the key's.
+bool IsFromClaimedProcess(const SharedDictionaryNotification &n,
+                          const platform::TransportMessage &message) {
+    if (!message.credentialsChecked || message.senderPid <= 0)
+        return false;
+    // The reader took "PID" as at most ten decimal digits.
+    unsigned long long claimed = 0;
+    for (const char digit : n.pid) {
+        if (digit < '0' || digit > '9')
+            return false;
+        claimed = claimed * 10 + static_cast<unsigned>(digit - '0');
+    }
+    if (n.pid.empty() || claimed != static_cast<unsigned long long>(message.senderPid))
+        return false;
+    const int keyPid = platform::ProcessNumberOfKey(n.peer);
+    return keyPid == 0 || keyPid == message.senderPid;
 }
 
 } // namespace
@@ -134,6 +155,10 @@ int SharedDictionaryCenter::Pump() {
         if (!DecodeSharedDictionaryNotification(message.bytes, n) ||
             n.name != kSharedDictionaryNotificationName || IsOwn(n, message, ownKey))
             continue;
+        if (!IsFromClaimedProcess(n, message)) {
+            refused.fetch_add(1, std::memory_order_relaxed);
+            continue;
+        }
         const SharedDictionaryChange change(n.action, n.word);
         const FileURL file(n.dict);
         // One failing observer must not keep the others from their call.

@@ -24,6 +24,7 @@
 #include "core/ProcessSingleton.h"
 #include "userdict/SharedDictionaryChange.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -62,6 +63,9 @@ public:
     // arrival, then reports a loss when one was recorded. Returns the notifications handed on
     // (a loss counts as one). Never blocks.
     int Pump();
+    // How many notifications were dropped since the center was made because they did not come
+    // from the process they named.
+    unsigned long GetRefusedCount() const { return refused.load(std::memory_order_relaxed); }
     // The descriptor that is readable while notifications wait; -1 when there is no transport.
     // Opens the mailbox when it is not open yet.
     int GetWaitDescriptor();
@@ -88,6 +92,7 @@ private:
 
     std::mutex dispatchLock; // guards observers; held while a pump hands notifications on
     std::vector<NotificationHandler *> observers;
+    std::atomic<unsigned long> refused{0};
 };
 
 // The operations by which the shared stores reach the center. Once it is gone, posting throws as

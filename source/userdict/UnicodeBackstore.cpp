@@ -5,8 +5,10 @@
 #include "userdict/IStitch.h"
 #include "userdict/UndoUnlessDone.h"
 #include "userdict/UserDictionaryErrors.h"
+#include "userdict/WordChecks.h"
 #include "userdict/WordListEntry.h"
 
+#include <cerrno>
 #include <exception>
 #include <new>
 
@@ -29,15 +31,17 @@ void UnicodeBackstore::CreateIfMissing() {
         CreateWordListFileIfMissing(file);
 }
 
-bool UnicodeBackstore::Load() {
+bool UnicodeBackstore::Load() { return LoadFile() == 0; }
+
+int UnicodeBackstore::LoadFile() {
     if (version.known && GetWordListFileVersion(file) == version)
-        return true;
+        return 0;
     WordListFileVersion read;
-    if (!ReadWordListEntries(file, entries, &read))
-        return false;
+    if (const int error = LoadWordListEntries(file, entries, &read))
+        return error;
     version = read;
     cursor = entries.end();
-    return true;
+    return 0;
 }
 
 void UnicodeBackstore::Save() {
@@ -67,7 +71,11 @@ LM_UniString UnicodeBackstore::Next() {
 
 template <class Change, class Undo> void UnicodeBackstore::Rewrite(Change change, Undo undo) {
     std::lock_guard<std::mutex> guard(WordListFileLock(file.GetPath()));
-    Load();
+    // A file that is there but cannot be read (too large, unreadable, no regular file) is not
+    // replaced by entries that lack its content.
+    const int read = LoadFile();
+    if (read != 0 && read != ENOENT)
+        throw LM_exception(kErrorIO, kMessageCannotWriteFile);
     cursor = entries.end();
     if (!change())
         return;
@@ -145,7 +153,7 @@ void UnicodeBackstore::GetWords(std::set<LM_UniString> &out) {
 void UnicodeBackstore::FillWords(std::set<LM_UniString> &out) const {
     LM_UniString word;
     for (const std::string &entry : entries)
-        if (EntryTextToWord(entry, word))
+        if (EntryTextToWord(entry, word) && IsWordForSpelling(word))
             out.insert(out.end(), word);
 }
 

@@ -33,13 +33,16 @@ public:
     LM_UniString Next() override;
 
     // A change that cannot be saved throws LM_exception(-4) and leaves the entries as the file
-    // has them. A word that no entry can hold throws -205 or -204 (WordListEntry.h).
+    // has them; so does a change of a file that is there but cannot be read. A word that no entry
+    // can hold throws -205 or -204 (WordListEntry.h).
     unsigned AddWord(const LM_UniString &word) override;
     // Writes once, and only when a word is new.
     unsigned AddWords(const std::set<LM_UniString> &words) override;
     unsigned AddWordsAndGetWords(const std::vector<LM_UniString> &words,
                                  std::set<LM_UniString> &out) override;
-    // Re-reads the file, then inserts every entry that is well-formed UTF-8; a failure is
+    // Re-reads the file, then inserts every entry that is well-formed UTF-8 and could be an
+    // added word or pair (IsWordForSpelling): longer entries, or those with control characters,
+    // stay in the file but reach no list and no spelling. A failure is
     // LM_exception(-105, "Unable to open the file").
     void GetWords(std::set<LM_UniString> &out) override;
     unsigned RemoveWord(const LM_UniString &word) override;
@@ -49,6 +52,8 @@ public:
     const WordListEntries &GetEntries() const { return entries; }
 
 private:
+    // Load, telling why it failed: 0, ENOENT when there is no file, or another error number.
+    int LoadFile();
     // Under the file's lock: re-reads the file, lets change alter the entries (it returns
     // whether it did), and saves them; when the save fails, undo puts the entries back.
     template <class Change, class Undo> void Rewrite(Change change, Undo undo);

@@ -44,6 +44,11 @@ std::unique_ptr<Backstore> MakePrivateStore(std::vector<UserDictionaryService *>
                                               readOnly);
 }
 
+constexpr unsigned char kFirstPrintableByte = 0x20;
+constexpr unsigned char kDeleteByte = 0x7F;
+constexpr unsigned char kC1LeadByte = 0xC2;
+constexpr unsigned char kLastC1TrailByte = 0x9F;
+
 std::string Utf8Name(const unsigned short *name) {
     return name ? UniCharsToUTF8String(name) : std::string();
 }
@@ -53,9 +58,23 @@ std::string Utf8Name(const unsigned short *name) {
 UserDictionaryFolderError::UserDictionaryFolderError()
     : LM_exception(kErrorNotCreated, kMessageFolderNotCreated) {}
 
+bool IsUserDictionaryName(const std::string &name) {
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    for (std::string::size_type i = 0; i < name.size(); ++i) {
+        const unsigned char byte = static_cast<unsigned char>(name[i]);
+        if (byte == '/' || byte < kFirstPrintableByte || byte == kDeleteByte)
+            return false;
+        // U+0080 to U+009F in UTF-8: 0xC2 and a second byte of 0x80 to 0x9F.
+        if (byte == kC1LeadByte && i + 1 < name.size() &&
+            static_cast<unsigned char>(name[i + 1]) <= kLastC1TrailByte)
+            return false;
+    }
+    return true;
+}
+
 void CheckUserDictionaryName(const std::string &name) {
-    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
-        name.find('\0') != std::string::npos)
+    if (!IsUserDictionaryName(name))
         throw LM_exception(kErrorNotCreated, kMessageInvalidName);
 }
 

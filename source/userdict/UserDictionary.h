@@ -44,8 +44,10 @@ public:
     UserDictionaryFolderError();
 };
 
-// LM_exception(-104) for a name that cannot be one folder name: empty, ".", "..", or holding
-// "/" or NUL.
+// Whether the UTF-8 name can be a user dictionary's: one folder name (not empty, ".", "..", no
+// "/" or NUL) without control characters (U+0001 to U+001F, U+007F to U+009F).
+bool IsUserDictionaryName(const std::string &name);
+// LM_exception(-104) for a name that is not.
 void CheckUserDictionaryName(const std::string &name);
 
 class UserDictionary : public IDictionary {

@@ -16,7 +16,8 @@ const char *const kMessageCannotOpenFile = "Unable to open the file";
 const char *const kMessageCannotWriteFile = "Unable to write the word-list file";
 const char *const kMessageIllegalClosure = "Illegal user dictionary closure";
 const char *const kMessageInvalidName =
-    "Invalid user dictionary name: it must not be empty, \".\" or \"..\", nor hold \"/\" or NUL";
+    "Invalid user dictionary name: it must not be empty, \".\" or \"..\", nor hold \"/\" or "
+    "control characters";
 const char *const kMessageFolderNotCreated = "Unable to create the user dictionary folder";
 const char *const kMessageNotUserDictionary = "Not a user dictionary";
 

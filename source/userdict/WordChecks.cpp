@@ -2,6 +2,7 @@
 
 #include "LM_exception.h"
 #include "core/ErrorCodes.h"
+#include "stores/MerUnitTranslation.h"
 #include "userdict/UserDictionaryErrors.h"
 #include "userdict/WordListEntry.h"
 
@@ -22,7 +23,31 @@ void CheckReadOnly(bool readOnly) {
         throw LM_exception(kErrorStoreRefused, kMessageReadOnly);
 }
 
+void CheckNoControls(const LM_UniString &word) {
+    for (unsigned long i = 0; i < word.length(); ++i)
+        if (IsRefusedControl(word.c_str()[i]))
+            throw LM_exception(kErrorEmptyString, kMessageSeparatorInWord);
+}
+
 } // namespace
+
+bool IsRefusedControl(unsigned short unit) {
+    if (unit == kWordListPairSeparator || (unit >= kWordListFirstMark && unit <= kWordListLastMark))
+        return false;
+    return MerIsControlUnit(unit);
+}
+
+bool IsWordForSpelling(const LM_UniString &word) {
+    unsigned long units = 0;
+    for (unsigned long i = 0; i < word.length(); ++i) {
+        const unsigned short unit = word.c_str()[i];
+        if (IsRefusedControl(unit))
+            return false;
+        if (unit != kWordListPairSeparator)
+            ++units;
+    }
+    return units < kWordUnitLimit;
+}
 
 void CheckWordToAdd(const LM_UniString &word, bool readOnly) {
     CheckReadOnly(readOnly);
@@ -38,6 +63,7 @@ void CheckWordToAdd(const LM_UniString &word, bool readOnly) {
         throw LM_exception(kErrorWordTooLong, kMessageWordTooLong);
     // A word may not carry the pair mark: it would turn into a pair when read back.
     CheckEntryWord(word, false);
+    CheckNoControls(word);
 }
 
 void CheckWordPairToAdd(const LM_UniString &misspelling, const LM_UniString &correction,
@@ -53,6 +79,8 @@ void CheckWordPairToAdd(const LM_UniString &misspelling, const LM_UniString &cor
         throw LM_exception(kErrorTrailingSpace, kMessageTrailingSpace);
     CheckEntryWord(misspelling, false);
     CheckEntryWord(correction, false);
+    CheckNoControls(misspelling);
+    CheckNoControls(correction);
 }
 
 } // namespace quorlex

@@ -4,15 +4,21 @@
 // and the correction; an empty list is an empty file. Reading splits the bytes at space, tab,
 // line feed, vertical tab, form feed and carriage return, so files with other line ends load.
 //
-// A file is replaced as a whole: the new content is written to a new file beside it, checked
-// and flushed to disk, and renamed over the old one, so that a reader sees either the old or
-// the new list and a failed write leaves the old list in place.
+// A file is replaced as a whole and durably (platform/DurableFile.h): the new content goes to a
+// side file beside it, is flushed to disk and renamed over the old one, and the folder is
+// flushed, so that a reader sees either the old or the new list and a failed write leaves the
+// old list in place. A link to a regular file is written through (the link stays); anything
+// else at the path, or a link to it, is neither read nor replaced. Files are opened without
+// blocking (a FIFO in place of a list never hangs a reader) and read only up to a size limit.
 //
 // Concurrency: the functions may run on any thread; WordListFileLock serialises the threads of
 // this process that change one file.
 
 #include "FileURL.h"
 
+#include <sys/stat.h>
+
+#include <cstddef>
 #include <mutex>
 #include <set>
 #include <string>
@@ -38,6 +44,8 @@ struct WordListFileVersion {
     bool operator!=(const WordListFileVersion &other) const { return !(*this == other); }
 };
 
+// The version of a file of that status; not known for anything but a regular file.
+WordListFileVersion WordListFileVersionOf(const struct stat &st);
 // The version of the file now; not known when there is no regular file at the path.
 WordListFileVersion GetWordListFileVersion(const FileURL &file);
 
@@ -45,14 +53,25 @@ WordListFileVersion GetWordListFileVersion(const FileURL &file);
 bool IsWordListSeparatorByte(unsigned char byte);
 // The entries of the text in their order, repeats kept.
 std::vector<std::string> SplitWordListText(const std::string &text);
+// The same, leaving out (and counting in tooLong) every entry longer than maxBytes, which is
+// never copied.
+std::vector<std::string> SplitWordListText(const std::string &text, std::size_t maxBytes,
+                                           unsigned &tooLong);
 
-// The whole content of a regular file; false when it cannot be opened or read (text is then
-// left as it was). version, when given, receives the version that was read.
-bool ReadWordListFile(const FileURL &file, std::string &text,
-                      WordListFileVersion *version = nullptr);
-// The file's entries, replacing those given; false (entries untouched) as ReadWordListFile.
-bool ReadWordListEntries(const FileURL &file, WordListEntries &entries,
-                         WordListFileVersion *version = nullptr);
+// The largest word-list file that is read (64 MiB); a larger one counts as unreadable.
+constexpr std::size_t kWordListFileLimit = std::size_t(64) << 20;
+
+// The whole content of a regular file (a link to one is followed) of at most limit bytes. 0, or
+// the error number (ENOENT when nothing is there, EFBIG when it is larger, another when it
+// cannot be read or is no regular file); text is then left as it was. version, when given,
+// receives the version that was read.
+int LoadWordListFile(const FileURL &file, std::string &text, WordListFileVersion *version = nullptr,
+                     std::size_t limit = kWordListFileLimit);
+// The file's entries, replacing those given; as LoadWordListFile (entries untouched on failure).
+int LoadWordListEntries(const FileURL &file, WordListEntries &entries,
+                        WordListFileVersion *version = nullptr);
+// The file's content for the entries.
+std::string WordListFileText(const WordListEntries &entries);
 // Replaces the file with the entries; LM_exception(-4) when it cannot, the old file then stays.
 // version, when given, receives the version written.
 void WriteWordListFile(const FileURL &file, const WordListEntries &entries,

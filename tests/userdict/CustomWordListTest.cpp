@@ -79,6 +79,22 @@ TEST(WordChecks, RefuseAddedWordsInTheirOrder) {
         {"a lone surrogate", Units(u"ca\xD800t"), false, kErrorCannotConvert,
          kMessageCannotConvert},
         {"a surrogate pair", Units(u"\xD83D\xDE00"), false, 0, ""},
+        {"a bell", Units(u"be\x0007ll"), false, kErrorEmptyString, kMessageSeparatorInWord},
+        {"an escape", Units(u"\x001B[0m"), false, kErrorEmptyString, kMessageSeparatorInWord},
+        {"a lone delete", Units(u"\x007F"), false, kErrorEmptyString, kMessageSeparatorInWord},
+        {"a control of the second set", Units(u"next\x0085line"), false, kErrorEmptyString,
+         kMessageSeparatorInWord},
+        {"the last of them", Units(u"a\x009F"), false, kErrorEmptyString, kMessageSeparatorInWord},
+        {"hyphen marks are the format's own",
+         Units(u"Kin\x0002"
+               u"der\x0003"
+               u"gar\x0004"
+               u"ten"),
+         false, 0, ""},
+        {"a no-break space is no control",
+         Units(u"a\x00A0"
+               u"b"),
+         false, 0, ""},
         {"read-only comes before everything", "", true, kErrorStoreRefused, kMessageReadOnly},
         {"read-only refuses good words", "cat", true, kErrorStoreRefused, kMessageReadOnly},
     };
@@ -115,6 +131,18 @@ TEST(WordChecks, RefusePairsInTheirOrder) {
          kMessageSeparatorInWord},
         {"a lone surrogate", "teh", Units(u"\xDFFF"), false, kErrorCannotConvert,
          kMessageCannotConvert},
+        {"a control character in the misspelling",
+         Units(u"t\x0008"
+               u"eh"),
+         "the", false, kErrorEmptyString, kMessageSeparatorInWord},
+        {"a delete in the correction", "teh", Units(u"the\x007F"), false, kErrorEmptyString,
+         kMessageSeparatorInWord},
+        {"hyphen marks in a part",
+         Units(u"t\x0002"
+               u"eh"),
+         "th\x04"
+         "e",
+         false, 0, ""},
         {"read-only first", "", "", true, kErrorStoreRefused, kMessageReadOnly},
     };
     for (const Case &c : cases) {

@@ -236,7 +236,10 @@ TEST_F(SharedStoreTest, ReplaysAnotherProcesssChangeOnEveryStoreOfTheFile) {
     events.clear();
     Hub()->OnStitchNotification(SharedDictionaryChange("addword", LM_UniString("cat").c_str()),
                                 FileURL(Added()));
-    EXPECT_TRUE(events.empty()) << "a replay neither announces nor locks";
+    // A replay announces nothing; one without a change number reads the file under its lock,
+    // once for each of the two stores.
+    EXPECT_EQ(events, (std::vector<std::string>{"lock [cat\n]", "unlock [cat\n]", "lock [cat\n]",
+                                                "unlock [cat\n]"}));
     EXPECT_FALSE(watch.Replaced()) << "a replay does not write";
     EXPECT_EQ(firstCopy.calls, std::vector<std::string>{"AddWord 0 cat"});
     EXPECT_EQ(secondCopy.calls, std::vector<std::string>{"AddWord 0 cat"});
@@ -248,19 +251,26 @@ TEST_F(SharedStoreTest, ReplaysAnotherProcesssChangeOnEveryStoreOfTheFile) {
     struct Case {
         const char *action;
         std::u16string word;
+        std::string file; // what the other process left in the file
         std::vector<std::string> copyCalls;
         bool stale;
     };
-    // A reload reads the file again and gives the copies its words anew.
+    // A reload reads the file again and gives the copies its words anew. A change without a
+    // number is taken only as far as the file bears it out.
     const std::vector<Case> cases = {
-        {"addword", u"teh\x0001the", {"AddWord 0 teh\x01the"}, true},
-        {"removeword", u"cat", {"RemoveWord 0 cat"}, true},
-        {"clear", u"", {"Clear 0"}, true},
-        {"reload", u"", {"Clear 0", "AddWordList 0 cat"}, true},
-        {"rename", u"cat", {}, false},
+        {"addword", u"teh\x0001the", "cat\nteh\x01the\n", {"AddWord 0 teh\x01the"}, true},
+        {"removeword", u"cat", "teh\x01the\n", {"RemoveWord 0 cat"}, true},
+        {"clear", u"", "", {"Clear 0"}, true},
+        {"reload", u"", "cat\n", {"Clear 0", "AddWordList 0 cat"}, true},
+        {"rename", u"cat", "cat\n", {}, false},
+        {"addword", u"dog", "cat\n", {}, true},
+        {"removeword", u"cat", "cat\n", {}, true},
+        {"clear", u"", "cat\n", {}, true},
+        {"addword", std::u16string(64, u'a'), "cat\n" + std::string(64, 'a') + "\n", {}, true},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.action);
+        SCOPED_TRACE(std::string(c.action) + " over " + std::to_string(c.file.size()) + " bytes");
+        WriteBytes(Added(), c.file);
         first->Refresh();
         firstCopy.calls.clear();
         Hub()->OnStitchNotification(SharedDictionaryChange(c.action, Units(c.word)),
@@ -281,6 +291,7 @@ TEST_F(SharedStoreTest, AFailingCopyEndsTheReplayAndNotificationsResume) {
     copy.failOn = "AddWord";
     listeners.push_back(&copy);
     CustomWordList *list = SharedList();
+    WriteBytes(Added(), "x\n");
     EXPECT_EQ(ErrorOf([&] {
                   Hub()->OnStitchNotification(SharedDictionaryChange("addword", LM_UniString("x")),
                                               FileURL(Added()));

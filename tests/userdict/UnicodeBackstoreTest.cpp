@@ -1,14 +1,20 @@
 // The user word-list file and the store that keeps it: exact bytes after each change, reading
-// files written by others, and changes that keep what others wrote or that cannot be saved.
+// files written by others, changes that keep what others wrote or that cannot be saved, what is
+// neither read nor replaced (FIFOs, devices, links to them, files too large), entries kept in
+// the file but handed to no list, and the side files of killed writers.
 #include "userdict/UnicodeBackstore.h"
 
 #include "UserDictTestSupport.h"
+#include "platform/ChildProcess.h"
+#include "platform/DurableFile.h"
 #include "support/TestSupport.h"
 #include "userdict/UserDictionaryErrors.h"
 #include "userdict/WordListFile.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -276,6 +282,122 @@ TEST(UnicodeBackstore, IteratesOverItsEntriesWithoutReadingTheFile) {
         seen.push_back(Utf8(word));
     EXPECT_EQ(seen, (std::vector<std::string>{"a", "b"}));
     EXPECT_TRUE(store.Next().length() == 0);
+}
+
+TEST(UnicodeBackstore, NeitherReadsNorReplacesWhatIsNoRegularFile) {
+    TempDir dir;
+    const std::string outside = dir.file("outside");
+    std::filesystem::create_directory(outside);
+    ASSERT_EQ(::mkfifo((outside + "/fifo").c_str(), 0600), 0);
+    struct Case {
+        const char *what;
+        std::function<void(const std::string &)> make; // makes what is at the path
+    };
+    const std::vector<Case> cases = {
+        // A plain open of a FIFO waits for a writer for ever: the store would hang holding the
+        // file's lock.
+        {"a FIFO", [](const std::string &path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"a link to a FIFO",
+         [&](const std::string &path) {
+             std::filesystem::create_symlink(outside + "/fifo", path);
+         }},
+        {"a link to a device",
+         [](const std::string &path) { std::filesystem::create_symlink("/dev/null", path); }},
+        {"a link that leads nowhere",
+         [&](const std::string &path) {
+             std::filesystem::create_symlink(outside + "/missing", path);
+         }},
+        {"a folder", [](const std::string &path) { std::filesystem::create_directory(path); }},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.file("list" + std::to_string(n++) + ".txt");
+        c.make(path);
+        struct stat before;
+        ASSERT_EQ(::lstat(path.c_str(), &before), 0);
+        UnicodeBackstore store(FileURL(path), kEnglish, false);
+        EXPECT_TRUE(WordsOf(store).empty());
+        EXPECT_EQ(ErrorOf([&] { store.AddWord("cat"); }), kErrorIO);
+        EXPECT_EQ(ErrorOf([&] { store.Clear(); }), kErrorIO);
+        struct stat after;
+        ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "left as it was";
+        EXPECT_EQ(after.st_mode, before.st_mode);
+    }
+    EXPECT_FALSE(Exists(outside + "/missing"));
+    EXPECT_TRUE(std::filesystem::is_fifo(outside + "/fifo"));
+}
+
+TEST(UnicodeBackstore, AFileTooLargeToReadIsNotReplaced) {
+    TempDir dir;
+    const std::string path = dir.file("added.txt");
+    {
+        // 64 GB of nothing, in no space on disk.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        const bool sparse = ::ftruncate(fd, 64ll << 30) == 0;
+        ::close(fd);
+        if (!sparse)
+            GTEST_SKIP() << "no sparse files here";
+    }
+    UnicodeBackstore store(FileURL(path), kEnglish, false);
+    EXPECT_TRUE(WordsOf(store).empty());
+    EXPECT_EQ(ErrorOf([&] { store.AddWord("cat"); }), kErrorIO);
+    EXPECT_EQ(std::filesystem::file_size(path), 64ull << 30) << "its content is not lost";
+    // A file just within the limit is read.
+    std::string large(kWordListFileLimit - 4, 'a');
+    large.append("\nb\n");
+    WriteBytes(path, large);
+    UnicodeBackstore reader(FileURL(path), kEnglish, false);
+    EXPECT_EQ(reader.GetEntries().size(), 2u);
+}
+
+TEST(UnicodeBackstore, KeepsEntriesNoWordCouldBeInTheFileButHandsThemToNoList) {
+    TempDir dir;
+    const std::string path = dir.file("added.txt");
+    const std::string huge(10 << 20, 'w'); // a 10 MB "word"
+    const std::string longest(63, 'a'), tooLong(64, 'b');
+    const std::string pair = std::string(30, 'c') + "\x01" + std::string(33, 'd');
+    const std::string longPair = std::string(30, 'e') + "\x01" + std::string(34, 'f');
+    WriteBytes(path, huge + "\n" + longest + "\n" + tooLong + "\n" + pair + "\n" + longPair +
+                         "\nbell\x07word\ndel\x7F\nnext\xC2\x85line\nhy\x02phen\n");
+    UnicodeBackstore store(FileURL(path), kEnglish, false);
+    EXPECT_EQ(WordsOf(store), (std::vector<std::string>{longest, pair, "hy\x02phen"}));
+    store.AddWord("new");
+    const std::string written = ReadBytes(path);
+    for (const std::string &kept : {huge, tooLong, longPair, std::string("bell\x07word"),
+                                    std::string("del\x7F"), std::string("next\xC2\x85line")})
+        EXPECT_NE(written.find(kept + "\n"), std::string::npos) << "kept on rewrite";
+    EXPECT_NE(written.find("new\n"), std::string::npos);
+}
+
+TEST(UnicodeBackstore, AKilledWritersSideFileGoesWithTheNextWrite) {
+    TempDir dir;
+    const std::string path = dir.file("added.txt");
+    WriteBytes(path, "cat\n");
+    {
+        // A writer killed while it saves: its side file, as large as the list, stays behind.
+        ChildProcess writer([path] {
+            auto *saving = new platform::FileReplacement();
+            if (saving->Begin(path) != 0 || saving->Write("cat\ndog\n", 8) != 0)
+                ::_exit(2);
+        });
+        ASSERT_TRUE(writer.Started());
+        writer.Kill(SIGKILL);
+    }
+    auto sideFiles = [&] {
+        int n = 0;
+        for (const auto &entry : std::filesystem::directory_iterator(dir.path()))
+            n += entry.path().filename().string().rfind(".added.txt.new-", 0) == 0;
+        return n;
+    };
+    ASSERT_EQ(sideFiles(), 1);
+    UnicodeBackstore store(FileURL(path), kEnglish, false);
+    EXPECT_EQ(sideFiles(), 1) << "reading leaves it";
+    store.AddWord("emu");
+    EXPECT_EQ(sideFiles(), 0);
+    EXPECT_EQ(ReadBytes(path), "cat\nemu\n");
 }
 
 TEST(WordListFile, SplitsAtTheSixSeparatorsOnly) {

@@ -1,5 +1,8 @@
 #include "tool_support.h"
 
+#include "platform/DurableFile.h"
+#include "platform/RegularFile.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -128,36 +131,10 @@ bool LineReader::next(std::string &line) {
 
 bool WriteFileWhole(const std::string &path, const std::vector<std::uint8_t> &bytes,
                     std::string &error) {
-    const std::string shown = Printable(path, 200);
-    std::string temp = path + ".tmpXXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) {
-        error = "cannot write " + shown + ": " + std::strerror(errno);
-        return false;
-    }
-    // mkstemp makes the file private; give it the permissions of a file made the usual way.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    std::size_t done = 0;
-    int failure = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            failure = n < 0 ? errno : EIO;
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::close(fd) != 0 && !failure)
-        failure = errno;
-    if (!failure && std::rename(temp.c_str(), path.c_str()) != 0)
-        failure = errno;
-    if (failure) {
-        std::remove(temp.c_str());
-        error = "cannot write " + shown + ": " + std::strerror(failure);
+    if (const int failure = platform::ReplaceFile(path, bytes.data(), bytes.size())) {
+        error = "cannot write " + Printable(path, 200) + ": " +
+                (failure == platform::kErrorNotRegularFile ? std::string("not a regular file")
+                                                           : std::string(std::strerror(failure)));
         return false;
     }
     return true;

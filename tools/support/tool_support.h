@@ -57,10 +57,12 @@ private:
     std::string error_;
 };
 
-// Writes the bytes to `path` through a temporary file in the same folder that is renamed at the
-// end, so that a failure leaves neither a half-written file nor the temporary one. On failure
-// returns false with a one-line reason in `error` ("cannot write PATH: No such file or
-// directory").
+// Writes the bytes to `path` durably through a side file in the same folder that is flushed to
+// disk and renamed at the end, the folder flushed after (platform/DurableFile.h), so that a
+// failure or a crash leaves neither a half-written file nor the side file (a later write of the
+// same file removes one that a killed tool left). A link to a regular file is written through;
+// anything else at the path is refused. On failure returns false with a one-line reason in
+// `error` ("cannot write PATH: No such file or directory").
 bool WriteFileWhole(const std::string &path, const std::vector<std::uint8_t> &bytes,
                     std::string &error);
 

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <thread>
 
 namespace quorlex::test {
@@ -170,6 +173,11 @@ TEST(DictionaryManager, RefusesNamesThatAreNoFolderName) {
         {"empty", u""},
         {"a NUL inside", std::u16string(u"a\0b", 3)},
         {"a lone surrogate", u"\xD800"},
+        {"a line feed", u"a\nb"},
+        {"a tab", u"a\tb"},
+        {"a delete", u"a\x007F"},
+        {"a control of the second set", u"a\x0085"
+                                        u"b"},
     };
     TempDir chosen;
     for (const Case &c : cases) {
@@ -286,6 +294,8 @@ TEST(DictionaryManager, ImportsAWordListFileAsADictionary) {
          "en_US",
          false,
          {}},
+        {"a control character", "cat\nbe\x07ll\n", "en_US", false, {}},
+        {"a lone delete", "cat\n\x7F\n", "en_US", false, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -309,6 +319,53 @@ TEST(DictionaryManager, ImportsAWordListFileAsADictionary) {
         imported->GetAddedWords()->AddWord("emu");
         EXPECT_NE(ReadBytes(path).find("emu\n"), std::string::npos);
         Manager()->DeleteUserDictionary(imported);
+    }
+}
+
+TEST(DictionaryManager, ImportsNothingButARegularFileAndNeverBlocks) {
+    TempDir dir;
+    WriteBytes(dir.file("words.txt"), "cat\n");
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink(dir.file("fifo"), dir.file("to-fifo"));
+    std::filesystem::create_symlink("/dev/zero", dir.file("to-zero"));
+    std::filesystem::create_symlink(dir.file("words.txt"), dir.file("to-words"));
+    struct Case {
+        const char *name;
+        bool imported;
+    };
+    const std::vector<Case> cases = {
+        {"fifo", false}, {"to-fifo", false}, {"to-zero", false}, {"to-words", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        IDictionary *imported = Manager()->ImportUserDictionary(
+            LM_FileSpec(dir.file(c.name).c_str()), LM_UniString("Outside"), "en_US");
+        EXPECT_EQ(imported != nullptr, c.imported);
+        if (imported) {
+            EXPECT_EQ(WordsOf(imported->GetAddedWords()), std::vector<std::string>{"cat"});
+            Manager()->DeleteUserDictionary(imported);
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.file("fifo")));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("to-words")));
+}
+
+TEST(UserDictionaryName, IsOneFolderNameWithoutControlCharacters) {
+    struct Case {
+        std::string name;
+        bool valid;
+    };
+    const std::vector<Case> cases = {
+        {"Medical", true},     {"Tavro Custom Dictionary", true},
+        {"Caf\xC3\xA9", true}, {"\xC2\xA0", true},
+        {"", false},           {".", false},
+        {"..", false},         {"a/b", false},
+        {"a\nb", false},       {"a\x01", false},
+        {"a\x7F", false},      {"a\xC2\x85", false},
+        {"a\xC2\x9F", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsUserDictionaryName(c.name), c.valid);
     }
 }
 

@@ -16,8 +16,13 @@
 #include "userdict/LegacyImportRecord.h"
 #include "userdict/LegacyMigration.h"
 #include "userdict/UserDictTestSupport.h"
+#include "userdict/WordListFile.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -249,13 +254,20 @@ TEST(Migration, LaterRunsImportOnlyWhatChanged) {
     EXPECT_EQ(run.counts.skipped, 2u);
     EXPECT_EQ(UserFile("Again", "de_DE", "added.txt"), "Apfel\n");
 
-    // A word added to the legacy file arrives alone.
+    // The same bytes written anew (a copy, a restored backup): the content was imported.
+    tree.File("Again", "grm", kLegacyAddedText, "Apfel Birne\n");
+    run = Migrate();
+    EXPECT_EQ(run.counts.imported, 0u);
+    EXPECT_EQ(run.counts.skipped, 2u);
+    EXPECT_EQ(UserFile("Again", "de_DE", "added.txt"), "Apfel\n");
+
+    // A legacy file that changed is imported again, whole.
     tree.File("Again", "grm", kLegacyAddedText, "Apfel Birne Quitte\n");
     run = Migrate();
     EXPECT_TRUE(run.ok);
-    EXPECT_EQ(run.counts.imported, 1u);
+    EXPECT_EQ(run.counts.imported, 3u);
     EXPECT_EQ(run.counts.skipped, 1u);
-    EXPECT_EQ(UserFile("Again", "de_DE", "added.txt"), "Apfel\nQuitte\n");
+    EXPECT_EQ(UserFile("Again", "de_DE", "added.txt"), "Apfel\nBirne\nQuitte\n");
 
     // A dictionary the user deleted is not made again by a run with nothing new.
     tree.Folder("Gone", "grm");
@@ -263,6 +275,202 @@ TEST(Migration, LaterRunsImportOnlyWhatChanged) {
     fs::remove_all(MigrationWorld::Get().dictionaries + "/Gone");
     Migrate();
     EXPECT_FALSE(fs::exists(MigrationWorld::Get().dictionaries + "/Gone"));
+}
+
+// The record's lines.
+std::vector<std::string> RecordLines() {
+    return SplitWordListText(
+        ReadBytes(MigrationWorld::Get().dictionaries + "/" + kLegacyImportRecordName));
+}
+
+TEST(Migration, TheRecordKeepsALinePerFileAndFolderAndNoWord) {
+    LegacyTree tree;
+    std::string words;
+    for (int i = 0; i < 5000; ++i)
+        words += "Wort" + std::to_string(i) + "\n";
+    tree.File("Many", "grm", kLegacyAddedText, words);
+    tree.File("Many", "grm", kLegacyExcludedText, "Kirsche\n");
+    ASSERT_TRUE(Migrate().ok);
+    const std::vector<std::string> lines = RecordLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].rfind("file|Many/grm/added.txt|", 0), 0u);
+    EXPECT_EQ(lines[1].rfind("file|Many/grm/excluded.txt|", 0), 0u);
+    EXPECT_EQ(lines[2], "folder|Many/grm");
+    for (const std::string &line : lines)
+        EXPECT_EQ(line.find("Wort"), std::string::npos);
+    // A record of an older form (a line per word) is read for what it can use and shrinks.
+    WriteBytes(MigrationWorld::Get().dictionaries + "/" + kLegacyImportRecordName,
+               ReadBytes(MigrationWorld::Get().dictionaries + "/" + kLegacyImportRecordName) +
+                   "word|Many/grm/added.txt|Wort1\n");
+    const Outcome run = Migrate();
+    EXPECT_EQ(run.counts.skipped, 2u);
+    EXPECT_EQ(RecordLines().size(), 3u);
+}
+
+// Makes a file of the size that holds nothing (a sparse file); false where there are none.
+bool MakeSparse(const std::string &path, long long size) {
+    fs::create_directories(fs::path(path).parent_path());
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const bool made = fd >= 0 && ::ftruncate(fd, size) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return made;
+}
+
+TEST(Migration, HostileTreesNeitherHangNorReachOutsideTheLegacyRoot) {
+    TempDir outside;
+    fs::create_directories(outside.file("grm"));
+    WriteBytes(outside.file("grm/added.txt"), "Geheim\n");
+    WriteBytes(outside.file("passwd"), "root:x:0:0:root:/root:/bin/sh\n");
+    ASSERT_EQ(::mkfifo(outside.file("fifo").c_str(), 0600), 0);
+    const std::string record = MigrationWorld::Get().dictionaries + "/" + kLegacyImportRecordName;
+    struct Case {
+        const char *what;
+        std::function<bool(LegacyTree &)> make; // false: cannot be made here
+        short result;
+        unsigned refusedFiles;
+        std::vector<std::string> dictionaries; // the user dictionaries made, with added.txt
+    };
+    const std::vector<Case> cases = {
+        {"a FIFO as a text file",
+         [](LegacyTree &t) {
+             t.Folder("Fifo", "grm");
+             return ::mkfifo(t.Path("Fifo", "grm", kLegacyAddedText).c_str(), 0600) == 0;
+         },
+         kMigrationNothingFound,
+         1,
+         {"Fifo"}},
+        {"a FIFO as a clam",
+         [](LegacyTree &t) {
+             t.Folder("FifoClam", "grm");
+             return ::mkfifo(t.Path("FifoClam", "grm", kLegacyAddedClam).c_str(), 0600) == 0;
+         },
+         kMigrationClamNotOpened,
+         1,
+         {"FifoClam"}},
+        {"a FIFO as the record",
+         [&](LegacyTree &t) {
+             t.File("Recorded", "grm", kLegacyAddedText, "Apfel\n");
+             return ::mkfifo(record.c_str(), 0600) == 0;
+         },
+         kErrorIO,
+         0,
+         {"Recorded"}},
+        {"a text file linked to a file outside",
+         [&](LegacyTree &t) {
+             t.Folder("Passwd", "grm");
+             fs::create_symlink(outside.file("passwd"), t.Path("Passwd", "grm", kLegacyAddedText));
+             return true;
+         },
+         kMigrationNothingFound,
+         1,
+         {"Passwd"}},
+        {"a text file linked to a FIFO outside",
+         [&](LegacyTree &t) {
+             t.Folder("ToFifo", "grm");
+             fs::create_symlink(outside.file("fifo"), t.Path("ToFifo", "grm", kLegacyExcludedText));
+             return true;
+         },
+         kMigrationNothingFound,
+         1,
+         {"ToFifo"}},
+        {"a clam linked to a device",
+         [&](LegacyTree &t) {
+             t.Folder("Device", "grm");
+             fs::create_symlink("/dev/zero", t.Path("Device", "grm", kLegacyAddedClam));
+             return true;
+         },
+         kMigrationClamNotOpened,
+         1,
+         {"Device"}},
+        {"a dictionary folder linked elsewhere",
+         [&](LegacyTree &t) {
+             fs::create_symlink(outside.path(), t.World().legacy + "/Linked");
+             return true;
+         },
+         kMigrationNothingFound,
+         0,
+         {}},
+        {"a language folder linked elsewhere",
+         [&](LegacyTree &t) {
+             fs::create_directories(t.World().legacy + "/Language");
+             fs::create_symlink(outside.file("grm"), t.World().legacy + "/Language/grm");
+             return true;
+         },
+         kMigrationNothingFound,
+         0,
+         {}},
+        {"a text file of 64 GB of nothing",
+         [](LegacyTree &t) {
+             return MakeSparse(t.Path("Sparse", "grm", kLegacyAddedText), 64ll << 30);
+         },
+         kErrorIO,
+         1,
+         {"Sparse"}},
+        {"a clam of 64 GB of nothing",
+         [](LegacyTree &t) {
+             return MakeSparse(t.Path("SparseClam", "grm", kLegacyAddedClam), 64ll << 30);
+         },
+         kMigrationClamNotOpened,
+         1,
+         {"SparseClam"}},
+        {"a text file just above the limit",
+         [](LegacyTree &t) {
+             t.File("Large", "grm", kLegacyAddedText, std::string(kLegacyFileLimit + 1, 'a'));
+             return true;
+         },
+         kErrorIO,
+         1,
+         {"Large"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Outcome run;
+        {
+            LegacyTree tree;
+            if (!c.make(tree)) {
+                ADD_FAILURE() << "cannot be made here";
+                continue;
+            }
+            run = Migrate();
+            fs::remove(record);
+        }
+        EXPECT_EQ(run.result, c.result);
+        EXPECT_EQ(run.counts.refusedFiles, c.refusedFiles);
+        EXPECT_EQ(run.counts.imported, c.dictionaries == std::vector<std::string>{"Recorded"});
+        for (const std::string &name : c.dictionaries)
+            EXPECT_TRUE(
+                fs::is_directory(MigrationWorld::Get().dictionaries + "/" + name + "/de_DE"))
+                << name;
+    }
+    // Nothing from outside arrived anywhere.
+    for (const char *name : {"Linked", "Language"})
+        EXPECT_FALSE(fs::exists(MigrationWorld::Get().dictionaries + "/" + name)) << name;
+    EXPECT_EQ(UserFile("Passwd", "de_DE", "added.txt"), "");
+    EXPECT_EQ(UserFile("Recorded", "de_DE", "added.txt"), "Apfel\n");
+    EXPECT_TRUE(fs::is_fifo(outside.file("fifo")));
+}
+
+TEST(Migration, RefusesJunkControlCharactersAndOverlongTokens) {
+    LegacyTree tree;
+    const std::string huge(1 << 20, 'x'); // one token of 1 MB
+    tree.File("Junk", "grm", kLegacyAddedText,
+              "ok bell\x07word raw\x01pair \x7F del\x7F"
+              "ete next\xC2\x85line \x01 " +
+                  huge + " Hasue\x08Hause Kinder\x04garten\n");
+    // A dictionary folder whose name no dictionary may have.
+    tree.File("a\nb", "grm", kLegacyAddedText, "Apfel\n");
+    const Outcome run = Migrate();
+    EXPECT_EQ(run.result, kErrorNotCreated);
+    EXPECT_EQ(run.counts.imported, 3u);
+    EXPECT_EQ(run.counts.refused, 7u);
+    EXPECT_EQ(run.counts.refusedFolders, 1u);
+    EXPECT_EQ(UserFile("Junk", "de_DE", "added.txt"), "Hasue\x01Hause\n"
+                                                      "Kinder\x02garten\n"
+                                                      "ok\n");
+    EXPECT_FALSE(fs::exists(MigrationWorld::Get().dictionaries + "/a\nb"));
+    for (const std::string &line : RecordLines())
+        EXPECT_EQ(line.find("xxxx"), std::string::npos) << "no token is recorded";
 }
 
 TEST(Migration, ClamWrittenByTheEngineArrives) {

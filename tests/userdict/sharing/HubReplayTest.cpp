@@ -18,6 +18,7 @@
 #include "userdict/sharing/SharingTestSupport.h"
 
 #include <poll.h>
+#include <unistd.h>
 
 #include <functional>
 #include <future>
@@ -37,7 +38,8 @@ using quorlex::test::WordsOf;
 namespace {
 
 constexpr unsigned short kLanguage = test::kEnglish;
-const char kOtherPeer[] = "7-7-other";
+// Another process of the test's own process number: the loopback vouches for that number.
+const std::string kOtherPeer = std::to_string(::getpid()) + "-7-other";
 
 bool Readable(int fd) {
     pollfd p = {fd, POLLIN, 0};
@@ -230,6 +232,43 @@ TEST_F(HubOverLoopback, ChangeNumbersKeepTheCopiesInStepWithTheFile) {
     list->AddWord("g");
     EXPECT_EQ(copy.calls, (std::vector<std::string>{"Clear 0", "AddWordList 0 a,b,c,d,e,f,g"}));
     EXPECT_EQ(WordsOf(list), (std::vector<std::string>{"a", "b", "c", "d", "e", "f", "g"}));
+}
+
+TEST_F(HubOverLoopback, AForgedChangeNeitherHidesTheRealOneNorEditsACopy) {
+    RecordingUserDictionaryService copy;
+    std::vector<UserDictionaryService *> copies = {&copy};
+    CustomWordList *list = List(copies);
+    AddAsOther("a");
+    ASSERT_EQ(PumpSharedDictionaryChanges(), 1);
+    copy.calls.clear();
+    // A third process sends, in the writer's name, the next change number of the file with a
+    // word of its own: the kernel tells who sent it, and it is dropped.
+    std::unique_ptr<platform::LoopbackChangeTransport> forger = network->Join("forger");
+    forger->SetSenderPid(static_cast<int>(::getpid()) + 1);
+    {
+        SharedMutex mutex{FileURL(Added())};
+        MutexLocker locker(&mutex);
+        forger->Broadcast(EncodeSharedDictionaryNotification(MakeSharedDictionaryNotification(
+            "addword", LM_UniString("evil"), Added(), kOtherPeer, mutex.GetChangeNumber() + 1)));
+    }
+    const unsigned long refused = SharedDictionaryCenter::Instance().GetRefusedCount();
+    AddAsOther("real");
+    EXPECT_EQ(PumpSharedDictionaryChanges(), 1);
+    EXPECT_EQ(SharedDictionaryCenter::Instance().GetRefusedCount(), refused + 1);
+    EXPECT_EQ(copy.calls, std::vector<std::string>{"AddWord 0 real"});
+    // A process that names itself truly, but announces changes without a number that the file
+    // does not bear out, edits no copy.
+    copy.calls.clear();
+    std::unique_ptr<platform::LoopbackChangeTransport> honest = network->Join("honest");
+    for (const char *action : {"addword", "removeword", "clear"})
+        honest->Broadcast(EncodeSharedDictionaryNotification(MakeSharedDictionaryNotification(
+            action, LM_UniString(std::string(action) == "addword" ? "evil" : "a"), Added(),
+            "honest", 0)));
+    EXPECT_EQ(PumpSharedDictionaryChanges(), 3);
+    EXPECT_TRUE(copy.calls.empty());
+    EXPECT_EQ(WordsOf(list), (std::vector<std::string>{"a", "real"}));
+    EXPECT_EQ(std::vector<std::string>(copy.words[0].begin(), copy.words[0].end()),
+              (std::vector<std::string>{"a", "real"}));
 }
 
 TEST_F(HubOverLoopback, LostAnnouncementsRebuildEveryStoreOfTheProcess) {

@@ -257,6 +257,42 @@ TEST_F(CenterOverLoopback, AFailingObserverKeepsNoOtherFromItsCallAndARemovedOne
     EXPECT_EQ(second.seen.size(), 2u);
 }
 
+TEST_F(CenterOverLoopback, DropsAndCountsWhatDoesNotComeFromTheProcessItNames) {
+    const std::string self = std::to_string(::getpid());
+    const int elsewhere = static_cast<int>(::getpid()) + 1;
+    struct Case {
+        const char *what;
+        std::string pid;  // the notification's "PID"
+        std::string peer; // its key
+        int sender;       // the process the network vouches for
+        bool handed;
+    };
+    const std::vector<Case> cases = {
+        {"all agree", self, self + "-5-abc", static_cast<int>(::getpid()), true},
+        {"a key without a process number", self, "other-2-def", static_cast<int>(::getpid()), true},
+        {"another process's number", "1", self + "-5-abc", static_cast<int>(::getpid()), false},
+        {"another process's key", self, "1-5-abc", static_cast<int>(::getpid()), false},
+        {"sent by another process in this one's name", self, self + "-5-abc", elsewhere, false},
+        {"sent by another process in that one's name", std::to_string(elsewhere),
+         std::to_string(elsewhere) + "-5-abc", elsewhere, true},
+    };
+    uint64_t number = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        handler.seen.clear();
+        const unsigned long refusedBefore = SharedDictionaryCenter::Instance().GetRefusedCount();
+        SharedDictionaryNotification n =
+            MakeSharedDictionaryNotification("addword", Units(u"cat"), kPath, c.peer, ++number);
+        n.pid = c.pid;
+        other->SetSenderPid(c.sender);
+        other->Broadcast(EncodeSharedDictionaryNotification(n));
+        EXPECT_EQ(SharedDictionaryCenter::Instance().Pump(), c.handed ? 1 : 0);
+        EXPECT_EQ(handler.seen.size(), c.handed ? 1u : 0u);
+        EXPECT_EQ(SharedDictionaryCenter::Instance().GetRefusedCount() - refusedBefore,
+                  c.handed ? 0u : 1u);
+    }
+}
+
 TEST(SharedDictionaryCenter, ReportsAMissingCenterWhenNoTransportCanBeMade) {
     test::PrivateRuntime runtime;
     ASSERT_EQ(::mkdir(runtime.library().c_str(), 0777), 0);

@@ -1,5 +1,7 @@
 // The change notification between two processes over the user's mailboxes: what one posts the
-// other is handed when it pumps, in order, and a process never hears itself.
+// other is handed when it pumps, in order, a process never hears itself, a notification in
+// another process's name is dropped and counted, and a process that ends takes its mailbox
+// along.
 #include <gtest/gtest.h>
 
 #include "userdict/NotificationHandler.h"
@@ -8,6 +10,8 @@
 #include "userdict/sharing_processes/PeerProcess.h"
 
 #include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -76,6 +80,42 @@ TEST(NotificationsAcrossProcesses, ABurstBeyondTheMailboxIsReportedAsALoss) {
         EXPECT_NE(answer.find("addword:0@"), std::string::npos);
     }
     EXPECT_EQ(peer.Ask("hear"), "heard 0 ");
+}
+
+TEST(NotificationsAcrossProcesses, ANotificationInAnotherProcesssNameIsDropped) {
+    PrivateRuntime runtime;
+    Recorder recorder;
+    AddSharedDictionaryObserver(&recorder);
+    PeerProcess peer;
+    ASSERT_TRUE(peer.Started());
+    const unsigned long refused = SharedDictionaryCenter::Instance().GetRefusedCount();
+    // In the name of this very process, and of a process that is not the peer.
+    for (const std::string &claimed : {std::to_string(::getpid()), std::string("1")})
+        ASSERT_EQ(peer.Ask("forge addword " + kFile + " evil " + claimed + " 7"), "forged");
+    ASSERT_EQ(peer.Ask("forge addword " + kFile + " fair " + std::to_string(peer.Pid()) + " 8"),
+              "forged");
+    EXPECT_EQ(SharedDictionaryCenter::Instance().Pump(), 1);
+    EXPECT_EQ(recorder.seen, std::vector<std::string>{"addword:fair@" + kFile});
+    EXPECT_EQ(SharedDictionaryCenter::Instance().GetRefusedCount(), refused + 2);
+    RemoveSharedDictionaryObserver(&recorder);
+}
+
+TEST(NotificationsAcrossProcesses, AProcessThatEndsTakesItsMailboxAlong) {
+    PrivateRuntime runtime;
+    std::string mailbox;
+    {
+        PeerProcess peer;
+        ASSERT_TRUE(peer.Started());
+        ASSERT_EQ(peer.Ask("listen"), "listening");
+        const std::string answer = peer.Ask("mailbox");
+        ASSERT_EQ(answer.rfind("mailbox ", 0), 0u);
+        mailbox = answer.substr(8);
+        struct stat st;
+        ASSERT_EQ(::lstat(mailbox.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    }
+    struct stat st;
+    EXPECT_NE(::lstat(mailbox.c_str(), &st), 0) << mailbox;
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 
 #include <cerrno>
 #include <climits>
+#include <filesystem>
+#include <system_error>
 
 extern char **environ;
 
@@ -52,6 +54,10 @@ PeerProcess::PeerProcess() {
     fromPeer = out[0];
     // A peer that dies must not kill the test through a broken pipe.
     ::signal(SIGPIPE, SIG_IGN);
+    // The peer's own folders, which a peer that is killed cannot remove.
+    const std::string world = Ask("world");
+    if (world.rfind("world ", 0) == 0)
+        worldFolder = world.substr(6);
 }
 
 PeerProcess::~PeerProcess() {
@@ -117,6 +123,9 @@ void PeerProcess::Kill(int signal) {
     ::kill(pid, signal);
     ::waitpid(pid, nullptr, 0);
     pid = -1;
+    std::error_code ignored;
+    if (!worldFolder.empty())
+        std::filesystem::remove_all(worldFolder, ignored);
 }
 
 } // namespace quorlex::test

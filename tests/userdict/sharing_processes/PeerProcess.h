@@ -23,7 +23,7 @@ public:
     // Sends without reading the answer, which Answer then reads.
     void Send(const std::string &command);
     std::string Answer();
-    // Kills the peer with the signal and reaps it.
+    // Kills the peer with the signal, reaps it and removes the folders it made.
     void Kill(int signal);
 
 private:
@@ -31,6 +31,7 @@ private:
     int toPeer = -1;
     int fromPeer = -1;
     std::string pending;
+    std::string worldFolder; // the peer's own folders
 };
 
 } // namespace quorlex::test

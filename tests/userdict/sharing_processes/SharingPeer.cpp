@@ -6,10 +6,14 @@
 #include "SharedDictionaryPump.h"
 #include "TextConversion.h"
 #include "core/ErrorCodes.h"
+#include "platform/PrivateRuntimeFolder.h"
+#include "platform/ProcessIdentity.h"
+#include "platform/SocketChangeTransport.h"
 #include "support/RecordingUserDictionaryService.h"
 #include "userdict/DictionaryManager.h"
 #include "userdict/NotificationHandler.h"
 #include "userdict/SharedDictionaryCenter.h"
+#include "userdict/SharedDictionaryNotification.h"
 #include "userdict/SharedMutex.h"
 #include "userdict/UserDictionary.h"
 #include "userdict/sharing_processes/SharingWorld.h"
@@ -144,6 +148,30 @@ private:
             PostSharedDictionaryChange(FileURL(path),
                                        SharedDictionaryChange(action, LM_UniString(word)));
             return "posted";
+        }
+        if (command == "forge") {
+            // A notification in another process's name: its number and a key that starts
+            // with it, sent from this process's own socket.
+            std::string action, path, word, claimed;
+            uint64_t number = 0;
+            in >> action >> path >> word >> claimed >> number;
+            SharedDictionaryNotification n = MakeSharedDictionaryNotification(
+                action, LM_UniString(word), path, claimed + "-0-forged", number);
+            n.pid = claimed;
+            platform::SocketChangeTransport transport;
+            if (transport.Open("", false, "forger") != 0 ||
+                transport.Broadcast(EncodeSharedDictionaryNotification(n)) != 0)
+                return "not sent";
+            return "forged";
+        }
+        if (command == "world")
+            return "world " + OwnWorldFolder();
+        if (command == "mailbox") {
+            std::string folder;
+            if (platform::GetPrivateRuntimeFolder(platform::kMailboxFolderName, folder) != 0)
+                return "no folder";
+            return "mailbox " + folder + "/" +
+                   platform::SocketChangeTransport::MailboxName(platform::CurrentProcessKey());
         }
         if (command == "hear") {
             const int handled = SharedDictionaryCenter::Instance().Pump();

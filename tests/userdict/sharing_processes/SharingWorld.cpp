@@ -52,6 +52,8 @@ void EnterSharingWorld(bool peer) {
     ::setenv("XDG_DATA_HOME", home.c_str(), 1);
 }
 
+std::string OwnWorldFolder() { return UserDictWorld::Get().root.path(); }
+
 void LeaveSharingWorld() {
     UserDictEnvironment().TearDown();
     std::error_code ignored;

@@ -25,6 +25,8 @@ void EnterSharingWorld(bool peer);
 void LeaveSharingWorld();
 // Makes the test process enter the world before the first test and leave it after the last.
 void RegisterSharingEnvironment();
+// The folders of this process's own registry world, which a peer that is killed leaves behind.
+std::string OwnWorldFolder();
 
 // Word lists as the peer's answers write them: joined by commas.
 std::string JoinedWords(const std::vector<std::string> &words);
