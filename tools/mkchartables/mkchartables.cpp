@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -27,6 +28,7 @@
 #include "engine/base/languages.h"
 #include "engine/text/chartables.h"
 #include "engine/text/codepage.h"
+#include "tool_support.h"
 
 using namespace quorlex;
 
@@ -617,9 +619,12 @@ int main(int argc, char **argv) {
     buildCompose();
     buildLanguages();
 
-    FILE *f = std::fopen(argv[1], "w");
+    // Written to memory, then to the file whole and durably.
+    char *text = nullptr;
+    std::size_t size = 0;
+    FILE *f = open_memstream(&text, &size);
     if (!f) {
-        std::perror(argv[1]);
+        std::perror("mkchartables");
         return 1;
     }
     std::fprintf(f,
@@ -673,7 +678,14 @@ int main(int argc, char **argv) {
     }
     std::fprintf(f, "};\n\n} // namespace quorlex::chartables\n");
     if (std::fclose(f) != 0) {
-        std::perror(argv[1]);
+        std::perror("mkchartables");
+        return 1;
+    }
+    const std::string generated(text, size);
+    std::free(text);
+    std::string error;
+    if (!quorlex::tools::WriteFileWhole(argv[1], generated, error)) {
+        std::fprintf(stderr, "mkchartables: %s\n", error.c_str());
         return 1;
     }
     return 0;

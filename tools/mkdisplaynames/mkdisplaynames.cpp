@@ -10,6 +10,7 @@
 
 #include "LanguageLocaleTable.h"
 #include "core/DisplayNameTable.h"
+#include "tool_support.h"
 
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
@@ -110,11 +111,9 @@ bool WriteFile(const std::string &folder, const std::string &ui) {
             PutLine(bytes, fixed.key, icu::UnicodeString::fromUTF8(fixed.name));
     }
     const std::string path = folder + "/" + quorlex::DisplayNameTable::FileName(ui);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-        std::cerr << "mkdisplaynames: cannot write " << path << "\n";
+    std::string error;
+    if (!quorlex::tools::WriteFileWhole(path, bytes, error)) {
+        std::cerr << "mkdisplaynames: " << error << "\n";
         return false;
     }
     return true;

@@ -41,6 +41,7 @@
 #include "engine/text/codepage.h"
 #include "engine/text/wordform.h"
 #include "lexwriter/lexwriter.h"
+#include "tool_support.h"
 
 namespace {
 
@@ -373,9 +374,9 @@ int main(int argc, char **argv) {
         out.resize((out.size() + kBlock - 1) / kBlock * kBlock, 0);
     }
 
-    std::FILE *f = std::fopen(args[1].c_str(), "wb");
-    if (!f || std::fwrite(out.data(), 1, out.size(), f) != out.size() || std::fclose(f) != 0)
-        die("cannot write " + args[1]);
+    std::string error;
+    if (!quorlex::tools::WriteFileWhole(args[1], out, error))
+        die(error);
     std::cout << "mklex: " << lexicon.numbers.size() << " entries from " << lines << " lines ("
               << skipped << " skipped), " << lexicon.blocks << " blocks, " << lexicon.fragments
               << " fragments, " << lexicon.digrams << " digrams, " << out.size() << " bytes"

@@ -57,6 +57,7 @@
 #include "mkths/source_thesaurus.h"
 #include "mkths/store_writer.h"
 #include "mkths/text_code.h"
+#include "tool_support.h"
 
 namespace {
 
@@ -278,31 +279,11 @@ void put16(Bytes &b, std::uint32_t v) {
     b.push_back(static_cast<std::uint8_t>(v >> 8 & 0xFF));
 }
 
-// Writes the file beside its final name and renames it over that name.
+// Writes the file whole and durably (a failed run leaves the old file, or none).
 void write_aside(const std::string &path, const Bytes &bytes) {
-    std::string tmp = path + ".XXXXXX";
-    std::vector<char> name(tmp.begin(), tmp.end());
-    name.push_back(0);
-    const int fd = mkstemp(name.data());
-    if (fd < 0)
-        die("cannot create a file beside " + path + ": " + std::strerror(errno));
-    std::size_t done = 0;
-    bool ok = true;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        if (ok)
-            done += static_cast<std::size_t>(n);
-    }
-    ok = ok && fchmod(fd, 0644) == 0 && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    if (!ok || std::rename(name.data(), path.c_str()) != 0) {
-        const std::string why = std::strerror(errno);
-        unlink(name.data());
-        die("cannot write " + path + ": " + why);
-    }
+    std::string error;
+    if (!quorlex::tools::WriteFileWhole(path, bytes, error))
+        die(error);
 }
 
 bool file_exists(const std::string &path) {

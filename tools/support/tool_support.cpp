@@ -129,15 +129,27 @@ bool LineReader::next(std::string &line) {
     return true;
 }
 
-bool WriteFileWhole(const std::string &path, const std::vector<std::uint8_t> &bytes,
-                    std::string &error) {
-    if (const int failure = platform::ReplaceFile(path, bytes.data(), bytes.size())) {
+namespace {
+
+bool WriteWhole(const std::string &path, const void *bytes, std::size_t size, std::string &error) {
+    if (const int failure = platform::ReplaceFile(path, bytes, size)) {
         error = "cannot write " + Printable(path, 200) + ": " +
                 (failure == platform::kErrorNotRegularFile ? std::string("not a regular file")
                                                            : std::string(std::strerror(failure)));
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool WriteFileWhole(const std::string &path, const std::vector<std::uint8_t> &bytes,
+                    std::string &error) {
+    return WriteWhole(path, bytes.data(), bytes.size(), error);
+}
+
+bool WriteFileWhole(const std::string &path, const std::string &text, std::string &error) {
+    return WriteWhole(path, text.data(), text.size(), error);
 }
 
 } // namespace quorlex::tools

@@ -65,5 +65,7 @@ private:
 // `error` ("cannot write PATH: No such file or directory").
 bool WriteFileWhole(const std::string &path, const std::vector<std::uint8_t> &bytes,
                     std::string &error);
+// The same for text.
+bool WriteFileWhole(const std::string &path, const std::string &text, std::string &error);
 
 } // namespace quorlex::tools

@@ -40,6 +40,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "tool_support.h"
 #include "wordfilter_tables.h"
 
 namespace {
@@ -213,11 +214,8 @@ int main(int argc, char **argv) {
         return w.size() > 2 && w.compare(w.size() - 2, 2, "'s") == 0 &&
                kept_words.count(w.substr(0, w.size() - 2));
     };
-    // Written beside the output first, so a failed run leaves no half-written list.
-    const std::string part = paths[1] + ".part";
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    if (!out)
-        die("cannot write " + paths[1]);
+    // Written whole and durably at the end, so a failed run leaves no half-written list.
+    std::string out;
     const std::size_t total = lines.size();
     std::size_t kept = 0;
     std::vector<std::pair<std::size_t, std::string>> mixed; // (length, word)
@@ -227,7 +225,7 @@ int main(int argc, char **argv) {
         if (mix)
             mixed.push_back({characters(line), line});
         else
-            out << line << '\n';
+            out += line + '\n';
         ++kept;
     }
     // Each length's words by their hash, then the turns: the i-th word of every length, by
@@ -243,12 +241,10 @@ int main(int argc, char **argv) {
     }
     std::sort(turns.begin(), turns.end());
     for (const auto &t : turns)
-        out << mixed[t.second].second << '\n';
-    out.close();
-    if (!out || std::rename(part.c_str(), paths[1].c_str()) != 0) {
-        std::remove(part.c_str());
-        die("cannot write " + paths[1]);
-    }
+        out += mixed[t.second].second + '\n';
+    std::string error;
+    if (!quorlex::tools::WriteFileWhole(paths[1], out, error))
+        die(error);
     std::cout << "wordfilter: kept " << kept << " of " << total << " words\n";
     return 0;
 }
