@@ -43,8 +43,14 @@ foreach(tool wordfilter mkphon mklex mkclx mkhyp mkths mkdisplaynames)
         return()
     endif()
 endforeach()
-# Built afresh into the build folder, then installed from there like any other file.
-set(staging "${QUORLEX_DICTIONARIES_BUILD}/dictionaries")
+# Built afresh into a folder of this install's own below the build folder (installs from one
+# build may run at once), then installed from there like any other file.
+# (Named for where this install goes, which differs between installs run at once, and a random
+# part.)
+string(RANDOM LENGTH 8 run)
+string(MD5 place "$ENV{DESTDIR}${destination}")
+string(SUBSTRING "${place}" 0 12 place)
+set(staging "${QUORLEX_DICTIONARIES_BUILD}/dictionaries-${place}-${run}")
 file(REMOVE_RECURSE "${staging}")
 message(STATUS "Building the dictionaries with the tools of ${QUORLEX_DICTIONARIES_BUILD}")
 execute_process(COMMAND bash "${QUORLEX_DICTIONARIES_RUNNER}" "${QUORLEX_DICTIONARIES_BUILD}"
@@ -53,9 +59,11 @@ if(built EQUAL 3)
     message(STATUS "Some dictionaries were left out for want of Debian data (see above); "
         "the library is installed without them")
 elseif(NOT built EQUAL 0)
+    file(REMOVE_RECURSE "${staging}")
     message(FATAL_ERROR "Building the dictionaries failed (exit status ${built})")
 endif()
 file(GLOB contents "${staging}/*")
 if(contents)
     file(INSTALL ${contents} DESTINATION "${destination}")
 endif()
+file(REMOVE_RECURSE "${staging}")
