@@ -2,7 +2,9 @@
 // English main and core lexicons, one page cache (the provider's size: 5 buffers, 10 slots)
 // and one search path, each thread with its own verification context. Reports checks per
 // second over all threads, for 1 to 8 threads, over the words of Debian's American English
-// list and one-letter changes of them.
+// list and one-letter changes of them. The same words through the exported interface: one
+// LinguisticManager over the same data (a user folder of its own), each thread checking
+// through an LM_LinguisticService of its own.
 //
 //   bench_threads [benchmark options]
 
@@ -16,6 +18,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "LM_LinguisticService.h"
+#include "LinguisticManager.h"
 #include "engine/base/languages.h"
 #include "engine/base/page_cache.h"
 #include "engine/lexicon/core_lexicon.h"
@@ -38,6 +42,8 @@ struct Shared {
     mer_corelex *core = nullptr;
     mer_searchpath *path = nullptr;
     std::vector<std::string> words;
+    std::vector<LM_UniString> words16;
+    std::string user;
 
     bool Build() {
         char tmpl[] = "/tmp/bench_threads.XXXXXX";
@@ -61,6 +67,9 @@ struct Shared {
         if (!lex || !core || !path || !mer_searchpath_add(core, 0, MER_SEARCH_DEFAULT, path) ||
             !mer_searchpath_add(lex, 0, MER_SEARCH_DEFAULT, path))
             return false;
+        if (!mkdtemp(&(user = dir + "/user.XXXXXX")[0]) ||
+            setenv("XDG_DATA_HOME", user.c_str(), 1) != 0)
+            return false;
         std::ifstream in(kWordList);
         for (std::string line; std::getline(in, line);) {
             if (line.empty() || line.size() >= 60 || static_cast<unsigned char>(line[0]) >= 128)
@@ -72,6 +81,7 @@ struct Shared {
                 words.push_back(w);
             }
         }
+        words16.assign(words.begin(), words.end());
         return !words.empty();
     }
     ~Shared() {
@@ -107,6 +117,26 @@ void BM_SharedChecks(benchmark::State &state) {
 }
 BENCHMARK(BM_SharedChecks)->DenseThreadRange(1, 8)->UseRealTime();
 
+LinguisticManager *g_manager = nullptr;
+
+// Each thread checks through a service of its own, made through the one manager.
+void BM_ManagerChecks(benchmark::State &state) {
+    LM_LinguisticService *service = g_manager->CreateLinguisticService(nullptr, "en_US");
+    const auto &words = g_shared->words16;
+    std::size_t i = static_cast<std::size_t>(state.thread_index()) * words.size() /
+                    static_cast<std::size_t>(state.threads());
+    std::size_t found = 0;
+    for (auto _ : state) {
+        found += service->IsWord(words[i]);
+        if (++i == words.size())
+            i = 0;
+    }
+    g_manager->ReleaseLinguisticService(service);
+    benchmark::DoNotOptimize(found);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ManagerChecks)->DenseThreadRange(1, 8)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -116,8 +146,11 @@ int main(int argc, char **argv) {
         return 1;
     }
     g_shared = &shared;
+    LinguisticManager manager(nullptr, LM_FileSpec(shared.dir.c_str()));
+    g_manager = &manager;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_manager = nullptr;
     return 0;
 }
