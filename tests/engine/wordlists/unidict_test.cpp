@@ -423,17 +423,27 @@ mer_unidict *FilledUnidict(const std::string &path, mer_phon *phon, std::uint32_
 
 const std::vector<std::uint32_t> kFilterLanguages = {1, 3, 10, 14}; // with Dutch, Swiss German
 
+// A unidict of a language filled by FilledUnidict in a temporary folder (null when it could not
+// be made); the caller closes it.
+struct FilledCase {
+    FilledCase(std::uint32_t language, const char *name)
+        : phon(static_cast<std::uint8_t>(language)), maker(language),
+          u(FilledUnidict(dir.file(name), phon.phon, language, maker)) {}
+    test::TempDir dir;
+    Phon phon;
+    WordMaker maker;
+    mer_unidict *u;
+};
+
 TEST(Unidict, TheFilterNeverRefusesAWordThatAFindFinds) {
     for (std::uint32_t language : kFilterLanguages) {
         SCOPED_TRACE(language);
-        test::TempDir dir;
-        Phon phon(static_cast<std::uint8_t>(language));
-        WordMaker maker(language);
-        mer_unidict *u = FilledUnidict(dir.file("f.udc"), phon.phon, language, maker);
+        FilledCase filled(language, "f.udc");
+        mer_unidict *u = filled.u;
         ASSERT_NE(u, nullptr);
         std::size_t found = 0, refused = 0;
         for (int i = 0; i < 4000; ++i) {
-            const std::string text = maker.Word(false);
+            const std::string text = filled.maker.Word(false);
             for (std::uint32_t asked : {0u, 1u}) {
                 mer_word word = Word8(text, language);
                 mer_word checked = word;
@@ -488,10 +498,8 @@ TEST(Unidict, TheFilterKnowsANewUnidictAndOnlyThat) {
 TEST(Unidict, VerificationAnswersTheSameWithTheFilter) {
     for (std::uint32_t language : kFilterLanguages) {
         SCOPED_TRACE(language);
-        test::TempDir dir;
-        Phon phon(static_cast<std::uint8_t>(language));
-        WordMaker maker(language);
-        mer_unidict *u = FilledUnidict(dir.file("v.udc"), phon.phon, language, maker);
+        FilledCase filled(language, "v.udc");
+        mer_unidict *u = filled.u;
         ASSERT_NE(u, nullptr);
         mer_searchpath *path = mer_searchpath_create(1);
         ASSERT_EQ(mer_searchpath_add(u, 1, MER_SEARCH_FRONT, path), 1);
@@ -499,7 +507,7 @@ TEST(Unidict, VerificationAnswersTheSameWithTheFilter) {
             SCOPED_TRACE(flags);
             std::size_t accepted = 0;
             for (int i = 0; i < 3000; ++i) {
-                const std::string text = maker.Word(false);
+                const std::string text = filled.maker.Word(false);
                 struct Answer {
                     int r;
                     std::uint32_t detail, result, stored, excluded;
