@@ -25,7 +25,11 @@
 //   swapped; kept when the list lacks the result), scored like lintian's pairs, for the engine
 //   on the demo's German dictionaries, Hunspell and Nuspell over hunspell-de-de;
 // - memory after load: the growth of the resident set when the dictionaries are loaded, in a
-//   child process made for it before anything else is loaded.
+//   child process made for it before anything else is loaded;
+// - the checks through the exported interface, as a host makes them: a LinguisticManager over
+//   the demo data with a user folder of its own, LM_LinguisticService::IsWord on the list words
+//   and the misspelt words, ISpellingService::CheckText over the licence texts, beside the
+//   engine alone and the other checkers.
 //
 // The engine is run the way a host runs it: from the UTF-8 word to the answer (conversion to
 // UTF-16 included); its check of words already in UTF-16 is shown beside it. Speeds are the best
@@ -69,6 +73,12 @@
 
 #include "bench_support.h"
 #include "data_folder.h"
+
+#include "ISpellingService.h"
+#include "ITokenizer.h"
+#include "LM_LinguisticService.h"
+#include "LM_exception.h"
+#include "LinguisticManager.h"
 
 #include "engine/base/languages.h"
 #include "engine/base/utf8.h"
@@ -398,9 +408,9 @@ void SplitWords(const std::string &text, std::vector<std::string> &out) {
     }
 }
 
-// Every licence text once (the folder holds links to the same files).
-std::vector<std::string> ProseWords() {
-    std::vector<std::string> words;
+// Every licence text once (the folder holds links to the same files), in name order.
+std::vector<std::string> LicenceTexts() {
+    std::vector<std::string> texts;
     std::set<std::string> seen;
     for (const auto &n : bench::SortedNames(kLicences)) {
         const std::string path = std::string(kLicences) + "/" + n;
@@ -412,8 +422,16 @@ std::vector<std::string> ProseWords() {
         std::ifstream in(real, std::ios::binary);
         std::stringstream ss;
         ss << in.rdbuf();
-        SplitWords(ss.str(), words);
+        texts.push_back(ss.str());
     }
+    return texts;
+}
+
+// The words of every licence text.
+std::vector<std::string> ProseWords() {
+    std::vector<std::string> words;
+    for (const std::string &text : LicenceTexts())
+        SplitWords(text, words);
     return words;
 }
 
@@ -732,6 +750,199 @@ void QualityRows(const std::vector<Results> &results, std::size_t pairs,
     }
 }
 
+// ----- Checking through the exported interface -----------------------------------------------
+//
+// The library as a host runs it: a LinguisticManager over the demo data, with a user data
+// folder of its own (XDG_DATA_HOME, a temporary folder made by main), words checked through
+// LM_LinguisticService::IsWord and running prose through ISpellingService::CheckText with the
+// library's tokenizer for "en_US". A host holds its text in UTF-16: the words and texts are
+// made LM_UniStrings before the clock starts (the check from UTF-8, conversion included, is
+// shown beside it).
+
+// A temporary folder for the users' data of this process, removed at the end.
+struct UserDataFolder {
+    std::string folder;
+    bool Make() {
+        char tmpl[] = "/tmp/quorlex-compare-user-XXXXXX";
+        if (!mkdtemp(tmpl))
+            return false;
+        folder = tmpl;
+        return setenv("XDG_DATA_HOME", folder.c_str(), 1) == 0;
+    }
+    ~UserDataFolder() {
+        if (!folder.empty())
+            std::system(("rm -rf '" + folder + "'").c_str());
+    }
+};
+
+class ExportedSpelling {
+public:
+    ~ExportedSpelling() {
+        if (tokenizer_)
+            tokenizer_->Release();
+        if (text_)
+            text_->Release();
+        if (service_)
+            manager_->ReleaseLinguisticService(service_);
+    }
+    bool Load(const std::string &data) {
+        try {
+            manager_ = std::make_unique<LinguisticManager>(nullptr, LM_FileSpec(data.c_str()));
+            service_ = manager_->CreateLinguisticService(nullptr, "en_US");
+            text_ =
+                ISpellingService::createInstance(manager_->GetDefaultProvider("en_US", 0), "en_US");
+            tokenizer_ = ITokenizer::createInstance("en_US");
+            return service_ && text_ && tokenizer_ && service_->IsWord(LM_UniString("house"));
+        } catch (const LM_exception &e) {
+            std::fprintf(stderr, "compare_spelling: the exported path does not load: %d %s\n",
+                         e.ErrorCode(), e.what());
+            return false;
+        }
+    }
+    bool IsWord(const LM_UniString &word) { return service_->IsWord(word); }
+    // The tokens the tokenizer finds in the text (what CheckText checks).
+    std::size_t Tokens(const LM_UniString &text) {
+        tokenizer_->SetText(text.c_str(), static_cast<unsigned>(text.length()));
+        std::size_t n = 0;
+        for (TokenRange range; tokenizer_->NextToken(range);)
+            ++n;
+        return n;
+    }
+    // The tokens refused in the text.
+    std::size_t CheckText(const LM_UniString &text) {
+        tokenizer_->SetText(text.c_str(), static_cast<unsigned>(text.length()));
+        refused_.clear();
+        text_->CheckText(tokenizer_, refused_);
+        return refused_.size();
+    }
+
+private:
+    std::unique_ptr<LinguisticManager> manager_;
+    LM_LinguisticService *service_ = nullptr;
+    ISpellingService *text_ = nullptr;
+    ITokenizer *tokenizer_ = nullptr;
+    std::vector<TokenRange> refused_;
+};
+
+// The growth of the resident set when the exported path loads, in a child process.
+double ExportedMemory(const std::string &data) {
+    return bench::LoadMemory([] { return std::make_unique<ExportedSpelling>(); },
+                             [&](std::unique_ptr<ExportedSpelling> &e) { return e->Load(data); });
+}
+
+struct ExportedResults {
+    bool loaded = false;
+    double memory = -1, load_ms = 0;
+    double correct = 0, correct_utf8 = 0, misspelt = 0, prose = 0;
+    std::size_t correct_ok = 0, misspelt_ok = 0, tokens = 0, refused = 0;
+};
+
+// Words per second of the best of the passes of IsWord over the words.
+double IsWordRate(ExportedSpelling &e, const std::vector<LM_UniString> &words,
+                  std::size_t *accepted) {
+    double best = 0;
+    for (std::size_t pass = 0; pass < g_options.repeat; ++pass) {
+        std::size_t yes = 0;
+        const auto t0 = Clock::now();
+        for (const auto &w : words)
+            yes += e.IsWord(w);
+        const double s = Seconds(t0, Clock::now());
+        benchmark::DoNotOptimize(yes);
+        *accepted = yes;
+        best = std::max(best, s > 0 ? words.size() / s : 0.0);
+    }
+    return best;
+}
+
+ExportedResults MeasureExported(const std::string &data, double memory,
+                                const std::vector<std::string> &correct,
+                                const std::vector<std::string> &misspelt) {
+    ExportedResults r;
+    r.memory = memory;
+    ExportedSpelling e;
+    const auto t0 = Clock::now();
+    r.loaded = e.Load(data);
+    r.load_ms = 1000 * Seconds(t0, Clock::now());
+    if (!r.loaded)
+        return r;
+    const std::vector<LM_UniString> correct16(correct.begin(), correct.end());
+    const std::vector<LM_UniString> misspelt16(misspelt.begin(), misspelt.end());
+    r.correct = IsWordRate(e, correct16, &r.correct_ok);
+    r.misspelt = IsWordRate(e, misspelt16, &r.misspelt_ok);
+    r.correct_utf8 = Rate(correct, [&](const std::string &w) { return e.IsWord(LM_UniString(w)); });
+    std::vector<LM_UniString> texts;
+    for (const std::string &t : LicenceTexts())
+        texts.emplace_back(t);
+    for (const auto &t : texts)
+        r.tokens += e.Tokens(t);
+    for (std::size_t pass = 0; pass < g_options.repeat; ++pass) {
+        std::size_t refused = 0;
+        const auto s0 = Clock::now();
+        for (const auto &t : texts)
+            refused += e.CheckText(t);
+        const double s = Seconds(s0, Clock::now());
+        r.refused = refused;
+        r.prose = std::max(r.prose, s > 0 ? r.tokens / s : 0.0);
+    }
+    std::fprintf(stderr, "compare_spelling: the exported path measured\n");
+    return r;
+}
+
+// The exported path beside the engine and the other checkers, and its ratios to each of them.
+void ExportedRows(const ExportedResults &x, const std::vector<Results> &results,
+                  std::size_t correct, std::size_t prose, std::size_t misspelt) {
+    std::printf("\nThrough the exported interface (LinguisticManager over the demo data, a user "
+                "folder of its own): LM_LinguisticService::IsWord on words held in UTF-16, "
+                "ISpellingService::CheckText over the licence texts (%zu tokens)\n\n",
+                x.tokens);
+    if (!x.loaded) {
+        std::printf("(the exported path did not load)\n");
+        return;
+    }
+    const auto mps = [](double v) { return Fixed(v / 1e6, 2) + " M/s"; };
+    std::vector<std::string> head = {"quorlex, exported"};
+    for (const Results &r : results)
+        head.push_back(r.name == "quorlex" ? "quorlex, engine alone" : r.name);
+    Row("job", head);
+    Row("---", std::vector<std::string>(head.size(), "---"));
+    const auto row = [&](const std::string &job, const std::string &ours,
+                         const std::function<std::string(const Results &)> &f) {
+        std::vector<std::string> cells = {ours};
+        for (const std::string &c : Cells(results, f))
+            cells.push_back(c);
+        Row(job, cells);
+    };
+    row("check correct words (" + std::to_string(correct) + " distinct list words)",
+        mps(x.correct) + " (" + mps(x.correct_utf8) + " from UTF-8)",
+        [&](const Results &r) { return mps(r.correct); });
+    row("check misspelt words (" + std::to_string(misspelt) + ")", mps(x.misspelt),
+        [&](const Results &r) { return mps(r.misspelt); });
+    row("check running prose (CheckText, " + std::to_string(x.tokens) + " tokens; the others " +
+            std::to_string(prose) + " words)",
+        mps(x.prose), [&](const Results &r) { return mps(r.prose); });
+    row("memory after load", Mb(x.memory), [&](const Results &r) { return Mb(r.memory); });
+    row("load time", Fixed(x.load_ms, 1) + " ms",
+        [&](const Results &r) { return Fixed(r.load_ms, 1) + " ms"; });
+    row("accepted: list words / misspelt; prose tokens refused",
+        Pct(x.correct_ok, correct) + " / " + Pct(x.misspelt_ok, misspelt) + "; " +
+            std::to_string(x.refused),
+        [&](const Results &r) {
+            return Pct(r.correct_ok, correct) + " / " + Pct(r.misspelt_ok, misspelt);
+        });
+    std::printf("\nquorlex through the exported interface against each (above 1: faster)\n\n");
+    std::vector<std::string> others;
+    for (const Results &r : results)
+        others.push_back(r.name == "quorlex" ? "quorlex, engine alone" : r.name);
+    Row("ratio", others);
+    Row("---", std::vector<std::string>(others.size(), "---"));
+    Row("check correct words",
+        Cells(results, [&](const Results &r) { return Ratio(x.correct, r.correct); }));
+    Row("check misspelt words",
+        Cells(results, [&](const Results &r) { return Ratio(x.misspelt, r.misspelt); }));
+    Row("check running prose",
+        Cells(results, [&](const Results &r) { return Ratio(x.prose, r.prose); }));
+}
+
 // False alarms on ordinary English text: each loaded checker's refusals of the distinct words,
 // and beside each other checker's, with the words themselves (at most --alarms of each).
 void FalseAlarms(std::vector<std::unique_ptr<Checker>> &checkers,
@@ -862,7 +1073,14 @@ int main(int argc, char **argv) {
         g_options.data = demo.folder;
     }
 
+    UserDataFolder user;
+    if (!user.Make()) {
+        std::cerr << "compare_spelling: cannot make a user data folder\n";
+        return 1;
+    }
+
     // Memory first, in children of a process that has loaded nothing yet.
+    const double exportedMemory = ExportedMemory(g_options.data);
     std::vector<Results> results;
     {
         auto checkers = MakeCheckers(g_options.data, false);
@@ -933,6 +1151,9 @@ int main(int argc, char **argv) {
         RankPairs(c, pairs, r);
         std::fprintf(stderr, "compare_spelling: %s measured\n", r.name.c_str());
     }
+
+    const ExportedResults exported =
+        MeasureExported(g_options.data, exportedMemory, correct, misspelt);
 
     const std::vector<bool> common = CommonPairs(results, pairs.size());
 
@@ -1009,6 +1230,7 @@ int main(int argc, char **argv) {
         Row("memory after load",
             ratios([&](const Results &r) { return Ratio(r.memory, q.memory); }));
     }
+    ExportedRows(exported, results, correct.size(), prose.size(), misspelt.size());
     FalseAlarms(checkers, results);
     if (g_options.german)
         German(g_options.data);

@@ -21,6 +21,18 @@ namespace quorlex {
 
 namespace {
 
+// Counts a step that makes copies or lists while the scope lasts.
+class Building {
+public:
+    explicit Building(int &count) : count(count) { ++count; }
+    ~Building() { --count; }
+    Building(const Building &) = delete;
+    Building &operator=(const Building &) = delete;
+
+private:
+    int &count;
+};
+
 // Clears a pointer when the scope ends, however it ends.
 class Removing {
 public:
@@ -63,6 +75,7 @@ MeridianDictionaryService::MeridianDictionaryService(MeridianProvider *provider,
                                                      IDictionarySet *userSet,
                                                      IDictionarySet *neutralSet)
     : MeridianDictionaryService(provider, userSet, neutralSet, MembersOnly()) {
+    const Building making(building);
     for (auto it = userSet->Begin(); it != userSet->End(); ++it)
         CreateCopy(*it);
     if (neutralSet) {
@@ -115,10 +128,20 @@ MeridianUserDictionary *MeridianDictionaryService::GetCopy(IDictionary *dictiona
     return found == copies.end() ? nullptr : found->second.get();
 }
 
+void MeridianDictionaryService::CopyGainedStore(MeridianUserDictionary *) {
+    if (building)
+        return;
+    Reload();
+    // The "lang_neutral" service's lists are always empty: no search path holds its copies.
+    if (language != kLanguageNeutral)
+        NotifyListeners(kUserDictionariesChanged);
+}
+
 MeridianUserDictionary *MeridianDictionaryService::CreateCopy(IDictionary *dictionary) {
     // A dictionary that stands twice in the sets has one copy.
     if (MeridianUserDictionary *existing = GetCopy(dictionary))
         return existing;
+    const Building making(building);
     const UserDictionary *user = dynamic_cast<UserDictionary *>(dictionary);
     std::unique_ptr<MeridianUserDictionary> copy;
     if (user && user->IsTemporary())
@@ -149,6 +172,7 @@ void MeridianDictionaryService::Load() {
     // language's lists.
     if (language == kLanguageNeutral)
         return;
+    const Building loading(building);
     searchList.Clear();
     hyphenationLookupList.clear();
     if (neutralSet) {

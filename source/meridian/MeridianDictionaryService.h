@@ -62,6 +62,9 @@ public:
     MeridianPhoneticData *GetPhoneticData() const { return phonetic.get(); }
     // The copy made for a user dictionary, null when there is none.
     MeridianUserDictionary *GetCopy(IDictionary *dictionary) const;
+    // A copy made the store of its added words (with its first word): the lists become stale
+    // and the listeners are told, unless the lists are being made, which take the store in.
+    void CopyGainedStore(MeridianUserDictionary *copy);
 
 private:
     // The members only; the public constructor copies the dictionaries after it, so that a
@@ -94,6 +97,8 @@ private:
     std::vector<UniClamFile> hyphenationLookupList;
     // The dictionary whose copy RemoveDictionary takes away, while it runs.
     IDictionary *removing = nullptr;
+    // Above 0 while copies are made or the lists are loaded.
+    int building = 0;
 };
 
 } // namespace quorlex

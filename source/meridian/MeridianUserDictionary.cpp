@@ -5,6 +5,7 @@
 #include "core/TempFiles.h"
 #include "meridian/MemoryBackstore.h"
 #include "meridian/MerTempFileGuard.h"
+#include "meridian/MeridianDictionaryService.h"
 #include "meridian/UniClamBackstore.h"
 #include "stores/MerUnitTranslation.h"
 
@@ -18,19 +19,38 @@ MeridianUserDictionary::MeridianUserDictionary(DictionaryService *owner,
 
 MeridianUserDictionary::~MeridianUserDictionary() { Close(); }
 
-void MeridianUserDictionary::Open(FileURL const &, bool readOnly) {
+void MeridianUserDictionary::Open(FileURL const &, bool readOnly_) {
     Close();
-    // The unidict's own file, which the store removes when it goes; until the store holds it,
-    // the guard does.
-    MerTempFileGuard file(MakeTempFileURL(kTempFileTemplate));
-    added = std::make_unique<UniClamBackstore>(file.GetFile(), phonetic, readOnly, true);
-    file.Keep();
+    // The added words' unidict is made with the first added word: most user dictionaries hold
+    // none, and their copies then cost neither a unidict nor its phonetic data.
+    readOnly = readOnly_;
     excluded = std::make_unique<MemoryBackstore>(engineLanguage, false);
 }
 
 void MeridianUserDictionary::Close() {
     added.reset();
     excluded.reset();
+}
+
+MerBackstore *MeridianUserDictionary::AddedStoreForWords() {
+    // Only an open copy takes words.
+    if (added || !excluded)
+        return added.get();
+    // In memory, so that the copy writes no file; in a temporary file where the system makes
+    // no file in memory.
+    if (!readOnly)
+        added = UniClamBackstore::InMemory(phonetic);
+    if (!added) {
+        // The unidict's own file, which the store removes when it goes; until the store holds
+        // it, the guard does.
+        MerTempFileGuard file(MakeTempFileURL(kTempFileTemplate));
+        added = std::make_unique<UniClamBackstore>(file.GetFile(), phonetic, readOnly, true);
+        file.Keep();
+    }
+    // The owner's lists, and the search paths made from them, take the new store in.
+    if (MeridianDictionaryService *service = dynamic_cast<MeridianDictionaryService *>(owner))
+        service->CopyGainedStore(this);
+    return added.get();
 }
 
 void MeridianUserDictionary::AddWords(std::vector<LM_UniString> const &words, unsigned kind) {
@@ -48,20 +68,20 @@ void MeridianUserDictionary::AddWordList(std::set<LM_UniString> const &words, un
 }
 
 Backstore *MeridianUserDictionary::StoreOf(unsigned kind, const LM_UniString &word,
-                                           LM_UniString &text) const {
+                                           LM_UniString &text, bool adding) {
     text = word;
     if (kind == kWordListAdded) {
         // Added words in the engine's units, removed words too, so that a pair or a
         // hyphenated form that goes really goes.
         text = MerTranslateToEngineUnits(word);
-        return added.get();
+        return adding ? AddedStoreForWords() : added.get();
     }
     return kind == kWordListExcluded ? excluded.get() : nullptr;
 }
 
 void MeridianUserDictionary::AddWord(LM_UniString const &word, unsigned kind) {
     LM_UniString text;
-    Backstore *store = StoreOf(kind, word, text);
+    Backstore *store = StoreOf(kind, word, text, true);
     if (!store)
         return;
     try {
@@ -76,7 +96,7 @@ void MeridianUserDictionary::AddWord(LM_UniString const &word, unsigned kind) {
 
 void MeridianUserDictionary::RemoveWord(LM_UniString const &word, unsigned kind) {
     LM_UniString text;
-    Backstore *store = StoreOf(kind, word, text);
+    Backstore *store = StoreOf(kind, word, text, false);
     if (!store)
         return;
     try {
@@ -97,8 +117,8 @@ void MeridianUserDictionary::Clear(unsigned kind) {
 
 void MeridianUserDictionary::AddWordPair(LM_UniString const &misspelling,
                                          LM_UniString const &correction) {
-    if (added)
-        added->AddWordPair(misspelling, correction);
+    if (MerBackstore *store = AddedStoreForWords())
+        store->AddWordPair(misspelling, correction);
 }
 
 void MeridianUserDictionary::Reserved11() {}

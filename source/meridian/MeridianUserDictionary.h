@@ -1,7 +1,8 @@
 #pragma once
 // The engine-side copy of a user dictionary, which a Meridian dictionary service keeps so that
 // the engine can search the user's words: MeridianUserDictionary keeps the added words in a
-// temporary unidict file and the excluded words in an engine word cache;
+// unidict in memory (in a temporary file where the system makes no file in memory), made with
+// the first added word, and the excluded words in an engine word cache;
 // MeridianMemoryUserDictionary (the copy of a temporary user dictionary) keeps both in word
 // caches. Added words, and the words removed from them, are translated to the engine's units.
 // A word the engine cannot hold (too long for its lists) is skipped and counted instead of
@@ -33,8 +34,9 @@ public:
                            MeridianPhoneticData *phonetic);
     ~MeridianUserDictionary() override;
 
-    // Creates the stores; the path is not used. The temporary file is removed again when the
-    // store cannot be made on it.
+    // Creates the excluded words' store; the added words' store comes with the first added
+    // word (and the owner is told, MeridianDictionaryService::CopyGainedStore). The path is not
+    // used. A temporary file is removed again when the store cannot be made on it.
     void Open(FileURL const &path, bool readOnly) override;
     void Close() override;
     void AddWords(std::vector<LM_UniString> const &words, unsigned kind) override;
@@ -49,7 +51,7 @@ public:
     // may look words up in.
     virtual bool IsFileBacked();
 
-    // The stores, null until Open.
+    // The stores: null until Open, the added words' until the first added word.
     MerBackstore *GetAddedStore() const { return added.get(); }
     MemoryBackstore *GetExcludedStore() const { return excluded.get(); }
     // Words left out because the engine cannot hold them, since construction.
@@ -57,10 +59,14 @@ public:
     std::uint32_t GetEngineLanguage() const { return engineLanguage; }
 
 protected:
-    // The store of a word list and the word as it goes there; null for another kind.
-    Backstore *StoreOf(unsigned kind, const LM_UniString &word, LM_UniString &text) const;
+    // The store of a word list and the word as it goes there; null for another kind. A word
+    // that is added makes the added words' store when there is none yet.
+    Backstore *StoreOf(unsigned kind, const LM_UniString &word, LM_UniString &text, bool adding);
+    // The added words' store of an open copy, made when missing; null for a closed copy.
+    MerBackstore *AddedStoreForWords();
 
     std::uint32_t engineLanguage;
+    bool readOnly = false;
     std::unique_ptr<MerBackstore> added;
     std::unique_ptr<MemoryBackstore> excluded;
     MeridianPhoneticData *phonetic; // borrowed; may be null

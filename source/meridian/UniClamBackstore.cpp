@@ -9,6 +9,7 @@
 #include "meridian/MerStatus.h"
 #include "meridian/MerWord.h"
 #include "meridian/MeridianPhoneticData.h"
+#include "platform/AnonymousFile.h"
 
 #include <cstring>
 #include <memory>
@@ -26,9 +27,8 @@ std::uint32_t StoreLanguage(const MeridianPhoneticData *phonetic) {
 }
 
 // Closes a unidict that the store has not taken over yet.
-struct UnidictCloser {
-    void operator()(mer_unidict *unidict) const { mer_unidictclose(unidict); }
-};
+void CloseUnidict(mer_unidict *unidict) { mer_unidictclose(unidict); }
+typedef std::unique_ptr<mer_unidict, void (*)(mer_unidict *)> OpenedUnidict;
 
 // The first units of a text, at most count of them.
 std::vector<unsigned short> Head(const LM_UniString &text, std::size_t count) {
@@ -45,7 +45,7 @@ UniClamBackstore::UniClamBackstore(const FileURL &file, MeridianPhoneticData *ph
     : MerBackstore(file, StoreLanguage(phonetic), readOnly), phonetic(phonetic), unidict(nullptr),
       deleteOnClose(deleteOnClose), mayHoldWords(true) {
     std::uint32_t status = 0;
-    std::unique_ptr<mer_unidict, UnidictCloser> opened;
+    OpenedUnidict opened(nullptr, CloseUnidict);
     {
         const UniCharPath unicodePath(file);
         opened.reset(
@@ -57,11 +57,34 @@ UniClamBackstore::UniClamBackstore(const FileURL &file, MeridianPhoneticData *ph
     }
     if (!opened)
         throw LM_exception(MerStatusToErrorCode(status), MerStatusMessage(status));
+    Adopt(std::move(opened));
+    mayHoldWords = HoldsAnEntry();
+}
+
+std::unique_ptr<UniClamBackstore> UniClamBackstore::InMemory(MeridianPhoneticData *phonetic) {
+    std::FILE *stream = platform::OpenAnonymousFile("quorlex-unidict");
+    if (!stream)
+        return nullptr;
+    return std::unique_ptr<UniClamBackstore>(new UniClamBackstore(stream, phonetic));
+}
+
+UniClamBackstore::UniClamBackstore(std::FILE *stream, MeridianPhoneticData *phonetic)
+    : MerBackstore(FileURL(), StoreLanguage(phonetic), false), phonetic(phonetic), unidict(nullptr),
+      deleteOnClose(false), mayHoldWords(false) {
+    // The unidict owns the stream from here on, also when it cannot be made on it.
+    std::uint32_t status = 0;
+    OpenedUnidict opened(mer_unidict_open_stream(stream, MER_CLAM_CREATE, false, &status),
+                         CloseUnidict);
+    if (!opened)
+        throw LM_exception(MerStatusToErrorCode(status), MerStatusMessage(status));
+    Adopt(std::move(opened));
+}
+
+void UniClamBackstore::Adopt(OpenedUnidict opened) {
     // Closed again when its clams cannot be selected; the store owns it once they are.
     unidict = opened.get();
     SelectUtf8Clam();
     SelectLanguageClam();
-    mayHoldWords = HoldsAnEntry();
     opened.release();
 }
 

@@ -8,6 +8,9 @@
 
 #include "meridian/MerBackstore.h"
 
+#include <cstdio>
+#include <memory>
+
 namespace quorlex {
 
 class MeridianPhoneticData;
@@ -20,6 +23,10 @@ public:
     // LM_exception(MerStatusToErrorCode(status), "name:text" of the engine status) on failure.
     UniClamBackstore(const FileURL &file, MeridianPhoneticData *phonetic, bool readOnly,
                      bool deleteOnClose);
+    // A store over a new, writable unidict in memory alone (platform/AnonymousFile.h), which
+    // goes with the store: making and filling it writes nothing to a disk, and the store names
+    // no file. Null when the system makes no file in memory; the engine's failures as above.
+    static std::unique_ptr<UniClamBackstore> InMemory(MeridianPhoneticData *phonetic);
     // Closes the unidict and, when asked at construction, removes its file.
     ~UniClamBackstore() override;
 
@@ -44,6 +51,10 @@ public:
     bool MayHoldWords() const { return mayHoldWords; }
 
 private:
+    // Over a stream of memory, which the unidict owns from then on.
+    UniClamBackstore(std::FILE *stream, MeridianPhoneticData *phonetic);
+    // Selects both clams, creating them when missing, and takes over the open unidict.
+    void Adopt(std::unique_ptr<mer_unidict, void (*)(mer_unidict *)> opened);
     // Whether either clam holds an entry, read from the unidict.
     bool HoldsAnEntry();
     void SelectUtf8Clam();

@@ -6,7 +6,6 @@
 #include "LM_exception.h"
 #include "LanguageLocaleTable.h"
 #include "LibraryFolders.h"
-#include "core/DictionaryServiceRelease.h"
 #include "core/DictionaryServiceSeams.h"
 #include "core/DropFailure.h"
 #include "core/ErrorCodes.h"
@@ -84,13 +83,6 @@ void Discard(UserDictionary *dictionary) {
     user->Deactivate();
 }
 
-// The services' hand-over when they go: the calling thread's unused dictionary service is let
-// go while the manager lives.
-void ReleaseUnusedThroughManager() {
-    if (DictionaryManager *manager = DictionaryManager::GetInstance())
-        manager->ReleaseUnusedDictionaryService();
-}
-
 } // namespace
 
 // ----- Instance ----------------------------------------------------------------------------
@@ -125,11 +117,12 @@ DictionaryManager::DictionaryManager() : lives(std::make_shared<const int>(0)) {
     for (std::string name = listing.First(true); !listing.AtEnd(); name = listing.Next())
         if (IsUserDictionaryName(name))
             names.push_back(name);
-    SetUnusedDictionaryServiceReleaser(&ReleaseUnusedThroughManager);
+    // The services' hand-over when they go (core/DictionaryServiceRelease.h) lets none of the
+    // thread's dictionary services go: they stay while the thread lives, so that the thread's
+    // next service finds its user dictionaries' copies made.
 }
 
 DictionaryManager::~DictionaryManager() {
-    SetUnusedDictionaryServiceReleaser(nullptr);
     // Only the calling thread's state goes here; other threads' goes when they end. It is
     // taken out first, so that what goes with it finds none.
     delete threadState.release();

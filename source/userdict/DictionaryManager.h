@@ -2,8 +2,9 @@
 // DictionaryManager: the process-wide owner of everything that ties user dictionaries to the
 // providers. It knows the user-dictionary folder and the names of the dictionaries in it,
 // builds for each thread one user-dictionary set per language and caches for each thread one
-// dictionary service per provider and language; it creates, opens, imports, deletes and closes
-// user dictionaries, and attaches the providers' engine-side copies to them.
+// dictionary service per provider and language, kept while the thread lives (a service that
+// goes lets none go: the thread's next one finds them made); it creates, opens, imports,
+// deletes and closes user dictionaries, and attaches the providers' engine-side copies to them.
 //
 // Concurrency: every operation may run on any thread. The sets, the dictionaries in them and
 // the cached services belong to the calling thread and need no lock; the list of dictionaries
@@ -63,7 +64,7 @@ public:
     boost::shared_ptr<DictionaryService> FindCachedDictionaryService(IProvider *provider,
                                                                      unsigned short language);
     // Releases the first cached service (in language order, never of kLanguageNeutral) that only
-    // the cache still holds.
+    // the cache still holds. The services do not call it when they go.
     void ReleaseUnusedDictionaryService();
 
     // A named dictionary in the user-dictionary folder: the one of that name and language when

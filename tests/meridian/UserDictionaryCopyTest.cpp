@@ -1,6 +1,7 @@
 // The engine-side copies of user dictionaries: what reaches the engine stores, translated.
 #include "LM_exception.h"
 #include "core/FileSystem.h"
+#include "core/TempFiles.h"
 #include "engine/base/word_cache.h"
 #include "engine/wordlists/unidict.h"
 #include "meridian/MemoryBackstore.h"
@@ -11,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <dirent.h>
 #include <string>
 #include <vector>
 
@@ -81,7 +84,8 @@ TEST_F(CopyTest, ExcludedWordsAreStoredAsGivenAndOtherKindsChangeNothing) {
     copy.Clear(7);
     copy.AddWordList({LM_UniString("kiwi")}, 7);
     EXPECT_EQ(Words(copy.GetExcludedStore()), (std::vector<std::string>{"apple", "zebra"}));
-    EXPECT_TRUE(Entries(Unidict(copy), 1).empty());
+    // No added word came: the copy made no store for them.
+    EXPECT_EQ(copy.GetAddedStore(), nullptr);
     copy.RemoveWord(LM_UniString("apple"), kWordListExcluded);
     EXPECT_EQ(Words(copy.GetExcludedStore()), (std::vector<std::string>{"zebra"}));
     EXPECT_TRUE(copy.IsFileBacked());
@@ -99,18 +103,47 @@ TEST_F(CopyTest, WordsTheEngineCannotHoldAreSkippedAndCounted) {
     copy.RemoveWord(tooLong, kWordListExcluded); // nothing to remove, nothing thrown
 }
 
-TEST_F(CopyTest, TheTemporaryUnidictGoesWithTheCopy) {
-    FileURL file;
+// The names in the process's temporary folder (none when there is no such folder).
+std::vector<std::string> TemporaryFiles() {
+    std::vector<std::string> names;
+    if (DIR *folder = opendir(TempFolderPathIn("/tmp/").c_str())) {
+        while (dirent *entry = readdir(folder))
+            if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
+                names.push_back(entry->d_name);
+        closedir(folder);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(CopyTest, TheUnidictOfACopyLivesInMemoryAndWritesNoFile) {
+    const std::vector<std::string> before = TemporaryFiles();
     {
         MeridianUserDictionary copy(nullptr, 1, phonetic.get());
         copy.Open(FileURL(), false);
-        file = copy.GetAddedStore()->GetFileURL();
-        EXPECT_TRUE(FileExists(file));
+        copy.AddWord(LM_UniString("colour"), kWordListAdded);
+        EXPECT_TRUE(copy.GetAddedStore()->GetFileURL().IsEmpty());
+        EXPECT_EQ(Entries(Unidict(copy), 1), std::vector<std::u16string>{u"colour"});
+        EXPECT_EQ(TemporaryFiles(), before);
         copy.Close();
-        EXPECT_FALSE(FileExists(file));
         EXPECT_EQ(copy.GetAddedStore(), nullptr);
+        // Opened again, the copy starts without added words, and without their store.
         copy.Open(FileURL(), false);
-        file = copy.GetAddedStore()->GetFileURL();
+        EXPECT_EQ(copy.GetAddedStore(), nullptr);
+        copy.AddWord(LM_UniString("harbour"), kWordListAdded);
+        EXPECT_EQ(Entries(Unidict(copy), 1), std::vector<std::u16string>{u"harbour"});
+    }
+    EXPECT_EQ(TemporaryFiles(), before);
+}
+
+TEST_F(CopyTest, AUnidictInATemporaryFileGoesWithItsStore) {
+    // Where the system makes no file in memory, a copy keeps its unidict in such a file.
+    const FileURL file(dir.file("copy.udc"));
+    {
+        UniClamBackstore store(file, phonetic.get(), false, true);
+        store.AddWord(LM_UniString("colour"));
+        EXPECT_TRUE(FileExists(file));
+        EXPECT_EQ(Entries(store.GetUnidict(), 1), std::vector<std::u16string>{u"colour"});
     }
     EXPECT_FALSE(FileExists(file));
 }

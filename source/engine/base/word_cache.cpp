@@ -48,6 +48,7 @@ mer_wordcache *mer_wordcache_create(size_t capacity, size_t markers, uint32_t la
     c->markers = markers;
     c->cursor = 0;
     c->count = 0;
+    c->entries.store(0, std::memory_order_relaxed);
     return c;
 }
 
@@ -105,6 +106,7 @@ int mer_wordcache_add(const char *word, mer_wordcache *cache) {
     std::memcpy(cache->buffer + at + cache->markers, word, len + 1);
     cache->used += entry;
     cache->count += 1;
+    cache->entries.store(cache->count, std::memory_order_release);
     cache->cursor = at;
     return 1;
 }
@@ -120,6 +122,11 @@ void mer_wordcache_delete(mer_wordcache *cache) {
     std::memset(cache->buffer + cache->used, 0, end - start);
     if (cache->count)
         cache->count -= 1;
+    cache->entries.store(cache->count, std::memory_order_release);
+}
+
+int mer_wordcache_may_hold(const mer_wordcache *cache) {
+    return cache != nullptr && cache->entries.load(std::memory_order_acquire) != 0 ? 1 : 0;
 }
 
 void mer_wordcache_setgrow(size_t step, mer_wordcache *cache) {

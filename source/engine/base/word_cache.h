@@ -5,6 +5,7 @@
 // Concurrency: Any threads at once: every call on one cache takes its own lock
 // (engine/base/handle_lock.h).
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -23,6 +24,8 @@ struct mer_wordcache {
     size_t markers;  // m: marker bytes in front of every word
     size_t cursor;   // byte offset of an entry's start, or used
     size_t count;    // number of entries
+    // The number of entries as well, for mer_wordcache_may_hold, which reads it without the lock.
+    std::atomic<size_t> entries;
     // Held by every call on the cache, lookups and changes alike (engine/base/handle_lock.h).
     mutable std::recursive_mutex lock;
 };
@@ -33,6 +36,8 @@ mer_wordcache *mer_wordcache_create(size_t capacity, size_t markers, uint32_t la
 void mer_wordcache_free(mer_wordcache *cache);
 // 1 when the word is present (cursor on its entry); 0 when absent (cursor where it would go).
 int mer_wordcache_find(const char *word, mer_wordcache *cache);
+// 0 when the cache holds no word (a find would fail), else 1; takes no lock.
+int mer_wordcache_may_hold(const mer_wordcache *cache);
 // Inserts the word at the cursor (call after a find that returned 0) -> 1, or 0 when it does
 // not fit and the buffer cannot grow (the content is unchanged).
 int mer_wordcache_add(const char *word, mer_wordcache *cache);

@@ -1,5 +1,7 @@
 #include "engine/text/parser.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <initializer_list>
 
@@ -171,10 +173,36 @@ size_t store_part(mer_token &t, size_t offset, const uint8_t *part, size_t n, ui
     return offset + n + 1;
 }
 
+// Empties a token: its counts and offsets, and its text. Of the text only the first byte is
+// cleared: every reader stops at the NUL of the part it reads, so the rest of the record (most
+// of it) is neither cleared nor copied for each word.
+void clear_token(mer_token &t) {
+    t.text[0] = 0;
+    constexpr size_t header = offsetof(mer_token, leading);
+    std::memset(reinterpret_cast<char *>(&t) + header, 0, sizeof t - header);
+}
+
+// The bytes of a token's text in use: the core's text and the leading and trailing parts, each
+// with its NUL.
+size_t used_text(const mer_token &t) {
+    size_t used = strnlen(t.text, sizeof t.text - 1) + 1;
+    for (const uint16_t part : {t.leading, t.trailing})
+        if (part != 0 && part < sizeof t.text)
+            used = std::max(used, part + strnlen(t.text + part, sizeof t.text - 1 - part) + 1);
+    return used;
+}
+
+void copy_token(mer_token &to, const mer_token &from) {
+    std::memcpy(to.text, from.text, used_text(from));
+    constexpr size_t header = offsetof(mer_token, leading);
+    std::memcpy(reinterpret_cast<char *>(&to) + header,
+                reinterpret_cast<const char *>(&from) + header, sizeof to - header);
+}
+
 // Scans text into the current token; 0, or the core's length when it is too long.
 size_t scan(mer_parser *s, const uint8_t *text) {
     mer_token &t = s->current;
-    std::memset(&t, 0, sizeof t);
+    clear_token(t);
     const size_t len = std::strlen(reinterpret_cast<const char *>(text));
     size_t start = 0;
     while (start < len && !is_core_byte(s, text[start]))
@@ -292,14 +320,14 @@ void mer_parser_init(uint32_t language, mer_parser *state) {
 
 uint32_t mer_parser_parse(const char *text, mer_parser *state) {
     if (state->phase == MER_PHASE_INSIDE)
-        state->previous = state->current;
+        copy_token(state->previous, state->current);
     else if (state->phase == MER_PHASE_NEW)
-        std::memset(&state->previous, 0, sizeof state->previous);
+        clear_token(state->previous);
     state->prev_sentence_start = state->sentence_start;
     static const uint8_t kEmpty[1] = {0};
     size_t tooLong = scan(state, text ? reinterpret_cast<const uint8_t *>(text) : kEmpty);
     if (tooLong) {
-        std::memset(&state->current, 0, sizeof state->current);
+        clear_token(state->current);
         state->flags = 0;
         return static_cast<uint32_t>(tooLong);
     }

@@ -83,13 +83,13 @@ template <uint32_t Language> int accent_second(const char *word, uint32_t flags)
     return 0;
 }
 
-template <size_t... I>
-constexpr std::pair<mer_letter_checker, mer_letter_checker> checker_at(size_t i,
-                                                                       std::index_sequence<I...>) {
-    constexpr mer_letter_checker first[] = {&accent_first<I + 1>...};
-    constexpr mer_letter_checker second[] = {&accent_second<I + 1>...};
-    return {first[i], second[i]};
-}
+// The letter checkers of every language, made once for the program rather than on each call.
+template <typename Sequence> struct Checkers;
+template <size_t... I> struct Checkers<std::index_sequence<I...>> {
+    static constexpr mer_letter_checker first[] = {&accent_first<I + 1>...};
+    static constexpr mer_letter_checker second[] = {&accent_second<I + 1>...};
+};
+using LanguageCheckers = Checkers<std::make_index_sequence<MER_LANG_COUNT>>;
 
 } // namespace
 
@@ -200,12 +200,11 @@ int mer_number_suffix_ok(const char *word, uint32_t language) {
 mer_letter_checker mer_lang_letter_check(uint32_t language) {
     if (!mer_lang_valid(language))
         return nullptr;
-    auto pair = checker_at(language - 1, std::make_index_sequence<MER_LANG_COUNT>());
     switch (mer_lang_accent_kind(language)) {
     case MER_ACCENT_FIRST:
-        return pair.first;
+        return LanguageCheckers::first[language - 1];
     case MER_ACCENT_SECOND:
-        return pair.second;
+        return LanguageCheckers::second[language - 1];
     default:
         return nullptr;
     }

@@ -26,6 +26,10 @@ int wordcache_find(const char *word, void *handle, std::uint32_t *value, std::ui
     return mer_wordcache_find(word, static_cast<mer_wordcache *>(handle)) ? 1 : 0;
 }
 
+int wordcache_may_find(const char *, void *handle) {
+    return mer_wordcache_may_hold(static_cast<const mer_wordcache *>(handle));
+}
+
 int lex_find(const char *word, void *handle, std::uint32_t *value, std::uint32_t *variant) {
     return mer_lex_find(reinterpret_cast<const std::uint8_t *>(word), handle, value, variant);
 }
@@ -86,11 +90,14 @@ int unidict_find(mer_word *word, void *handle, std::uint32_t *value, std::uint32
     // Only the selected clam of the word's language has an accent-tolerant retry, and the
     // unidict hands the variant back untouched when it does not ask that clam: it must not
     // come back as a variant match.
-    std::uint32_t selected = 0;
-    mer_unidict_current_language(u, &selected);
+    const std::uint32_t selected = u->selected_language.load(std::memory_order_acquire);
     if (variant && (selected != language || !word->has_native))
         *variant = 0;
     return mer_unidict_find(word, u, value, variant, language);
+}
+
+int unidict_may_find(mer_word *word, void *handle, std::uint32_t language) {
+    return mer_unidict_may_hold(static_cast<const mer_unidict *>(handle), word, language);
 }
 
 void unidict_visit(const char *word, std::uint32_t, void *handle, mer_score_fn callback,
@@ -112,6 +119,7 @@ void install(mer_searchpath_item &item) {
     switch (item.kind) {
     case MER_KIND_WORDCACHE:
         item.find = wordcache_find;
+        item.may_find = wordcache_may_find;
         break;
     case MER_KIND_CORE_LEXICON:
         item.find = mer_clx_find;
@@ -135,6 +143,7 @@ void install(mer_searchpath_item &item) {
         break;
     case MER_KIND_UNIDICT:
         item.record_find = unidict_find;
+        item.may_find_record = unidict_may_find;
         item.candidate_visit = unidict_visit;
         item.record_visit = unidict_visit_word;
         break;

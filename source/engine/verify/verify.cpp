@@ -195,37 +195,57 @@ int mer_searchpath_lookup(mer_verify_ctx *ctx, const char *part) {
             has_retry = capitals_retry(part, ctx->language, retry) ? 1 : 0;
         return has_retry ? retry : nullptr;
     };
-    mer_searchpath_walk walk;
-    mer_searchpath_walk_start(path, &walk);
-    while (mer_searchpath_item *item = mer_searchpath_walk_next(&walk)) {
+    // The items in order. The walk leaves the unidicts' languages as they stand: a lookup asks a
+    // unidict for the context's language, whichever clam it has selected.
+    for (mer_searchpath_item *item = path->items; item < path->end; ++item) {
         if (!(item->flags & (MER_ITEM_VERIFY | MER_ITEM_VERIFY_VARIANT)))
             continue;
         if (!item->find && !item->record_find)
+            continue;
+        // A word list that holds no word gives no answer and leaves nothing found.
+        if ((item->may_find && !item->may_find(nullptr, item->handle)) ||
+            (item->may_find_record && !item->may_find_record(nullptr, item->handle, ctx->language)))
             continue;
         std::uint32_t variant =
             ((ctx->flags & MER_VERIFY_VARIANTS) && (item->flags & MER_ITEM_VERIFY_VARIANT)) ? 1 : 0;
         std::uint32_t value = 0;
         int r = 0;
         if (item->find && ctx->word.has_native) {
-            r = item->find(part, item->handle, &value, &variant);
-            if (!r && (ctx->flags & MER_VERIFY_NOCASE) &&
-                (item->kind == MER_KIND_MAIN_LEXICON || item->kind == MER_KIND_CLAM))
-                r = literal_run_match(item, part, ctx->language);
+            const auto may_find = [&](const char *text) {
+                return !item->may_find || item->may_find(text, item->handle);
+            };
+            if (may_find(part)) {
+                r = item->find(part, item->handle, &value, &variant);
+                if (!r && (ctx->flags & MER_VERIFY_NOCASE) &&
+                    (item->kind == MER_KIND_MAIN_LEXICON || item->kind == MER_KIND_CLAM))
+                    r = literal_run_match(item, part, ctx->language);
+            } else {
+                variant = 0; // as the find that fails leaves it
+            }
             const char *capitals = r ? nullptr : retry_form();
-            if (capitals) {
+            if (capitals && may_find(capitals)) {
                 std::uint32_t v2 = 0, var2 = 0;
                 r = item->find(capitals, item->handle, &v2, &var2);
                 if (v2 != 0)
                     value = v2;
             }
         } else if (item->record_find && ctx->word.has_unicode) {
-            r = item->record_find(&ctx->word, item->handle, &value, &variant, ctx->language);
-            if (!r && (ctx->flags & MER_VERIFY_NOCASE) && item->kind == MER_KIND_UNIDICT)
-                r = unidict_run_match(item, part, ctx->language);
+            const auto may_find = [&](mer_word *word) {
+                return !item->may_find_record ||
+                       item->may_find_record(word, item->handle, ctx->language);
+            };
+            if (may_find(&ctx->word)) {
+                r = item->record_find(&ctx->word, item->handle, &value, &variant, ctx->language);
+                if (!r && (ctx->flags & MER_VERIFY_NOCASE) && item->kind == MER_KIND_UNIDICT)
+                    r = unidict_run_match(item, part, ctx->language);
+            } else {
+                variant = 0; // as the find that fails leaves it
+            }
             const char *capitals = r || !ctx->word.has_native ? nullptr : retry_form();
             if (capitals) {
                 mer_word fresh;
-                if (mer_word_set(capitals, &fresh, ctx->language) == MER_WORD_COMPLETE) {
+                if (mer_word_set(capitals, &fresh, ctx->language) == MER_WORD_COMPLETE &&
+                    may_find(&fresh)) {
                     std::uint32_t v2 = 0, var2 = 0;
                     r = item->record_find(&fresh, item->handle, &v2, &var2, ctx->language);
                     if (v2 != 0)

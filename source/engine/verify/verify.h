@@ -84,6 +84,12 @@ typedef int (*mer_record_find_fn)(mer_word *word, void *handle, std::uint32_t *v
 // record visit: (handle, word record, kind flags, callback, context).
 typedef void (*mer_record_visit_fn)(void *handle, mer_word *word, std::uint32_t kind,
                                     mer_word_score_fn callback, void *context);
+// The checks a lookup makes first, without any lock, on a word list that changes (a word cache,
+// a unidict): 0 when the item's find of the 8-bit word, or its record find of the word record,
+// surely fails and leaves no found entry behind, so that the find is not made; else 1. With a
+// null word: 0 when every find of the item surely fails (the list holds no word).
+typedef int (*mer_may_find_fn)(const char *word, void *handle);
+typedef int (*mer_may_find_record_fn)(mer_word *word, void *handle, std::uint32_t language);
 
 struct mer_searchpath_item {
     void *handle;           // borrowed; its owner closes it
@@ -97,6 +103,8 @@ struct mer_searchpath_item {
     mer_near_visit_fn near_visit;
     mer_record_find_fn record_find;
     mer_record_visit_fn record_visit;
+    mer_may_find_fn may_find;               // null: the find is always made
+    mer_may_find_record_fn may_find_record; // null: the record find is always made
 };
 
 struct mer_searchpath {

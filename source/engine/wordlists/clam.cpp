@@ -10,6 +10,7 @@
 #include "engine/base/handle_lock.h"
 #include "engine/base/languages.h"
 #include "engine/base/status.h"
+#include "engine/base/word_filter.h"
 #include "engine/text/chartables.h"
 #include "engine/text/wordform.h"
 #include "engine/text/written_form.h"
@@ -844,11 +845,11 @@ std::string strip_marks(const char *word) {
 // The stored form of a plain or hyphenated word of an 8-bit clam and its form flags (0 when
 // the word cannot be normalised). The marks of a hyphenated word are put back at their places
 // when normalisation kept the letters in place (it only changed their case).
-std::uint32_t normalise_word(const mer_clam *clam, const char *word, std::string &stored) {
+std::uint32_t normalise_word(std::uint32_t language, const char *word, std::string &stored) {
     const std::string letters = strip_marks(word);
     char normal[2 * MER_CLAM_WORD_MAX + 2];
     const std::uint32_t flags =
-        mer_word_normalize(letters.c_str(), normal, sizeof normal, clam->language);
+        mer_word_normalize(letters.c_str(), normal, sizeof normal, language);
     if (flags == 0)
         return 0;
     std::string form(normal);
@@ -873,6 +874,10 @@ std::uint32_t normalise_word(const mer_clam *clam, const char *word, std::string
             stored.push_back(form[k++]);
     }
     return flags;
+}
+
+std::uint32_t normalise_word(const mer_clam *clam, const char *word, std::string &stored) {
+    return normalise_word(clam->language, word, stored);
 }
 
 // The stored form of a pair (misspelling, byte 8, correction) and the correction's form flags;
@@ -991,6 +996,35 @@ std::FILE *mer_clam_fopen(const char *path, std::uint32_t *flags) {
 
 std::FILE *mer_u_clam_fopen(const std::uint16_t *path, std::uint32_t *flags) {
     return open_for_flags(path, flags, mer_fopen_u);
+}
+
+int mer_clam_signature(const char *word, std::uint32_t language, std::uint64_t *signature) {
+    if (word == nullptr || signature == nullptr || mer_clam_word_kind(word) == 3)
+        return 0;
+    // What a find compares: the stored form's letters (the key comparison passes over the
+    // hyphenation marks), each taken as its base letter, which the accent-tolerant retry
+    // compares.
+    std::string stored;
+    const std::uint8_t *base = nullptr;
+    if (language == 0) {
+        stored = word;
+    } else {
+        if (!mer_lang_valid(language) || normalise_word(language, word, stored) == 0)
+            return 0;
+        base = mer_cp_basetab(language);
+    }
+    std::string letters;
+    for (const char c : stored) {
+        const std::uint8_t u = static_cast<std::uint8_t>(c);
+        if (u >= MER_CLAM_MARK_FIRST && u <= MER_CLAM_MARK_LAST)
+            continue;
+        letters.push_back(static_cast<char>(base ? base[u] : u));
+    }
+    if (letters.empty())
+        return 0;
+    *signature = mer_filter_signature(reinterpret_cast<const unsigned char *>(letters.data()),
+                                      letters.size(), language);
+    return 1;
 }
 
 int mer_clam_word_kind(const char *word) {

@@ -133,4 +133,11 @@ std::FILE *mer_u_clam_fopen(const std::uint16_t *path, std::uint32_t *flags);
 // Word kinds: 3 pair, 2 hyphenated, 1 plain.
 int mer_clam_word_kind(const char *word);
 
+// The word-filter signature (engine/base/word_filter.h) of a plain or hyphenated word in a clam
+// of the language (0: a UTF-8 clam): every word that a find of this word can match, exactly or
+// by the accent-tolerant retry, was added under the same signature. 1 and the signature; 0
+// when none can be given (a pair, a word that cannot be normalised), so that a filter cannot
+// answer for it.
+int mer_clam_signature(const char *word, std::uint32_t language, std::uint64_t *signature);
+
 } // namespace quorlex

@@ -65,6 +65,9 @@ void select(mer_unidict *u, int index) {
     mer_clam *clam = selected_clam(u);
     u->current_start = clam != nullptr ? clam->start : 0;
     u->current_language = clam != nullptr ? clam->language : 0;
+    const mer_clam *language_clam = selected_language_clam(u);
+    u->selected_language.store(language_clam != nullptr ? language_clam->language : 0,
+                               std::memory_order_release);
 }
 
 mer_unidict *open_stream(std::FILE *stream, std::uint32_t flags, bool read_only,
@@ -81,6 +84,9 @@ mer_unidict *open_stream(std::FILE *stream, std::uint32_t flags, bool read_only,
     u->last_opened = -1;
     u->current = MER_UNIDICT_NONE;
     u->found_language = -1;
+    // A new unidict holds no word; one read from a file holds words the filter has not seen.
+    mer_filter_clear(&u->filter, (flags & MER_CLAM_CREATE) != 0);
+    u->selected_language.store(0, std::memory_order_relaxed);
     u->cache = mer_cache_create(10, 100);
     auto fail = [&](std::uint32_t code) -> mer_unidict * {
         if (u->cache != nullptr)
@@ -491,6 +497,30 @@ int mer_unidict_find(mer_word *word, mer_unidict *u, std::uint32_t *value, std::
     return 0;
 }
 
+int mer_unidict_may_hold(const mer_unidict *u, mer_word *word, std::uint32_t language) {
+    if (u == nullptr)
+        return 0;
+    const mer_word_filter &filter = u->filter;
+    // A unidict that never held a word has found nothing in any clam.
+    if (mer_filter_knows_empty(&filter))
+        return 0;
+    if (word == nullptr || !filter.complete.load(std::memory_order_acquire))
+        return 1;
+    // Only a find that asks the clam of the word's language leaves that clam without a found
+    // entry; otherwise an entry found earlier stays, which the caller may read.
+    if (!word->has_native || !mer_lang_valid(language) ||
+        u->selected_language.load(std::memory_order_acquire) != language)
+        return 1;
+    std::uint64_t signature = 0;
+    if (!mer_clam_signature(word->native, language, &signature) ||
+        mer_filter_may_hold(&filter, signature))
+        return 1;
+    if (word->has_unicode && mer_word_utf8(word) == 2 &&
+        (!mer_clam_signature(word->utf8, 0, &signature) || mer_filter_may_hold(&filter, signature)))
+        return 1;
+    return 0;
+}
+
 int mer_unidict_getentry(mer_unidict *u, mer_word *word) {
     const HandleLock guard(u, u ? u->cache : nullptr);
     if (u == nullptr || word == nullptr || u->found_language < 0)
@@ -555,7 +585,21 @@ int mer_unidict_next(mer_unidict *u, std::uint16_t *out, std::size_t capacity) {
 
 int mer_unidict_add(mer_unidict *u, mer_word *word) {
     const HandleLock guard(u, u ? u->cache : nullptr);
-    return change_selected(u, word, mer_clam_add);
+    const int added = change_selected(u, word, mer_clam_add);
+    if (added) {
+        // The signature under which a find looks for the word in the clam that took it; a
+        // pair is never found by a find of a word, and a word without one leaves the filter
+        // unable to answer.
+        const bool utf8 = u->utf8 != nullptr && u->current == MER_UNIDICT_UTF8;
+        const char *text = utf8 ? word->utf8 : word->native;
+        const mer_clam *clam = utf8 ? u->utf8 : selected_language_clam(u);
+        std::uint64_t signature = 0;
+        if (mer_clam_signature(text, utf8 ? 0 : clam->language, &signature))
+            mer_filter_add(&u->filter, signature);
+        else if (mer_clam_word_kind(text) != 3)
+            u->filter.complete.store(0, std::memory_order_release);
+    }
+    return added;
 }
 
 int mer_unidict_delete(mer_unidict *u, mer_word *word) {

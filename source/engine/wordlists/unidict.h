@@ -4,11 +4,13 @@
 // Concurrency: Any threads at once: every call on one unidict takes its own lock, then its clams'.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
 
 #include "engine/base/page_cache.h"
+#include "engine/base/word_filter.h"
 #include "engine/lexicon/phonetic.h"
 #include "engine/text/word.h"
 #include "engine/wordlists/clam.h"
@@ -40,6 +42,11 @@ struct mer_unidict {
     std::uint32_t current_start;
     std::uint32_t current_language;
     int found_language; // language of the clam that answered the last find: -1 none, 0 UTF-8
+    // The signatures of the words added to its clams since it was created (incomplete for a
+    // unidict read from a file), and the language of the selected language clam (0 while the
+    // UTF-8 clam or none is selected), both read by mer_unidict_may_hold without the lock.
+    mer_word_filter filter;
+    std::atomic<std::uint32_t> selected_language;
     // Held by every call on the unidict, lookups and changes alike (engine/base/handle_lock.h).
     mutable std::recursive_mutex lock;
 };
@@ -81,6 +88,10 @@ int mer_unidict_found_language(const mer_unidict *unidict);
 
 int mer_unidict_find(mer_word *word, mer_unidict *unidict, std::uint32_t *value,
                      std::uint32_t *variant, std::uint32_t language);
+// 0 when mer_unidict_find of the word for the language surely finds nothing (and leaves no
+// entry found in any clam), else 1; with a null word, 0 when it surely finds no word at all.
+// Takes no lock. It may fill in the word's UTF-8 form, as the find does.
+int mer_unidict_may_hold(const mer_unidict *unidict, mer_word *word, std::uint32_t language);
 int mer_unidict_getentry(mer_unidict *unidict, mer_word *word);
 void mer_unidict_rewind(mer_unidict *unidict);
 // The selected clam's next whole word in UTF-16 into out (capacity units, at least

@@ -140,6 +140,8 @@ TEST(WordCache, AgreesWithStdSet) {
                 break;
             }
             ASSERT_EQ(c->count, ref.size());
+            // The check without the lock knows when the cache holds no word.
+            ASSERT_EQ(mer_wordcache_may_hold(c.get()), ref.empty() ? 0 : 1);
         }
         EXPECT_EQ(contents(c.get()), std::vector<std::string>(ref.begin(), ref.end()));
         // Every stored entry carries its markers.

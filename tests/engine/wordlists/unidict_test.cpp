@@ -3,10 +3,13 @@
 
 #include <fstream>
 #include <initializer_list>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/lexicon/phonetic.h"
+#include "engine/text/codepage.h"
+#include "engine/verify/verify.h"
 #include "engine/wordlists/unidict.h"
 #include "support/TestSupport.h"
 #include "wordlist_fixtures.h"
@@ -364,6 +367,181 @@ TEST(Unidict, EntryOfTheLastFind) {
         }
     }
     EXPECT_EQ(mer_unidictclose(u), 1);
+}
+
+// Short words of a few letters, so that many of them meet: lower and upper case, an accented
+// letter in both cases, full stops, the letters of Dutch "ij" and of Swiss German "Ae".
+struct WordMaker {
+    explicit WordMaker(std::uint32_t language) : rng(20270105u + language) {
+        letters = {'a', 'b', 'e', 'i', 'j', 'A', 'B', 'E', 'I', 'J', '.'};
+        for (std::uint16_t c : {0x00E9, 0x00C9, 0x00E4, 0x00C4})
+            if (const std::uint8_t b = mer_lang_cp_byte(language, c))
+                letters.push_back(static_cast<char>(b));
+    }
+    std::string Word(bool marks) {
+        std::string w;
+        const std::size_t n = 1 + rng() % 4;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (marks && i > 0 && rng() % 3 == 0)
+                w.push_back(static_cast<char>(4 + rng() % 3));
+            w.push_back(letters[rng() % letters.size()]);
+        }
+        return w;
+    }
+    std::mt19937 rng;
+    std::vector<char> letters;
+};
+
+// A new unidict of the language's clam and the UTF-8 clam with words of both; the language
+// clam is selected at the end, as the library's stores leave it.
+mer_unidict *FilledUnidict(const std::string &path, mer_phon *phon, std::uint32_t language,
+                           WordMaker &maker) {
+    std::uint32_t status = 0;
+    mer_unidict *u = mer_unidictopen(path.c_str(), MER_CLAM_CREATE, &status);
+    if (!u || unidict_clam8open(MER_CLAM_CREATE, u, &status) != nullptr) {
+        mer_unidictclose(u);
+        return nullptr;
+    }
+    for (const std::u16string &w : {std::u16string(u"\u0101b"), std::u16string(u"e\u0101"),
+                                    std::u16string(u"\u00e9\u0005t")}) {
+        mer_word word = WordU(w, 0);
+        mer_unidict_add(u, &word);
+    }
+    if (mer_unidict_clamopen_with_phon(phon, MER_CLAM_CREATE, u, &status) != nullptr) {
+        mer_unidictclose(u);
+        return nullptr;
+    }
+    for (int i = 0; i < 40; ++i) {
+        std::string text = maker.Word(true);
+        if (i % 10 == 9)
+            text = maker.Word(false) + "\x08" + maker.Word(false); // a pair
+        mer_word word = Word8(text, language);
+        mer_unidict_add(u, &word);
+    }
+    return u;
+}
+
+const std::vector<std::uint32_t> kFilterLanguages = {1, 3, 10, 14}; // with Dutch, Swiss German
+
+// A unidict of a language filled by FilledUnidict in a temporary folder (null when it could not
+// be made); the caller closes it.
+struct FilledCase {
+    FilledCase(std::uint32_t language, const char *name)
+        : phon(static_cast<std::uint8_t>(language)), maker(language),
+          u(FilledUnidict(dir.file(name), phon.phon, language, maker)) {}
+    test::TempDir dir;
+    Phon phon;
+    WordMaker maker;
+    mer_unidict *u;
+};
+
+TEST(Unidict, TheFilterNeverRefusesAWordThatAFindFinds) {
+    for (std::uint32_t language : kFilterLanguages) {
+        SCOPED_TRACE(language);
+        FilledCase filled(language, "f.udc");
+        mer_unidict *u = filled.u;
+        ASSERT_NE(u, nullptr);
+        std::size_t found = 0, refused = 0;
+        for (int i = 0; i < 4000; ++i) {
+            const std::string text = filled.maker.Word(false);
+            for (std::uint32_t asked : {0u, 1u}) {
+                mer_word word = Word8(text, language);
+                mer_word checked = word;
+                const int may = mer_unidict_may_hold(u, &checked, language);
+                std::uint32_t value = 0, variant = asked;
+                const int r = mer_unidict_find(&word, u, &value, &variant, language);
+                if (r || value) {
+                    ++found;
+                    EXPECT_EQ(may, 1) << text;
+                } else {
+                    refused += !may;
+                }
+            }
+        }
+        // The check is worth something: it finds words, and refuses most of the others.
+        EXPECT_GT(found, 0u);
+        EXPECT_GT(refused, 0u);
+        EXPECT_EQ(mer_unidictclose(u), 1);
+    }
+}
+
+TEST(Unidict, TheFilterKnowsANewUnidictAndOnlyThat) {
+    test::TempDir dir;
+    Phon english(1);
+    std::uint32_t status = 0;
+    mer_unidict *made = mer_unidictopen(dir.file("e.udc").c_str(), MER_CLAM_CREATE, &status);
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(mer_unidict_clamopen_with_phon(english.phon, MER_CLAM_CREATE, made, &status),
+              nullptr);
+    mer_word house = Word8("house", 1);
+    EXPECT_EQ(mer_unidict_may_hold(made, nullptr, 1), 0);
+    EXPECT_EQ(mer_unidict_may_hold(made, &house, 1), 0);
+    ASSERT_EQ(mer_unidict_add(made, &house), 1);
+    EXPECT_EQ(mer_unidict_may_hold(made, nullptr, 1), 1);
+    EXPECT_EQ(mer_unidict_may_hold(made, &house, 1), 1);
+    // A deleted word leaves its signature: the filter answers "maybe" where the find says no.
+    ASSERT_EQ(mer_unidict_delete(made, &house), 1);
+    EXPECT_EQ(mer_unidict_may_hold(made, &house, 1), 1);
+    ASSERT_EQ(mer_unidict_add(made, &house), 1);
+    EXPECT_EQ(mer_unidictclose(made), 1);
+    // Read from its file, the unidict's words are unknown to the filter.
+    mer_unidict *read = mer_unidictopen(dir.file("e.udc").c_str(), 0, &status);
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(mer_unidict_clamopen_with_phon(english.phon, 0, read, &status), nullptr);
+    mer_word other = Word8("garden", 1);
+    EXPECT_EQ(mer_unidict_may_hold(read, &other, 1), 1);
+    EXPECT_EQ(mer_unidictclose(read), 1);
+}
+
+// Every answer of a verification over a path of a unidict is the same whether the lookup asks
+// the filter first or not.
+TEST(Unidict, VerificationAnswersTheSameWithTheFilter) {
+    for (std::uint32_t language : kFilterLanguages) {
+        SCOPED_TRACE(language);
+        FilledCase filled(language, "v.udc");
+        mer_unidict *u = filled.u;
+        ASSERT_NE(u, nullptr);
+        mer_searchpath *path = mer_searchpath_create(1);
+        ASSERT_EQ(mer_searchpath_add(u, 1, MER_SEARCH_FRONT, path), 1);
+        for (std::uint32_t flags : {MER_VERIFY_SPELLING, MER_VERIFY_SPELLING_NOCASE | 2u}) {
+            SCOPED_TRACE(flags);
+            std::size_t accepted = 0;
+            for (int i = 0; i < 3000; ++i) {
+                const std::string text = filled.maker.Word(false);
+                struct Answer {
+                    int r;
+                    std::uint32_t detail, result, stored, excluded;
+                    bool matched;
+                };
+                Answer answers[2];
+                for (int filtered = 0; filtered < 2; ++filtered) {
+                    // An incomplete filter answers "maybe" to everything: the lookup as it was.
+                    u->filter.complete.store(filtered, std::memory_order_release);
+                    mer_verify_ctx ctx{};
+                    mer_verify_init(path, flags, language, &ctx);
+                    std::uint32_t detail = 0;
+                    const int r = mer_verify(text.c_str(), &ctx, &detail);
+                    answers[filtered] = {r,
+                                         detail,
+                                         ctx.result,
+                                         ctx.stored_form,
+                                         ctx.excluded,
+                                         ctx.matched != nullptr};
+                }
+                EXPECT_EQ(answers[0].r, answers[1].r) << text;
+                EXPECT_EQ(answers[0].detail, answers[1].detail) << text;
+                EXPECT_EQ(answers[0].result, answers[1].result) << text;
+                EXPECT_EQ(answers[0].stored, answers[1].stored) << text;
+                EXPECT_EQ(answers[0].excluded, answers[1].excluded) << text;
+                EXPECT_EQ(answers[0].matched, answers[1].matched) << text;
+                accepted += answers[1].r != 0;
+            }
+            // The words meet the unidict's: the comparison is not of refusals alone.
+            EXPECT_GT(accepted, 0u);
+        }
+        mer_searchpath_free(path);
+        EXPECT_EQ(mer_unidictclose(u), 1);
+    }
 }
 
 } // namespace

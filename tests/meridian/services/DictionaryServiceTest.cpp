@@ -71,15 +71,23 @@ TEST(MeridianDictionaryService, ListsHoldTheActiveDictionariesCopies) {
     const std::vector<std::pair<IDictionary *, std::string>> named = {
         {customAll, "custom-all"}, {all, "all"},   {products, "products"},
         {custom, "custom"},        {mine, "mine"}, {off, "off"}};
-    // Excluded stores in front, the last attached first; added stores in attachment order,
-    // the dictionaries of every language before the language's own.
-    EXPECT_EQ(Describe(*english, named),
-              (std::vector<std::string>{"front mine excluded", "front custom excluded",
-                                        "front all excluded", "front products excluded",
-                                        "front custom-all excluded", "back custom-all added",
-                                        "back products added", "back all added",
-                                        "back custom added", "back mine added"}));
-    EXPECT_EQ(english->GetHyphenationLookupList().size(), 5u);
+    // Excluded stores in front, the last attached first. No dictionary holds an added word
+    // yet, and a copy makes the store of its added words with the first one.
+    const std::vector<std::string> fronts = {"front mine excluded", "front custom excluded",
+                                             "front all excluded", "front products excluded",
+                                             "front custom-all excluded"};
+    EXPECT_EQ(Describe(*english, named), fronts);
+    EXPECT_TRUE(english->GetHyphenationLookupList().empty());
+    // With their first words the added stores join, in attachment order, the dictionaries of
+    // every language before the language's own (the product list, read-only, holds none).
+    for (IDictionary *d : {mine, custom, all, customAll, off})
+        d->GetAddedWords()->AddWord(LM_UniString("quorlexia"));
+    std::vector<std::string> both = fronts;
+    for (const char *added :
+         {"back custom-all added", "back all added", "back custom added", "back mine added"})
+        both.push_back(added);
+    EXPECT_EQ(Describe(*english, named), both);
+    EXPECT_EQ(english->GetHyphenationLookupList().size(), 4u);
     // The "lang_neutral" service's lists stay empty.
     EXPECT_TRUE(Service(1)->GetSearchList().empty());
 
@@ -87,11 +95,13 @@ TEST(MeridianDictionaryService, ListsHoldTheActiveDictionariesCopies) {
     english->Reload();
     EXPECT_FALSE(english->IsLoaded());
     off->Activate();
-    EXPECT_EQ(english->GetSearchList().size(), 12u);
+    EXPECT_EQ(english->GetSearchList().size(), 11u);
     EXPECT_TRUE(english->IsLoaded());
     for (IDictionary *d : {all, mine, off})
         Manager()->DeleteUserDictionary(d);
-    EXPECT_EQ(english->GetSearchList().size(), 6u);
+    EXPECT_EQ(english->GetSearchList().size(), 5u);
+    for (IDictionary *d : {custom, customAll})
+        d->GetAddedWords()->RemoveWord(LM_UniString("quorlexia"));
 }
 
 TEST(MeridianDictionaryService, SwitchingAProviderLexiconRebuildsTheThreadsServices) {
