@@ -17,9 +17,14 @@
 // share of words whose points through the interface are libhyphen's breaks.
 //
 //   bench_compare_hyphenation [--repeat N] [--show N] [--only en_US|de_DE] [--data FOLDER]
+//                             [--dump FILE]
 //     --show N      print the first N words whose breaks differ, both ways
 //     --data FOLDER an existing demo data folder (default: built by scripts/demo-data.d into a
 //                   temporary folder)
+//     --dump FILE   write every answer into FILE, to compare two builds: the engine's marks with
+//                   and without the language rules, and through the interface the points of
+//                   every line of the word list (as it stands and between punctuation) with the
+//                   two parts of the word cut at each point
 // Options of Google Benchmark (--benchmark_*) are accepted and ignored.
 
 #include <benchmark/benchmark.h>
@@ -78,7 +83,7 @@ const Language kLanguages[] = {
 
 struct Options {
     std::size_t repeat = 3, show = 0;
-    std::string only, data;
+    std::string only, data, dump;
 };
 Options g_options;
 
@@ -107,6 +112,44 @@ struct InterfaceRow {
     double engine = 0, service = 0, hyphen = 0, reference = 0;
 };
 std::vector<InterfaceRow> g_interfaceRows;
+
+// Where --dump writes; null without it.
+std::ofstream *g_dump = nullptr;
+
+std::string Hex(const std::uint8_t *marks, const Word &w) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string out;
+    for (std::size_t i = 0; i < w.native.size(); ++i) {
+        out.push_back(kDigits[marks[i] >> 4]);
+        out.push_back(kDigits[marks[i] & 15]);
+    }
+    return out;
+}
+
+// Every answer of the interface for every line of the word list, as it stands and between
+// punctuation: the points and the parts of the word cut at each.
+void DumpInterface(const Language &lang, const Interface &api) {
+    std::ifstream in(lang.words);
+    for (std::string line; std::getline(in, line);) {
+        for (const std::string &text : {line, "(\"" + line + "\"),"}) {
+            *g_dump << lang.name << " interface " << text << ":";
+            try {
+                IHyphenWord *result = api.service->Hyphenate(LM_UniString(text));
+                for (auto p = result->begin(); p != result->end(); ++p) {
+                    *g_dump << " " << p->position << "/" << int(p->kind) << "/" << int(p->value)
+                            << "/" << p->flag;
+                    LM_UniString prefix("<"), suffix(">");
+                    const bool cut = result->CutWord(p, prefix, suffix);
+                    *g_dump << "=" << cut << ":" << prefix << "|" << suffix;
+                }
+                api.service->ReleaseHyphenWord(result);
+            } catch (const LM_exception &e) {
+                *g_dump << " exception " << e.ErrorCode();
+            }
+            *g_dump << "\n";
+        }
+    }
+}
 
 // Reads every point of a result: what a host does with it.
 std::size_t ReadPoints(const IHyphenWord *word) {
@@ -214,10 +257,16 @@ void Compare(const Language &lang, const std::string &hyp_path, double engine_me
     }
     for (Word &w : words) {
         std::uint8_t marks[MER_HYPH_MARKS] = {};
-        mer_hyphenate(w.native.c_str(), marks, h);
+        const int count = mer_hyphenate(w.native.c_str(), marks, h);
         w.engine.assign(w.native.size(), false);
         for (std::size_t i = 0; i + 1 < w.native.size(); ++i)
             w.engine[i] = marks[i] != 0;
+        if (g_dump) {
+            *g_dump << lang.name << " engine " << w.utf8 << " " << count << " " << Hex(marks, w)
+                    << " ";
+            mer_hyph_rules(w.native.c_str(), marks, h);
+            *g_dump << Hex(marks, w) << "\n";
+        }
     }
     mer_hyphclose(h);
 
@@ -351,6 +400,8 @@ int main(int argc, char **argv) {
             g_options.only = next();
         else if (a == "--data")
             g_options.data = next();
+        else if (a == "--dump")
+            g_options.dump = next();
         else if (a.rfind("--benchmark_", 0) != 0) {
             std::cerr << "compare_hyphenation: unknown option " << a << "\n";
             return 2;
@@ -398,6 +449,11 @@ int main(int argc, char **argv) {
             bench::LoadMemory([&] { return hnj_hyphen_load(p.lang->patterns) != nullptr; });
 #endif
     }
+    std::ofstream dump;
+    if (!g_options.dump.empty()) {
+        dump.open(g_options.dump);
+        g_dump = &dump;
+    }
     // The exported interface on the demo's dictionaries, with a user folder of its own.
     bench::DemoData demo;
     if (g_options.data.empty() && !prepared.empty()) {
@@ -423,6 +479,8 @@ int main(int argc, char **argv) {
             }
         }
         Compare(*p.lang, p.hyp, p.engine_memory, p.reference_memory, api);
+        if (g_dump && api.service)
+            DumpInterface(*p.lang, api);
         if (api.hyphen)
             api.hyphen->Release();
         if (api.service)

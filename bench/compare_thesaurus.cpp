@@ -15,9 +15,13 @@
 // lookups per second (the best of --repeat passes of at least --seconds each), the interface's
 // speed over MyThes's, and the related words a lookup gives on each side.
 //
-//   bench_compare_thesaurus [--repeat N] [--seconds S] [--data FOLDER]
+//   bench_compare_thesaurus [--repeat N] [--seconds S] [--data FOLDER] [--dump FILE]
 //     --data FOLDER an existing demo data folder (default: built by scripts/demo-data.d into a
 //                   temporary folder)
+//     --dump FILE   write every answer of the interface into FILE, to compare two builds: the
+//                   meanings and related words of every headword of the index and of every word
+//                   of Debian's word list (wamerican), and the thesaurus suggestions for every
+//                   tenth of those words
 // Options of Google Benchmark (--benchmark_*) are accepted and ignored.
 
 #include <benchmark/benchmark.h>
@@ -63,7 +67,7 @@ const char kFolder[] = "/Providers/Meridian/11.00";
 struct Options {
     std::size_t repeat = 5;
     double seconds = 0.2;
-    std::string data;
+    std::string data, dump;
 };
 Options g_options;
 
@@ -188,6 +192,56 @@ std::size_t InterfaceLookUp(LM_LinguisticService *service, const Word &w, std::s
     return related;
 }
 
+// Every answer of the interface for the index's headwords and the word list's words.
+void Dump(LM_LinguisticService *service, const std::string &file) {
+    std::ofstream out(file);
+    std::vector<std::string> words;
+    {
+        std::ifstream in(kIdx);
+        std::string line;
+        std::getline(in, line);
+        std::getline(in, line);
+        while (std::getline(in, line))
+            words.push_back(line.substr(0, line.rfind('|')));
+        std::ifstream list("/usr/share/dict/american-english");
+        while (std::getline(list, line))
+            words.push_back(line);
+    }
+    std::vector<LM_UniString> related;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string &w = words[i];
+        out << w << ":";
+        try {
+            IThesaurusWord *word = service->QueryThesaurusWord(LM_UniString(w));
+            if (word) {
+                out << " " << word->GetMeaningCount();
+                for (ThesaurusMeaningIterator m = word->begin(); m != word->end(); ++m) {
+                    const ThesaurusMeaningStrings *strings =
+                        word->GetMeaning(static_cast<unsigned short>(m.index));
+                    out << "\n  [" << strings->first << "|" << strings->second << "|"
+                        << strings->third << "]";
+                    for (unsigned short relation = 0; relation <= MER_THES_RELATIONS; ++relation) {
+                        word->GetRelatedWords(m, relation, related);
+                        out << " " << relation << ":";
+                        for (const LM_UniString &r : related)
+                            out << r << ",";
+                    }
+                }
+                service->ReleaseThesaurusWord(word);
+            }
+            if (i % 10 == 0) {
+                service->GetThesaurusSuggestions(LM_UniString(w), related);
+                out << "\n  suggestions:";
+                for (const LM_UniString &r : related)
+                    out << " " << r;
+            }
+        } catch (const LM_exception &e) {
+            out << " exception " << e.ErrorCode();
+        }
+        out << "\n";
+    }
+}
+
 std::string Rated(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, v > 0 ? "%.3f M/s" : "-", v / 1e6);
@@ -218,6 +272,8 @@ int main(int argc, char **argv) {
             g_options.seconds = std::stod(next());
         else if (a == "--data")
             g_options.data = next();
+        else if (a == "--dump")
+            g_options.dump = next();
         else if (a.rfind("--benchmark_", 0) != 0) {
             std::cerr << "compare_thesaurus: unknown option " << a << "\n";
             return 2;
@@ -286,6 +342,8 @@ int main(int argc, char **argv) {
         try {
             IProvider *provider = manager.GetDefaultProvider("en_US", kServiceTypeThesaurus);
             LM_LinguisticService *service = manager.CreateLinguisticService(provider, "en_US");
+            if (!g_options.dump.empty())
+                Dump(service, g_options.dump);
             for (Row &r : rows)
                 r.api = Measure(*r.words, [&](const Word &w, std::size_t &read) {
                     return InterfaceLookUp(service, w, read);
