@@ -129,12 +129,22 @@ void each_entry(const mer_hyph &h, const mer_hyph_table &table, Visit visit) {
 void lay_out(const std::vector<Entry> &entries, const std::vector<uint8_t> &values, size_t lo,
              size_t hi, size_t depth, uint32_t index, mer_hyph_trie &trie) {
     size_t i = lo;
-    trie.nodes[index].values_begin = static_cast<uint32_t>(trie.values.size());
+    uint32_t count = 0;
     for (; i < hi && entries[i].key.size() == depth; ++i)
-        trie.values.insert(trie.values.end(), values.begin() + entries[i].values_at,
-                           values.begin() + entries[i].values_at + entries[i].values_count);
-    trie.nodes[index].values_count =
-        static_cast<uint32_t>(trie.values.size()) - trie.nodes[index].values_begin;
+        count += entries[i].values_count;
+    if (count > 0) {
+        trie.nodes[index].values_at = static_cast<uint32_t>(trie.values.size());
+        if (count < mer_hyph_trie::kLongCount) {
+            trie.values.push_back(static_cast<uint8_t>(count));
+        } else {
+            trie.values.push_back(mer_hyph_trie::kLongCount);
+            for (int shift = 0; shift < 32; shift += 8)
+                trie.values.push_back(static_cast<uint8_t>(count >> shift));
+        }
+        for (size_t e = lo; e < i; ++e)
+            trie.values.insert(trie.values.end(), values.begin() + entries[e].values_at,
+                               values.begin() + entries[e].values_at + entries[e].values_count);
+    }
     const uint32_t first_child = static_cast<uint32_t>(trie.nodes.size());
     trie.nodes[index].first_child = first_child;
     auto starts_group = [&](size_t j) {
@@ -220,7 +230,18 @@ void mer_hyph_build_trie(const mer_hyph &h, const mer_hyph_table &table, mer_hyp
     }
     trie.nodes.reserve(nodes);
     trie.node_symbols.reserve(nodes);
-    trie.values.reserve(value_total);
+    // Each key's values are preceded by their number.
+    size_t value_room = 1;
+    for (size_t i = 0; i < entries.size();) {
+        size_t end = i, key_values = 0;
+        for (; end < entries.size() && entries[end].key == entries[i].key; ++end)
+            key_values += entries[end].values_count;
+        if (key_values > 0)
+            value_room += key_values + (key_values < mer_hyph_trie::kLongCount ? 1 : 5);
+        i = end;
+    }
+    trie.values.reserve(value_room);
+    trie.values.push_back(0); // the number of values of a node without any
     trie.nodes.resize(1);
     trie.node_symbols.push_back(0); // the root is reached by no symbol
     lay_out(entries, values, 0, entries.size(), 0, 0, trie);

@@ -18,8 +18,9 @@ struct mer_hyph_trie {
     // node first_child + k, and every node but the root is the child of one node.
     struct Node {
         uint32_t first_child = 0;
-        uint32_t values_begin = 0; // the values of the entry whose key ends here
-        uint32_t values_count = 0;
+        // Where the values of the entries whose key ends here stand in values (see
+        // node_values); 0 for none.
+        uint32_t values_at = 0;
         // With a small alphabet: bit i (of the low word, then the high one) set when the node
         // has a child by the symbol of index i (symbol_index), so that the child is first_child
         // + the bits set below bit i.
@@ -31,7 +32,11 @@ struct mer_hyph_trie {
     // count them).
     std::vector<uint8_t> node_symbols;
     std::vector<uint16_t> child_counts;
+    // The values of each node that has any: their number (one byte below kLongCount, else
+    // kLongCount and four bytes, lowest first), then the values. values[0] is a number 0, where
+    // the nodes without values point.
     std::vector<uint8_t> values;
+    static constexpr uint8_t kLongCount = 0xFF;
     // The node of every two-symbol prefix, 256 per first symbol that has any: the first step
     // of each match is one load instead of two searches.
     std::vector<uint32_t> pair_nodes;
@@ -55,6 +60,17 @@ struct mer_hyph_trie {
     }
 
     bool empty() const { return nodes.size() <= 1; }
+    // The values of a node: the first of them, their number in count.
+    const uint8_t *node_values(const Node &n, uint32_t &count) const {
+        const uint8_t *v = values.data() + n.values_at;
+        count = *v++;
+        if (count == kLongCount) {
+            count =
+                uint32_t(v[0]) | uint32_t(v[1]) << 8 | uint32_t(v[2]) << 16 | uint32_t(v[3]) << 24;
+            v += 4;
+        }
+        return v;
+    }
     // The number of children of a node.
     uint32_t children(uint32_t node) const {
         if (small_alphabet)

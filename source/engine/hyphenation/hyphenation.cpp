@@ -79,10 +79,10 @@ void match_primary(const mer_hyph_trie &trie, const uint8_t *mf, int len, int p,
     uint32_t node = trie.pair(mf[p], mf[p + 1]);
     for (int j = p + 2; node; ++j) {
         const mer_hyph_trie::Node &n = trie.nodes[node];
-        for (uint32_t i = 0; i < n.values_count; ++i) {
-            const uint8_t v = trie.values[n.values_begin + i];
-            values.raise_near(p + (v >> 3) - 1, v & 7);
-        }
+        uint32_t count;
+        const uint8_t *v = trie.node_values(n, count);
+        for (uint32_t i = 0; i < count; ++i)
+            values.raise_near(p + (v[i] >> 3) - 1, v[i] & 7);
         if (j >= len || trie.leaf(node))
             break;
         node = trie.child(node, mf[j]);
@@ -95,8 +95,9 @@ void match_primary_small(const mer_hyph_trie &trie, const uint8_t *mf, const uin
     uint32_t node = trie.pair(mf[p], mf[p + 1]);
     for (int j = p + 2; node; ++j) {
         const mer_hyph_trie::Node &n = trie.nodes[node];
-        const uint8_t *v = trie.values.data() + n.values_begin;
-        for (uint32_t i = 0; i < n.values_count; ++i)
+        uint32_t count;
+        const uint8_t *v = trie.node_values(n, count);
+        for (uint32_t i = 0; i < count; ++i)
             values.raise_near(p + (v[i] >> 3) - 1, v[i] & 7);
         if (j >= len)
             break;
@@ -129,10 +130,11 @@ void match_longest(const mer_hyph_trie &trie, const uint8_t *mf, int len, Values
     for (int j = 0; j < len; ++j) {
         if (start_at[j] < 0)
             continue;
-        const mer_hyph_trie::Node &n = trie.nodes[node_at[j]];
+        uint32_t count;
+        const uint8_t *vs = trie.node_values(trie.nodes[node_at[j]], count);
         int base = 0;
-        for (uint32_t i = 0; i < n.values_count; ++i) {
-            const uint8_t v = trie.values[n.values_begin + i];
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint8_t v = vs[i];
             if ((v & 7) == 0)
                 base = MER_HYPH_POSITION_STEP * (v >> 3);
             else
@@ -148,9 +150,10 @@ void match_secondary(const mer_hyph_trie &trie, const uint8_t *mf, int len, int 
         return;
     uint32_t node = trie.pair(mf[p + 1], mf[p + 2]);
     for (int j = p + 3; node; ++j) {
-        const mer_hyph_trie::Node &n = trie.nodes[node];
-        for (uint32_t i = 0; i < n.values_count; ++i) {
-            const uint8_t v = trie.values[n.values_begin + i];
+        uint32_t count;
+        const uint8_t *vs = trie.node_values(trie.nodes[node], count);
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint8_t v = vs[i];
             values.set(p + (v & 31), (v & 32) ? 0 : 1);
         }
         if (j >= len || trie.leaf(node))
