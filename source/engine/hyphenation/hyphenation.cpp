@@ -73,25 +73,12 @@ struct Values {
 };
 
 // Every entry of the primary table whose key is a prefix of the suffix at position p raises the
-// values it names (Liang's maximum, so the order of the suffixes does not matter).
-void match_primary(const mer_hyph_trie &trie, const uint8_t *mf, int len, int p, Values &values) {
+// values it names (Liang's maximum, so the order of the suffixes does not matter). child(n,
+// node, j) gives the child of node (whose record is n) by the symbol at j, 0 for none.
+template <typename Child>
+void match_primary_by(const mer_hyph_trie &trie, const uint8_t *mf, int len, int p, Values &values,
+                      Child child) {
     // Keys have two symbols or more; p + 1 < len always holds here.
-    uint32_t node = trie.pair(mf[p], mf[p + 1]);
-    for (int j = p + 2; node; ++j) {
-        const mer_hyph_trie::Node &n = trie.nodes[node];
-        uint32_t count;
-        const uint8_t *v = trie.node_values(n, count);
-        for (uint32_t i = 0; i < count; ++i)
-            values.raise_near(p + (v[i] >> 3) - 1, v[i] & 7);
-        if (j >= len || trie.leaf(node))
-            break;
-        node = trie.child(node, mf[j]);
-    }
-}
-
-// match_primary over a trie of a small alphabet, with the symbols' indexes of the marked form.
-void match_primary_small(const mer_hyph_trie &trie, const uint8_t *mf, const uint8_t *index,
-                         int len, int p, Values &values) {
     uint32_t node = trie.pair(mf[p], mf[p + 1]);
     for (int j = p + 2; node; ++j) {
         const mer_hyph_trie::Node &n = trie.nodes[node];
@@ -101,8 +88,23 @@ void match_primary_small(const mer_hyph_trie &trie, const uint8_t *mf, const uin
             values.raise_near(p + (v[i] >> 3) - 1, v[i] & 7);
         if (j >= len)
             break;
-        node = trie.small_child(n, index[j]);
+        node = child(n, node, j);
     }
+}
+
+void match_primary(const mer_hyph_trie &trie, const uint8_t *mf, int len, int p, Values &values) {
+    match_primary_by(trie, mf, len, p, values,
+                     [&](const mer_hyph_trie::Node &, uint32_t node, int j) -> uint32_t {
+                         return trie.leaf(node) ? 0 : trie.child(node, mf[j]);
+                     });
+}
+
+// match_primary over a trie of a small alphabet, with the symbols' indexes of the marked form.
+void match_primary_small(const mer_hyph_trie &trie, const uint8_t *mf, const uint8_t *index,
+                         int len, int p, Values &values) {
+    match_primary_by(trie, mf, len, p, values, [&](const mer_hyph_trie::Node &n, uint32_t, int j) {
+        return trie.small_child(n, index[j]);
+    });
 }
 
 // The primary table read by longest match: at each symbol only the entry of the longest key
