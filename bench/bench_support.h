@@ -1,14 +1,17 @@
 #pragma once
 // What the benchmark programs share: a number measured in a child process (among them the
-// memory a load costs), the sorted names of a folder, and the one-letter misspellings of a
-// word. Each function may run concurrently with any other; MeasureInChild and LoadMemory fork.
+// memory a load costs), the sorted names of a folder, the one-letter misspellings of a word,
+// and the demo's dictionaries built into a temporary folder. Each function may run
+// concurrently with any other; MeasureInChild and LoadMemory fork.
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
 #include <fstream>
 #include <random>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -94,5 +97,47 @@ inline void OneEdit(std::string &w, std::mt19937 &rng) {
         std::swap(w[i], w[i + 1]);
     }
 }
+
+// The demo's dictionaries, built by the demo's own steps (scripts/demo-data.d, in the order of
+// their names) with the tools of a build into a temporary folder, removed with the object; and
+// a user data folder for the library's user dictionaries (XDG_DATA_HOME).
+struct DemoData {
+    std::string folder;
+    bool made = false;
+
+    DemoData() = default;
+    DemoData(const DemoData &) = delete;
+    DemoData &operator=(const DemoData &) = delete;
+
+    bool Build(const char *tools_build, const char *source) {
+        char tmpl[] = "/tmp/quorlex-demo-data-XXXXXX";
+        if (!mkdtemp(tmpl))
+            return false;
+        folder = tmpl;
+        made = true;
+        const std::string steps = std::string(source) + "/scripts/demo-data.d";
+        for (const auto &n : SortedNames(steps)) {
+            const std::string step = steps + "/" + n;
+            if (access(step.c_str(), X_OK) != 0)
+                continue;
+            const std::string cmd =
+                "'" + step + "' '" + tools_build + "' '" + folder + "' > /dev/null";
+            if (std::system(cmd.c_str()) != 0)
+                return false;
+        }
+        return true;
+    }
+    // The folder "user" below the given one, made and set as the library's user data folder.
+    static bool UseUserFolder(const std::string &parent) {
+        const std::string user = parent + "/user";
+        if (access(user.c_str(), F_OK) != 0 && mkdir(user.c_str(), 0700) != 0)
+            return false;
+        return setenv("XDG_DATA_HOME", user.c_str(), 1) == 0;
+    }
+    ~DemoData() {
+        if (made)
+            std::system(("rm -rf '" + folder + "'").c_str());
+    }
+};
 
 } // namespace quorlex::bench

@@ -8,8 +8,23 @@
 // their ratio, and the memory after loading the patterns (the growth of the resident set, in a
 // child process).
 //
-//   bench_compare_hyphenation [--repeat N] [--show N] [--only en_US|de_DE]
-//     --show N   print the first N words whose breaks differ, both ways
+// A second table gives the same words hyphenated the way a host does it, through the exported
+// interface on the demo's dictionaries (the same patterns, compiled by the demo's steps) with a
+// LinguisticManager and an empty user folder: LM_LinguisticService::Hyphenate and
+// IHyphenService::Hyphenate, each given the word as a UTF-16 string made before the timing, every
+// point of the result read and the result released. Beside them the engine and libhyphen again
+// (from the same passes as the first table), the interface's speed over libhyphen's, and the
+// share of words whose points through the interface are libhyphen's breaks.
+//
+//   bench_compare_hyphenation [--repeat N] [--show N] [--only en_US|de_DE] [--data FOLDER]
+//                             [--dump FILE]
+//     --show N      print the first N words whose breaks differ, both ways
+//     --data FOLDER an existing demo data folder (default: built by scripts/demo-data.d into a
+//                   temporary folder)
+//     --dump FILE   write every answer into FILE, to compare two builds: the engine's marks with
+//                   and without the language rules, and through the interface the points of
+//                   every line of the word list (as it stands and between punctuation) with the
+//                   two parts of the word cut at each point
 // Options of Google Benchmark (--benchmark_*) are accepted and ignored.
 
 #include <benchmark/benchmark.h>
@@ -21,6 +36,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -29,7 +45,14 @@
 #include <unicode/ucnv.h>
 #include <unicode/unistr.h>
 
+#include "IHyphenService.h"
+#include "IHyphenWord.h"
+#include "IProvider.h"
+#include "LM_LinguisticService.h"
+#include "LM_exception.h"
+#include "LinguisticManager.h"
 #include "bench_support.h"
+#include "core/ServiceTypes.h"
 
 #include "engine/base/languages.h"
 #include "engine/base/utf8.h"
@@ -60,7 +83,7 @@ const Language kLanguages[] = {
 
 struct Options {
     std::size_t repeat = 3, show = 0;
-    std::string only;
+    std::string only, data, dump;
 };
 Options g_options;
 
@@ -71,9 +94,85 @@ struct Word {
     std::string utf8;
     std::string native;  // the engine's 8-bit form
     std::string hyphen;  // lower-cased, in the pattern file's character set
+    LM_UniString host;   // the word as a host hands it over
     bool letters = true; // letters only
-    std::vector<bool> engine, reference;
+    std::vector<bool> engine, reference, interface;
 };
+
+// The exported interface's services of one language, on the demo's dictionaries.
+struct Interface {
+    LM_LinguisticService *service = nullptr;
+    IHyphenService *hyphen = nullptr;
+};
+
+// A row of the second table.
+struct InterfaceRow {
+    std::string name;
+    std::size_t words = 0, identical = 0;
+    double engine = 0, service = 0, hyphen = 0, reference = 0;
+};
+std::vector<InterfaceRow> g_interfaceRows;
+
+// Where --dump writes; null without it.
+std::ofstream *g_dump = nullptr;
+
+std::string Hex(const std::uint8_t *marks, const Word &w) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string out;
+    for (std::size_t i = 0; i < w.native.size(); ++i) {
+        out.push_back(kDigits[marks[i] >> 4]);
+        out.push_back(kDigits[marks[i] & 15]);
+    }
+    return out;
+}
+
+// Every answer of the interface for every line of the word list, as it stands and between
+// punctuation: the points and the parts of the word cut at each.
+void DumpInterface(const Language &lang, const Interface &api) {
+    std::ifstream in(lang.words);
+    for (std::string line; std::getline(in, line);) {
+        for (const std::string &text : {line, "(\"" + line + "\"),"}) {
+            *g_dump << lang.name << " interface " << text << ":";
+            try {
+                IHyphenWord *result = api.service->Hyphenate(LM_UniString(text));
+                for (auto p = result->begin(); p != result->end(); ++p) {
+                    *g_dump << " " << p->position << "/" << int(p->kind) << "/" << int(p->value)
+                            << "/" << p->flag;
+                    LM_UniString prefix("<"), suffix(">");
+                    const bool cut = result->CutWord(p, prefix, suffix);
+                    *g_dump << "=" << cut << ":" << prefix << "|" << suffix;
+                }
+                api.service->ReleaseHyphenWord(result);
+            } catch (const LM_exception &e) {
+                *g_dump << " exception " << e.ErrorCode();
+            }
+            *g_dump << "\n";
+        }
+    }
+}
+
+// Reads every point of a result: what a host does with it.
+std::size_t ReadPoints(const IHyphenWord *word) {
+    std::size_t sum = 0;
+    for (auto p = word->begin(); p != word->end(); ++p)
+        sum += static_cast<std::size_t>(p->position) + p->kind + p->value + p->flag;
+    return sum + word->GetPointCount();
+}
+
+// Words per second of one way to hyphenate every word, the best of --repeat passes.
+template <typename Hyphenate> double Rate(const std::vector<Word> &words, Hyphenate hyphenate) {
+    double rate = 0;
+    for (std::size_t pass = 0; pass < g_options.repeat; ++pass) {
+        std::size_t sum = 0;
+        const auto t0 = Clock::now();
+        for (const Word &w : words)
+            sum += hyphenate(w);
+        const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+        benchmark::DoNotOptimize(sum);
+        rate = std::max(rate, s > 0 ? words.size() / s : 0.0);
+    }
+    return rate;
+}
 
 std::string Charset(const char *patterns) {
     std::ifstream in(patterns);
@@ -99,7 +198,7 @@ std::string Shown(const std::string &utf8, const std::vector<bool> &breaks) {
 }
 
 void Compare(const Language &lang, const std::string &hyp_path, double engine_memory,
-             double reference_memory) {
+             double reference_memory, const Interface &api) {
     std::uint32_t status = 0;
     mer_hyph *h = mer_hyphopen(hyp_path.c_str(), 0, &status);
     if (!h) {
@@ -137,6 +236,7 @@ void Compare(const Language &lang, const std::string &hyp_path, double engine_me
             if (U_FAILURE(err))
                 continue;
             w.hyphen.assign(out, static_cast<std::size_t>(n));
+            w.host = LM_UniString(line);
             words.push_back(std::move(w));
         }
         mer_cfconv_release(token);
@@ -157,10 +257,16 @@ void Compare(const Language &lang, const std::string &hyp_path, double engine_me
     }
     for (Word &w : words) {
         std::uint8_t marks[MER_HYPH_MARKS] = {};
-        mer_hyphenate(w.native.c_str(), marks, h);
+        const int count = mer_hyphenate(w.native.c_str(), marks, h);
         w.engine.assign(w.native.size(), false);
         for (std::size_t i = 0; i + 1 < w.native.size(); ++i)
             w.engine[i] = marks[i] != 0;
+        if (g_dump) {
+            *g_dump << lang.name << " engine " << w.utf8 << " " << count << " " << Hex(marks, w)
+                    << " ";
+            mer_hyph_rules(w.native.c_str(), marks, h);
+            *g_dump << Hex(marks, w) << "\n";
+        }
     }
     mer_hyphclose(h);
 
@@ -206,6 +312,44 @@ void Compare(const Language &lang, const std::string &hyp_path, double engine_me
         hnj_hyphen_free(dict);
     }
 #endif
+
+    // The exported interface: speed, and the breaks of its points (the position of a point is
+    // the last unit before its break).
+    InterfaceRow row;
+    row.name = lang.name;
+    row.words = words.size();
+    row.engine = engine_rate;
+    row.reference = reference_rate;
+    if (api.service && api.hyphen) {
+        try {
+            row.service = Rate(words, [&](const Word &w) {
+                IHyphenWord *result = api.service->Hyphenate(w.host);
+                const std::size_t sum = ReadPoints(result);
+                api.service->ReleaseHyphenWord(result);
+                return sum;
+            });
+            row.hyphen = Rate(words, [&](const Word &w) {
+                IHyphenWord *result = api.hyphen->Hyphenate(w.host);
+                const std::size_t sum = ReadPoints(result);
+                result->Release();
+                return sum;
+            });
+            for (Word &w : words) {
+                IHyphenWord *result = api.service->Hyphenate(w.host);
+                w.interface.assign(w.native.size(), false);
+                for (auto p = result->begin(); p != result->end(); ++p)
+                    if (p->position >= 0 && p->position + 1 < static_cast<int>(w.native.size()))
+                        w.interface[static_cast<std::size_t>(p->position)] = true;
+                api.service->ReleaseHyphenWord(result);
+                row.identical += have_reference && w.interface == w.reference;
+            }
+        } catch (const LM_exception &e) {
+            std::printf("| %s | the interface fails: %d %s |\n", lang.name, e.ErrorCode(),
+                        e.what());
+            row.service = row.hyphen = 0;
+        }
+    }
+    g_interfaceRows.push_back(row);
 
     std::size_t letters = 0, letters_same = 0, same = 0, shown = 0;
     for (const Word &w : words) {
@@ -254,6 +398,10 @@ int main(int argc, char **argv) {
             g_options.show = std::stoul(next());
         else if (a == "--only")
             g_options.only = next();
+        else if (a == "--data")
+            g_options.data = next();
+        else if (a == "--dump")
+            g_options.dump = next();
         else if (a.rfind("--benchmark_", 0) != 0) {
             std::cerr << "compare_hyphenation: unknown option " << a << "\n";
             return 2;
@@ -301,10 +449,68 @@ int main(int argc, char **argv) {
             bench::LoadMemory([&] { return hnj_hyphen_load(p.lang->patterns) != nullptr; });
 #endif
     }
+    std::ofstream dump;
+    if (!g_options.dump.empty()) {
+        dump.open(g_options.dump);
+        g_dump = &dump;
+    }
+    // The exported interface on the demo's dictionaries, with a user folder of its own.
+    bench::DemoData demo;
+    if (g_options.data.empty() && !prepared.empty()) {
+        if (demo.Build(QUORLEX_BINARY_DIR, QUORLEX_SOURCE_DIR))
+            g_options.data = demo.folder;
+        else
+            std::cerr << "compare_hyphenation: cannot build the demo data\n";
+    }
+    std::unique_ptr<LinguisticManager> manager;
+    if (!g_options.data.empty() && bench::DemoData::UseUserFolder(dir))
+        manager = std::make_unique<LinguisticManager>(nullptr, LM_FileSpec(g_options.data.c_str()));
     for (const Prepared &p : prepared) {
-        Compare(*p.lang, p.hyp, p.engine_memory, p.reference_memory);
+        Interface api;
+        if (manager) {
+            try {
+                IProvider *provider =
+                    manager->GetDefaultProvider(p.lang->name, kServiceTypeHyphenation);
+                api.service = manager->CreateLinguisticService(provider, p.lang->name);
+                api.hyphen = IHyphenService::createInstance(provider, p.lang->name);
+            } catch (const LM_exception &e) {
+                std::printf("| %s | no hyphenation through the interface: %d %s |\n", p.lang->name,
+                            e.ErrorCode(), e.what());
+            }
+        }
+        Compare(*p.lang, p.hyp, p.engine_memory, p.reference_memory, api);
+        if (g_dump && api.service)
+            DumpInterface(*p.lang, api);
+        if (api.hyphen)
+            api.hyphen->Release();
+        if (api.service)
+            manager->ReleaseLinguisticService(api.service);
         std::remove(p.hyp.c_str());
     }
-    rmdir(dir.c_str());
+    auto rate = [](double v) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, v > 0 ? "%.2f M/s" : "-", v / 1e6);
+        return std::string(buf);
+    };
+    auto ratio = [](double a, double b) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, a > 0 && b > 0 ? "%.2fx" : "-", a / b);
+        return std::string(buf);
+    };
+    std::printf("\n| patterns | words | quorlex engine | LM_LinguisticService::Hyphenate | "
+                "IHyphenService::Hyphenate | libhyphen | interface / libhyphen | "
+                "interface identical |\n"
+                "| --- | --- | --- | --- | --- | --- | --- | --- |\n");
+    for (const InterfaceRow &r : g_interfaceRows) {
+        char same[64] = "-";
+        if (r.service > 0 && r.reference > 0)
+            std::snprintf(same, sizeof same, "%.2f%% (%zu of %zu)",
+                          r.words ? 100.0 * r.identical / r.words : 0.0, r.identical, r.words);
+        std::printf("| %s | %zu | %s | %s | %s | %s | %s | %s |\n", r.name.c_str(), r.words,
+                    rate(r.engine).c_str(), rate(r.service).c_str(), rate(r.hyphen).c_str(),
+                    rate(r.reference).c_str(), ratio(r.service, r.reference).c_str(), same);
+    }
+    manager.reset();
+    std::system(("rm -rf '" + dir + "'").c_str());
     return 0;
 }

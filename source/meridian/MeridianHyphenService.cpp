@@ -8,6 +8,9 @@
 #include "core/HyphenWord.h"
 #include "core/NonWordCharacterTable.h"
 #include "core/ServiceTypes.h"
+#include "engine/base/languages.h"
+#include "engine/hyphenation/hyphenation.h"
+#include "engine/text/codepage.h"
 #include "engine/wordlists/clam.h"
 #include "meridian/MerEngineLanguage.h"
 #include "meridian/MerFailureMessages.h"
@@ -20,6 +23,7 @@
 
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 namespace quorlex {
 
@@ -38,18 +42,48 @@ unsigned Utf16Units(unsigned char byte) {
 // Units of punctuation (quotes, brackets, dashes, full stops: what the non-word table marks)
 // at the start and at the end of a word as a host takes it from running text.
 std::size_t LeadingNonWordUnits(const LM_UniString &word) {
+    const unsigned char *nonWord = NonWordCharacterTable::Flags();
+    const unsigned short *units = word.c_str();
+    const std::size_t length = word.length();
     std::size_t n = 0;
-    while (n < word.length() && NonWordCharacterTable::IsNonWord(word.c_str()[n]))
+    while (n < length && nonWord[units[n]])
         ++n;
     return n;
 }
 
 std::size_t TrailingNonWordUnits(const LM_UniString &word, std::size_t lead) {
+    const unsigned char *nonWord = NonWordCharacterTable::Flags();
+    const unsigned short *units = word.c_str();
+    const std::size_t length = word.length();
     std::size_t n = 0;
-    while (n + lead < word.length() &&
-           NonWordCharacterTable::IsNonWord(word.c_str()[word.length() - 1 - n]))
+    while (n + lead < length && nonWord[units[length - 1 - n]])
         ++n;
     return n;
+}
+
+// The engine byte of each UTF-16 unit below 256 that the engine writes alone as one byte its
+// language's code page holds; 0 for the others, which take the engine's own conversion. The
+// engine converts unit by unit, so a word of such units is these bytes. One table per engine
+// language, made on first use.
+struct NativeBytes {
+    std::uint8_t byte[256] = {};
+};
+
+const NativeBytes &NativeBytesOf(std::uint32_t language) {
+    static NativeBytes tables[MER_LANG_COUNT + 1];
+    static std::once_flag made[MER_LANG_COUNT + 1];
+    const std::uint32_t at = mer_lang_valid(language) ? language : 0;
+    std::call_once(made[at], [at] {
+        if (at == 0)
+            return;
+        for (std::uint16_t unit = 1; unit < 256; ++unit) {
+            const std::uint16_t text[2] = {unit, 0};
+            char out[8] = {};
+            if (mer_u_to_cp(out, text, sizeof out, nullptr, at) == 0 && out[0] && !out[1])
+                tables[at].byte[unit] = static_cast<std::uint8_t>(out[0]);
+        }
+    });
+    return tables[at];
 }
 
 } // namespace
@@ -64,8 +98,10 @@ MeridianHyphenService::MeridianHyphenService(
     IDictionarySet *userDictionaries, unsigned short usage, Orthography orthography)
     : HyphenService(dictionaries->GetProvider(), userDictionaries), dictionaries(dictionaries),
       engineLanguage(MerEngineLanguage(userDictionaries->GetLanguage())), usage(usage),
-      utf8Entry(false), codeOffset(0), wordStart(0), wordLength(0) {
+      utf8Entry(false), codeOffset(0), wordStart(0), wordLength(0), nativeMade(false),
+      nativeUnits(0), nativeBytes(0) {
     dictionaryUse = usage;
+    nativeText[0] = 0;
     std::memset(marks, 0, sizeof marks);
     IDictionarySet *set =
         provider->GetDictionarySet(kServiceTypeHyphenation, userDictionaries->GetLanguage());
@@ -149,30 +185,70 @@ bool MeridianHyphenService::LookUpUserHyphenation(MerWord &word, std::uint16_t s
     return out.size() > first;
 }
 
-bool MeridianHyphenService::LookUpUserHyphenation(LM_UniString const &word, std::uint16_t start,
+bool MeridianHyphenService::LookUpUserHyphenation(const unsigned short *units, std::size_t limit,
+                                                  std::uint16_t start,
                                                   std::vector<HyphenPoint> &out) {
     // A word longer than the engine's words has no stored form.
-    if (usage == kDictUseMainOnly || word.length() > kMerMaxWordUnits)
+    if (usage == kDictUseMainOnly || limit > kMerMaxWordUnits)
         return false;
     bool anyForms = false;
     for (const UniClamFile &file : dictionaries->GetHyphenationLookupList())
         anyForms = anyForms || file.MayHoldWords();
     if (!anyForms)
         return false;
+    unsigned short word[kMerMaxWordUnits + 1];
+    std::size_t n = 0;
+    for (; n < limit && units[n]; ++n)
+        word[n] = units[n];
+    word[n] = 0;
     MerWord w(word, engineLanguage);
     return LookUpUserHyphenation(w, start, out);
 }
 
-void MeridianHyphenService::HyphenateBareWord(LM_UniString const &word, std::uint16_t start,
-                                              std::vector<HyphenPoint> &out) {
-    if (LookUpUserHyphenation(word, start, out))
+void MeridianHyphenService::MakeNativeWord(const unsigned short *units, std::size_t limit) {
+    std::size_t n = 0;
+    while (n < limit && units[n])
+        ++n;
+    if (n > kMerMaxWordUnits)
+        throw LM_exception(kErrorWordTooLong, "The word length exceed MAX_WORD");
+    nativeMade = true;
+    nativeUnits = n;
+    const NativeBytes &table = NativeBytesOf(engineLanguage);
+    std::size_t i = 0;
+    for (; i < n; ++i) {
+        const unsigned short unit = units[i];
+        if (unit >= 256 || !table.byte[unit])
+            break;
+        nativeText[i] = static_cast<char>(table.byte[unit]);
+    }
+    if (i == n) {
+        nativeText[n] = 0;
+        nativeBytes = n;
         return;
-    const MerNativeWord n(word, engineLanguage, false);
-    if (n.length() == 0 || usage == kDictUseUserOnly)
+    }
+    // A unit that the table does not give: the word as the engine word of the other layers.
+    std::uint16_t source[kMerMaxWordUnits + 1];
+    std::memcpy(source, units, n * sizeof(std::uint16_t));
+    source[n] = 0;
+    const std::uint32_t improper =
+        mer_u_to_cp(nativeText, source, sizeof nativeText, nullptr, engineLanguage);
+    MerCutToWordLength(nativeText);
+    nativeBytes = std::strlen(nativeText);
+    if (improper != 0)
+        nativeUnits = 0;
+}
+
+void MeridianHyphenService::HyphenateBareWord(const unsigned short *units, std::size_t limit,
+                                              std::uint16_t start, std::vector<HyphenPoint> &out) {
+    if (LookUpUserHyphenation(units, limit, start, out))
         return;
-    const MerWordCore core(n.text(), std::strlen(n.text()), engineLanguage);
+    MakeNativeWord(units, limit);
+    if (nativeUnits == 0 || usage == kDictUseUserOnly)
+        return;
+    const MerWordCore core(nativeText, nativeBytes, engineLanguage);
     codeOffset = core.start();
-    std::memset(marks, 0, sizeof marks);
+    // The engine marks the core's characters (at most 63) and nothing after them.
+    std::memset(marks, 0, MER_HYPH_MARKS);
     if (hyphenator->Hyphenate(core.text(), marks) == 0)
         return;
     hyphenator->ApplyRules(core.text(), marks);
@@ -186,21 +262,26 @@ void MeridianHyphenService::HyphenateBareWord(LM_UniString const &word, std::uin
 void MeridianHyphenService::GetHyphenationPoints(LM_UniString const &word,
                                                  std::vector<HyphenPoint> &out) {
     out.clear();
+    Points(word, LeadingNonWordUnits(word), out);
+}
+
+void MeridianHyphenService::Points(LM_UniString const &word, std::size_t lead,
+                                   std::vector<HyphenPoint> &out) {
     codeOffset = 0;
     std::memset(marks, 0, sizeof marks);
     utf8Entry = false;
+    nativeMade = false;
     wordStart = 0;
     wordLength = word.length();
-    const std::size_t lead = LeadingNonWordUnits(word);
     const std::size_t trail = TrailingNonWordUnits(word, lead);
     if (lead == 0 && trail == 0) {
-        HyphenateBareWord(word, 0, out);
+        HyphenateBareWord(word.c_str(), word.length(), 0, out);
         return;
     }
     // Punctuation around the word (quotes, brackets, a dash, the full stop or comma after it):
     // a form the user stored as it stands decides first; otherwise the word between the
     // punctuation is hyphenated, its points counted in the word as given.
-    if (LookUpUserHyphenation(word, 0, out) || lead + trail == word.length())
+    if (LookUpUserHyphenation(word.c_str(), word.length(), 0, out) || lead + trail == word.length())
         return;
     // Points count in 16 bits: a text longer than that is no word to hyphenate.
     if (word.length() > 0xFFFF)
@@ -208,28 +289,28 @@ void MeridianHyphenService::GetHyphenationPoints(LM_UniString const &word,
     utf8Entry = false;
     wordStart = static_cast<std::uint16_t>(lead);
     wordLength = word.length() - lead - trail;
-    HyphenateBareWord(LM_UniString(word.c_str() + lead, wordLength), wordStart, out);
+    HyphenateBareWord(word.c_str() + lead, wordLength, wordStart, out);
 }
 
 IHyphenWord *MeridianHyphenService::Hyphenate(LM_UniString const &word) {
-    if (IsNonWordText(word))
+    // A text of punctuation alone (or none) is no word.
+    const std::size_t lead = LeadingNonWordUnits(word);
+    if (lead == word.length())
         return new HyphenWord(this);
-    std::vector<HyphenPoint> points;
-    GetHyphenationPoints(word, points);
-    if (points.empty())
+    wordPoints.clear();
+    Points(word, lead, wordPoints);
+    if (wordPoints.empty())
         return new HyphenWord(this);
-    // The word takes the native form over (and deletes it when it cannot be made); the form
-    // is handed over only after the word's memory was had, so it is never lost.
+    // The engine form of the word the points belong to: made by the patterns' road, or now
+    // when a user's stored form decided.
     const bool inside = wordStart > 0 || wordLength < word.length();
-    std::unique_ptr<MerNativeWord> native = std::make_unique<MerNativeWord>(
-        inside ? LM_UniString(word.c_str() + wordStart, wordLength) : word, engineLanguage, false);
+    if (!nativeMade)
+        MakeNativeWord(word.c_str() + wordStart, wordLength);
     if (utf8Entry)
-        return new HyphenWord(this, hyphenator.get(), native.release(), marks, points, word, true,
-                              codeOffset);
-    if (inside)
-        return new HyphenWord(this, hyphenator.get(), native.release(), marks, points, codeOffset,
-                              word, wordStart);
-    return new HyphenWord(this, hyphenator.get(), native.release(), marks, points, codeOffset);
+        return new HyphenWord(this, hyphenator.get(), nativeText, nativeUnits, engineLanguage,
+                              marks, wordPoints, codeOffset, &word, true, 0);
+    return new HyphenWord(this, hyphenator.get(), nativeText, nativeUnits, engineLanguage, marks,
+                          wordPoints, codeOffset, inside ? &word : nullptr, false, wordStart);
 }
 
 MeridianHyphenKKService::MeridianHyphenKKService(

@@ -22,6 +22,9 @@ class MeridianDictionaryService;
 class MeridianHyphen;
 
 class MeridianHyphenService : public HyphenService {
+    // An engine word's text, a NUL and room for the engine's three-byte escapes.
+    static constexpr std::size_t kNativeTextSize = 256;
+
 public:
     // Opens the language's first hyphenation dictionary. LM_exception(kErrorServiceNotOffered,
     // "Unable to load hyphenation dictionary: No hyphenation patterns for <locale> in the
@@ -49,15 +52,22 @@ protected:
                           Orthography orthography);
 
 private:
+    // GetHyphenationPoints of a word whose first lead units are punctuation (out not cleared).
+    void Points(LM_UniString const &word, std::size_t lead, std::vector<HyphenPoint> &out);
     // True when a user dictionary decides the word (points appended, counted from start, or
     // none for a word stored with a leading mark).
     bool LookUpUserHyphenation(MerWord &word, std::uint16_t start, std::vector<HyphenPoint> &out);
-    bool LookUpUserHyphenation(LM_UniString const &word, std::uint16_t start,
+    // The same for the units of a word up to the first zero unit or the limit.
+    bool LookUpUserHyphenation(const unsigned short *units, std::size_t limit, std::uint16_t start,
                                std::vector<HyphenPoint> &out);
-    // The user's form of a word without punctuation around it, else the patterns'; the points
-    // count from start.
-    void HyphenateBareWord(LM_UniString const &word, std::uint16_t start,
+    // The user's form of a word without punctuation around it (its units up to the first zero
+    // unit or the limit), else the patterns'; the points count from start.
+    void HyphenateBareWord(const unsigned short *units, std::size_t limit, std::uint16_t start,
                            std::vector<HyphenPoint> &out);
+    // The engine form of the units up to the first zero unit or the limit into nativeText and
+    // nativeUnits, as MerNativeWord makes it (nativeUnits 0 when the code page lacks a
+    // character). LM_exception(kErrorWordTooLong) for more than 63 units.
+    void MakeNativeWord(const unsigned short *units, std::size_t limit);
 
     boost::shared_ptr<MeridianDictionaryService> dictionaries;
     std::unique_ptr<MeridianHyphen> hyphenator;
@@ -69,6 +79,14 @@ private:
     // Where the last word stands between its punctuation (the whole word when it has none).
     std::uint16_t wordStart;
     unsigned long wordLength;
+    // The engine form of the last word the patterns were asked about (nativeMade); its text
+    // is at most 63 bytes.
+    bool nativeMade;
+    char nativeText[kNativeTextSize];
+    std::uint64_t nativeUnits;
+    std::size_t nativeBytes;
+    // The points of the word Hyphenate is working on, kept to reuse their room.
+    std::vector<HyphenPoint> wordPoints;
 };
 
 class MeridianHyphenKKService : public MeridianHyphenService {

@@ -9,18 +9,20 @@
 #include "core/UniCharPath.h"
 #include "engine/base/page_cache.h"
 #include "engine/lexicon/phonetic.h"
+#include "engine/text/codepage.h"
 #include "engine/thesaurus/thesaurus.h"
 #include "meridian/MerEngineLanguage.h"
 #include "meridian/MerFailureMessages.h"
 #include "meridian/MerFileKindTable.h"
-#include "meridian/MerNativeText.h"
 #include "meridian/MerNativeWord.h"
 #include "meridian/MerStatus.h"
 #include "meridian/MeridianDictionary.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace quorlex {
 
@@ -29,16 +31,44 @@ namespace {
 constexpr int kCacheBuffers = 5;
 constexpr int kCacheSlots = 10;
 
+// The room for the UTF-16 form of the engine texts most lookups give (related words, labels),
+// made on the stack; a longer text takes room of its own.
+constexpr std::size_t kTextRoom = 256;
+
+// The UTF-16 form of an engine text, empty for none. An 8-bit text never needs more units than
+// bytes: an escape of three bytes is one unit.
 LM_UniString Text(const char *text, std::uint32_t language) {
-    LM_UniString out;
-    if (text)
-        MerNativeText(language).ToUniString(text, out);
-    return out;
+    if (!text)
+        return LM_UniString();
+    const std::size_t capacity = std::strlen(text) + 1;
+    std::uint16_t room[kTextRoom];
+    std::vector<std::uint16_t> longer;
+    std::uint16_t *units = room;
+    if (capacity > kTextRoom) {
+        longer.assign(capacity, 0);
+        units = longer.data();
+    }
+    mer_cp_to_u(units, text, capacity, nullptr, language);
+    return LM_UniString(units);
 }
 
+// Appends the UTF-16 form of every text of a list (ended by a null) to out, each string made in
+// its place.
 void AppendList(char **list, std::uint32_t language, std::vector<LM_UniString> &out) {
+    std::size_t count = 0;
     for (char **entry = list; entry && *entry; ++entry)
-        out.push_back(Text(*entry, language));
+        ++count;
+    out.reserve(out.size() + count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t capacity = std::strlen(list[i]) + 1;
+        if (capacity > kTextRoom) {
+            out.push_back(Text(list[i], language));
+            continue;
+        }
+        std::uint16_t units[kTextRoom];
+        mer_cp_to_u(units, list[i], capacity, nullptr, language);
+        out.emplace_back(units);
+    }
 }
 
 } // namespace

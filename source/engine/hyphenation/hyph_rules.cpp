@@ -42,8 +42,7 @@ struct Word {
         return inside(i) ? &marks[i] : &scratch;
     }
     bool vowel(uint8_t c, bool with_y) const {
-        uint8_t b = h->basetab[c];
-        return b == 'a' || b == 'e' || b == 'i' || b == 'o' || b == 'u' || (with_y && b == 'y');
+        return (h->vowels[c] & (with_y ? MER_HYPH_VOWEL | MER_HYPH_Y : MER_HYPH_VOWEL)) != 0;
     }
     bool has(uint8_t c) const { return std::memchr(w, c, static_cast<size_t>(n)) != nullptr; }
     bool ends_with(const char *s, int at_end) const {
@@ -218,7 +217,10 @@ struct Segments {
 };
 
 int hyphen_rule(Word &x, bool dots) {
-    if (!x.has('-') && !(dots && x.has(250)))
+    bool any = false;
+    for (int i = 0; i < x.n && !any; ++i)
+        any = x.w[i] == '-' || (dots && x.w[i] == 250);
+    if (!any)
         return 0;
     int found = 0;
     for (int i = 0; i < x.n; ++i) {
@@ -237,8 +239,9 @@ void edge_rule(Word &x) {
     demote(*x.mark(x.n - 3));
 }
 
-void consonant_le_rule(Word &x) {
-    Segments seg(x);
+// The rules below take the segments of the word between its set marks, which grading leaves
+// where they are (a grade change never clears a mark).
+void consonant_le_rule(Word &x, const Segments &seg) {
     for (int s = 1; s < seg.count; ++s) {
         const int len = seg.length(s);
         if (len < 3 || len > 4)
@@ -290,8 +293,7 @@ void suffix_list_rule(Word &x) {
     }
 }
 
-void vowel_pair_rule(Word &x) {
-    Segments seg(x);
+void vowel_pair_rule(Word &x, const Segments &seg) {
     auto single = [&](int s) { return seg.length(s) == 1 && x.vowel(x.w[seg.start[s]], false); };
     for (int s = 1; s < seg.count; ++s) {
         if (!single(s - 1) || !single(s))
@@ -304,8 +306,7 @@ void vowel_pair_rule(Word &x) {
     }
 }
 
-void single_vowel_rule(Word &x, bool dutch) {
-    Segments seg(x);
+void single_vowel_rule(Word &x, const Segments &seg, bool dutch) {
     for (int s = 0; s + 1 < seg.count; ++s) {
         const int i = seg.end[s];
         const uint8_t c = x.w[i];
@@ -382,17 +383,16 @@ void mer_hyph_adjust(const char *lower_word, uint8_t *marks, const mer_hyph *h) 
 void mer_hyph_rules(const char *word, uint8_t *marks, const mer_hyph *h) {
     if (!word || !marks || !h || !h->lowertab)
         return;
-    mer_word record;
-    if (mer_word_set(word, &record, h->language) != MER_WORD_COMPLETE)
+    const int n = mer_hyph_word_length(h, word);
+    if (n < 0)
         return;
-    const int n = static_cast<int>(std::strlen(record.native));
     if (n <= 2) {
         marks[0] = marks[1] = marks[2] = 0;
         return;
     }
     uint8_t lower[MER_WORD_NATIVE];
     for (int i = 0; i <= n; ++i)
-        lower[i] = h->lowertab[static_cast<uint8_t>(record.native[i])];
+        lower[i] = h->lowertab[static_cast<uint8_t>(word[i])];
     Word x{lower, n, marks, h};
     const bool strings = !h->strings.empty() && h->strings[0] != nullptr;
     const int L = h->language;
@@ -400,7 +400,8 @@ void mer_hyph_rules(const char *word, uint8_t *marks, const mer_hyph *h) {
         if (hyphen_rule(x, true))
             return;
         edge_rule(x);
-        consonant_le_rule(x);
+        const Segments seg(x);
+        consonant_le_rule(x, seg);
         if (strings)
             suffix_list_rule(x);
         if (x.has('\'')) {
@@ -409,8 +410,8 @@ void mer_hyph_rules(const char *word, uint8_t *marks, const mer_hyph *h) {
             release_all(x);
             return;
         }
-        vowel_pair_rule(x);
-        single_vowel_rule(x, false);
+        vowel_pair_rule(x, seg);
+        single_vowel_rule(x, seg, false);
         release_all(x);
     } else if (mer_hyph_lang_in(L, {MER_BRITISH, MER_SWEDISH, MER_NORWEGIAN, MER_NYNORSK})) {
         if (hyphen_rule(x, true))
@@ -418,22 +419,24 @@ void mer_hyph_rules(const char *word, uint8_t *marks, const mer_hyph *h) {
         edge_rule(x);
         if (strings)
             suffix_list_rule(x);
-        vowel_pair_rule(x);
-        single_vowel_rule(x, false);
+        const Segments seg(x);
+        vowel_pair_rule(x, seg);
+        single_vowel_rule(x, seg, false);
         release_all(x);
     } else if (L == MER_DANISH) {
         if (hyphen_rule(x, true))
             return;
         edge_rule(x);
-        vowel_pair_rule(x);
-        single_vowel_rule(x, false);
+        const Segments seg(x);
+        vowel_pair_rule(x, seg);
+        single_vowel_rule(x, seg, false);
     } else if (L == MER_DUTCH) {
         if (hyphen_rule(x, true))
             return;
         edge_rule(x);
         if (strings)
             suffix_list_rule(x);
-        single_vowel_rule(x, true);
+        single_vowel_rule(x, Segments(x), true);
         release_all(x);
     } else if (mer_hyph_lang_in(L, {MER_GERMAN, MER_SPANISH, MER_ITALIAN, MER_PORTUGUESE,
                                     MER_BRAZILIAN, MER_SWISS_GERMAN, MER_FINNISH, MER_CATALAN})) {

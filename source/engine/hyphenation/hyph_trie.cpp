@@ -129,25 +129,43 @@ void each_entry(const mer_hyph &h, const mer_hyph_table &table, Visit visit) {
 void lay_out(const std::vector<Entry> &entries, const std::vector<uint8_t> &values, size_t lo,
              size_t hi, size_t depth, uint32_t index, mer_hyph_trie &trie) {
     size_t i = lo;
-    trie.nodes[index].values_begin = static_cast<uint32_t>(trie.values.size());
+    uint32_t count = 0;
     for (; i < hi && entries[i].key.size() == depth; ++i)
-        trie.values.insert(trie.values.end(), values.begin() + entries[i].values_at,
-                           values.begin() + entries[i].values_at + entries[i].values_count);
-    trie.nodes[index].values_count =
-        static_cast<uint32_t>(trie.values.size()) - trie.nodes[index].values_begin;
+        count += entries[i].values_count;
+    if (count > 0) {
+        trie.nodes[index].values_at = static_cast<uint32_t>(trie.values.size());
+        if (count < mer_hyph_trie::kLongCount) {
+            trie.values.push_back(static_cast<uint8_t>(count));
+        } else {
+            trie.values.push_back(mer_hyph_trie::kLongCount);
+            for (int shift = 0; shift < 32; shift += 8)
+                trie.values.push_back(static_cast<uint8_t>(count >> shift));
+        }
+        for (size_t e = lo; e < i; ++e)
+            trie.values.insert(trie.values.end(), values.begin() + entries[e].values_at,
+                               values.begin() + entries[e].values_at + entries[e].values_count);
+    }
     const uint32_t first_child = static_cast<uint32_t>(trie.nodes.size());
-    trie.nodes[index].edges_begin = static_cast<uint32_t>(trie.edge_symbols.size());
+    trie.nodes[index].first_child = first_child;
     auto starts_group = [&](size_t j) {
         return j == i || entries[j].key[depth] != entries[j - 1].key[depth];
     };
     uint32_t children = 0;
     for (size_t j = i; j < hi; ++j)
         if (starts_group(j)) {
-            trie.edge_symbols.push_back(entries[j].key[depth]);
-            trie.edge_targets.push_back(first_child + children++);
+            const uint8_t symbol = entries[j].key[depth];
+            trie.node_symbols.push_back(symbol);
+            if (trie.small_alphabet) {
+                const uint32_t bit = trie.symbol_index[symbol];
+                trie.nodes[index].child_bits[bit >> 5] |= 1u << (bit & 31);
+            }
+            ++children;
         }
-    trie.nodes[index].edges_count = children;
     trie.nodes.resize(trie.nodes.size() + children);
+    if (!trie.small_alphabet) {
+        trie.child_counts[index] = static_cast<uint16_t>(children);
+        trie.child_counts.resize(trie.nodes.size());
+    }
     uint32_t k = 0;
     for (size_t j = i; j < hi; ++k) {
         size_t end = j + 1;
@@ -190,29 +208,61 @@ void mer_hyph_build_trie(const mer_hyph &h, const mer_hyph_table &table, mer_hyp
                 ++shared;
         nodes += entries[i].key.size() - shared;
     }
+    // With few symbols every node holds the set of its children's symbols; with more, the
+    // number of its children.
+    bool used[256] = {};
+    for (const Entry &e : entries)
+        for (const uint8_t symbol : e.key)
+            used[symbol] = true;
+    uint32_t symbols = 0;
+    for (const bool u : used)
+        symbols += u;
     trie = mer_hyph_trie();
+    trie.small_alphabet = symbols <= mer_hyph_trie::kSmallAlphabet;
+    if (trie.small_alphabet) {
+        uint8_t next = 0;
+        for (int c = 0; c < 256; ++c)
+            if (used[c])
+                trie.symbol_index[c] = next++;
+    } else {
+        trie.child_counts.reserve(nodes);
+        trie.child_counts.resize(1);
+    }
     trie.nodes.reserve(nodes);
-    trie.edge_symbols.reserve(nodes - 1);
-    trie.edge_targets.reserve(nodes - 1);
-    trie.values.reserve(value_total);
+    trie.node_symbols.reserve(nodes);
+    // Each key's values are preceded by their number.
+    size_t value_room = 1;
+    for (size_t i = 0; i < entries.size();) {
+        size_t end = i, key_values = 0;
+        for (; end < entries.size() && entries[end].key == entries[i].key; ++end)
+            key_values += entries[end].values_count;
+        if (key_values > 0)
+            value_room += key_values + (key_values < mer_hyph_trie::kLongCount ? 1 : 5);
+        i = end;
+    }
+    trie.values.reserve(value_room);
+    trie.values.push_back(0); // the number of values of a node without any
     trie.nodes.resize(1);
+    trie.node_symbols.push_back(0); // the root is reached by no symbol
     lay_out(entries, values, 0, entries.size(), 0, 0, trie);
-    const mer_hyph_trie::Node &r = trie.nodes[0];
+    const uint32_t root_children = trie.children(0);
+    const uint32_t root_first = trie.nodes[0].first_child;
     size_t blocks = 0;
-    for (uint32_t k = 0; k < r.edges_count; ++k)
-        blocks += trie.nodes[trie.edge_targets[r.edges_begin + k]].edges_count != 0;
+    for (uint32_t k = 0; k < root_children; ++k)
+        blocks += trie.children(root_first + k) != 0;
     trie.pair_nodes.reserve(blocks * 256);
-    for (uint32_t k = 0; k < r.edges_count; ++k) {
-        const uint8_t a = trie.edge_symbols[r.edges_begin + k];
-        const uint32_t child = trie.edge_targets[r.edges_begin + k];
-        const mer_hyph_trie::Node &n = trie.nodes[child];
-        if (n.edges_count == 0)
+    for (uint32_t k = 0; k < root_children; ++k) {
+        const uint32_t child = root_first + k;
+        const uint32_t grandchildren = trie.children(child);
+        if (grandchildren == 0)
             continue;
         trie.pair_nodes.resize(trie.pair_nodes.size() + 256, 0);
-        trie.pair_block[a] = static_cast<uint32_t>(trie.pair_nodes.size() / 256);
+        trie.pair_block[trie.node_symbols[child]] =
+            static_cast<uint32_t>(trie.pair_nodes.size() / 256);
         uint32_t *block = trie.pair_nodes.data() + trie.pair_nodes.size() - 256;
-        for (uint32_t e = 0; e < n.edges_count; ++e)
-            block[trie.edge_symbols[n.edges_begin + e]] = trie.edge_targets[n.edges_begin + e];
+        const uint32_t first = trie.nodes[child].first_child;
+        for (uint32_t e = 0; e < grandchildren; ++e)
+            block[trie.node_symbols[first + e]] = first + e;
     }
 }
 

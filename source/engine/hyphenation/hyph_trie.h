@@ -14,20 +14,44 @@ struct mer_hyph;
 struct mer_hyph_table;
 
 struct mer_hyph_trie {
+    // The children of a node are numbered consecutively in symbol order: child k of a node is
+    // node first_child + k, and every node but the root is the child of one node.
     struct Node {
-        uint32_t edges_begin = 0; // children in edge_symbols / edge_targets, sorted by symbol
-        uint32_t edges_count = 0;
-        uint32_t values_begin = 0; // the values of the entry whose key ends here
-        uint32_t values_count = 0;
+        uint32_t first_child = 0;
+        // Where the values of the entries whose key ends here stand in values (see
+        // node_values); 0 for none.
+        uint32_t values_at = 0;
+        // With a small alphabet: bit i (of the low word, then the high one) set when the node
+        // has a child by the symbol of index i (symbol_index), so that the child is first_child
+        // + the bits set below bit i.
+        uint32_t child_bits[2] = {0, 0};
     };
     std::vector<Node> nodes; // node 0 is the root
-    std::vector<uint8_t> edge_symbols;
-    std::vector<uint32_t> edge_targets;
+    // The symbol by which each node is reached from its parent (none for the root), and the
+    // number of children of each node (kept only without a small alphabet, where the bit sets
+    // count them).
+    std::vector<uint8_t> node_symbols;
+    std::vector<uint16_t> child_counts;
+    // The values of each node that has any: their number (one byte below kLongCount, else
+    // kLongCount and four bytes, lowest first), then the values. values[0] is a number 0, where
+    // the nodes without values point.
     std::vector<uint8_t> values;
+    static constexpr uint8_t kLongCount = 0xFF;
     // The node of every two-symbol prefix, 256 per first symbol that has any: the first step
     // of each match is one load instead of two searches.
     std::vector<uint32_t> pair_nodes;
     uint32_t pair_block[256] = {}; // 1 + the first symbol's block in pair_nodes, 0 for none
+    // The index of every symbol that labels a node, kNoIndex for the others; used when the
+    // trie has at most 64 symbols (small_alphabet), else children are searched by symbol.
+    static constexpr uint8_t kNoIndex = 0xFF;
+    static constexpr uint32_t kSmallAlphabet = 64;
+    uint8_t symbol_index[256];
+    bool small_alphabet = false;
+
+    mer_hyph_trie() {
+        for (uint8_t &i : symbol_index)
+            i = kNoIndex;
+    }
 
     // Node of the two-symbol prefix (a, b), 0 for none.
     uint32_t pair(uint8_t a, uint8_t b) const {
@@ -36,11 +60,49 @@ struct mer_hyph_trie {
     }
 
     bool empty() const { return nodes.size() <= 1; }
+    // The values of a node: the first of them, their number in count.
+    const uint8_t *node_values(const Node &n, uint32_t &count) const {
+        const uint8_t *v = values.data() + n.values_at;
+        count = *v++;
+        if (count == kLongCount) {
+            count =
+                uint32_t(v[0]) | uint32_t(v[1]) << 8 | uint32_t(v[2]) << 16 | uint32_t(v[3]) << 24;
+            v += 4;
+        }
+        return v;
+    }
+    // The number of children of a node.
+    uint32_t children(uint32_t node) const {
+        if (small_alphabet)
+            return bits_set(nodes[node].child_bits[0]) + bits_set(nodes[node].child_bits[1]);
+        return child_counts[node];
+    }
+    // True when a node has no children.
+    bool leaf(uint32_t node) const {
+        if (small_alphabet) {
+            const Node &n = nodes[node];
+            return (n.child_bits[0] | n.child_bits[1]) == 0;
+        }
+        return child_counts[node] == 0;
+    }
     // Child of a node by symbol, 0 for none.
     uint32_t child(uint32_t node, uint8_t symbol) const {
         const Node &n = nodes[node];
-        const uint8_t *first = edge_symbols.data() + n.edges_begin;
-        uint32_t lo = 0, hi = n.edges_count;
+        if (small_alphabet) {
+            const uint32_t i = symbol_index[symbol];
+            if (i == kNoIndex)
+                return 0;
+            const uint32_t word = i >> 5, bit = i & 31;
+            if (!(n.child_bits[word] >> bit & 1))
+                return 0;
+            uint32_t below = bits_set(n.child_bits[word] & ((1u << bit) - 1));
+            if (word)
+                below += bits_set(n.child_bits[0]);
+            return n.first_child + below;
+        }
+        const uint8_t *first = node_symbols.data() + n.first_child;
+        const uint32_t count = child_counts[node];
+        uint32_t lo = 0, hi = count;
         while (lo < hi) {
             uint32_t mid = (lo + hi) / 2;
             if (first[mid] < symbol)
@@ -48,7 +110,29 @@ struct mer_hyph_trie {
             else
                 hi = mid;
         }
-        return lo < n.edges_count && first[lo] == symbol ? edge_targets[n.edges_begin + lo] : 0;
+        return lo < count && first[lo] == symbol ? n.first_child + lo : 0;
+    }
+
+    // With a small alphabet: the child of a node by the symbol of index i (any index, kNoIndex
+    // included), 0 for none.
+    uint32_t small_child(const Node &n, uint32_t i) const {
+        const uint64_t bits = uint64_t(n.child_bits[1]) << 32 | n.child_bits[0];
+        if (i >= kSmallAlphabet || !(bits >> i & 1))
+            return 0;
+        return n.first_child + bits_set64(bits & ((uint64_t(1) << i) - 1));
+    }
+
+    // The number of bits set in a word.
+    static uint32_t bits_set64(uint64_t v) {
+        v = v - ((v >> 1) & 0x5555555555555555ull);
+        v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
+        v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+        return static_cast<uint32_t>((v * 0x0101010101010101ull) >> 56);
+    }
+    static uint32_t bits_set(uint32_t v) {
+        v = v - ((v >> 1) & 0x55555555u);
+        v = (v & 0x33333333u) + ((v >> 2) & 0x33333333u);
+        return (((v + (v >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24;
     }
 };
 

@@ -20,11 +20,14 @@ namespace {
 
 // Room of the marked form and of the value array. A word has at most 63 bytes, so its marked
 // form at most 65 symbols, and with a boundary at each cut of a compound level fewer than twice
-// that; the value array keeps one guard byte before position 0 and room after the last symbol,
-// so that the writes of the limits at a final run of boundaries never leave it.
+// that; the value array keeps one guard byte before position 0 and room after the last symbol
+// for every position an entry's value can name from a position of the marked form (its offset
+// field is five bits), so that the writes of the primary entries need no bounds check; what
+// lands past the last symbol is never read.
 constexpr int MARKED_MAX = 66;
 constexpr int PARTS_MAX = 2 * MARKED_MAX;
-constexpr int VALUES_ROOM = PARTS_MAX + 8;
+constexpr int VALUE_OFFSET_MAX = 31;
+constexpr int VALUES_ROOM = PARTS_MAX + VALUE_OFFSET_MAX + 1;
 // Parts next to a cut are looked at again for cuts of their own that leave this many letters on
 // either side when the file records no minimums (libhyphen's default).
 constexpr int PART_MIN = 2;
@@ -56,6 +59,12 @@ struct Values {
         if (q >= 0 && q < length && room[q + 1] < v)
             room[q + 1] = v;
     }
+    // raise for q from -1 to a position of the marked form plus VALUE_OFFSET_MAX - 1.
+    void raise_near(int q, uint8_t v) {
+        uint8_t &slot = room[q + 1];
+        if (slot < v)
+            slot = v;
+    }
     void set(int q, uint8_t v) {
         if (q >= 0 && q < length)
             room[q + 1] = v;
@@ -64,20 +73,38 @@ struct Values {
 };
 
 // Every entry of the primary table whose key is a prefix of the suffix at position p raises the
-// values it names (Liang's maximum, so the order of the suffixes does not matter).
-void match_primary(const mer_hyph_trie &trie, const uint8_t *mf, int len, int p, Values &values) {
+// values it names (Liang's maximum, so the order of the suffixes does not matter). child(n,
+// node, j) gives the child of node (whose record is n) by the symbol at j, 0 for none.
+template <typename Child>
+void match_primary_by(const mer_hyph_trie &trie, const uint8_t *mf, int len, int p, Values &values,
+                      Child child) {
     // Keys have two symbols or more; p + 1 < len always holds here.
     uint32_t node = trie.pair(mf[p], mf[p + 1]);
     for (int j = p + 2; node; ++j) {
         const mer_hyph_trie::Node &n = trie.nodes[node];
-        for (uint32_t i = 0; i < n.values_count; ++i) {
-            const uint8_t v = trie.values[n.values_begin + i];
-            values.raise(p + (v >> 3) - 1, v & 7);
-        }
-        if (j >= len || n.edges_count == 0)
+        uint32_t count;
+        const uint8_t *v = trie.node_values(n, count);
+        for (uint32_t i = 0; i < count; ++i)
+            values.raise_near(p + (v[i] >> 3) - 1, v[i] & 7);
+        if (j >= len)
             break;
-        node = trie.child(node, mf[j]);
+        node = child(n, node, j);
     }
+}
+
+void match_primary(const mer_hyph_trie &trie, const uint8_t *mf, int len, int p, Values &values) {
+    match_primary_by(trie, mf, len, p, values,
+                     [&](const mer_hyph_trie::Node &, uint32_t node, int j) -> uint32_t {
+                         return trie.leaf(node) ? 0 : trie.child(node, mf[j]);
+                     });
+}
+
+// match_primary over a trie of a small alphabet, with the symbols' indexes of the marked form.
+void match_primary_small(const mer_hyph_trie &trie, const uint8_t *mf, const uint8_t *index,
+                         int len, int p, Values &values) {
+    match_primary_by(trie, mf, len, p, values, [&](const mer_hyph_trie::Node &n, uint32_t, int j) {
+        return trie.small_child(n, index[j]);
+    });
 }
 
 // The primary table read by longest match: at each symbol only the entry of the longest key
@@ -97,7 +124,7 @@ void match_longest(const mer_hyph_trie &trie, const uint8_t *mf, int len, Values
                 start_at[j] = p;
                 node_at[j] = node;
             }
-            if (j + 1 >= len || trie.nodes[node].edges_count == 0)
+            if (j + 1 >= len || trie.leaf(node))
                 break;
             node = trie.child(node, mf[j + 1]);
         }
@@ -105,10 +132,11 @@ void match_longest(const mer_hyph_trie &trie, const uint8_t *mf, int len, Values
     for (int j = 0; j < len; ++j) {
         if (start_at[j] < 0)
             continue;
-        const mer_hyph_trie::Node &n = trie.nodes[node_at[j]];
+        uint32_t count;
+        const uint8_t *vs = trie.node_values(trie.nodes[node_at[j]], count);
         int base = 0;
-        for (uint32_t i = 0; i < n.values_count; ++i) {
-            const uint8_t v = trie.values[n.values_begin + i];
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint8_t v = vs[i];
             if ((v & 7) == 0)
                 base = MER_HYPH_POSITION_STEP * (v >> 3);
             else
@@ -124,12 +152,13 @@ void match_secondary(const mer_hyph_trie &trie, const uint8_t *mf, int len, int 
         return;
     uint32_t node = trie.pair(mf[p + 1], mf[p + 2]);
     for (int j = p + 3; node; ++j) {
-        const mer_hyph_trie::Node &n = trie.nodes[node];
-        for (uint32_t i = 0; i < n.values_count; ++i) {
-            const uint8_t v = trie.values[n.values_begin + i];
+        uint32_t count;
+        const uint8_t *vs = trie.node_values(trie.nodes[node], count);
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint8_t v = vs[i];
             values.set(p + (v & 31), (v & 32) ? 0 : 1);
         }
-        if (j >= len || n.edges_count == 0)
+        if (j >= len || trie.leaf(node))
             break;
         node = trie.child(node, mf[j]);
     }
@@ -157,13 +186,22 @@ void sort_suffixes(Suffix *sufs, int count) {
 // form of len symbols.
 void match_level(const mer_hyph &h, const uint8_t *mf, int len, Values &values) {
     if (!h.primary.trie.empty()) {
-        if (h.longest_match)
-            match_longest(h.primary.trie, mf, len, values);
-        else
+        const mer_hyph_trie &trie = h.primary.trie;
+        if (h.longest_match) {
+            match_longest(trie, mf, len, values);
+        } else if (trie.small_alphabet) {
+            uint8_t index[PARTS_MAX];
+            for (int j = 0; j < len; ++j)
+                index[j] = trie.symbol_index[mf[j]];
             // Every position followed by a letter starts a suffix.
             for (int p = 0; p + 1 < len; ++p)
                 if (mf[p + 1] != MER_HYPH_BOUNDARY)
-                    match_primary(h.primary.trie, mf, len, p, values);
+                    match_primary_small(trie, mf, index, len, p, values);
+        } else {
+            for (int p = 0; p + 1 < len; ++p)
+                if (mf[p + 1] != MER_HYPH_BOUNDARY)
+                    match_primary(trie, mf, len, p, values);
+        }
     }
     if (h.secondary.count > 0 && !h.secondary.trie.empty()) {
         // The suffixes that start at a boundary, in the byte order of their texts: where two
@@ -381,14 +419,22 @@ int mer_hyph_marked_form(const mer_hyph *h, const uint8_t *w, int n, uint8_t *mf
     }
 }
 
+int mer_hyph_word_length(const mer_hyph *h, const char *word) {
+    const auto *w = reinterpret_cast<const uint8_t *>(word);
+    int n = 0;
+    for (; w[n]; ++n)
+        if (n + 1 >= static_cast<int>(MER_WORD_NATIVE) || !h->word_byte[w[n]])
+            return -1;
+    return n;
+}
+
 int mer_hyphenate(const char *word, uint8_t *marks, mer_hyph *h) {
     if (!word || !marks || !h || !h->classtab)
         return 0;
-    mer_word record;
-    if (mer_word_set(word, &record, h->language) != MER_WORD_COMPLETE)
+    const int n = mer_hyph_word_length(h, word);
+    if (n < 0)
         return 0;
-    const uint8_t *w = reinterpret_cast<const uint8_t *>(record.native);
-    const int n = static_cast<int>(std::strlen(record.native));
+    const uint8_t *w = reinterpret_cast<const uint8_t *>(word);
 
     uint8_t mf[MARKED_MAX + 2];
     int flags = 0;

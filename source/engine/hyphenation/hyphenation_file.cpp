@@ -11,6 +11,7 @@
 #include "engine/base/languages.h"
 #include "engine/base/status.h"
 #include "engine/text/chartables.h"
+#include "engine/text/codepage.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -336,6 +337,20 @@ bool mer_hyph_take_tables(mer_hyph *handle) {
     handle->classtab = mer_cp_classtab(handle->language);
     handle->lowertab = mer_cp_lowertab(handle->language);
     handle->basetab = mer_cp_basetab(handle->language);
+    // A byte is the code page's when converting it alone finds nothing improper; the count of
+    // improper bytes of a word is the sum over its bytes.
+    for (int b = 1; b < 256; ++b) {
+        const char text[2] = {static_cast<char>(b), 0};
+        uint16_t units[4];
+        handle->word_byte[b] = mer_lang_valid(handle->language) &&
+                               mer_cp_to_u(units, text, 4, nullptr, handle->language) == 0;
+    }
+    for (int b = 0; b < 256 && handle->basetab; ++b) {
+        const uint8_t base = handle->basetab[b];
+        handle->vowels[b] = std::strchr("aeiou", base) && base ? MER_HYPH_VOWEL
+                            : base == 'y'                      ? MER_HYPH_Y
+                                                               : 0;
+    }
     return handle->classtab && handle->lowertab && handle->basetab;
 }
 

@@ -64,6 +64,11 @@ struct mer_hyph {
     const uint8_t *classtab = nullptr;
     const uint8_t *basetab = nullptr;
     const uint8_t *lowertab = nullptr;
+    // The bytes that the language's code page holds (an engine word of the language is made of
+    // them alone); none when the language is no engine language.
+    bool word_byte[256] = {};
+    // The vowel class of each byte (MER_HYPH_VOWEL, MER_HYPH_Y), by its base letter.
+    uint8_t vowels[256] = {};
 
     uint8_t variant = 0;
     uint16_t block_size = 1024;
@@ -83,8 +88,16 @@ struct mer_hyph {
 // another separator).
 int mer_hyph_marked_form(const mer_hyph *handle, const uint8_t *w, int n, uint8_t *mf, int &flags);
 
+// Vowel classes of a byte: its base letter is a, e, i, o or u; or it is y.
+constexpr uint8_t MER_HYPH_VOWEL = 1;
+constexpr uint8_t MER_HYPH_Y = 2;
+
 // Fills the code-page tables of the handle's language; false when the language has none.
 bool mer_hyph_take_tables(mer_hyph *handle);
+
+// The length of an 8-bit word that is an ordinary word of the handle's language (at most 63
+// bytes, each of them held by its code page: what the engine's word record takes whole), or -1.
+int mer_hyph_word_length(const mer_hyph *handle, const char *word);
 
 // True when the engine language is one of those listed (the rules name their languages so).
 inline bool mer_hyph_lang_in(int language, std::initializer_list<int> languages) {

@@ -359,6 +359,36 @@ TEST(HyphenationFile, PatternProcedure) {
     }
 }
 
+// Entries of one key whose values together are more than one byte counts keep every value:
+// three entries "ab" of 90 values of level 2 each, with or without a fourth of level 3 after
+// them.
+TEST(HyphenationFile, AKeyOfManyValuesKeepsThemAll) {
+    struct Case {
+        const char *name;
+        bool oddLast;
+        const char *marks;
+    };
+    const std::vector<Case> cases = {
+        {"even levels alone", false, "00 00 00 00 00"},
+        {"an odd level after 270 values", true, "00 00 04 00 00"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> symbols;
+        for (int e = 0; e < 3; ++e) {
+            symbols.push_back(2);
+            symbols.insert(symbols.end(), 90, V(1, 2));
+            symbols.push_back('b');
+        }
+        if (c.oddLast)
+            symbols.insert(symbols.end(), {2, V(1, 3), 'b'});
+        uint32_t status = 99;
+        HyphPtr h = OpenBytes(Serialize(MakeLayout(8, 1, {{'a', 'b', symbols}})), &status);
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(MarksOf(h.get(), "zzabzz"), c.marks);
+    }
+}
+
 TEST(HyphenationFile, ForeignWordLeavesMarksUntouched) {
     uint32_t status = 99;
     HyphPtr h = OpenBytes(Serialize(MakeLayout(8, 1, AbPattern())), &status);
