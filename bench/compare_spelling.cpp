@@ -24,6 +24,9 @@
 //   list (wngerman: a letter, umlaut or sharp s included, left out, added, changed or two
 //   swapped; kept when the list lacks the result), scored like lintian's pairs, for the engine
 //   on the demo's German dictionaries, Hunspell and Nuspell over hunspell-de-de;
+// - suggestions through the exported interface: the same pairs (English and German) through
+//   LM_LinguisticService::GetSuggestions of a LinguisticManager over the demo data, with a
+//   temporary user folder, beside the engine's rows of the same run;
 // - memory after load: the growth of the resident set when the dictionaries are loaded, in a
 //   child process made for it before anything else is loaded.
 //
@@ -67,6 +70,11 @@
 #include <unordered_set>
 #include <vector>
 
+#include "ISpellCheckedWord.h"
+#include "LM_LinguisticService.h"
+#include "LM_exception.h"
+#include "LinguisticManager.h"
+#include "TextConversion.h"
 #include "bench_support.h"
 #include "data_folder.h"
 
@@ -195,6 +203,53 @@ private:
     bool loaded_ = false;
 };
 
+// Suggestions the way a host asks for them: a LinguisticManager over the demo data folder and
+// its LM_LinguisticService for one locale, from the UTF-8 word to the UTF-8 suggestions. The
+// user folder is a temporary one of its own, removed with the checker.
+class ExportedSuggestions : public Checker {
+public:
+    ExportedSuggestions(std::string folder, std::string locale)
+        : folder_(std::move(folder)), locale_(std::move(locale)) {}
+    ~ExportedSuggestions() override {
+        if (service_)
+            manager_->ReleaseLinguisticService(service_);
+        manager_.reset();
+        if (!user_.empty())
+            std::system(("rm -rf '" + user_ + "'").c_str());
+    }
+    std::string Name() const override { return "quorlex exported"; }
+    bool Load() override {
+        char tmpl[] = "/tmp/quorlex-compare-user-XXXXXX";
+        if (!mkdtemp(tmpl))
+            return false;
+        user_ = tmpl;
+        setenv("XDG_DATA_HOME", user_.c_str(), 1);
+        try {
+            manager_ = std::make_unique<LinguisticManager>(nullptr, LM_FileSpec(folder_.c_str()));
+            service_ = manager_->CreateLinguisticService(nullptr, locale_);
+        } catch (const LM_exception &) {
+            return false;
+        }
+        return service_ != nullptr;
+    }
+    bool Check(const std::string &word) override { return service_->IsWord(LM_UniString(word)); }
+    std::vector<std::string> Suggest(const std::string &word) override {
+        std::vector<std::string> out;
+        ISpellCheckedWord *list = service_->GetSuggestions(LM_UniString(word));
+        if (!list)
+            return out;
+        for (const LM_UniString &s : *list)
+            out.push_back(UniCharsToUTF8String(s.c_str()));
+        service_->ReleaseSpellCheckedWord(list);
+        return out;
+    }
+
+private:
+    std::string folder_, locale_, user_;
+    std::unique_ptr<LinguisticManager> manager_;
+    LM_LinguisticService *service_ = nullptr;
+};
+
 #if QUORLEX_WITH_HUNSPELL
 class HunspellChecker : public Checker {
 public:
@@ -290,7 +345,8 @@ std::vector<std::unique_ptr<Checker>> Chosen(std::vector<std::unique_ptr<Checker
         return all;
     std::vector<std::unique_ptr<Checker>> kept;
     for (auto &c : all) {
-        std::string lower = c->Name();
+        // "quorlex" names the engine and the exported path alike.
+        std::string lower = c->Name().substr(0, c->Name().find(' '));
         std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
         if (g_options.only.count(lower))
             kept.push_back(std::move(c));
@@ -320,6 +376,7 @@ std::vector<std::unique_ptr<Checker>> MakeCheckers(const std::string &data, bool
 std::vector<std::unique_ptr<Checker>> MakeGermanCheckers(const std::string &data) {
     std::vector<std::unique_ptr<Checker>> out;
     out.push_back(std::make_unique<Quorlex>(data, false, MER_GERMAN));
+    out.push_back(std::make_unique<ExportedSuggestions>(data, "de_DE"));
 #if QUORLEX_WITH_HUNSPELL
     out.push_back(std::make_unique<HunspellChecker>(kHunspellGermanAff, kHunspellGermanDic));
 #endif
@@ -785,6 +842,41 @@ void FalseAlarms(std::vector<std::unique_ptr<Checker>> &checkers,
         }
 }
 
+// Suggestions through the exported interface on lintian's pairs, in a table of their own: the
+// engine's column of this run, the exported path's, then the other checkers' again.
+void ExportedSuggestionRows(const std::string &data, const std::vector<Pair> &pairs,
+                            const std::vector<Results> &measured) {
+    ExportedSuggestions exported(data, "en_US");
+    Results r;
+    r.name = exported.Name();
+    const auto t0 = Clock::now();
+    r.loaded = exported.Load();
+    r.load_ms = 1000 * Seconds(t0, Clock::now());
+    if (r.loaded)
+        RankPairs(exported, pairs, r);
+    else
+        std::fprintf(stderr, "compare_spelling: the exported en_US service does not load\n");
+    std::vector<Results> results;
+    for (const Results &m : measured)
+        results.push_back(m);
+    if (!results.empty() && results[0].name == "quorlex")
+        results[0].name = "quorlex engine";
+    results.insert(results.begin() + (results.empty() ? 0 : 1), std::move(r));
+    std::printf(
+        "\nSuggestions through the exported interface (LM_LinguisticService::GetSuggestions "
+        "of a LinguisticManager over the demo data), %zu pairs of %s\n\n",
+        pairs.size(), kCorrections);
+    std::vector<std::string> head;
+    for (const Results &x : results)
+        head.push_back(x.name);
+    Row("suggestions", head);
+    Row("---", std::vector<std::string>(results.size(), "---"));
+    Row("suggest, mean / p95 per word", Cells(results, [&](const Results &x) {
+            return Fixed(x.suggest_mean, 2) + " / " + Fixed(x.suggest_p95, 2) + " ms";
+        }));
+    QualityRows(results, pairs.size(), CommonPairs(results, pairs.size()));
+}
+
 // German suggestions on seeded misspellings of the German word list, scored like lintian's
 // pairs, for the engine on the demo's German dictionaries, Hunspell and Nuspell.
 void German(const std::string &data) {
@@ -1010,6 +1102,7 @@ int main(int argc, char **argv) {
             ratios([&](const Results &r) { return Ratio(r.memory, q.memory); }));
     }
     FalseAlarms(checkers, results);
+    ExportedSuggestionRows(g_options.data, pairs, results);
     if (g_options.german)
         German(g_options.data);
     return 0;
