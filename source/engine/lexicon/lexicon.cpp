@@ -107,6 +107,11 @@ void free_lex(mer_lex *lex) {
                     mer_free(ix);
         mer_free(table);
     }
+    if (mer_lex_group_slot *groups = lex->group_tables.load()) {
+        for (std::uint32_t g = 0; g < lex->phon->ng; ++g)
+            mer_free(groups[g].load());
+        mer_free(groups);
+    }
     mer_free(lex);
 }
 
@@ -1147,7 +1152,175 @@ void mer_lex_walk_group(mer_lex_cursor *cur, const std::uint8_t group[2], int re
     });
 }
 
+// The table of one phonetic group, one allocation: per entry in key order the count of letter
+// codes that the similarity measure's first step reads (at most MER_SIM_MAX_PAIRS), and the
+// offset in `data` of its letter codes (up to the key's end or its attribute units,
+// NUL-terminated) followed by its attribute string (NUL-terminated).
+struct mer_lex_group_table {
+    std::uint32_t entries;
+    std::uint32_t bytes; // of the allocation
+    const std::uint8_t *counts;
+    const std::uint32_t *offsets;
+    const std::uint8_t *data;
+};
+
+namespace {
+
+// The count of an entry whose head is not the start of its codes.
+constexpr std::uint8_t kCountedAtVisit = 255;
+static_assert(MER_SIM_MAX_PAIRS < kCountedAtVisit, "a count is below the mark");
+
+// The letter codes of the cursor's key after the group bytes, up to its end or its attribute
+// units.
+std::size_t entry_code_length(const mer_lex_cursor *c) {
+    std::size_t n = 2;
+    while (n < c->key_len && c->key[n] && c->key[n] != 255)
+        ++n;
+    return n - 2;
+}
+
+// The slot of a group's table: the group string's index (groups outside the phonetic data's
+// strings have none: -1).
+long group_slot(const mer_lex *lex, const std::uint8_t group[2]) {
+    const mer_phon *phon = lex->phon;
+    const std::uint32_t base = phon->gb ? phon->gb : phon->p;
+    if (!base || group[0] < phon->go || group[1] < phon->go)
+        return -1;
+    const std::uint32_t hi = group[0] - phon->go, lo = group[1] - phon->go;
+    if (lo >= base)
+        return -1;
+    const std::uint64_t index = std::uint64_t(hi) * base + lo;
+    return index < phon->ng ? static_cast<long>(index) : -1;
+}
+
+// Walks the group twice: once to size the table, once to fill it. Null without memory.
+mer_lex_group_table *build_group_table(const mer_lex *lex, const std::uint8_t group[2]) {
+    mer_lex_cursor cur;
+    mer_lex_cursor_init(&cur, lex);
+    std::size_t entries = 0, data = 0;
+    walk_group(&cur, group, true, [&](mer_lex_cursor *c, bool) {
+        ++entries;
+        data +=
+            entry_code_length(c) + 1 + std::strlen(reinterpret_cast<const char *>(c->attrs)) + 1;
+    });
+    const std::size_t head = (sizeof(mer_lex_group_table) + 7) / 8 * 8;
+    const std::size_t offsets = (entries * sizeof(std::uint32_t) + 7) / 8 * 8;
+    const std::size_t bytes = head + offsets + entries + data;
+    if (bytes > 0xFFFFFFFFu)
+        return nullptr;
+    auto *raw = static_cast<std::uint8_t *>(mer_alloc(bytes));
+    if (!raw)
+        return nullptr;
+    auto *t = reinterpret_cast<mer_lex_group_table *>(raw);
+    auto *offset_of = reinterpret_cast<std::uint32_t *>(raw + head);
+    std::uint8_t *count_of = raw + head + offsets;
+    std::uint8_t *out = count_of + entries;
+    t->bytes = static_cast<std::uint32_t>(bytes);
+    t->offsets = offset_of;
+    t->counts = count_of;
+    t->data = out;
+    std::size_t i = 0, at = 0;
+    mer_lex_cursor_init(&cur, lex);
+    walk_group(&cur, group, true, [&](mer_lex_cursor *c, bool) {
+        const std::size_t cl = entry_code_length(c);
+        const std::size_t al = std::strlen(reinterpret_cast<const char *>(c->attrs));
+        if (i >= entries || at + cl + al + 2 > data)
+            return; // the second walk met more than the first: the table ends here
+        std::uint8_t *codes = out + at;
+        std::memcpy(codes, c->key + 2, cl);
+        codes[cl] = 0;
+        std::memcpy(codes + cl + 1, c->attrs, al + 1);
+        std::uint8_t head[MER_SIM_HEAD_CODES];
+        const std::size_t count = mer_phon_sim_count(codes, lex->phon, head, MER_SIM_MAX_PAIRS);
+        // Codes that the measure skips make the head differ from the codes' start: such an
+        // entry is counted again when it is visited.
+        const std::size_t h = count < MER_SIM_HEAD_CODES ? count : MER_SIM_HEAD_CODES;
+        count_of[i] =
+            std::memcmp(head, codes, h) == 0 ? static_cast<std::uint8_t>(count) : kCountedAtVisit;
+        offset_of[i] = static_cast<std::uint32_t>(at);
+        at += cl + al + 2;
+        ++i;
+    });
+    t->entries = static_cast<std::uint32_t>(i);
+    return t;
+}
+
+// The table of a group, made on first use; null when the group has no slot or memory ran out.
+const mer_lex_group_table *group_table(const mer_lex *lex, const std::uint8_t group[2]) {
+    const long slot = group_slot(lex, group);
+    if (slot < 0)
+        return nullptr;
+    mer_lex_group_slot *slots = lex->group_tables.load(std::memory_order_acquire);
+    if (!slots) {
+        const std::uint32_t n = lex->phon->ng;
+        auto *made = static_cast<mer_lex_group_slot *>(mer_alloc(n * sizeof(mer_lex_group_slot)));
+        if (!made)
+            return nullptr;
+        for (std::uint32_t i = 0; i < n; ++i)
+            new (&made[i]) mer_lex_group_slot(nullptr);
+        if (lex->group_tables.compare_exchange_strong(slots, made, std::memory_order_acq_rel))
+            slots = made;
+        else
+            mer_free(made); // `slots` now holds the one another thread stored
+    }
+    mer_lex_group_table *t = slots[slot].load(std::memory_order_acquire);
+    if (!t) {
+        mer_lex_group_table *made = build_group_table(lex, group);
+        if (!made)
+            return nullptr;
+        if (slots[slot].compare_exchange_strong(t, made, std::memory_order_acq_rel))
+            t = made;
+        else
+            mer_free(made);
+    }
+    return t;
+}
+
+// The visit over a group's table, in key order as the walk would offer the entries.
+void visit_table(const mer_lex_group_table *t, mer_phon_sim *sim) {
+    const std::size_t word_bytes = sim->pairs_len;
+    for (std::uint32_t i = 0; i < t->entries; ++i) {
+        std::size_t count = t->counts[i];
+        const std::uint8_t *codes = t->data + t->offsets[i];
+        const std::uint8_t *head = codes;
+        std::uint8_t counted[MER_SIM_HEAD_CODES];
+        if (count == kCountedAtVisit) {
+            count = mer_phon_sim_count(codes, sim->phon, counted, MER_SIM_MAX_PAIRS);
+            head = counted;
+        }
+        // Step 1 of the measure on the kept count, before anything else of the entry is read.
+        const std::size_t n = 2 * count;
+        if ((n > word_bytes ? n - word_bytes : word_bytes - n) > 6)
+            continue;
+        std::uint32_t score;
+        if (mer_phon_sim_head(count, head, sim, &score) || mer_phon_sim_rest(codes, sim, &score))
+            continue;
+        const std::uint8_t *attrs = codes + std::strlen(reinterpret_cast<const char *>(codes)) + 1;
+        mer_phon_sim_offer(codes, attrs, score, sim);
+    }
+}
+
+} // namespace
+
+std::size_t mer_lex_group_bytes(const mer_lex *lex) {
+    const mer_lex_group_slot *slots =
+        lex ? lex->group_tables.load(std::memory_order_acquire) : nullptr;
+    if (!slots)
+        return 0;
+    std::size_t bytes = sizeof(mer_lex_group_slot) * lex->phon->ng;
+    for (std::uint32_t g = 0; g < lex->phon->ng; ++g)
+        if (const mer_lex_group_table *t = slots[g].load(std::memory_order_acquire))
+            bytes += t->bytes;
+    return bytes;
+}
+
 void mer_lex_visit_group(mer_lex_cursor *cur, const std::uint8_t group[2], mer_phon_sim *sim) {
+    if (cur && cur->lex && !cur->lex->walk_visit) {
+        if (const mer_lex_group_table *t = group_table(cur->lex, group)) {
+            visit_table(t, sim);
+            return;
+        }
+    }
     // The attributes of an entry are read only for a candidate that passes the measure.
     walk_group(cur, group, false, [sim](mer_lex_cursor *c, bool attributes_read) {
         std::uint32_t score;

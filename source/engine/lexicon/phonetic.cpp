@@ -941,36 +941,40 @@ std::size_t candidate_pairs(const std::uint8_t *codes, const mer_phon *phon,
 
 } // namespace
 
-int mer_phon_sim_measure(const std::uint8_t *codes, mer_phon_sim *sim, std::uint32_t *score) {
-    const mer_phon *phon = sim->phon;
-    std::uint32_t dummy;
-    if (!score)
-        score = &dummy;
-    *score = 0;
-    // 1. The length of the candidate's transcription: two bytes a letter code.
-    std::uint8_t head[MER_SIM_HEAD_BYTES / 2];
+std::size_t mer_phon_sim_count(const std::uint8_t *codes, const mer_phon *phon,
+                               std::uint8_t head[MER_SIM_HEAD_CODES], std::size_t limit) {
     std::size_t count = 0;
-    // Past this many codes the candidate is too long for step 1 whatever follows.
-    const std::size_t too_many = (sim->pairs_len + 6) / 2 + 1;
-    for (const std::uint8_t *c = codes;
-         *c && *c != 255 && count < MER_SIM_MAX_PAIRS && count < too_many; ++c) {
+    if (limit > MER_SIM_MAX_PAIRS)
+        limit = MER_SIM_MAX_PAIRS;
+    for (const std::uint8_t *c = codes; *c && *c != 255 && count < limit; ++c) {
         if (*c == MER_KEY_RUN)
             break;
         if (*c >= phon->p)
             continue;
-        if (count < sizeof head)
+        if (count < MER_SIM_HEAD_CODES)
             head[count] = *c;
         ++count;
     }
+    return count;
+}
+
+int mer_phon_sim_head(std::size_t count, const std::uint8_t *head, mer_phon_sim *sim,
+                      std::uint32_t *score) {
+    *score = 0;
+    // 1. The length of the candidate's transcription: two bytes a letter code.
     const std::size_t n = 2 * count;
     const std::size_t diff1 = n > sim->pairs_len ? n - sim->pairs_len : sim->pairs_len - n;
     if (diff1 > 6)
         return 1;
     // 2. Byte similarity of the two transcriptions.
-    std::uint32_t s = head_similarity(head, count, phon, sim, sim->threshold1);
+    const std::uint32_t s = head_similarity(head, count, sim->phon, sim, sim->threshold1);
     *score = s;
-    if (s < sim->threshold1)
-        return 2;
+    return s < sim->threshold1 ? 2 : 0;
+}
+
+int mer_phon_sim_rest(const std::uint8_t *codes, mer_phon_sim *sim, std::uint32_t *score) {
+    const mer_phon *phon = sim->phon;
+    std::uint32_t s = *score;
     std::uint8_t pairs[2 * MER_SIM_MAX_PAIRS + 2];
     candidate_pairs(codes, phon, pairs);
     // 3. Skeletons.
@@ -1006,6 +1010,18 @@ int mer_phon_sim_measure(const std::uint8_t *codes, mer_phon_sim *sim, std::uint
     if (s < sim->threshold2)
         return 6;
     return 0;
+}
+
+int mer_phon_sim_measure(const std::uint8_t *codes, mer_phon_sim *sim, std::uint32_t *score) {
+    std::uint32_t dummy;
+    if (!score)
+        score = &dummy;
+    // Past this many codes the candidate is too long for step 1 whatever follows.
+    std::uint8_t head[MER_SIM_HEAD_CODES];
+    const std::size_t count =
+        mer_phon_sim_count(codes, sim->phon, head, (sim->pairs_len + 6) / 2 + 1);
+    const int r = mer_phon_sim_head(count, head, sim, score);
+    return r ? r : mer_phon_sim_rest(codes, sim, score);
 }
 
 void mer_phon_sim_offer(const std::uint8_t *codes, const std::uint8_t *attributes,

@@ -104,6 +104,7 @@ int mer_phon_compare(const std::uint8_t *a, std::uint32_t flags, const std::uint
 constexpr std::size_t MER_SIM_MAX_PAIRS = 128;
 constexpr std::size_t MER_SIM_MAX_SKELETON = 255;
 constexpr std::size_t MER_SIM_HEAD_BYTES = 22; // the bytes of each side the byte similarity reads
+constexpr std::size_t MER_SIM_HEAD_CODES = MER_SIM_HEAD_BYTES / 2; // the letter codes behind them
 constexpr std::uint8_t MER_SIM_NO_SLOT = 255;
 struct mer_phon_sim {
     const mer_phon *phon;
@@ -143,6 +144,18 @@ int mer_phon_sim_candidate(const std::uint8_t *codes, const std::uint8_t *attrib
 // Steps 1 to 4 of mer_phon_sim_candidate: 0 when the candidate passes them, else the step that
 // rejected it; the score as mer_phon_sim_candidate gives it.
 int mer_phon_sim_measure(const std::uint8_t *codes, mer_phon_sim *sim, std::uint32_t *score);
+// The measure in two halves, for callers that keep a candidate's count and head: the letter
+// codes that step 1 counts (those below the phonetic data's count, up to a literal run; at most
+// `limit`, and at most MER_SIM_MAX_PAIRS) and the first MER_SIM_HEAD_CODES of them in `head`;
+// steps 1 and 2 on that count and head (0 when the candidate passes them, else the step, with
+// the score); steps 3 and 4 on the candidate's codes for one that passed them with `*score`.
+// The set of candidates that pass steps 1 and 2 does not depend on earlier candidates (their
+// threshold is fixed by the set-up), so they may be tried in any order.
+std::size_t mer_phon_sim_count(const std::uint8_t *codes, const mer_phon *phon,
+                               std::uint8_t head[MER_SIM_HEAD_CODES], std::size_t limit);
+int mer_phon_sim_head(std::size_t count, const std::uint8_t *head, mer_phon_sim *sim,
+                      std::uint32_t *score);
+int mer_phon_sim_rest(const std::uint8_t *codes, mer_phon_sim *sim, std::uint32_t *score);
 // Step 5 for a candidate that passed mer_phon_sim_measure with `score`: hands it to the callback
 // once per attribute.
 void mer_phon_sim_offer(const std::uint8_t *codes, const std::uint8_t *attributes,
