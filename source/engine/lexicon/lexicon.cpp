@@ -1,5 +1,6 @@
 #include "engine/lexicon/lexicon.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -1152,23 +1153,28 @@ void mer_lex_walk_group(mer_lex_cursor *cur, const std::uint8_t group[2], int re
     });
 }
 
-// The table of one phonetic group, one allocation: per entry in key order the count of letter
-// codes that the similarity measure's first step reads (at most MER_SIM_MAX_PAIRS), and the
-// offset in `data` of its letter codes (up to the key's end or its attribute units,
-// NUL-terminated) followed by its attribute string (NUL-terminated).
+// The table of one phonetic group, one allocation. Every entry has a record in `data`: its
+// count of the letter codes that the similarity measure's first step reads (one byte, at most
+// MER_SIM_MAX_PAIRS), its letter codes (up to the key's end or its attribute units,
+// NUL-terminated) and its attribute string (NUL-terminated); an offset names the codes. The
+// records stand in runs of one count, sorted by their first MER_SIM_HEAD_CODES codes, so that
+// a visit measures a shared start once for all the entries that have it; the entries whose
+// codes hold codes that the measure skips (their head is not the start of their codes) come
+// last, in key order.
 struct mer_lex_group_table {
     std::uint32_t entries;
     std::uint32_t bytes; // of the allocation
-    const std::uint8_t *counts;
-    const std::uint32_t *offsets;
+    // Per count c, the run of c-code entries is [run_start[c], run_start[c + 1]); the rest,
+    // up to `entries`, are the entries counted at the visit.
+    std::uint32_t run_start[MER_SIM_MAX_PAIRS + 2];
+    const std::uint32_t *offsets;    // in run order
+    const std::uint32_t *ordinals;   // in run order: the entry's place in key order
+    const std::uint8_t *shared;      // in run order: head codes shared with the entry before
+    const std::uint32_t *by_ordinal; // in key order: the offset of the entry's codes
     const std::uint8_t *data;
 };
 
 namespace {
-
-// The count of an entry whose head is not the start of its codes.
-constexpr std::uint8_t kCountedAtVisit = 255;
-static_assert(MER_SIM_MAX_PAIRS < kCountedAtVisit, "a count is below the mark");
 
 // The letter codes of the cursor's key after the group bytes, up to its end or its attribute
 // units.
@@ -1193,55 +1199,140 @@ long group_slot(const mer_lex *lex, const std::uint8_t group[2]) {
     return index < phon->ng ? static_cast<long>(index) : -1;
 }
 
-// Walks the group twice: once to size the table, once to fill it. Null without memory.
-mer_lex_group_table *build_group_table(const mer_lex *lex, const std::uint8_t group[2]) {
+std::size_t align8(std::size_t n) { return (n + 7) / 8 * 8; }
+
+// The records of a group in key order, as the walk reads them.
+struct KeyOrder {
+    std::uint8_t *data = nullptr;
+    std::uint32_t *offsets = nullptr; // of each entry's codes
+    std::uint8_t *regular = nullptr;  // 1 when the head is the start of the codes
+    std::size_t entries = 0, bytes = 0;
+    KeyOrder() = default;
+    KeyOrder(const KeyOrder &) = delete;
+    KeyOrder &operator=(const KeyOrder &) = delete;
+    ~KeyOrder() {
+        mer_free(data);
+        mer_free(offsets);
+        mer_free(regular);
+    }
+    std::size_t count(std::size_t e) const { return data[offsets[e] - 1]; }
+    // The run of an entry: its count, or one past every count for an entry counted at the visit.
+    std::size_t run(std::size_t e) const { return regular[e] ? count(e) : MER_SIM_MAX_PAIRS + 1; }
+    std::size_t head_length(std::size_t e) const {
+        return count(e) < MER_SIM_HEAD_CODES ? count(e) : MER_SIM_HEAD_CODES;
+    }
+};
+
+// Walks the group twice: once to size the records, once to fill them. False without memory.
+bool read_group(const mer_lex *lex, const std::uint8_t group[2], KeyOrder &k) {
     mer_lex_cursor cur;
     mer_lex_cursor_init(&cur, lex);
-    std::size_t entries = 0, data = 0;
     walk_group(&cur, group, true, [&](mer_lex_cursor *c, bool) {
-        ++entries;
-        data +=
-            entry_code_length(c) + 1 + std::strlen(reinterpret_cast<const char *>(c->attrs)) + 1;
+        ++k.entries;
+        k.bytes += entry_code_length(c) + std::strlen(reinterpret_cast<const char *>(c->attrs)) + 3;
     });
-    const std::size_t head = (sizeof(mer_lex_group_table) + 7) / 8 * 8;
-    const std::size_t offsets = (entries * sizeof(std::uint32_t) + 7) / 8 * 8;
-    const std::size_t bytes = head + offsets + entries + data;
-    if (bytes > 0xFFFFFFFFu)
-        return nullptr;
-    auto *raw = static_cast<std::uint8_t *>(mer_alloc(bytes));
-    if (!raw)
-        return nullptr;
-    auto *t = reinterpret_cast<mer_lex_group_table *>(raw);
-    auto *offset_of = reinterpret_cast<std::uint32_t *>(raw + head);
-    std::uint8_t *count_of = raw + head + offsets;
-    std::uint8_t *out = count_of + entries;
-    t->bytes = static_cast<std::uint32_t>(bytes);
-    t->offsets = offset_of;
-    t->counts = count_of;
-    t->data = out;
+    if (k.bytes > 0x7FFFFFFFu)
+        return false;
+    k.data = static_cast<std::uint8_t *>(mer_alloc(k.bytes + 1));
+    k.offsets = static_cast<std::uint32_t *>(mer_alloc((k.entries + 1) * sizeof(std::uint32_t)));
+    k.regular = static_cast<std::uint8_t *>(mer_alloc(k.entries + 1));
+    if (!k.data || !k.offsets || !k.regular)
+        return false;
     std::size_t i = 0, at = 0;
     mer_lex_cursor_init(&cur, lex);
     walk_group(&cur, group, true, [&](mer_lex_cursor *c, bool) {
         const std::size_t cl = entry_code_length(c);
         const std::size_t al = std::strlen(reinterpret_cast<const char *>(c->attrs));
-        if (i >= entries || at + cl + al + 2 > data)
-            return; // the second walk met more than the first: the table ends here
-        std::uint8_t *codes = out + at;
+        if (i >= k.entries || at + cl + al + 3 > k.bytes)
+            return; // the second walk met more than the first: the records end here
+        std::uint8_t *codes = k.data + at + 1;
         std::memcpy(codes, c->key + 2, cl);
         codes[cl] = 0;
         std::memcpy(codes + cl + 1, c->attrs, al + 1);
         std::uint8_t head[MER_SIM_HEAD_CODES];
         const std::size_t count = mer_phon_sim_count(codes, lex->phon, head, MER_SIM_MAX_PAIRS);
-        // Codes that the measure skips make the head differ from the codes' start: such an
-        // entry is counted again when it is visited.
         const std::size_t h = count < MER_SIM_HEAD_CODES ? count : MER_SIM_HEAD_CODES;
-        count_of[i] =
-            std::memcmp(head, codes, h) == 0 ? static_cast<std::uint8_t>(count) : kCountedAtVisit;
-        offset_of[i] = static_cast<std::uint32_t>(at);
-        at += cl + al + 2;
+        codes[-1] = static_cast<std::uint8_t>(count);
+        k.regular[i] = std::memcmp(head, codes, h) == 0;
+        k.offsets[i] = static_cast<std::uint32_t>(at + 1);
+        at += cl + al + 3;
         ++i;
     });
-    t->entries = static_cast<std::uint32_t>(i);
+    k.entries = i;
+    return true;
+}
+
+// The group's table from its records. Null without memory.
+mer_lex_group_table *build_group_table(const mer_lex *lex, const std::uint8_t group[2]) {
+    KeyOrder k;
+    if (!read_group(lex, group, k))
+        return nullptr;
+    const std::size_t n = k.entries;
+    auto *order = static_cast<std::uint32_t *>(mer_alloc((n + 1) * sizeof(std::uint32_t)));
+    if (!order)
+        return nullptr;
+    for (std::size_t i = 0; i < n; ++i)
+        order[i] = static_cast<std::uint32_t>(i);
+    // Runs by count (the entries counted at the visit last), heads in byte order, key order.
+    std::sort(order, order + n, [&k](std::uint32_t a, std::uint32_t b) {
+        const std::size_t ra = k.run(a), rb = k.run(b);
+        if (ra != rb)
+            return ra < rb;
+        if (ra <= MER_SIM_MAX_PAIRS) {
+            const int c =
+                std::memcmp(k.data + k.offsets[a], k.data + k.offsets[b], k.head_length(a));
+            if (c != 0)
+                return c < 0;
+        }
+        return a < b;
+    });
+    const std::size_t head = align8(sizeof(mer_lex_group_table));
+    const std::size_t words = align8(3 * n * sizeof(std::uint32_t));
+    const std::size_t bytes = head + words + align8(n) + k.bytes + 1;
+    auto *raw = bytes <= 0xFFFFFFFFu ? static_cast<std::uint8_t *>(mer_alloc(bytes)) : nullptr;
+    if (!raw) {
+        mer_free(order);
+        return nullptr;
+    }
+    auto *t = reinterpret_cast<mer_lex_group_table *>(raw);
+    auto *offsets = reinterpret_cast<std::uint32_t *>(raw + head);
+    std::uint32_t *ordinals = offsets + n, *by_ordinal = ordinals + n;
+    std::uint8_t *shared = raw + head + words;
+    std::uint8_t *data = shared + align8(n);
+    t->entries = static_cast<std::uint32_t>(n);
+    t->bytes = static_cast<std::uint32_t>(bytes);
+    t->offsets = offsets;
+    t->ordinals = ordinals;
+    t->shared = shared;
+    t->by_ordinal = by_ordinal;
+    t->data = data;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint32_t e = order[i];
+        const std::uint8_t *from = k.data + k.offsets[e] - 1;
+        const std::size_t cl = std::strlen(reinterpret_cast<const char *>(from + 1));
+        const std::size_t al = std::strlen(reinterpret_cast<const char *>(from + cl + 2));
+        std::memcpy(data + at, from, cl + al + 3);
+        offsets[i] = by_ordinal[e] = static_cast<std::uint32_t>(at + 1);
+        ordinals[i] = e;
+        shared[i] = 0;
+        if (i > 0 && k.run(order[i - 1]) == k.run(e) && k.run(e) <= MER_SIM_MAX_PAIRS) {
+            const std::uint8_t *a = data + offsets[i - 1], *b = data + offsets[i];
+            const std::size_t h = k.head_length(e);
+            std::size_t q = 0;
+            while (q < h && a[q] == b[q])
+                ++q;
+            shared[i] = static_cast<std::uint8_t>(q);
+        }
+        at += cl + al + 3;
+    }
+    std::size_t i = 0;
+    for (std::size_t c = 0; c <= MER_SIM_MAX_PAIRS + 1; ++c) {
+        t->run_start[c] = static_cast<std::uint32_t>(i);
+        while (i < n && k.run(order[i]) == c)
+            ++i;
+    }
+    mer_free(order);
     return t;
 }
 
@@ -1276,28 +1367,79 @@ const mer_lex_group_table *group_table(const mer_lex *lex, const std::uint8_t gr
     return t;
 }
 
-// The visit over a group's table, in key order as the walk would offer the entries.
-void visit_table(const mer_lex_group_table *t, mer_phon_sim *sim) {
-    const std::size_t word_bytes = sim->pairs_len;
-    for (std::uint32_t i = 0; i < t->entries; ++i) {
-        std::size_t count = t->counts[i];
-        const std::uint8_t *codes = t->data + t->offsets[i];
-        const std::uint8_t *head = codes;
-        std::uint8_t counted[MER_SIM_HEAD_CODES];
-        if (count == kCountedAtVisit) {
-            count = mer_phon_sim_count(codes, sim->phon, counted, MER_SIM_MAX_PAIRS);
-            head = counted;
-        }
-        // Step 1 of the measure on the kept count, before anything else of the entry is read.
-        const std::size_t n = 2 * count;
-        if ((n > word_bytes ? n - word_bytes : word_bytes - n) > 6)
-            continue;
-        std::uint32_t score;
-        if (mer_phon_sim_head(count, head, sim, &score) || mer_phon_sim_rest(codes, sim, &score))
-            continue;
-        const std::uint8_t *attrs = codes + std::strlen(reinterpret_cast<const char *>(codes)) + 1;
-        mer_phon_sim_offer(codes, attrs, score, sim);
+// Marks an entry that passed the first steps of the measure: its bit in key order.
+struct Passed {
+    std::uint64_t *bits;
+    const std::uint32_t *ordinals; // of the run being measured
+};
+
+void mark_passed(std::uint32_t position, void *context) {
+    auto *p = static_cast<Passed *>(context);
+    const std::uint32_t e = p->ordinals[position];
+    p->bits[e / 64] |= std::uint64_t(1) << (e % 64);
+}
+
+// The whole measure on one entry and its offer when it passes.
+void measure_entry(const std::uint8_t *codes, mer_phon_sim *sim) {
+    std::uint8_t head[MER_SIM_HEAD_CODES];
+    const std::size_t count = mer_phon_sim_count(codes, sim->phon, head, MER_SIM_MAX_PAIRS);
+    std::uint32_t score;
+    if (mer_phon_sim_head(count, head, sim, &score) || mer_phon_sim_rest(codes, sim, &score))
+        return;
+    const std::uint8_t *attrs = codes + std::strlen(reinterpret_cast<const char *>(codes)) + 1;
+    mer_phon_sim_offer(codes, attrs, score, sim);
+}
+
+// The measure's later steps on an entry that passed the first two, and its offer. With weights
+// the score of the first steps is replaced by the weighted one, so it need not be known.
+void finish_entry(const std::uint8_t *codes, mer_phon_sim *sim) {
+    if (!sim->phon->weight_fwd[sim->table]) {
+        measure_entry(codes, sim);
+        return;
     }
+    std::uint32_t score = 0;
+    if (mer_phon_sim_rest(codes, sim, &score))
+        return;
+    const std::uint8_t *attrs = codes + std::strlen(reinterpret_cast<const char *>(codes)) + 1;
+    mer_phon_sim_offer(codes, attrs, score, sim);
+}
+
+// The visit over a group's table. The first two steps of the measure refuse or pass an entry
+// whatever came before it (their threshold is fixed by the set-up), so they run over the runs
+// of the right counts; the entries that pass them are then measured on and offered in key
+// order, as the walk offers them, since the later steps and the offers depend on the
+// threshold that earlier offers raised. The entries counted at the visit are measured whole.
+void visit_table(const mer_lex_group_table *t, mer_phon_sim *sim) {
+    const std::size_t words = (std::size_t(t->entries) + 63) / 64;
+    auto *bits = static_cast<std::uint64_t *>(mer_alloc((2 * words + 1) * sizeof(std::uint64_t)));
+    if (!bits) {
+        // Without room for the marks every entry is measured in key order.
+        for (std::uint32_t e = 0; e < t->entries; ++e)
+            measure_entry(t->data + t->by_ordinal[e], sim);
+        return;
+    }
+    std::uint64_t *whole = bits + words;
+    Passed passed{bits, t->ordinals};
+    for (std::size_t c = 0; c <= MER_SIM_MAX_PAIRS; ++c) {
+        const std::uint32_t from = t->run_start[c], to = t->run_start[c + 1];
+        passed.ordinals = t->ordinals + from;
+        if (from < to)
+            mer_phon_sim_head_run(c, t->data, t->offsets + from, t->shared + from, to - from, sim,
+                                  mark_passed, &passed);
+    }
+    Passed counted{whole, t->ordinals};
+    for (std::uint32_t i = t->run_start[MER_SIM_MAX_PAIRS + 1]; i < t->entries; ++i)
+        mark_passed(i, &counted);
+    for (std::size_t w = 0; w < words; ++w)
+        for (std::uint64_t b = bits[w] | whole[w]; b; b &= b - 1) {
+            const unsigned at = static_cast<unsigned>(__builtin_ctzll(b));
+            const std::uint8_t *codes = t->data + t->by_ordinal[64 * w + at];
+            if (whole[w] >> at & 1)
+                measure_entry(codes, sim);
+            else
+                finish_entry(codes, sim);
+        }
+    mer_free(bits);
 }
 
 } // namespace

@@ -858,6 +858,74 @@ std::uint32_t head_similarity(const std::uint8_t *codes, std::size_t count, cons
 
 } // namespace
 
+void mer_phon_sim_head_run(std::size_t count, const std::uint8_t *data,
+                           const std::uint32_t *offsets, const std::uint8_t *shared,
+                           std::uint32_t n, const mer_phon_sim *sim,
+                           void (*pass)(std::uint32_t position, void *context), void *context) {
+    const std::size_t n2 = 2 * count;
+    if (n == 0 || (n2 > sim->pairs_len ? n2 - sim->pairs_len : sim->pairs_len - n2) > 6)
+        return; // step 1 refuses them all
+    // The bytes and codes of every head of the run, and the least sum that reaches the
+    // threshold, as head_similarity works them out for one candidate.
+    const std::size_t cl = n2 < MER_SIM_HEAD_BYTES ? n2 : MER_SIM_HEAD_BYTES;
+    const std::size_t codes = cl / 2;
+    const std::uint64_t wl = sim->head_len;
+    const std::uint64_t t = cl * (cl + 1) / 2 + wl * (wl + 1) / 2;
+    const std::uint32_t threshold = sim->threshold1;
+    const std::uint64_t twice = (std::uint64_t(threshold) * (t + 30) + 65535) / 65536;
+    const std::uint64_t needed = twice > 30 ? (twice - 30 + 1) / 2 : 0;
+    // The sum and the occurrences met so far before each code of the current head: a head
+    // that shares its first q codes with the one before starts from the state before code q.
+    std::uint64_t m_at[MER_SIM_HEAD_CODES + 1];
+    std::uint8_t seen_at[MER_SIM_HEAD_CODES + 1][MER_SIM_HEAD_BYTES];
+    m_at[0] = 0;
+    std::memset(seen_at[0], 0, sizeof seen_at[0]);
+    std::size_t valid = 0; // states valid up to this code
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const std::uint8_t *head = data + offsets[i];
+        std::size_t q = i == 0 ? 0 : shared[i];
+        if (q > valid)
+            q = valid;
+        std::uint64_t m = m_at[q];
+        std::uint8_t seen[MER_SIM_HEAD_BYTES];
+        std::memcpy(seen, seen_at[q], sizeof seen);
+        bool failed = false;
+        for (; q < codes && !failed; ++q) {
+            for (std::size_t half = 0; half < 2; ++half) {
+                const std::size_t j = 2 * q + half;
+                const std::size_t dist = cl - 1 - j;
+                const std::uint8_t slot = sim->code_slot[head[q]][half];
+                if (slot != MER_SIM_NO_SLOT) {
+                    const std::uint8_t k = seen[slot]++;
+                    if (k < sim->slot_count[slot]) {
+                        const std::uint8_t d = sim->slot_dist[sim->slot_first[slot] + k];
+                        m += 1 + (d < dist ? d : dist);
+                    }
+                }
+                if (m + tail_most(dist) < needed) {
+                    failed = true;
+                    break;
+                }
+            }
+            if (!failed) {
+                m_at[q + 1] = m;
+                std::memcpy(seen_at[q + 1], seen, sizeof seen);
+            }
+        }
+        if (failed) {
+            // q is one past the code that failed: every following head that shares those q
+            // codes fails there too.
+            valid = q - 1;
+            while (i + 1 < n && shared[i + 1] >= q)
+                ++i;
+            continue;
+        }
+        valid = codes;
+        if (similarity_score(m, cl, wl) >= threshold)
+            pass(i, context);
+    }
+}
+
 std::uint32_t mer_phon_byte_similarity(const std::uint8_t *a, std::size_t alen,
                                        const std::uint8_t *b, std::size_t blen) {
     if (alen > 22)

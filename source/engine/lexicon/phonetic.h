@@ -156,6 +156,15 @@ std::size_t mer_phon_sim_count(const std::uint8_t *codes, const mer_phon *phon,
 int mer_phon_sim_head(std::size_t count, const std::uint8_t *head, mer_phon_sim *sim,
                       std::uint32_t *score);
 int mer_phon_sim_rest(const std::uint8_t *codes, mer_phon_sim *sim, std::uint32_t *score);
+// Steps 1 and 2 over a run of candidates of `count` letter codes, sorted by their heads (the
+// first MER_SIM_HEAD_CODES codes, which are here the start of each candidate's codes): the
+// head of candidate i is at data + offsets[i] and shares its first shared[i] codes with the
+// head before it. Calls pass(i) for every candidate that passes both, in run order; a prefix
+// that cannot reach the threshold is measured once for all the heads that share it.
+void mer_phon_sim_head_run(std::size_t count, const std::uint8_t *data,
+                           const std::uint32_t *offsets, const std::uint8_t *shared,
+                           std::uint32_t n, const mer_phon_sim *sim,
+                           void (*pass)(std::uint32_t position, void *context), void *context);
 // Step 5 for a candidate that passed mer_phon_sim_measure with `score`: hands it to the callback
 // once per attribute.
 void mer_phon_sim_offer(const std::uint8_t *codes, const std::uint8_t *attributes,

@@ -1,6 +1,8 @@
 // The candidate visit over the tables of the phonetic groups against the visit that walks the
 // group's entries: the same candidates with the same values and scores, in the same order, under
-// the same thresholds, for misspellings of many words, over lexicons of several layouts.
+// the same thresholds, for misspellings of many words, over lexicons of several layouts and
+// phonetic data of several languages. The table measures the shared starts of sorted entries
+// once and passes over those that cannot reach the threshold; the walk measures every entry.
 
 #include <gtest/gtest.h>
 
@@ -95,6 +97,8 @@ TEST(GroupTable, AgreesWithTheWalkOfTheGroup) {
         {"English, fixed group", "english.rules", "/usr/share/dict/american-english", MER_ENGLISH,
          5, "--fixed-group"},
         {"German", "german.rules", "/usr/share/dict/ngerman", MER_GERMAN, 9, ""},
+        {"one group, a letter code a letter", "trivial.rules", "/usr/share/dict/american-english",
+         MER_ENGLISH, 6, ""},
     };
     TempDir dir;
     for (const Case &c : cases) {
