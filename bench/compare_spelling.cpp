@@ -20,6 +20,10 @@
 //   words are among the most common English words (scowl's english-words.10). Every checker's
 //   refusals are counted, and set beside each other checker's: the words quorlex refuses that
 //   the other accepts, and the other way round;
+// - English suggestions on a second list: misspellings made with a seeded generator from the
+//   American list (a letter left out, added, changed or two swapped; kept when the list lacks
+//   the result), scored the same way, so that a choice made for lintian's list is checked on
+//   another;
 // - German suggestions: misspellings made with a seeded generator from Debian's German word
 //   list (wngerman: a letter, umlaut or sharp s included, left out, added, changed or two
 //   swapped; kept when the list lacks the result), scored like lintian's pairs, for the engine
@@ -35,11 +39,16 @@
 // of --repeat passes over each input. Pin the program to one core (taskset -c N) for
 // single-core figures.
 //
-//   bench_compare_spelling [--pairs N] [--words N] [--misspelt N] [--german N] [--repeat N]
+//   bench_compare_spelling [--pairs N] [--words N] [--misspelt N] [--german N] [--english N]
+//                          [--repeat N]
 //                          [--seed S] [--data FOLDER] [--only NAME,NAME] [--alarms N]
+//                          [--ranks FILE]
 //     --pairs N     real misspellings to score (a seeded sample; 0: all of them; default 2000)
 //     --german N    German misspellings to score (default 2000; 0: no German block)
+//     --english N   misspellings of the American list to score (default 2000; 0: none)
 //     --alarms N    false alarms to list for each pair of checkers (default 40)
+//     --ranks FILE  writes every pair the engine scores, a line each: the wrong word, the
+//                   right word, its rank (-1: not suggested) and the first five suggestions
 //     --words N     distinct list words to check (default 100000)
 //     --misspelt N  misspelt words to check (default 20000)
 //     --data FOLDER an existing demo data folder (default: built by scripts/demo-data.d into a
@@ -110,9 +119,9 @@ const char *kHunspellGermanDic = "/usr/share/hunspell/de_DE.dic";
 
 struct Options {
     std::size_t pairs = 2000, words = 100000, misspelt = 20000, repeat = 3, german = 2000,
-                alarms = 40;
+                english = 2000, alarms = 40;
     unsigned seed = 20261228;
-    std::string data;
+    std::string data, ranks;
     std::set<std::string> only;
 };
 Options g_options;
@@ -567,25 +576,20 @@ std::vector<std::string> Characters(const std::string &w) {
     return out;
 }
 
-// German misspellings of the list's words of letters only (at least three): a letter of the
-// German alphabet left out, added, changed or two swapped, drawn from a seeded generator, kept
-// when the list lacks the result. A capitalised word keeps its capital: typists rarely miss it.
-std::vector<Pair> GermanMisspellings(const std::vector<std::string> &words,
+// Misspellings of the list's words of letters only (at least three): a letter of the
+// alphabet left out, added, changed or two swapped, drawn from a seeded generator, kept when
+// the list lacks the result. A capitalised word keeps its capital: typists rarely miss it.
+std::vector<Pair> SeededMisspellings(const std::vector<std::string> &words,
                                      const std::unordered_set<std::string> &known,
-                                     std::size_t count) {
-    static const std::vector<std::string> kLower = {
-        "a", "b", "c", "d", "e", "f", "g",      "h",      "i",      "j",
-        "k", "l", "m", "n", "o", "p", "q",      "r",      "s",      "t",
-        "u", "v", "w", "x", "y", "z", "\u00e4", "\u00f6", "\u00fc", "\u00df"};
-    const auto letter = [](const std::string &c) {
-        if (c.size() == 1)
-            return std::isalpha(static_cast<unsigned char>(c[0])) != 0;
-        for (const char *g : {"\u00e4", "\u00f6", "\u00fc", "\u00df", "\u00c4", "\u00d6", "\u00dc"})
-            if (c == g)
-                return true;
-        return false;
+                                     std::size_t count, const std::vector<std::string> &lower,
+                                     const std::vector<std::string> &upper, unsigned seed) {
+    const auto letter = [&](const std::string &c) {
+        if (c.size() == 1 && std::isalpha(static_cast<unsigned char>(c[0])))
+            return true;
+        return std::find(lower.begin(), lower.end(), c) != lower.end() ||
+               std::find(upper.begin(), upper.end(), c) != upper.end();
     };
-    std::mt19937 rng(g_options.seed + 2);
+    std::mt19937 rng(seed);
     std::vector<Pair> out;
     std::set<std::string> made;
     for (std::size_t guard = 0; out.size() < count && guard < 50 * count && !words.empty();
@@ -595,7 +599,7 @@ std::vector<Pair> GermanMisspellings(const std::vector<std::string> &words,
         if (c.size() < 3 || !std::all_of(c.begin(), c.end(), letter))
             continue;
         const bool capital = std::isupper(static_cast<unsigned char>(c[0][0])) ||
-                             c[0] == "\u00c4" || c[0] == "\u00d6" || c[0] == "\u00dc";
+                             std::find(upper.begin(), upper.end(), c[0]) != upper.end();
         const std::size_t from = capital ? 1 : 0;
         const std::size_t i = from + rng() % (c.size() - 1 - from);
         switch (rng() % 4) {
@@ -603,10 +607,10 @@ std::vector<Pair> GermanMisspellings(const std::vector<std::string> &words,
             c.erase(c.begin() + static_cast<long>(i));
             break;
         case 1:
-            c.insert(c.begin() + static_cast<long>(i), kLower[rng() % kLower.size()]);
+            c.insert(c.begin() + static_cast<long>(i), lower[rng() % lower.size()]);
             break;
         case 2:
-            c[i] = kLower[rng() % kLower.size()];
+            c[i] = lower[rng() % lower.size()];
             break;
         default:
             std::swap(c[i], c[i + 1]);
@@ -618,6 +622,21 @@ std::vector<Pair> GermanMisspellings(const std::vector<std::string> &words,
             out.push_back({wrong, right});
     }
     return out;
+}
+
+const std::vector<std::string> kEnglishLower = {"a", "b", "c", "d", "e", "f", "g", "h", "i",
+                                                "j", "k", "l", "m", "n", "o", "p", "q", "r",
+                                                "s", "t", "u", "v", "w", "x", "y", "z"};
+
+// German misspellings: the German alphabet with its umlauts and sharp s.
+std::vector<Pair> GermanMisspellings(const std::vector<std::string> &words,
+                                     const std::unordered_set<std::string> &known,
+                                     std::size_t count) {
+    std::vector<std::string> lower = kEnglishLower;
+    for (const char *g : {"\u00e4", "\u00f6", "\u00fc", "\u00df"})
+        lower.push_back(g);
+    return SeededMisspellings(words, known, count, lower, {"\u00c4", "\u00d6", "\u00dc"},
+                              g_options.seed + 2);
 }
 
 std::vector<std::string> Misspellings(const std::vector<std::string> &words,
@@ -723,8 +742,8 @@ void Row(const std::string &job, const std::vector<std::string> &cells) {
 
 // Each pair scored for the checker: -2 when it is not (the checker refuses the right word or
 // accepts the wrong one), else the rank of the right word among the suggestions (-1: none),
-// and the times of the suggestions.
-void RankPairs(Checker &c, const std::vector<Pair> &pairs, Results &r) {
+// and the times of the suggestions; each scored pair is written to `ranks` when given.
+void RankPairs(Checker &c, const std::vector<Pair> &pairs, Results &r, std::FILE *ranks = nullptr) {
     std::vector<double> times;
     for (const Pair &p : pairs) {
         if (!c.Check(p.right) || c.Check(p.wrong)) {
@@ -736,6 +755,12 @@ void RankPairs(Checker &c, const std::vector<Pair> &pairs, Results &r) {
         times.push_back(1000 * Seconds(s0, Clock::now()));
         const auto at = std::find(list_of.begin(), list_of.end(), p.right);
         r.rank.push_back(at == list_of.end() ? -1 : static_cast<int>(at - list_of.begin()));
+        if (ranks) {
+            std::fprintf(ranks, "%s\t%s\t%d\t", p.wrong.c_str(), p.right.c_str(), r.rank.back());
+            for (std::size_t k = 0; k < list_of.size() && k < 5; ++k)
+                std::fprintf(ranks, "%s%s", k ? ", " : "", list_of[k].c_str());
+            std::fprintf(ranks, "\n");
+        }
     }
     if (!times.empty()) {
         double sum = 0;
@@ -877,6 +902,44 @@ void ExportedSuggestionRows(const std::string &data, const std::vector<Pair> &pa
     QualityRows(results, pairs.size(), CommonPairs(results, pairs.size()));
 }
 
+// Suggestions on seeded misspellings of the American list, a second list beside lintian's (a
+// choice made for one is checked on the other): the engine, the exported path and the other
+// checkers, each already loaded.
+void SeededEnglishRows(std::vector<std::unique_ptr<Checker>> &checkers,
+                       const std::vector<Results> &measured, const std::string &data,
+                       const std::vector<std::string> &list,
+                       const std::unordered_set<std::string> &known) {
+    const std::vector<Pair> pairs =
+        SeededMisspellings(list, known, g_options.english, kEnglishLower, {}, g_options.seed + 3);
+    std::printf("\nEnglish: %zu misspellings made from the %zu words of %s (seed %u)\n\n",
+                pairs.size(), list.size(), kWordList, g_options.seed + 3);
+    std::vector<Results> results;
+    for (std::size_t i = 0; i < checkers.size(); ++i) {
+        Results r;
+        r.name = measured[i].name == "quorlex" ? "quorlex engine" : measured[i].name;
+        r.loaded = measured[i].loaded;
+        if (r.loaded)
+            RankPairs(*checkers[i], pairs, r);
+        results.push_back(std::move(r));
+    }
+    ExportedSuggestions exported(data, "en_US");
+    Results r;
+    r.name = exported.Name();
+    r.loaded = exported.Load();
+    if (r.loaded)
+        RankPairs(exported, pairs, r);
+    results.insert(results.begin() + (results.empty() ? 0 : 1), std::move(r));
+    std::vector<std::string> head;
+    for (const Results &x : results)
+        head.push_back(x.name);
+    Row("English", head);
+    Row("---", std::vector<std::string>(results.size(), "---"));
+    Row("suggest, mean / p95 per word", Cells(results, [&](const Results &x) {
+            return Fixed(x.suggest_mean, 2) + " / " + Fixed(x.suggest_p95, 2) + " ms";
+        }));
+    QualityRows(results, pairs.size(), CommonPairs(results, pairs.size()));
+}
+
 // German suggestions on seeded misspellings of the German word list, scored like lintian's
 // pairs, for the engine on the demo's German dictionaries, Hunspell and Nuspell.
 void German(const std::string &data) {
@@ -928,6 +991,8 @@ int main(int argc, char **argv) {
             g_options.misspelt = std::stoul(next());
         else if (a == "--german")
             g_options.german = std::stoul(next());
+        else if (a == "--english")
+            g_options.english = std::stoul(next());
         else if (a == "--alarms")
             g_options.alarms = std::stoul(next());
         else if (a == "--repeat")
@@ -936,6 +1001,8 @@ int main(int argc, char **argv) {
             g_options.seed = static_cast<unsigned>(std::stoul(next()));
         else if (a == "--data")
             g_options.data = next();
+        else if (a == "--ranks")
+            g_options.ranks = next();
         else if (a == "--only") {
             std::stringstream list(next());
             for (std::string n; std::getline(list, n, ',');)
@@ -1022,7 +1089,13 @@ int main(int argc, char **argv) {
             }
             r.correct16 = best;
         }
-        RankPairs(c, pairs, r);
+        std::FILE *ranks = nullptr;
+        if (i == 0 && !g_options.ranks.empty() &&
+            !(ranks = std::fopen(g_options.ranks.c_str(), "w")))
+            std::fprintf(stderr, "compare_spelling: cannot write %s\n", g_options.ranks.c_str());
+        RankPairs(c, pairs, r, ranks);
+        if (ranks)
+            std::fclose(ranks);
         std::fprintf(stderr, "compare_spelling: %s measured\n", r.name.c_str());
     }
 
@@ -1103,6 +1176,8 @@ int main(int argc, char **argv) {
     }
     FalseAlarms(checkers, results);
     ExportedSuggestionRows(g_options.data, pairs, results);
+    if (g_options.english)
+        SeededEnglishRows(checkers, results, g_options.data, list, known);
     if (g_options.german)
         German(g_options.data);
     return 0;
