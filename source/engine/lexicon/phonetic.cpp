@@ -810,6 +810,16 @@ void index_head(mer_phon_sim *sim) {
         sim->code_slot[c][0] = sim->byte_slot[pr.letter ? pr.letter : MER_PAIR_NO_LETTER];
         sim->code_slot[c][1] = sim->byte_slot[pr.sound ? pr.sound : MER_SOUND_NONE];
     }
+    for (std::uint32_t c = 0; c < 256; ++c)
+        for (std::size_t half = 0; half < 2; ++half) {
+            const std::uint8_t slot = sim->code_slot[c][half];
+            sim->run_slot[c][half] = slot == MER_SIM_NO_SLOT ? MER_SIM_SPARE_SLOT : slot;
+        }
+    std::memset(sim->slot_gain, 0, sizeof sim->slot_gain);
+    for (std::uint8_t k = 0; k < slots; ++k)
+        for (std::uint8_t o = 0; o < sim->slot_count[k]; ++o)
+            sim->slot_gain[k][o] =
+                static_cast<std::uint8_t>(1 + sim->slot_dist[sim->slot_first[k] + o]);
 }
 
 // 1 + d summed over d = 0 .. n - 1: the most the last n bytes of a candidate can add.
@@ -874,49 +884,60 @@ void mer_phon_sim_head_run(std::size_t count, const std::uint8_t *data,
     const std::uint32_t threshold = sim->threshold1;
     const std::uint64_t twice = (std::uint64_t(threshold) * (t + 30) + 65535) / 65536;
     const std::uint64_t needed = twice > 30 ? (twice - 30 + 1) / 2 : 0;
-    // The sum and the occurrences met so far before each code of the current head: a head
-    // that shares its first q codes with the one before starts from the state before code q.
+    // Per byte j of a head: the most it adds (1 + its distance from the end), and the least sum
+    // after it from which the bytes after it can still reach `needed`.
+    std::uint64_t most[MER_SIM_HEAD_BYTES];
+    std::int64_t least[MER_SIM_HEAD_BYTES];
+    for (std::size_t j = 0; j < cl; ++j) {
+        most[j] = cl - j;
+        least[j] =
+            static_cast<std::int64_t>(needed) - static_cast<std::int64_t>(tail_most(cl - 1 - j));
+    }
+    // The sum before each code of the current head, and the occurrences met so far: a head
+    // that shares its first q codes with the one before starts from the sum before code q,
+    // the occurrences of the codes from q on taken back first.
     std::uint64_t m_at[MER_SIM_HEAD_CODES + 1];
-    std::uint8_t seen_at[MER_SIM_HEAD_CODES + 1][MER_SIM_HEAD_BYTES];
+    std::uint8_t taken[MER_SIM_HEAD_CODES][2]; // the slots each code counted in `seen`
+    std::uint8_t seen[MER_SIM_HEAD_BYTES + 1] = {};
     m_at[0] = 0;
-    std::memset(seen_at[0], 0, sizeof seen_at[0]);
-    std::size_t valid = 0; // states valid up to this code
+    std::size_t valid = 0; // sums valid up to this code
+    std::size_t depth = 0; // the codes whose occurrences `seen` holds
     for (std::uint32_t i = 0; i < n; ++i) {
         const std::uint8_t *head = data + offsets[i];
         std::size_t q = i == 0 ? 0 : shared[i];
         if (q > valid)
             q = valid;
+        while (depth > q) {
+            --depth;
+            --seen[taken[depth][0]];
+            --seen[taken[depth][1]];
+        }
         std::uint64_t m = m_at[q];
-        std::uint8_t seen[MER_SIM_HEAD_BYTES];
-        std::memcpy(seen, seen_at[q], sizeof seen);
         bool failed = false;
-        for (; q < codes && !failed; ++q) {
-            for (std::size_t half = 0; half < 2; ++half) {
-                const std::size_t j = 2 * q + half;
-                const std::size_t dist = cl - 1 - j;
-                const std::uint8_t slot = sim->code_slot[head[q]][half];
-                if (slot != MER_SIM_NO_SLOT) {
-                    const std::uint8_t k = seen[slot]++;
-                    if (k < sim->slot_count[slot]) {
-                        const std::uint8_t d = sim->slot_dist[sim->slot_first[slot] + k];
-                        m += 1 + (d < dist ? d : dist);
-                    }
-                }
-                if (m + tail_most(dist) < needed) {
-                    failed = true;
-                    break;
-                }
+        for (; q < codes; ++q) {
+            const std::uint8_t s0 = sim->run_slot[head[q]][0], s1 = sim->run_slot[head[q]][1];
+            taken[q][0] = s0;
+            taken[q][1] = s1;
+            depth = q + 1;
+            const std::uint8_t g0 = sim->slot_gain[s0][seen[s0]++];
+            m += g0 < most[2 * q] ? g0 : most[2 * q];
+            // Both bytes are counted before the test of the first, so that `taken` holds.
+            const std::uint8_t g1 = sim->slot_gain[s1][seen[s1]++];
+            if (static_cast<std::int64_t>(m) < least[2 * q]) {
+                failed = true;
+                break;
             }
-            if (!failed) {
-                m_at[q + 1] = m;
-                std::memcpy(seen_at[q + 1], seen, sizeof seen);
+            m += g1 < most[2 * q + 1] ? g1 : most[2 * q + 1];
+            if (static_cast<std::int64_t>(m) < least[2 * q + 1]) {
+                failed = true;
+                break;
             }
+            m_at[q + 1] = m;
         }
         if (failed) {
-            // q is one past the code that failed: every following head that shares those q
-            // codes fails there too.
-            valid = q - 1;
-            while (i + 1 < n && shared[i + 1] >= q)
+            // Every following head that shares the codes up to this one fails here too.
+            valid = q;
+            while (i + 1 < n && shared[i + 1] > q)
                 ++i;
             continue;
         }

@@ -106,6 +106,7 @@ constexpr std::size_t MER_SIM_MAX_SKELETON = 255;
 constexpr std::size_t MER_SIM_HEAD_BYTES = 22; // the bytes of each side the byte similarity reads
 constexpr std::size_t MER_SIM_HEAD_CODES = MER_SIM_HEAD_BYTES / 2; // the letter codes behind them
 constexpr std::uint8_t MER_SIM_NO_SLOT = 255;
+constexpr std::uint8_t MER_SIM_SPARE_SLOT = MER_SIM_HEAD_BYTES; // a slot that never matches
 struct mer_phon_sim {
     const mer_phon *phon;
     mer_score_fn callback;
@@ -131,6 +132,12 @@ struct mer_phon_sim {
     // Per letter code: the slots of its pair's letter and sound byte (MER_SIM_NO_SLOT when
     // the byte does not occur there, or the code is no letter code).
     std::uint8_t code_slot[256][2];
+    // The same for runs of candidates (mer_phon_sim_head_run), without a test for a missing
+    // byte: per letter code the slots of its two bytes, MER_SIM_SPARE_SLOT for a byte that does
+    // not occur there; per slot and count of occurrences met before, 1 + the distance of the
+    // next occurrence (0 once the slot's occurrences are used up, and always for the spare slot).
+    std::uint8_t run_slot[256][2];
+    std::uint8_t slot_gain[MER_SIM_HEAD_BYTES + 1][MER_SIM_HEAD_BYTES + 1];
 };
 // Prepares `sim` for `word`; returns the word's length and its group in `group`.
 std::size_t mer_phon_sim_setup(const std::uint8_t *word, int fixed_group, const mer_phon *phon,
