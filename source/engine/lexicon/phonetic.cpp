@@ -884,15 +884,18 @@ void mer_phon_sim_head_run(std::size_t count, const std::uint8_t *data,
     const std::uint32_t threshold = sim->threshold1;
     const std::uint64_t twice = (std::uint64_t(threshold) * (t + 30) + 65535) / 65536;
     const std::uint64_t needed = twice > 30 ? (twice - 30 + 1) / 2 : 0;
-    // Per byte j of a head: the most it adds (1 + its distance from the end), and the least sum
-    // after it from which the bytes after it can still reach `needed`.
+    // Per byte j of a head: the most it adds (1 + its distance from the end); per code: the
+    // least sum after its two bytes from which the bytes after them can still reach `needed`.
+    // A sum that fails that test after the first byte of a code fails it after the second too
+    // (the second adds at most what the test allowed for it), so one test a code gives up a
+    // head at the code a test a byte would.
     std::uint64_t most[MER_SIM_HEAD_BYTES];
-    std::int64_t least[MER_SIM_HEAD_BYTES];
-    for (std::size_t j = 0; j < cl; ++j) {
+    std::int64_t least[MER_SIM_HEAD_CODES];
+    for (std::size_t j = 0; j < cl; ++j)
         most[j] = cl - j;
-        least[j] =
-            static_cast<std::int64_t>(needed) - static_cast<std::int64_t>(tail_most(cl - 1 - j));
-    }
+    for (std::size_t q = 0; q < codes; ++q)
+        least[q] = static_cast<std::int64_t>(needed) -
+                   static_cast<std::int64_t>(tail_most(cl - 2 - 2 * q));
     // The sum before each code of the current head, and the occurrences met so far: a head
     // that shares its first q codes with the one before starts from the sum before code q,
     // the occurrences of the codes from q on taken back first.
@@ -921,14 +924,9 @@ void mer_phon_sim_head_run(std::size_t count, const std::uint8_t *data,
             depth = q + 1;
             const std::uint8_t g0 = sim->slot_gain[s0][seen[s0]++];
             m += g0 < most[2 * q] ? g0 : most[2 * q];
-            // Both bytes are counted before the test of the first, so that `taken` holds.
             const std::uint8_t g1 = sim->slot_gain[s1][seen[s1]++];
-            if (static_cast<std::int64_t>(m) < least[2 * q]) {
-                failed = true;
-                break;
-            }
             m += g1 < most[2 * q + 1] ? g1 : most[2 * q + 1];
-            if (static_cast<std::int64_t>(m) < least[2 * q + 1]) {
+            if (static_cast<std::int64_t>(m) < least[q]) {
                 failed = true;
                 break;
             }
@@ -942,7 +940,9 @@ void mer_phon_sim_head_run(std::size_t count, const std::uint8_t *data,
             continue;
         }
         valid = codes;
-        if (similarity_score(m, cl, wl) >= threshold)
+        // A head that passed the test after its last byte reaches `needed`, and so the
+        // threshold, unless the threshold lies above every score.
+        if (threshold <= 65535 ? m >= needed : similarity_score(m, cl, wl) >= threshold)
             pass(i, context);
     }
 }
