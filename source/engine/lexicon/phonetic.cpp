@@ -695,36 +695,75 @@ int mer_phon_compare(const std::uint8_t *a, std::uint32_t flags, const std::uint
 
 namespace {
 
-std::size_t build_skeleton(const std::uint8_t *pairs, std::uint32_t language, std::uint16_t *out,
-                           std::uint32_t *coded, std::uint32_t *special) {
-    std::size_t n = 0;
-    std::uint8_t prev = 0;
-    *coded = *special = 0;
-    const bool all_special = skeleton_all_special(language);
-    auto push = [&](std::uint16_t s) {
-        if (n < MER_SIM_MAX_SKELETON)
-            out[n++] = s;
-    };
-    for (const std::uint8_t *p = pairs; p[0] && p[1]; p += 2) {
-        if (p[0] == MER_PAIR_WORD_END)
-            break;
-        if (p[0] != MER_PAIR_NO_LETTER)
-            push(p[0]);
-        const std::uint8_t c = p[1];
-        if (c < 16 || c > 31 || c == prev)
-            continue;
-        if (prev) {
-            push(static_cast<std::uint16_t>(prev + 16 * c - 16));
-            if (all_special)
-                ++*special;
+// Builds a skeleton from its transcription's pairs, given one at a time.
+class SkeletonBuilder {
+public:
+    SkeletonBuilder(std::uint32_t language, std::uint16_t *out, std::uint32_t *coded,
+                    std::uint32_t *special)
+        : out_(out), coded_(coded), special_(special),
+          all_special_(skeleton_all_special(language)) {
+        *coded_ = *special_ = 0;
+    }
+    // False at the pair that ends the skeleton.
+    bool add(std::uint8_t letter, std::uint8_t c) {
+        if (letter == MER_PAIR_WORD_END)
+            return false;
+        if (letter != MER_PAIR_NO_LETTER)
+            push(letter);
+        if (c < 16 || c > 31 || c == prev_)
+            return true;
+        if (prev_) {
+            push(static_cast<std::uint16_t>(prev_ + 16 * c - 16));
+            if (all_special_)
+                ++*special_;
         }
         push(c);
-        ++*coded;
+        ++*coded_;
         if (c == 16 || c == 25)
-            ++*special;
-        prev = c;
+            ++*special_;
+        prev_ = c;
+        return true;
     }
-    return n;
+    std::size_t length() const { return n_; }
+
+private:
+    void push(std::uint16_t s) {
+        if (n_ < MER_SIM_MAX_SKELETON)
+            out_[n_++] = s;
+    }
+    std::uint16_t *out_;
+    std::uint32_t *coded_, *special_;
+    bool all_special_;
+    std::size_t n_ = 0;
+    std::uint8_t prev_ = 0;
+};
+
+std::size_t build_skeleton(const std::uint8_t *pairs, std::uint32_t language, std::uint16_t *out,
+                           std::uint32_t *coded, std::uint32_t *special) {
+    SkeletonBuilder b(language, out, coded, special);
+    for (const std::uint8_t *p = pairs; p[0] && p[1] && b.add(p[0], p[1]); p += 2) {
+    }
+    return b.length();
+}
+
+// The skeleton of a candidate straight from its letter codes: that of the transcription
+// candidate_pairs makes of them (at most MER_SIM_MAX_PAIRS pairs).
+std::size_t codes_skeleton(const std::uint8_t *codes, const mer_phon *phon, std::uint16_t *out,
+                           std::uint32_t *coded, std::uint32_t *special) {
+    SkeletonBuilder b(phon->language, out, coded, special);
+    std::size_t pairs = 0;
+    for (const std::uint8_t *c = codes; *c && *c != 255 && pairs < MER_SIM_MAX_PAIRS; ++c) {
+        if (*c == MER_KEY_RUN)
+            break;
+        if (*c >= phon->p)
+            continue;
+        const mer_phon_pair &pr = phon->pairs[*c];
+        ++pairs;
+        if (!b.add(pr.letter ? pr.letter : MER_PAIR_NO_LETTER,
+                   pr.sound ? pr.sound : MER_SOUND_NONE))
+            break;
+    }
+    return b.length();
 }
 
 // One pass of the weighted comparison: matched and total weights, the shorter string aligned
@@ -1064,12 +1103,10 @@ int mer_phon_sim_head(std::size_t count, const std::uint8_t *head, mer_phon_sim 
 int mer_phon_sim_rest(const std::uint8_t *codes, mer_phon_sim *sim, std::uint32_t *score) {
     const mer_phon *phon = sim->phon;
     std::uint32_t s = *score;
-    std::uint8_t pairs[2 * MER_SIM_MAX_PAIRS + 2];
-    candidate_pairs(codes, phon, pairs);
     // 3. Skeletons.
     std::uint16_t skel[MER_SIM_MAX_SKELETON];
     std::uint32_t coded, special;
-    const std::size_t sl = build_skeleton(pairs, phon->language, skel, &coded, &special);
+    const std::size_t sl = codes_skeleton(codes, phon, skel, &coded, &special);
     auto absdiff = [](std::size_t x, std::size_t y) { return x > y ? x - y : y - x; };
     if (absdiff(coded, sim->coded) > 2)
         return 3;
