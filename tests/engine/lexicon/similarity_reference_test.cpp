@@ -150,6 +150,30 @@ TEST(SimilarityReference, MeasureAndOfferMatchTheCandidateStep) {
     mer_phon_free(phon);
 }
 
+// The k-th candidate tried against `word`: any word of the list, or for even k a near word
+// (a letter left out, "s" added), since near words reach the high scores; its key in `key`.
+// False when it has none.
+bool CandidateKey(const std::string &word, const std::vector<std::string> &all, int k,
+                  std::mt19937 &rng, const mer_phon *phon, std::uint8_t (&key)[MER_LEX_KEY_MAX + 2],
+                  std::string &other) {
+    other = ToCodePage(all[rng() % all.size()], MER_ENGLISH);
+    if (k % 2 == 0 && word.size() > 2)
+        other = word.substr(0, k % word.size()) + word.substr(k % word.size() + 1) + "s";
+    return !other.empty() && mer_phon_key(reinterpret_cast<const std::uint8_t *>(other.c_str()),
+                                          key, sizeof key, 0, phon) != 0;
+}
+
+// A candidate's transcription as the measure defines it: a pair a letter code.
+std::vector<std::uint8_t> CandidatePairs(const std::uint8_t *codes, const mer_phon *phon) {
+    std::vector<std::uint8_t> pairs;
+    for (const std::uint8_t *c = codes; *c && *c != 255 && *c != MER_KEY_RUN; ++c)
+        if (*c < phon->p) {
+            pairs.push_back(phon->pairs[*c].letter ? phon->pairs[*c].letter : MER_PAIR_NO_LETTER);
+            pairs.push_back(phon->pairs[*c].sound ? phon->pairs[*c].sound : MER_SOUND_NONE);
+        }
+    return pairs;
+}
+
 // The measure reads the byte similarity of step 2 in one pass over the candidate and gives a
 // candidate up once it cannot reach the threshold: its decisions and its exact scores must be
 // those of the byte similarity over the two transcriptions.
@@ -169,22 +193,11 @@ TEST(SimilarityReference, MeasureDecidesStepTwoAsTheByteSimilarity) {
         mer_phon_sim_setup(reinterpret_cast<const std::uint8_t *>(word.c_str()), 0, phon, nullptr,
                            nullptr, &sim, nullptr);
         for (int k = 0; k < 200; ++k) {
-            std::string other = ToCodePage(all[rng() % all.size()], MER_ENGLISH);
-            if (k % 2 == 0 && word.size() > 2) // near words reach the high scores
-                other = word.substr(0, k % word.size()) + word.substr(k % word.size() + 1) + "s";
+            std::string other;
             std::uint8_t key[MER_LEX_KEY_MAX + 2];
-            if (other.empty() ||
-                !mer_phon_key(reinterpret_cast<const std::uint8_t *>(other.c_str()), key,
-                              sizeof key, 0, phon))
+            if (!CandidateKey(word, all, k, rng, phon, key, other))
                 continue;
-            // The candidate's transcription as the measure defines it: a pair a letter code.
-            std::vector<std::uint8_t> pairs;
-            for (const std::uint8_t *c = key + 2; *c && *c != 255 && *c != MER_KEY_RUN; ++c)
-                if (*c < phon->p) {
-                    pairs.push_back(phon->pairs[*c].letter ? phon->pairs[*c].letter
-                                                           : MER_PAIR_NO_LETTER);
-                    pairs.push_back(phon->pairs[*c].sound ? phon->pairs[*c].sound : MER_SOUND_NONE);
-                }
+            const std::vector<std::uint8_t> pairs = CandidatePairs(key + 2, phon);
             std::uint32_t score = 0;
             const int r = mer_phon_sim_measure(key + 2, &sim, &score);
             const std::size_t d = pairs.size() > sim.pairs_len ? pairs.size() - sim.pairs_len
@@ -299,22 +312,11 @@ TEST(SimilarityReference, WeightedStepMatchesTheReference) {
         const Skeleton mine = ReferenceSkeleton(
             std::vector<std::uint8_t>(sim.pairs, sim.pairs + sim.pairs_len), all_special);
         for (int k = 0; k < 100; ++k) {
-            std::string other = ToCodePage(all[rng() % all.size()], MER_ENGLISH);
-            if (k % 2 == 0 && word.size() > 2)
-                other = word.substr(0, k % word.size()) + word.substr(k % word.size() + 1) + "s";
+            std::string other;
             std::uint8_t key[MER_LEX_KEY_MAX + 2];
-            if (other.empty() ||
-                !mer_phon_key(reinterpret_cast<const std::uint8_t *>(other.c_str()), key,
-                              sizeof key, 0, phon))
+            if (!CandidateKey(word, all, k, rng, phon, key, other))
                 continue;
-            std::vector<std::uint8_t> pairs;
-            for (const std::uint8_t *c = key + 2; *c && *c != 255 && *c != MER_KEY_RUN; ++c)
-                if (*c < phon->p) {
-                    pairs.push_back(phon->pairs[*c].letter ? phon->pairs[*c].letter
-                                                           : MER_PAIR_NO_LETTER);
-                    pairs.push_back(phon->pairs[*c].sound ? phon->pairs[*c].sound : MER_SOUND_NONE);
-                }
-            const Skeleton theirs = ReferenceSkeleton(pairs, all_special);
+            const Skeleton theirs = ReferenceSkeleton(CandidatePairs(key + 2, phon), all_special);
             int expected = 0;
             const auto differ = [](std::size_t x, std::size_t y) { return x > y ? x - y : y - x; };
             if (differ(theirs.coded, mine.coded) > 2)
