@@ -867,6 +867,20 @@ void FalseAlarms(std::vector<std::unique_ptr<Checker>> &checkers,
         }
 }
 
+// A table of suggestion times and quality, a column a checker.
+void SuggestionTable(const std::string &title, const std::vector<Results> &results,
+                     std::size_t pairs) {
+    std::vector<std::string> head;
+    for (const Results &x : results)
+        head.push_back(x.name);
+    Row(title, head);
+    Row("---", std::vector<std::string>(results.size(), "---"));
+    Row("suggest, mean / p95 per word", Cells(results, [&](const Results &x) {
+            return Fixed(x.suggest_mean, 2) + " / " + Fixed(x.suggest_p95, 2) + " ms";
+        }));
+    QualityRows(results, pairs, CommonPairs(results, pairs));
+}
+
 // Suggestions through the exported interface on lintian's pairs, in a table of their own: the
 // engine's column of this run, the exported path's, then the other checkers' again.
 void ExportedSuggestionRows(const std::string &data, const std::vector<Pair> &pairs,
@@ -891,15 +905,7 @@ void ExportedSuggestionRows(const std::string &data, const std::vector<Pair> &pa
         "\nSuggestions through the exported interface (LM_LinguisticService::GetSuggestions "
         "of a LinguisticManager over the demo data), %zu pairs of %s\n\n",
         pairs.size(), kCorrections);
-    std::vector<std::string> head;
-    for (const Results &x : results)
-        head.push_back(x.name);
-    Row("suggestions", head);
-    Row("---", std::vector<std::string>(results.size(), "---"));
-    Row("suggest, mean / p95 per word", Cells(results, [&](const Results &x) {
-            return Fixed(x.suggest_mean, 2) + " / " + Fixed(x.suggest_p95, 2) + " ms";
-        }));
-    QualityRows(results, pairs.size(), CommonPairs(results, pairs.size()));
+    SuggestionTable("suggestions", results, pairs.size());
 }
 
 // Suggestions on seeded misspellings of the American list, a second list beside lintian's (a
@@ -929,15 +935,7 @@ void SeededEnglishRows(std::vector<std::unique_ptr<Checker>> &checkers,
     if (r.loaded)
         RankPairs(exported, pairs, r);
     results.insert(results.begin() + (results.empty() ? 0 : 1), std::move(r));
-    std::vector<std::string> head;
-    for (const Results &x : results)
-        head.push_back(x.name);
-    Row("English", head);
-    Row("---", std::vector<std::string>(results.size(), "---"));
-    Row("suggest, mean / p95 per word", Cells(results, [&](const Results &x) {
-            return Fixed(x.suggest_mean, 2) + " / " + Fixed(x.suggest_p95, 2) + " ms";
-        }));
-    QualityRows(results, pairs.size(), CommonPairs(results, pairs.size()));
+    SuggestionTable("English", results, pairs.size());
 }
 
 // German suggestions on seeded misspellings of the German word list, scored like lintian's
@@ -965,15 +963,7 @@ void German(const std::string &data) {
             std::fprintf(stderr, "compare_spelling: German %s does not load\n", r.name.c_str());
         results.push_back(std::move(r));
     }
-    std::vector<std::string> head;
-    for (const Results &r : results)
-        head.push_back(r.name);
-    Row("German", head);
-    Row("---", std::vector<std::string>(results.size(), "---"));
-    Row("suggest, mean / p95 per word", Cells(results, [&](const Results &r) {
-            return Fixed(r.suggest_mean, 2) + " / " + Fixed(r.suggest_p95, 2) + " ms";
-        }));
-    QualityRows(results, pairs.size(), CommonPairs(results, pairs.size()));
+    SuggestionTable("German", results, pairs.size());
     Row("load time", Cells(results, [&](const Results &r) { return Fixed(r.load_ms, 1) + " ms"; }));
 }
 

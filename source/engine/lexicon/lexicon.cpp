@@ -717,6 +717,39 @@ mer_lex_block_index *build_index(mer_lex_cursor *cur, std::uint32_t b, const std
     return ix;
 }
 
+// The `n` slots behind `root`, made on first use and published with one compare-and-swap: a
+// thread that loses the race frees its own and takes the one stored. Null without memory.
+template <typename Slot> Slot *slots_of(std::atomic<Slot *> &root, std::size_t n) {
+    Slot *slots = root.load(std::memory_order_acquire);
+    if (slots)
+        return slots;
+    auto *made = static_cast<Slot *>(mer_alloc(n * sizeof(Slot)));
+    if (!made)
+        return nullptr;
+    for (std::size_t i = 0; i < n; ++i)
+        new (&made[i]) Slot(nullptr);
+    if (root.compare_exchange_strong(slots, made, std::memory_order_acq_rel))
+        return made;
+    mer_free(made); // `slots` now holds the one another thread stored
+    return slots;
+}
+
+// What `slot` holds, made by `make` on first use and published the same way (`drop` frees
+// what a losing thread made). Null when `make` gives none.
+template <typename T, typename Make, typename Drop>
+T *made_once(std::atomic<T *> &slot, Make make, Drop drop) {
+    T *held = slot.load(std::memory_order_acquire);
+    if (held)
+        return held;
+    T *made = make();
+    if (!made)
+        return nullptr;
+    if (slot.compare_exchange_strong(held, made, std::memory_order_acq_rel))
+        return made;
+    drop(made);
+    return held;
+}
+
 // The index of block b, made on first use; null when the block is searched section by section.
 // Threads that race to make the same table or index each make their own; the first one stored
 // is kept and the others are freed.
@@ -728,30 +761,12 @@ void free_index(mer_lex_block_index *ix) {
 const mer_lex_block_index *block_index(mer_lex_cursor *cur, std::uint32_t b,
                                        const std::uint8_t *buf) {
     const mer_lex *lex = cur->lex;
-    mer_lex_index_slot *table = lex->block_index.load(std::memory_order_acquire);
-    if (!table) {
-        auto *made =
-            static_cast<mer_lex_index_slot *>(mer_alloc(sizeof(mer_lex_index_slot) * lex->nb));
-        if (!made)
-            return nullptr;
-        for (std::uint32_t i = 0; i < lex->nb; ++i)
-            new (&made[i]) mer_lex_index_slot(nullptr);
-        if (lex->block_index.compare_exchange_strong(table, made, std::memory_order_acq_rel))
-            table = made;
-        else
-            mer_free(made); // `table` now holds the one another thread stored
-    }
-    mer_lex_block_index *ix = table[b].load(std::memory_order_acquire);
-    if (!ix) {
-        mer_lex_block_index *made = build_index(cur, b, buf);
-        if (!made)
-            return nullptr;
-        if (table[b].compare_exchange_strong(ix, made, std::memory_order_acq_rel))
-            ix = made;
-        else
-            free_index(made);
-    }
-    return ix->count ? ix : nullptr;
+    mer_lex_index_slot *table = slots_of(lex->block_index, lex->nb);
+    if (!table)
+        return nullptr;
+    const mer_lex_block_index *ix = made_once(
+        table[b], [&] { return build_index(cur, b, buf); }, free_index);
+    return ix && ix->count ? ix : nullptr;
 }
 
 // The index's last point not after the entry of that ordinal (the last point for an ordinal
@@ -1341,30 +1356,12 @@ const mer_lex_group_table *group_table(const mer_lex *lex, const std::uint8_t gr
     const long slot = group_slot(lex, group);
     if (slot < 0)
         return nullptr;
-    mer_lex_group_slot *slots = lex->group_tables.load(std::memory_order_acquire);
-    if (!slots) {
-        const std::uint32_t n = lex->phon->ng;
-        auto *made = static_cast<mer_lex_group_slot *>(mer_alloc(n * sizeof(mer_lex_group_slot)));
-        if (!made)
-            return nullptr;
-        for (std::uint32_t i = 0; i < n; ++i)
-            new (&made[i]) mer_lex_group_slot(nullptr);
-        if (lex->group_tables.compare_exchange_strong(slots, made, std::memory_order_acq_rel))
-            slots = made;
-        else
-            mer_free(made); // `slots` now holds the one another thread stored
-    }
-    mer_lex_group_table *t = slots[slot].load(std::memory_order_acquire);
-    if (!t) {
-        mer_lex_group_table *made = build_group_table(lex, group);
-        if (!made)
-            return nullptr;
-        if (slots[slot].compare_exchange_strong(t, made, std::memory_order_acq_rel))
-            t = made;
-        else
-            mer_free(made);
-    }
-    return t;
+    mer_lex_group_slot *slots = slots_of(lex->group_tables, lex->phon->ng);
+    if (!slots)
+        return nullptr;
+    return made_once(
+        slots[slot], [&] { return build_group_table(lex, group); },
+        [](mer_lex_group_table *t) { mer_free(t); });
 }
 
 // Marks an entry that passed the first steps of the measure: its bit in key order.

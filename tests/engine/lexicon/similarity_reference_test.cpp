@@ -150,6 +150,18 @@ TEST(SimilarityReference, MeasureAndOfferMatchTheCandidateStep) {
     mer_phon_free(phon);
 }
 
+// A word of the list drawn with `rng`, and the measure set up for it without a callback. False
+// for a word the code page cannot write.
+bool DrawWord(const std::vector<std::string> &all, std::mt19937 &rng, const mer_phon *phon,
+              std::string &word, mer_phon_sim &sim) {
+    word = ToCodePage(all[rng() % all.size()], MER_ENGLISH);
+    if (word.empty())
+        return false;
+    mer_phon_sim_setup(reinterpret_cast<const std::uint8_t *>(word.c_str()), 0, phon, nullptr,
+                       nullptr, &sim, nullptr);
+    return true;
+}
+
 // The k-th candidate tried against `word`: any word of the list, or for even k a near word
 // (a letter left out, "s" added), since near words reach the high scores; its key in `key`.
 // False when it has none.
@@ -185,13 +197,11 @@ TEST(SimilarityReference, MeasureDecidesStepTwoAsTheByteSimilarity) {
     std::mt19937 rng(11);
     std::size_t passed = 0, rejected = 0;
     for (int n = 0; n < 400; ++n) {
-        const std::string word = ToCodePage(all[rng() % all.size()], MER_ENGLISH);
-        if (word.empty())
+        std::string word;
+        mer_phon_sim sim;
+        if (!DrawWord(all, rng, phon, word, sim))
             continue;
         SCOPED_TRACE(word);
-        mer_phon_sim sim;
-        mer_phon_sim_setup(reinterpret_cast<const std::uint8_t *>(word.c_str()), 0, phon, nullptr,
-                           nullptr, &sim, nullptr);
         for (int k = 0; k < 200; ++k) {
             std::string other;
             std::uint8_t key[MER_LEX_KEY_MAX + 2];
@@ -299,13 +309,11 @@ TEST(SimilarityReference, WeightedStepMatchesTheReference) {
     std::mt19937 rng(17);
     std::size_t weighed = 0;
     for (int n = 0; n < 200; ++n) {
-        const std::string word = ToCodePage(all[rng() % all.size()], MER_ENGLISH);
-        if (word.empty())
+        std::string word;
+        mer_phon_sim sim;
+        if (!DrawWord(all, rng, phon, word, sim))
             continue;
         SCOPED_TRACE(word);
-        mer_phon_sim sim;
-        mer_phon_sim_setup(reinterpret_cast<const std::uint8_t *>(word.c_str()), 0, phon, nullptr,
-                           nullptr, &sim, nullptr);
         const std::uint8_t *fwd = phon->weight_fwd[sim.table], *bwd = phon->weight_bwd[sim.table];
         ASSERT_NE(fwd, nullptr);
         ASSERT_NE(bwd, nullptr);
