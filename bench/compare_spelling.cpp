@@ -20,10 +20,17 @@
 //   words are among the most common English words (scowl's english-words.10). Every checker's
 //   refusals are counted, and set beside each other checker's: the words quorlex refuses that
 //   the other accepts, and the other way round;
+// - English suggestions on a second list: misspellings made with a seeded generator from the
+//   American list (a letter left out, added, changed or two swapped; kept when the list lacks
+//   the result), scored the same way, so that a choice made for lintian's list is checked on
+//   another;
 // - German suggestions: misspellings made with a seeded generator from Debian's German word
 //   list (wngerman: a letter, umlaut or sharp s included, left out, added, changed or two
 //   swapped; kept when the list lacks the result), scored like lintian's pairs, for the engine
 //   on the demo's German dictionaries, Hunspell and Nuspell over hunspell-de-de;
+// - suggestions through the exported interface: the same pairs (English and German) through
+//   LM_LinguisticService::GetSuggestions of a LinguisticManager over the demo data, with a
+//   temporary user folder, beside the engine's rows of the same run;
 // - memory after load: the growth of the resident set when the dictionaries are loaded, in a
 //   child process made for it before anything else is loaded;
 // - the checks through the exported interface, as a host makes them: a LinguisticManager over
@@ -36,11 +43,16 @@
 // of --repeat passes over each input. Pin the program to one core (taskset -c N) for
 // single-core figures.
 //
-//   bench_compare_spelling [--pairs N] [--words N] [--misspelt N] [--german N] [--repeat N]
+//   bench_compare_spelling [--pairs N] [--words N] [--misspelt N] [--german N] [--english N]
+//                          [--repeat N]
 //                          [--seed S] [--data FOLDER] [--only NAME,NAME] [--alarms N]
+//                          [--ranks FILE]
 //     --pairs N     real misspellings to score (a seeded sample; 0: all of them; default 2000)
 //     --german N    German misspellings to score (default 2000; 0: no German block)
+//     --english N   misspellings of the American list to score (default 2000; 0: none)
 //     --alarms N    false alarms to list for each pair of checkers (default 40)
+//     --ranks FILE  writes every pair the engine scores, a line each: the wrong word, the
+//                   right word, its rank (-1: not suggested) and the first five suggestions
 //     --words N     distinct list words to check (default 100000)
 //     --misspelt N  misspelt words to check (default 20000)
 //     --data FOLDER an existing demo data folder (default: built by scripts/demo-data.d into a
@@ -71,6 +83,11 @@
 #include <unordered_set>
 #include <vector>
 
+#include "ISpellCheckedWord.h"
+#include "LM_LinguisticService.h"
+#include "LM_exception.h"
+#include "LinguisticManager.h"
+#include "TextConversion.h"
 #include "bench_support.h"
 #include "data_folder.h"
 
@@ -112,9 +129,9 @@ const char *kHunspellGermanDic = "/usr/share/hunspell/de_DE.dic";
 
 struct Options {
     std::size_t pairs = 2000, words = 100000, misspelt = 20000, repeat = 3, german = 2000,
-                alarms = 40;
+                english = 2000, alarms = 40;
     unsigned seed = 20261228;
-    std::string data;
+    std::string data, ranks;
     std::set<std::string> only;
 };
 Options g_options;
@@ -203,6 +220,53 @@ private:
     mer_correct_ctx correct_;
     mer_cfconv_token token_ = nullptr;
     bool loaded_ = false;
+};
+
+// Suggestions the way a host asks for them: a LinguisticManager over the demo data folder and
+// its LM_LinguisticService for one locale, from the UTF-8 word to the UTF-8 suggestions. The
+// user folder is a temporary one of its own, removed with the checker.
+class ExportedSuggestions : public Checker {
+public:
+    ExportedSuggestions(std::string folder, std::string locale)
+        : folder_(std::move(folder)), locale_(std::move(locale)) {}
+    ~ExportedSuggestions() override {
+        if (service_)
+            manager_->ReleaseLinguisticService(service_);
+        manager_.reset();
+        if (!user_.empty())
+            std::system(("rm -rf '" + user_ + "'").c_str());
+    }
+    std::string Name() const override { return "quorlex exported"; }
+    bool Load() override {
+        char tmpl[] = "/tmp/quorlex-compare-user-XXXXXX";
+        if (!mkdtemp(tmpl))
+            return false;
+        user_ = tmpl;
+        setenv("XDG_DATA_HOME", user_.c_str(), 1);
+        try {
+            manager_ = std::make_unique<LinguisticManager>(nullptr, LM_FileSpec(folder_.c_str()));
+            service_ = manager_->CreateLinguisticService(nullptr, locale_);
+        } catch (const LM_exception &) {
+            return false;
+        }
+        return service_ != nullptr;
+    }
+    bool Check(const std::string &word) override { return service_->IsWord(LM_UniString(word)); }
+    std::vector<std::string> Suggest(const std::string &word) override {
+        std::vector<std::string> out;
+        ISpellCheckedWord *list = service_->GetSuggestions(LM_UniString(word));
+        if (!list)
+            return out;
+        for (const LM_UniString &s : *list)
+            out.push_back(UniCharsToUTF8String(s.c_str()));
+        service_->ReleaseSpellCheckedWord(list);
+        return out;
+    }
+
+private:
+    std::string folder_, locale_, user_;
+    std::unique_ptr<LinguisticManager> manager_;
+    LM_LinguisticService *service_ = nullptr;
 };
 
 #if QUORLEX_WITH_HUNSPELL
@@ -300,7 +364,8 @@ std::vector<std::unique_ptr<Checker>> Chosen(std::vector<std::unique_ptr<Checker
         return all;
     std::vector<std::unique_ptr<Checker>> kept;
     for (auto &c : all) {
-        std::string lower = c->Name();
+        // "quorlex" names the engine and the exported path alike.
+        std::string lower = c->Name().substr(0, c->Name().find(' '));
         std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
         if (g_options.only.count(lower))
             kept.push_back(std::move(c));
@@ -330,6 +395,7 @@ std::vector<std::unique_ptr<Checker>> MakeCheckers(const std::string &data, bool
 std::vector<std::unique_ptr<Checker>> MakeGermanCheckers(const std::string &data) {
     std::vector<std::unique_ptr<Checker>> out;
     out.push_back(std::make_unique<Quorlex>(data, false, MER_GERMAN));
+    out.push_back(std::make_unique<ExportedSuggestions>(data, "de_DE"));
 #if QUORLEX_WITH_HUNSPELL
     out.push_back(std::make_unique<HunspellChecker>(kHunspellGermanAff, kHunspellGermanDic));
 #endif
@@ -528,25 +594,20 @@ std::vector<std::string> Characters(const std::string &w) {
     return out;
 }
 
-// German misspellings of the list's words of letters only (at least three): a letter of the
-// German alphabet left out, added, changed or two swapped, drawn from a seeded generator, kept
-// when the list lacks the result. A capitalised word keeps its capital: typists rarely miss it.
-std::vector<Pair> GermanMisspellings(const std::vector<std::string> &words,
+// Misspellings of the list's words of letters only (at least three): a letter of the
+// alphabet left out, added, changed or two swapped, drawn from a seeded generator, kept when
+// the list lacks the result. A capitalised word keeps its capital: typists rarely miss it.
+std::vector<Pair> SeededMisspellings(const std::vector<std::string> &words,
                                      const std::unordered_set<std::string> &known,
-                                     std::size_t count) {
-    static const std::vector<std::string> kLower = {
-        "a", "b", "c", "d", "e", "f", "g",      "h",      "i",      "j",
-        "k", "l", "m", "n", "o", "p", "q",      "r",      "s",      "t",
-        "u", "v", "w", "x", "y", "z", "\u00e4", "\u00f6", "\u00fc", "\u00df"};
-    const auto letter = [](const std::string &c) {
-        if (c.size() == 1)
-            return std::isalpha(static_cast<unsigned char>(c[0])) != 0;
-        for (const char *g : {"\u00e4", "\u00f6", "\u00fc", "\u00df", "\u00c4", "\u00d6", "\u00dc"})
-            if (c == g)
-                return true;
-        return false;
+                                     std::size_t count, const std::vector<std::string> &lower,
+                                     const std::vector<std::string> &upper, unsigned seed) {
+    const auto letter = [&](const std::string &c) {
+        if (c.size() == 1 && std::isalpha(static_cast<unsigned char>(c[0])))
+            return true;
+        return std::find(lower.begin(), lower.end(), c) != lower.end() ||
+               std::find(upper.begin(), upper.end(), c) != upper.end();
     };
-    std::mt19937 rng(g_options.seed + 2);
+    std::mt19937 rng(seed);
     std::vector<Pair> out;
     std::set<std::string> made;
     for (std::size_t guard = 0; out.size() < count && guard < 50 * count && !words.empty();
@@ -556,7 +617,7 @@ std::vector<Pair> GermanMisspellings(const std::vector<std::string> &words,
         if (c.size() < 3 || !std::all_of(c.begin(), c.end(), letter))
             continue;
         const bool capital = std::isupper(static_cast<unsigned char>(c[0][0])) ||
-                             c[0] == "\u00c4" || c[0] == "\u00d6" || c[0] == "\u00dc";
+                             std::find(upper.begin(), upper.end(), c[0]) != upper.end();
         const std::size_t from = capital ? 1 : 0;
         const std::size_t i = from + rng() % (c.size() - 1 - from);
         switch (rng() % 4) {
@@ -564,10 +625,10 @@ std::vector<Pair> GermanMisspellings(const std::vector<std::string> &words,
             c.erase(c.begin() + static_cast<long>(i));
             break;
         case 1:
-            c.insert(c.begin() + static_cast<long>(i), kLower[rng() % kLower.size()]);
+            c.insert(c.begin() + static_cast<long>(i), lower[rng() % lower.size()]);
             break;
         case 2:
-            c[i] = kLower[rng() % kLower.size()];
+            c[i] = lower[rng() % lower.size()];
             break;
         default:
             std::swap(c[i], c[i + 1]);
@@ -579,6 +640,21 @@ std::vector<Pair> GermanMisspellings(const std::vector<std::string> &words,
             out.push_back({wrong, right});
     }
     return out;
+}
+
+const std::vector<std::string> kEnglishLower = {"a", "b", "c", "d", "e", "f", "g", "h", "i",
+                                                "j", "k", "l", "m", "n", "o", "p", "q", "r",
+                                                "s", "t", "u", "v", "w", "x", "y", "z"};
+
+// German misspellings: the German alphabet with its umlauts and sharp s.
+std::vector<Pair> GermanMisspellings(const std::vector<std::string> &words,
+                                     const std::unordered_set<std::string> &known,
+                                     std::size_t count) {
+    std::vector<std::string> lower = kEnglishLower;
+    for (const char *g : {"\u00e4", "\u00f6", "\u00fc", "\u00df"})
+        lower.push_back(g);
+    return SeededMisspellings(words, known, count, lower, {"\u00c4", "\u00d6", "\u00dc"},
+                              g_options.seed + 2);
 }
 
 std::vector<std::string> Misspellings(const std::vector<std::string> &words,
@@ -684,8 +760,8 @@ void Row(const std::string &job, const std::vector<std::string> &cells) {
 
 // Each pair scored for the checker: -2 when it is not (the checker refuses the right word or
 // accepts the wrong one), else the rank of the right word among the suggestions (-1: none),
-// and the times of the suggestions.
-void RankPairs(Checker &c, const std::vector<Pair> &pairs, Results &r) {
+// and the times of the suggestions; each scored pair is written to `ranks` when given.
+void RankPairs(Checker &c, const std::vector<Pair> &pairs, Results &r, std::FILE *ranks = nullptr) {
     std::vector<double> times;
     for (const Pair &p : pairs) {
         if (!c.Check(p.right) || c.Check(p.wrong)) {
@@ -697,6 +773,12 @@ void RankPairs(Checker &c, const std::vector<Pair> &pairs, Results &r) {
         times.push_back(1000 * Seconds(s0, Clock::now()));
         const auto at = std::find(list_of.begin(), list_of.end(), p.right);
         r.rank.push_back(at == list_of.end() ? -1 : static_cast<int>(at - list_of.begin()));
+        if (ranks) {
+            std::fprintf(ranks, "%s\t%s\t%d\t", p.wrong.c_str(), p.right.c_str(), r.rank.back());
+            for (std::size_t k = 0; k < list_of.size() && k < 5; ++k)
+                std::fprintf(ranks, "%s%s", k ? ", " : "", list_of[k].c_str());
+            std::fprintf(ranks, "\n");
+        }
     }
     if (!times.empty()) {
         double sum = 0;
@@ -996,6 +1078,77 @@ void FalseAlarms(std::vector<std::unique_ptr<Checker>> &checkers,
         }
 }
 
+// A table of suggestion times and quality, a column a checker.
+void SuggestionTable(const std::string &title, const std::vector<Results> &results,
+                     std::size_t pairs) {
+    std::vector<std::string> head;
+    for (const Results &x : results)
+        head.push_back(x.name);
+    Row(title, head);
+    Row("---", std::vector<std::string>(results.size(), "---"));
+    Row("suggest, mean / p95 per word", Cells(results, [&](const Results &x) {
+            return Fixed(x.suggest_mean, 2) + " / " + Fixed(x.suggest_p95, 2) + " ms";
+        }));
+    QualityRows(results, pairs, CommonPairs(results, pairs));
+}
+
+// Suggestions through the exported interface on lintian's pairs, in a table of their own: the
+// engine's column of this run, the exported path's, then the other checkers' again.
+void ExportedSuggestionRows(const std::string &data, const std::vector<Pair> &pairs,
+                            const std::vector<Results> &measured) {
+    ExportedSuggestions exported(data, "en_US");
+    Results r;
+    r.name = exported.Name();
+    const auto t0 = Clock::now();
+    r.loaded = exported.Load();
+    r.load_ms = 1000 * Seconds(t0, Clock::now());
+    if (r.loaded)
+        RankPairs(exported, pairs, r);
+    else
+        std::fprintf(stderr, "compare_spelling: the exported en_US service does not load\n");
+    std::vector<Results> results;
+    for (const Results &m : measured)
+        results.push_back(m);
+    if (!results.empty() && results[0].name == "quorlex")
+        results[0].name = "quorlex engine";
+    results.insert(results.begin() + (results.empty() ? 0 : 1), std::move(r));
+    std::printf(
+        "\nSuggestions through the exported interface (LM_LinguisticService::GetSuggestions "
+        "of a LinguisticManager over the demo data), %zu pairs of %s\n\n",
+        pairs.size(), kCorrections);
+    SuggestionTable("suggestions", results, pairs.size());
+}
+
+// Suggestions on seeded misspellings of the American list, a second list beside lintian's (a
+// choice made for one is checked on the other): the engine, the exported path and the other
+// checkers, each already loaded.
+void SeededEnglishRows(std::vector<std::unique_ptr<Checker>> &checkers,
+                       const std::vector<Results> &measured, const std::string &data,
+                       const std::vector<std::string> &list,
+                       const std::unordered_set<std::string> &known) {
+    const std::vector<Pair> pairs =
+        SeededMisspellings(list, known, g_options.english, kEnglishLower, {}, g_options.seed + 3);
+    std::printf("\nEnglish: %zu misspellings made from the %zu words of %s (seed %u)\n\n",
+                pairs.size(), list.size(), kWordList, g_options.seed + 3);
+    std::vector<Results> results;
+    for (std::size_t i = 0; i < checkers.size(); ++i) {
+        Results r;
+        r.name = measured[i].name == "quorlex" ? "quorlex engine" : measured[i].name;
+        r.loaded = measured[i].loaded;
+        if (r.loaded)
+            RankPairs(*checkers[i], pairs, r);
+        results.push_back(std::move(r));
+    }
+    ExportedSuggestions exported(data, "en_US");
+    Results r;
+    r.name = exported.Name();
+    r.loaded = exported.Load();
+    if (r.loaded)
+        RankPairs(exported, pairs, r);
+    results.insert(results.begin() + (results.empty() ? 0 : 1), std::move(r));
+    SuggestionTable("English", results, pairs.size());
+}
+
 // German suggestions on seeded misspellings of the German word list, scored like lintian's
 // pairs, for the engine on the demo's German dictionaries, Hunspell and Nuspell.
 void German(const std::string &data) {
@@ -1021,15 +1174,7 @@ void German(const std::string &data) {
             std::fprintf(stderr, "compare_spelling: German %s does not load\n", r.name.c_str());
         results.push_back(std::move(r));
     }
-    std::vector<std::string> head;
-    for (const Results &r : results)
-        head.push_back(r.name);
-    Row("German", head);
-    Row("---", std::vector<std::string>(results.size(), "---"));
-    Row("suggest, mean / p95 per word", Cells(results, [&](const Results &r) {
-            return Fixed(r.suggest_mean, 2) + " / " + Fixed(r.suggest_p95, 2) + " ms";
-        }));
-    QualityRows(results, pairs.size(), CommonPairs(results, pairs.size()));
+    SuggestionTable("German", results, pairs.size());
     Row("load time", Cells(results, [&](const Results &r) { return Fixed(r.load_ms, 1) + " ms"; }));
 }
 
@@ -1047,6 +1192,8 @@ int main(int argc, char **argv) {
             g_options.misspelt = std::stoul(next());
         else if (a == "--german")
             g_options.german = std::stoul(next());
+        else if (a == "--english")
+            g_options.english = std::stoul(next());
         else if (a == "--alarms")
             g_options.alarms = std::stoul(next());
         else if (a == "--repeat")
@@ -1055,6 +1202,8 @@ int main(int argc, char **argv) {
             g_options.seed = static_cast<unsigned>(std::stoul(next()));
         else if (a == "--data")
             g_options.data = next();
+        else if (a == "--ranks")
+            g_options.ranks = next();
         else if (a == "--only") {
             std::stringstream list(next());
             for (std::string n; std::getline(list, n, ',');)
@@ -1148,7 +1297,13 @@ int main(int argc, char **argv) {
             }
             r.correct16 = best;
         }
-        RankPairs(c, pairs, r);
+        std::FILE *ranks = nullptr;
+        if (i == 0 && !g_options.ranks.empty() &&
+            !(ranks = std::fopen(g_options.ranks.c_str(), "w")))
+            std::fprintf(stderr, "compare_spelling: cannot write %s\n", g_options.ranks.c_str());
+        RankPairs(c, pairs, r, ranks);
+        if (ranks)
+            std::fclose(ranks);
         std::fprintf(stderr, "compare_spelling: %s measured\n", r.name.c_str());
     }
 
@@ -1232,6 +1387,9 @@ int main(int argc, char **argv) {
     }
     ExportedRows(exported, results, correct.size(), prose.size(), misspelt.size());
     FalseAlarms(checkers, results);
+    ExportedSuggestionRows(g_options.data, pairs, results);
+    if (g_options.english)
+        SeededEnglishRows(checkers, results, g_options.data, list, known);
     if (g_options.german)
         German(g_options.data);
     return 0;

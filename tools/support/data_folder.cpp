@@ -79,6 +79,12 @@ void DataFolder::Open(const std::string &folder, std::uint32_t language, bool hy
         }
         for (mer_phon *p : phons)
             if (mer_lex *l = mer_lexopen(f.c_str(), 0, cache, p, &status)) {
+                // A thesaurus shares the main lexicon's container but is no word list to
+                // spell or correct with.
+                if (l->flags & MER_LEX_THESAURUS) {
+                    mer_lexclose(l);
+                    break;
+                }
                 lexicons.push_back(l);
                 used.insert(f);
                 break;

@@ -2,8 +2,8 @@
 // The engine dictionaries of a data folder, opened for one language, as the tools and the
 // benchmarks find them: every regular file of the folder and of its Meridian dictionary folder
 // ("Providers/Meridian/11.00") is tried, in name order, as phonetic data, core lexicon,
-// hyphenation patterns and main lexicon, so the files may have any names. One object belongs
-// to one thread.
+// hyphenation patterns and main lexicon (a thesaurus, which shares the main lexicon's container,
+// is passed over), so the files may have any names. One object belongs to one thread.
 
 #include <cstdint>
 #include <string>

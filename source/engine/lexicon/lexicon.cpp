@@ -1,5 +1,6 @@
 #include "engine/lexicon/lexicon.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -106,6 +107,11 @@ void free_lex(mer_lex *lex) {
                 if (ix != &kSectionSearch)
                     mer_free(ix);
         mer_free(table);
+    }
+    if (mer_lex_group_slot *groups = lex->group_tables.load()) {
+        for (std::uint32_t g = 0; g < lex->phon->ng; ++g)
+            mer_free(groups[g].load());
+        mer_free(groups);
     }
     mer_free(lex);
 }
@@ -711,6 +717,39 @@ mer_lex_block_index *build_index(mer_lex_cursor *cur, std::uint32_t b, const std
     return ix;
 }
 
+// The `n` slots behind `root`, made on first use and published with one compare-and-swap: a
+// thread that loses the race frees its own and takes the one stored. Null without memory.
+template <typename Slot> Slot *slots_of(std::atomic<Slot *> &root, std::size_t n) {
+    Slot *slots = root.load(std::memory_order_acquire);
+    if (slots)
+        return slots;
+    auto *made = static_cast<Slot *>(mer_alloc(n * sizeof(Slot)));
+    if (!made)
+        return nullptr;
+    for (std::size_t i = 0; i < n; ++i)
+        new (&made[i]) Slot(nullptr);
+    if (root.compare_exchange_strong(slots, made, std::memory_order_acq_rel))
+        return made;
+    mer_free(made); // `slots` now holds the one another thread stored
+    return slots;
+}
+
+// What `slot` holds, made by `make` on first use and published the same way (`drop` frees
+// what a losing thread made). Null when `make` gives none.
+template <typename T, typename Make, typename Drop>
+T *made_once(std::atomic<T *> &slot, Make make, Drop drop) {
+    T *held = slot.load(std::memory_order_acquire);
+    if (held)
+        return held;
+    T *made = make();
+    if (!made)
+        return nullptr;
+    if (slot.compare_exchange_strong(held, made, std::memory_order_acq_rel))
+        return made;
+    drop(made);
+    return held;
+}
+
 // The index of block b, made on first use; null when the block is searched section by section.
 // Threads that race to make the same table or index each make their own; the first one stored
 // is kept and the others are freed.
@@ -722,30 +761,12 @@ void free_index(mer_lex_block_index *ix) {
 const mer_lex_block_index *block_index(mer_lex_cursor *cur, std::uint32_t b,
                                        const std::uint8_t *buf) {
     const mer_lex *lex = cur->lex;
-    mer_lex_index_slot *table = lex->block_index.load(std::memory_order_acquire);
-    if (!table) {
-        auto *made =
-            static_cast<mer_lex_index_slot *>(mer_alloc(sizeof(mer_lex_index_slot) * lex->nb));
-        if (!made)
-            return nullptr;
-        for (std::uint32_t i = 0; i < lex->nb; ++i)
-            new (&made[i]) mer_lex_index_slot(nullptr);
-        if (lex->block_index.compare_exchange_strong(table, made, std::memory_order_acq_rel))
-            table = made;
-        else
-            mer_free(made); // `table` now holds the one another thread stored
-    }
-    mer_lex_block_index *ix = table[b].load(std::memory_order_acquire);
-    if (!ix) {
-        mer_lex_block_index *made = build_index(cur, b, buf);
-        if (!made)
-            return nullptr;
-        if (table[b].compare_exchange_strong(ix, made, std::memory_order_acq_rel))
-            ix = made;
-        else
-            free_index(made);
-    }
-    return ix->count ? ix : nullptr;
+    mer_lex_index_slot *table = slots_of(lex->block_index, lex->nb);
+    if (!table)
+        return nullptr;
+    const mer_lex_block_index *ix = made_once(
+        table[b], [&] { return build_index(cur, b, buf); }, free_index);
+    return ix && ix->count ? ix : nullptr;
 }
 
 // The index's last point not after the entry of that ordinal (the last point for an ordinal
@@ -1147,7 +1168,298 @@ void mer_lex_walk_group(mer_lex_cursor *cur, const std::uint8_t group[2], int re
     });
 }
 
+// The table of one phonetic group, one allocation. Every entry has a record in `data`: its
+// count of the letter codes that the similarity measure's first step reads (one byte, at most
+// MER_SIM_MAX_PAIRS), its letter codes (up to the key's end or its attribute units,
+// NUL-terminated) and its attribute string (NUL-terminated); an offset names the codes. The
+// records stand in runs of one count, sorted by their first MER_SIM_HEAD_CODES codes, so that
+// a visit measures a shared start once for all the entries that have it; the entries whose
+// codes hold codes that the measure skips (their head is not the start of their codes) come
+// last, in key order.
+struct mer_lex_group_table {
+    std::uint32_t entries;
+    std::uint32_t bytes; // of the allocation
+    // Per count c, the run of c-code entries is [run_start[c], run_start[c + 1]); the rest,
+    // up to `entries`, are the entries counted at the visit.
+    std::uint32_t run_start[MER_SIM_MAX_PAIRS + 2];
+    const std::uint32_t *offsets;    // in run order
+    const std::uint32_t *ordinals;   // in run order: the entry's place in key order
+    const std::uint8_t *shared;      // in run order: head codes shared with the entry before
+    const std::uint32_t *by_ordinal; // in key order: the offset of the entry's codes
+    const std::uint8_t *data;
+};
+
+namespace {
+
+// The letter codes of the cursor's key after the group bytes, up to its end or its attribute
+// units.
+std::size_t entry_code_length(const mer_lex_cursor *c) {
+    std::size_t n = 2;
+    while (n < c->key_len && c->key[n] && c->key[n] != 255)
+        ++n;
+    return n - 2;
+}
+
+// The slot of a group's table: the group string's index (groups outside the phonetic data's
+// strings have none: -1).
+long group_slot(const mer_lex *lex, const std::uint8_t group[2]) {
+    const mer_phon *phon = lex->phon;
+    const std::uint32_t base = phon->gb ? phon->gb : phon->p;
+    if (!base || group[0] < phon->go || group[1] < phon->go)
+        return -1;
+    const std::uint32_t hi = group[0] - phon->go, lo = group[1] - phon->go;
+    if (lo >= base)
+        return -1;
+    const std::uint64_t index = std::uint64_t(hi) * base + lo;
+    return index < phon->ng ? static_cast<long>(index) : -1;
+}
+
+std::size_t align8(std::size_t n) { return (n + 7) / 8 * 8; }
+
+// The records of a group in key order, as the walk reads them.
+struct KeyOrder {
+    std::uint8_t *data = nullptr;
+    std::uint32_t *offsets = nullptr; // of each entry's codes
+    std::uint8_t *regular = nullptr;  // 1 when the head is the start of the codes
+    std::size_t entries = 0, bytes = 0;
+    KeyOrder() = default;
+    KeyOrder(const KeyOrder &) = delete;
+    KeyOrder &operator=(const KeyOrder &) = delete;
+    ~KeyOrder() {
+        mer_free(data);
+        mer_free(offsets);
+        mer_free(regular);
+    }
+    std::size_t count(std::size_t e) const { return data[offsets[e] - 1]; }
+    // The run of an entry: its count, or one past every count for an entry counted at the visit.
+    std::size_t run(std::size_t e) const { return regular[e] ? count(e) : MER_SIM_MAX_PAIRS + 1; }
+    std::size_t head_length(std::size_t e) const {
+        return count(e) < MER_SIM_HEAD_CODES ? count(e) : MER_SIM_HEAD_CODES;
+    }
+};
+
+// Walks the group twice: once to size the records, once to fill them. False without memory.
+bool read_group(const mer_lex *lex, const std::uint8_t group[2], KeyOrder &k) {
+    mer_lex_cursor cur;
+    mer_lex_cursor_init(&cur, lex);
+    walk_group(&cur, group, true, [&](mer_lex_cursor *c, bool) {
+        ++k.entries;
+        k.bytes += entry_code_length(c) + std::strlen(reinterpret_cast<const char *>(c->attrs)) + 3;
+    });
+    if (k.bytes > 0x7FFFFFFFu)
+        return false;
+    k.data = static_cast<std::uint8_t *>(mer_alloc(k.bytes + 1));
+    k.offsets = static_cast<std::uint32_t *>(mer_alloc((k.entries + 1) * sizeof(std::uint32_t)));
+    k.regular = static_cast<std::uint8_t *>(mer_alloc(k.entries + 1));
+    if (!k.data || !k.offsets || !k.regular)
+        return false;
+    std::size_t i = 0, at = 0;
+    mer_lex_cursor_init(&cur, lex);
+    walk_group(&cur, group, true, [&](mer_lex_cursor *c, bool) {
+        const std::size_t cl = entry_code_length(c);
+        const std::size_t al = std::strlen(reinterpret_cast<const char *>(c->attrs));
+        if (i >= k.entries || at + cl + al + 3 > k.bytes)
+            return; // the second walk met more than the first: the records end here
+        std::uint8_t *codes = k.data + at + 1;
+        std::memcpy(codes, c->key + 2, cl);
+        codes[cl] = 0;
+        std::memcpy(codes + cl + 1, c->attrs, al + 1);
+        std::uint8_t head[MER_SIM_HEAD_CODES];
+        const std::size_t count = mer_phon_sim_count(codes, lex->phon, head, MER_SIM_MAX_PAIRS);
+        const std::size_t h = count < MER_SIM_HEAD_CODES ? count : MER_SIM_HEAD_CODES;
+        codes[-1] = static_cast<std::uint8_t>(count);
+        k.regular[i] = std::memcmp(head, codes, h) == 0;
+        k.offsets[i] = static_cast<std::uint32_t>(at + 1);
+        at += cl + al + 3;
+        ++i;
+    });
+    k.entries = i;
+    return true;
+}
+
+// The group's table from its records. Null without memory.
+mer_lex_group_table *build_group_table(const mer_lex *lex, const std::uint8_t group[2]) {
+    KeyOrder k;
+    if (!read_group(lex, group, k))
+        return nullptr;
+    const std::size_t n = k.entries;
+    auto *order = static_cast<std::uint32_t *>(mer_alloc((n + 1) * sizeof(std::uint32_t)));
+    if (!order)
+        return nullptr;
+    for (std::size_t i = 0; i < n; ++i)
+        order[i] = static_cast<std::uint32_t>(i);
+    // Runs by count (the entries counted at the visit last), heads in byte order, key order.
+    std::sort(order, order + n, [&k](std::uint32_t a, std::uint32_t b) {
+        const std::size_t ra = k.run(a), rb = k.run(b);
+        if (ra != rb)
+            return ra < rb;
+        if (ra <= MER_SIM_MAX_PAIRS) {
+            const int c =
+                std::memcmp(k.data + k.offsets[a], k.data + k.offsets[b], k.head_length(a));
+            if (c != 0)
+                return c < 0;
+        }
+        return a < b;
+    });
+    const std::size_t head = align8(sizeof(mer_lex_group_table));
+    const std::size_t words = align8(3 * n * sizeof(std::uint32_t));
+    const std::size_t bytes = head + words + align8(n) + k.bytes + 1;
+    auto *raw = bytes <= 0xFFFFFFFFu ? static_cast<std::uint8_t *>(mer_alloc(bytes)) : nullptr;
+    if (!raw) {
+        mer_free(order);
+        return nullptr;
+    }
+    auto *t = reinterpret_cast<mer_lex_group_table *>(raw);
+    auto *offsets = reinterpret_cast<std::uint32_t *>(raw + head);
+    std::uint32_t *ordinals = offsets + n, *by_ordinal = ordinals + n;
+    std::uint8_t *shared = raw + head + words;
+    std::uint8_t *data = shared + align8(n);
+    t->entries = static_cast<std::uint32_t>(n);
+    t->bytes = static_cast<std::uint32_t>(bytes);
+    t->offsets = offsets;
+    t->ordinals = ordinals;
+    t->shared = shared;
+    t->by_ordinal = by_ordinal;
+    t->data = data;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint32_t e = order[i];
+        const std::uint8_t *from = k.data + k.offsets[e] - 1;
+        const std::size_t cl = std::strlen(reinterpret_cast<const char *>(from + 1));
+        const std::size_t al = std::strlen(reinterpret_cast<const char *>(from + cl + 2));
+        std::memcpy(data + at, from, cl + al + 3);
+        offsets[i] = by_ordinal[e] = static_cast<std::uint32_t>(at + 1);
+        ordinals[i] = e;
+        shared[i] = 0;
+        if (i > 0 && k.run(order[i - 1]) == k.run(e) && k.run(e) <= MER_SIM_MAX_PAIRS) {
+            const std::uint8_t *a = data + offsets[i - 1], *b = data + offsets[i];
+            const std::size_t h = k.head_length(e);
+            std::size_t q = 0;
+            while (q < h && a[q] == b[q])
+                ++q;
+            shared[i] = static_cast<std::uint8_t>(q);
+        }
+        at += cl + al + 3;
+    }
+    std::size_t i = 0;
+    for (std::size_t c = 0; c <= MER_SIM_MAX_PAIRS + 1; ++c) {
+        t->run_start[c] = static_cast<std::uint32_t>(i);
+        while (i < n && k.run(order[i]) == c)
+            ++i;
+    }
+    mer_free(order);
+    return t;
+}
+
+// The table of a group, made on first use; null when the group has no slot or memory ran out.
+const mer_lex_group_table *group_table(const mer_lex *lex, const std::uint8_t group[2]) {
+    const long slot = group_slot(lex, group);
+    if (slot < 0)
+        return nullptr;
+    mer_lex_group_slot *slots = slots_of(lex->group_tables, lex->phon->ng);
+    if (!slots)
+        return nullptr;
+    return made_once(
+        slots[slot], [&] { return build_group_table(lex, group); },
+        [](mer_lex_group_table *t) { mer_free(t); });
+}
+
+// Marks an entry that passed the first steps of the measure: its bit in key order.
+struct Passed {
+    std::uint64_t *bits;
+    const std::uint32_t *ordinals; // of the run being measured
+};
+
+void mark_passed(std::uint32_t position, void *context) {
+    auto *p = static_cast<Passed *>(context);
+    const std::uint32_t e = p->ordinals[position];
+    p->bits[e / 64] |= std::uint64_t(1) << (e % 64);
+}
+
+// The whole measure on one entry and its offer when it passes.
+void measure_entry(const std::uint8_t *codes, mer_phon_sim *sim) {
+    std::uint8_t head[MER_SIM_HEAD_CODES];
+    const std::size_t count = mer_phon_sim_count(codes, sim->phon, head, MER_SIM_MAX_PAIRS);
+    std::uint32_t score;
+    if (mer_phon_sim_head(count, head, sim, &score) || mer_phon_sim_rest(codes, sim, &score))
+        return;
+    const std::uint8_t *attrs = codes + std::strlen(reinterpret_cast<const char *>(codes)) + 1;
+    mer_phon_sim_offer(codes, attrs, score, sim);
+}
+
+// The measure's later steps on an entry that passed the first two, and its offer. With weights
+// the score of the first steps is replaced by the weighted one, so it need not be known.
+void finish_entry(const std::uint8_t *codes, mer_phon_sim *sim) {
+    if (!sim->phon->weight_fwd[sim->table]) {
+        measure_entry(codes, sim);
+        return;
+    }
+    std::uint32_t score = 0;
+    if (mer_phon_sim_rest(codes, sim, &score))
+        return;
+    const std::uint8_t *attrs = codes + std::strlen(reinterpret_cast<const char *>(codes)) + 1;
+    mer_phon_sim_offer(codes, attrs, score, sim);
+}
+
+// The visit over a group's table. The first two steps of the measure refuse or pass an entry
+// whatever came before it (their threshold is fixed by the set-up), so they run over the runs
+// of the right counts; the entries that pass them are then measured on and offered in key
+// order, as the walk offers them, since the later steps and the offers depend on the
+// threshold that earlier offers raised. The entries counted at the visit are measured whole.
+void visit_table(const mer_lex_group_table *t, mer_phon_sim *sim) {
+    const std::size_t words = (std::size_t(t->entries) + 63) / 64;
+    auto *bits = static_cast<std::uint64_t *>(mer_alloc((2 * words + 1) * sizeof(std::uint64_t)));
+    if (!bits) {
+        // Without room for the marks every entry is measured in key order.
+        for (std::uint32_t e = 0; e < t->entries; ++e)
+            measure_entry(t->data + t->by_ordinal[e], sim);
+        return;
+    }
+    std::uint64_t *whole = bits + words;
+    Passed passed{bits, t->ordinals};
+    for (std::size_t c = 0; c <= MER_SIM_MAX_PAIRS; ++c) {
+        const std::uint32_t from = t->run_start[c], to = t->run_start[c + 1];
+        passed.ordinals = t->ordinals + from;
+        if (from < to)
+            mer_phon_sim_head_run(c, t->data, t->offsets + from, t->shared + from, to - from, sim,
+                                  mark_passed, &passed);
+    }
+    Passed counted{whole, t->ordinals};
+    for (std::uint32_t i = t->run_start[MER_SIM_MAX_PAIRS + 1]; i < t->entries; ++i)
+        mark_passed(i, &counted);
+    for (std::size_t w = 0; w < words; ++w)
+        for (std::uint64_t b = bits[w] | whole[w]; b; b &= b - 1) {
+            const unsigned at = static_cast<unsigned>(__builtin_ctzll(b));
+            const std::uint8_t *codes = t->data + t->by_ordinal[64 * w + at];
+            if (whole[w] >> at & 1)
+                measure_entry(codes, sim);
+            else
+                finish_entry(codes, sim);
+        }
+    mer_free(bits);
+}
+
+} // namespace
+
+std::size_t mer_lex_group_bytes(const mer_lex *lex) {
+    const mer_lex_group_slot *slots =
+        lex ? lex->group_tables.load(std::memory_order_acquire) : nullptr;
+    if (!slots)
+        return 0;
+    std::size_t bytes = sizeof(mer_lex_group_slot) * lex->phon->ng;
+    for (std::uint32_t g = 0; g < lex->phon->ng; ++g)
+        if (const mer_lex_group_table *t = slots[g].load(std::memory_order_acquire))
+            bytes += t->bytes;
+    return bytes;
+}
+
 void mer_lex_visit_group(mer_lex_cursor *cur, const std::uint8_t group[2], mer_phon_sim *sim) {
+    if (cur && cur->lex && !cur->lex->walk_visit) {
+        if (const mer_lex_group_table *t = group_table(cur->lex, group)) {
+            visit_table(t, sim);
+            return;
+        }
+    }
     // The attributes of an entry are read only for a candidate that passes the measure.
     walk_group(cur, group, false, [sim](mer_lex_cursor *c, bool attributes_read) {
         std::uint32_t score;

@@ -57,6 +57,10 @@ struct mer_lex_hooks {
 struct mer_lex_block_index;
 using mer_lex_index_slot = std::atomic<mer_lex_block_index *>;
 
+// The candidate visit's table of one phonetic group, made on the group's first visit.
+struct mer_lex_group_table;
+using mer_lex_group_slot = std::atomic<mer_lex_group_table *>;
+
 // What a main lexicon loads: read-only after its open, so any number of threads may look words
 // up in it at once, each with its own cursor. The entry indexes are made on first use; a thread
 // that makes one stores it only when no other thread stored it first.
@@ -92,6 +96,14 @@ struct mer_lex {
     // Entry indexes of the data blocks (nb slots, made on the first search): for every few
     // entries of a block the decoder's state, so that a search decodes only a few entries.
     mutable std::atomic<mer_lex_index_slot *> block_index;
+    // The tables of the candidate visit (one slot per group string of the phonetic data, made
+    // on a group's first visit): every entry of the group in key order with its letter codes,
+    // attributes and the length the similarity measure gives it, so that a visit decodes
+    // nothing and passes over the entries whose length rules them out.
+    mutable std::atomic<mer_lex_group_slot *> group_tables;
+    // 1: visit a group by walking its entries, without its table (the visit the tables must
+    // agree with; for tests and measurements). Set before the first visit.
+    int walk_visit;
     // 1: search every block section by section without an entry index (the plain search the
     // index must agree with; for tests and measurements). Set before the first lookup.
     int section_search;
@@ -196,6 +208,8 @@ inline const std::uint8_t *mer_lex_codes(const mer_lex_cursor *cur) { return cur
 std::size_t mer_lex_word(const mer_lex_cursor *cur, std::uint8_t *word, std::size_t capacity);
 // Memory the block indexes made so far hold, in bytes (for measurements).
 std::size_t mer_lex_index_bytes(const mer_lex *lex);
+// The bytes of the candidate visit's group tables made so far.
+std::size_t mer_lex_group_bytes(const mer_lex *lex);
 // 1 when the current key holds a literal run (byte 4).
 int mer_lex_has_run(const mer_lex_cursor *cur);
 

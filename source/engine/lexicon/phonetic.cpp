@@ -695,36 +695,75 @@ int mer_phon_compare(const std::uint8_t *a, std::uint32_t flags, const std::uint
 
 namespace {
 
-std::size_t build_skeleton(const std::uint8_t *pairs, std::uint32_t language, std::uint16_t *out,
-                           std::uint32_t *coded, std::uint32_t *special) {
-    std::size_t n = 0;
-    std::uint8_t prev = 0;
-    *coded = *special = 0;
-    const bool all_special = skeleton_all_special(language);
-    auto push = [&](std::uint16_t s) {
-        if (n < MER_SIM_MAX_SKELETON)
-            out[n++] = s;
-    };
-    for (const std::uint8_t *p = pairs; p[0] && p[1]; p += 2) {
-        if (p[0] == MER_PAIR_WORD_END)
-            break;
-        if (p[0] != MER_PAIR_NO_LETTER)
-            push(p[0]);
-        const std::uint8_t c = p[1];
-        if (c < 16 || c > 31 || c == prev)
-            continue;
-        if (prev) {
-            push(static_cast<std::uint16_t>(prev + 16 * c - 16));
-            if (all_special)
-                ++*special;
+// Builds a skeleton from its transcription's pairs, given one at a time.
+class SkeletonBuilder {
+public:
+    SkeletonBuilder(std::uint32_t language, std::uint16_t *out, std::uint32_t *coded,
+                    std::uint32_t *special)
+        : out_(out), coded_(coded), special_(special),
+          all_special_(skeleton_all_special(language)) {
+        *coded_ = *special_ = 0;
+    }
+    // False at the pair that ends the skeleton.
+    bool add(std::uint8_t letter, std::uint8_t c) {
+        if (letter == MER_PAIR_WORD_END)
+            return false;
+        if (letter != MER_PAIR_NO_LETTER)
+            push(letter);
+        if (c < 16 || c > 31 || c == prev_)
+            return true;
+        if (prev_) {
+            push(static_cast<std::uint16_t>(prev_ + 16 * c - 16));
+            if (all_special_)
+                ++*special_;
         }
         push(c);
-        ++*coded;
+        ++*coded_;
         if (c == 16 || c == 25)
-            ++*special;
-        prev = c;
+            ++*special_;
+        prev_ = c;
+        return true;
     }
-    return n;
+    std::size_t length() const { return n_; }
+
+private:
+    void push(std::uint16_t s) {
+        if (n_ < MER_SIM_MAX_SKELETON)
+            out_[n_++] = s;
+    }
+    std::uint16_t *out_;
+    std::uint32_t *coded_, *special_;
+    bool all_special_;
+    std::size_t n_ = 0;
+    std::uint8_t prev_ = 0;
+};
+
+std::size_t build_skeleton(const std::uint8_t *pairs, std::uint32_t language, std::uint16_t *out,
+                           std::uint32_t *coded, std::uint32_t *special) {
+    SkeletonBuilder b(language, out, coded, special);
+    for (const std::uint8_t *p = pairs; p[0] && p[1] && b.add(p[0], p[1]); p += 2) {
+    }
+    return b.length();
+}
+
+// The skeleton of a candidate straight from its letter codes: that of the transcription
+// candidate_pairs makes of them (at most MER_SIM_MAX_PAIRS pairs).
+std::size_t codes_skeleton(const std::uint8_t *codes, const mer_phon *phon, std::uint16_t *out,
+                           std::uint32_t *coded, std::uint32_t *special) {
+    SkeletonBuilder b(phon->language, out, coded, special);
+    std::size_t pairs = 0;
+    for (const std::uint8_t *c = codes; *c && *c != 255 && pairs < MER_SIM_MAX_PAIRS; ++c) {
+        if (*c == MER_KEY_RUN)
+            break;
+        if (*c >= phon->p)
+            continue;
+        const mer_phon_pair &pr = phon->pairs[*c];
+        ++pairs;
+        if (!b.add(pr.letter ? pr.letter : MER_PAIR_NO_LETTER,
+                   pr.sound ? pr.sound : MER_SOUND_NONE))
+            break;
+    }
+    return b.length();
 }
 
 // One pass of the weighted comparison: matched and total weights, the shorter string aligned
@@ -810,6 +849,16 @@ void index_head(mer_phon_sim *sim) {
         sim->code_slot[c][0] = sim->byte_slot[pr.letter ? pr.letter : MER_PAIR_NO_LETTER];
         sim->code_slot[c][1] = sim->byte_slot[pr.sound ? pr.sound : MER_SOUND_NONE];
     }
+    for (std::uint32_t c = 0; c < 256; ++c)
+        for (std::size_t half = 0; half < 2; ++half) {
+            const std::uint8_t slot = sim->code_slot[c][half];
+            sim->run_slot[c][half] = slot == MER_SIM_NO_SLOT ? MER_SIM_SPARE_SLOT : slot;
+        }
+    std::memset(sim->slot_gain, 0, sizeof sim->slot_gain);
+    for (std::uint8_t k = 0; k < slots; ++k)
+        for (std::uint8_t o = 0; o < sim->slot_count[k]; ++o)
+            sim->slot_gain[k][o] =
+                static_cast<std::uint8_t>(1 + sim->slot_dist[sim->slot_first[k] + o]);
 }
 
 // 1 + d summed over d = 0 .. n - 1: the most the last n bytes of a candidate can add.
@@ -857,6 +906,85 @@ std::uint32_t head_similarity(const std::uint8_t *codes, std::size_t count, cons
 }
 
 } // namespace
+
+void mer_phon_sim_head_run(std::size_t count, const std::uint8_t *data,
+                           const std::uint32_t *offsets, const std::uint8_t *shared,
+                           std::uint32_t n, const mer_phon_sim *sim,
+                           void (*pass)(std::uint32_t position, void *context), void *context) {
+    const std::size_t n2 = 2 * count;
+    if (n == 0 || (n2 > sim->pairs_len ? n2 - sim->pairs_len : sim->pairs_len - n2) > 6)
+        return; // step 1 refuses them all
+    // The bytes and codes of every head of the run, and the least sum that reaches the
+    // threshold, as head_similarity works them out for one candidate.
+    const std::size_t cl = n2 < MER_SIM_HEAD_BYTES ? n2 : MER_SIM_HEAD_BYTES;
+    const std::size_t codes = cl / 2;
+    const std::uint64_t wl = sim->head_len;
+    const std::uint64_t t = cl * (cl + 1) / 2 + wl * (wl + 1) / 2;
+    const std::uint32_t threshold = sim->threshold1;
+    const std::uint64_t twice = (std::uint64_t(threshold) * (t + 30) + 65535) / 65536;
+    const std::uint64_t needed = twice > 30 ? (twice - 30 + 1) / 2 : 0;
+    // Per byte j of a head: the most it adds (1 + its distance from the end); per code: the
+    // least sum after its two bytes from which the bytes after them can still reach `needed`.
+    // A sum that fails that test after the first byte of a code fails it after the second too
+    // (the second adds at most what the test allowed for it), so one test a code gives up a
+    // head at the code a test a byte would.
+    std::uint64_t most[MER_SIM_HEAD_BYTES];
+    std::int64_t least[MER_SIM_HEAD_CODES];
+    for (std::size_t j = 0; j < cl; ++j)
+        most[j] = cl - j;
+    for (std::size_t q = 0; q < codes; ++q)
+        least[q] = static_cast<std::int64_t>(needed) -
+                   static_cast<std::int64_t>(tail_most(cl - 2 - 2 * q));
+    // The sum before each code of the current head, and the occurrences met so far: a head
+    // that shares its first q codes with the one before starts from the sum before code q,
+    // the occurrences of the codes from q on taken back first.
+    std::uint64_t m_at[MER_SIM_HEAD_CODES + 1];
+    std::uint8_t taken[MER_SIM_HEAD_CODES][2]; // the slots each code counted in `seen`
+    std::uint8_t seen[MER_SIM_HEAD_BYTES + 1] = {};
+    m_at[0] = 0;
+    std::size_t valid = 0; // sums valid up to this code
+    std::size_t depth = 0; // the codes whose occurrences `seen` holds
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const std::uint8_t *head = data + offsets[i];
+        std::size_t q = i == 0 ? 0 : shared[i];
+        if (q > valid)
+            q = valid;
+        while (depth > q) {
+            --depth;
+            --seen[taken[depth][0]];
+            --seen[taken[depth][1]];
+        }
+        std::uint64_t m = m_at[q];
+        bool failed = false;
+        for (; q < codes; ++q) {
+            const std::uint8_t s0 = sim->run_slot[head[q]][0], s1 = sim->run_slot[head[q]][1];
+            taken[q][0] = s0;
+            taken[q][1] = s1;
+            depth = q + 1;
+            const std::uint8_t g0 = sim->slot_gain[s0][seen[s0]++];
+            m += g0 < most[2 * q] ? g0 : most[2 * q];
+            const std::uint8_t g1 = sim->slot_gain[s1][seen[s1]++];
+            m += g1 < most[2 * q + 1] ? g1 : most[2 * q + 1];
+            if (static_cast<std::int64_t>(m) < least[q]) {
+                failed = true;
+                break;
+            }
+            m_at[q + 1] = m;
+        }
+        if (failed) {
+            // Every following head that shares the codes up to this one fails here too.
+            valid = q;
+            while (i + 1 < n && shared[i + 1] > q)
+                ++i;
+            continue;
+        }
+        valid = codes;
+        // A head that passed the test after its last byte reaches `needed`, and so the
+        // threshold, unless the threshold lies above every score.
+        if (threshold <= 65535 ? m >= needed : similarity_score(m, cl, wl) >= threshold)
+            pass(i, context);
+    }
+}
 
 std::uint32_t mer_phon_byte_similarity(const std::uint8_t *a, std::size_t alen,
                                        const std::uint8_t *b, std::size_t blen) {
@@ -941,42 +1069,44 @@ std::size_t candidate_pairs(const std::uint8_t *codes, const mer_phon *phon,
 
 } // namespace
 
-int mer_phon_sim_measure(const std::uint8_t *codes, mer_phon_sim *sim, std::uint32_t *score) {
-    const mer_phon *phon = sim->phon;
-    std::uint32_t dummy;
-    if (!score)
-        score = &dummy;
-    *score = 0;
-    // 1. The length of the candidate's transcription: two bytes a letter code.
-    std::uint8_t head[MER_SIM_HEAD_BYTES / 2];
+std::size_t mer_phon_sim_count(const std::uint8_t *codes, const mer_phon *phon,
+                               std::uint8_t head[MER_SIM_HEAD_CODES], std::size_t limit) {
     std::size_t count = 0;
-    // Past this many codes the candidate is too long for step 1 whatever follows.
-    const std::size_t too_many = (sim->pairs_len + 6) / 2 + 1;
-    for (const std::uint8_t *c = codes;
-         *c && *c != 255 && count < MER_SIM_MAX_PAIRS && count < too_many; ++c) {
+    if (limit > MER_SIM_MAX_PAIRS)
+        limit = MER_SIM_MAX_PAIRS;
+    for (const std::uint8_t *c = codes; *c && *c != 255 && count < limit; ++c) {
         if (*c == MER_KEY_RUN)
             break;
         if (*c >= phon->p)
             continue;
-        if (count < sizeof head)
+        if (count < MER_SIM_HEAD_CODES)
             head[count] = *c;
         ++count;
     }
+    return count;
+}
+
+int mer_phon_sim_head(std::size_t count, const std::uint8_t *head, mer_phon_sim *sim,
+                      std::uint32_t *score) {
+    *score = 0;
+    // 1. The length of the candidate's transcription: two bytes a letter code.
     const std::size_t n = 2 * count;
     const std::size_t diff1 = n > sim->pairs_len ? n - sim->pairs_len : sim->pairs_len - n;
     if (diff1 > 6)
         return 1;
     // 2. Byte similarity of the two transcriptions.
-    std::uint32_t s = head_similarity(head, count, phon, sim, sim->threshold1);
+    const std::uint32_t s = head_similarity(head, count, sim->phon, sim, sim->threshold1);
     *score = s;
-    if (s < sim->threshold1)
-        return 2;
-    std::uint8_t pairs[2 * MER_SIM_MAX_PAIRS + 2];
-    candidate_pairs(codes, phon, pairs);
+    return s < sim->threshold1 ? 2 : 0;
+}
+
+int mer_phon_sim_rest(const std::uint8_t *codes, mer_phon_sim *sim, std::uint32_t *score) {
+    const mer_phon *phon = sim->phon;
+    std::uint32_t s = *score;
     // 3. Skeletons.
     std::uint16_t skel[MER_SIM_MAX_SKELETON];
     std::uint32_t coded, special;
-    const std::size_t sl = build_skeleton(pairs, phon->language, skel, &coded, &special);
+    const std::size_t sl = codes_skeleton(codes, phon, skel, &coded, &special);
     auto absdiff = [](std::size_t x, std::size_t y) { return x > y ? x - y : y - x; };
     if (absdiff(coded, sim->coded) > 2)
         return 3;
@@ -1006,6 +1136,18 @@ int mer_phon_sim_measure(const std::uint8_t *codes, mer_phon_sim *sim, std::uint
     if (s < sim->threshold2)
         return 6;
     return 0;
+}
+
+int mer_phon_sim_measure(const std::uint8_t *codes, mer_phon_sim *sim, std::uint32_t *score) {
+    std::uint32_t dummy;
+    if (!score)
+        score = &dummy;
+    // Past this many codes the candidate is too long for step 1 whatever follows.
+    std::uint8_t head[MER_SIM_HEAD_CODES];
+    const std::size_t count =
+        mer_phon_sim_count(codes, sim->phon, head, (sim->pairs_len + 6) / 2 + 1);
+    const int r = mer_phon_sim_head(count, head, sim, score);
+    return r ? r : mer_phon_sim_rest(codes, sim, score);
 }
 
 void mer_phon_sim_offer(const std::uint8_t *codes, const std::uint8_t *attributes,

@@ -104,7 +104,9 @@ int mer_phon_compare(const std::uint8_t *a, std::uint32_t flags, const std::uint
 constexpr std::size_t MER_SIM_MAX_PAIRS = 128;
 constexpr std::size_t MER_SIM_MAX_SKELETON = 255;
 constexpr std::size_t MER_SIM_HEAD_BYTES = 22; // the bytes of each side the byte similarity reads
+constexpr std::size_t MER_SIM_HEAD_CODES = MER_SIM_HEAD_BYTES / 2; // the letter codes behind them
 constexpr std::uint8_t MER_SIM_NO_SLOT = 255;
+constexpr std::uint8_t MER_SIM_SPARE_SLOT = MER_SIM_HEAD_BYTES; // a slot that never matches
 struct mer_phon_sim {
     const mer_phon *phon;
     mer_score_fn callback;
@@ -130,6 +132,12 @@ struct mer_phon_sim {
     // Per letter code: the slots of its pair's letter and sound byte (MER_SIM_NO_SLOT when
     // the byte does not occur there, or the code is no letter code).
     std::uint8_t code_slot[256][2];
+    // The same for runs of candidates (mer_phon_sim_head_run), without a test for a missing
+    // byte: per letter code the slots of its two bytes, MER_SIM_SPARE_SLOT for a byte that does
+    // not occur there; per slot and count of occurrences met before, 1 + the distance of the
+    // next occurrence (0 once the slot's occurrences are used up, and always for the spare slot).
+    std::uint8_t run_slot[256][2];
+    std::uint8_t slot_gain[MER_SIM_HEAD_BYTES + 1][MER_SIM_HEAD_BYTES + 1];
 };
 // Prepares `sim` for `word`; returns the word's length and its group in `group`.
 std::size_t mer_phon_sim_setup(const std::uint8_t *word, int fixed_group, const mer_phon *phon,
@@ -143,6 +151,27 @@ int mer_phon_sim_candidate(const std::uint8_t *codes, const std::uint8_t *attrib
 // Steps 1 to 4 of mer_phon_sim_candidate: 0 when the candidate passes them, else the step that
 // rejected it; the score as mer_phon_sim_candidate gives it.
 int mer_phon_sim_measure(const std::uint8_t *codes, mer_phon_sim *sim, std::uint32_t *score);
+// The measure in two halves, for callers that keep a candidate's count and head: the letter
+// codes that step 1 counts (those below the phonetic data's count, up to a literal run; at most
+// `limit`, and at most MER_SIM_MAX_PAIRS) and the first MER_SIM_HEAD_CODES of them in `head`;
+// steps 1 and 2 on that count and head (0 when the candidate passes them, else the step, with
+// the score); steps 3 and 4 on the candidate's codes for one that passed them with `*score`.
+// The set of candidates that pass steps 1 and 2 does not depend on earlier candidates (their
+// threshold is fixed by the set-up), so they may be tried in any order.
+std::size_t mer_phon_sim_count(const std::uint8_t *codes, const mer_phon *phon,
+                               std::uint8_t head[MER_SIM_HEAD_CODES], std::size_t limit);
+int mer_phon_sim_head(std::size_t count, const std::uint8_t *head, mer_phon_sim *sim,
+                      std::uint32_t *score);
+int mer_phon_sim_rest(const std::uint8_t *codes, mer_phon_sim *sim, std::uint32_t *score);
+// Steps 1 and 2 over a run of candidates of `count` letter codes, sorted by their heads (the
+// first MER_SIM_HEAD_CODES codes, which are here the start of each candidate's codes): the
+// head of candidate i is at data + offsets[i] and shares its first shared[i] codes with the
+// head before it. Calls pass(i) for every candidate that passes both, in run order; a prefix
+// that cannot reach the threshold is measured once for all the heads that share it.
+void mer_phon_sim_head_run(std::size_t count, const std::uint8_t *data,
+                           const std::uint32_t *offsets, const std::uint8_t *shared,
+                           std::uint32_t n, const mer_phon_sim *sim,
+                           void (*pass)(std::uint32_t position, void *context), void *context);
 // Step 5 for a candidate that passed mer_phon_sim_measure with `score`: hands it to the callback
 // once per attribute.
 void mer_phon_sim_offer(const std::uint8_t *codes, const std::uint8_t *attributes,
