@@ -206,6 +206,66 @@ TEST_F(BlockIndex, AgreesWithTheSectionSearch) {
     }
 }
 
+TEST_F(BlockIndex, EntriesByNumberAgreeWithTheWalk) {
+    struct Case {
+        const char *name;
+        std::size_t stride;
+        const char *options;
+        bool thesaurus;
+    };
+    const std::vector<Case> cases = {
+        {"default sections", 7, "", false},
+        {"smallest sections", 9, "--section-bytes 17", false},
+        {"thesaurus flag", 6, "", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string words = dir_->file("words.txt"), lex = dir_->file("entries.lex");
+        WriteLines(words, EveryNth(*all_, c.stride, 1));
+        ASSERT_TRUE(RunTool("mklex", std::string(c.options) + " --phon " + dir_->file("en.phon") +
+                                         " " + words + " " + lex));
+        if (c.thesaurus) {
+            std::string bytes = ReadFile(lex);
+            ASSERT_GT(bytes.size(), 262u);
+            bytes[260] = static_cast<char>(static_cast<unsigned char>(bytes[260]) | 0x40);
+            WriteFile(lex, bytes);
+        }
+        OpenLexicon indexed(dir_->file("en.phon"), lex, 5, 10);
+        OpenLexicon plain(dir_->file("en.phon"), lex, 5, 10);
+        ASSERT_NE(indexed.lex, nullptr);
+        ASSERT_NE(plain.lex, nullptr);
+        plain.lex->section_search = 1; // decodes every entry from the block key
+        std::size_t entries = 0;
+        for (std::uint32_t b = 0; b < indexed.lex->nb; ++b) {
+            // Every entry of the block in an order that jumps between index points, and a few
+            // ordinals past its last entry.
+            std::uint32_t count = 0;
+            for (std::uint32_t k = 0;; ++k) {
+                std::uint8_t wa[256], wb[256];
+                const std::uint32_t a = mer_lex_entry(indexed.lex, b, k, wa, sizeof wa);
+                const std::uint32_t e = mer_lex_entry(plain.lex, b, k, wb, sizeof wb);
+                ASSERT_EQ(a, e) << "block " << b << " entry " << k;
+                ASSERT_STREQ(reinterpret_cast<const char *>(wa), reinterpret_cast<const char *>(wb))
+                    << "block " << b << " entry " << k;
+                if (!a && k > count + 3)
+                    break;
+                if (a)
+                    count = k;
+            }
+            for (std::uint32_t k = count + 1; k-- > 0;) {
+                std::uint8_t wa[256], wb[256];
+                ASSERT_EQ(mer_lex_entry(indexed.lex, b, k, wa, sizeof wa),
+                          mer_lex_entry(plain.lex, b, k, wb, sizeof wb))
+                    << "block " << b << " entry " << k << " (backwards)";
+                ASSERT_STREQ(reinterpret_cast<const char *>(wa),
+                             reinterpret_cast<const char *>(wb));
+            }
+            entries += count;
+        }
+        EXPECT_GT(entries, 1000u);
+    }
+}
+
 TEST_F(BlockIndex, AgreesOnDamagedBlocks) {
     const std::string words = dir_->file("words.txt"), lex = dir_->file("good.lex");
     WriteLines(words, EveryNth(*all_, 20, 3));
