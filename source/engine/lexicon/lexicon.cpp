@@ -33,11 +33,12 @@ struct IndexPoint {
 
 } // namespace
 
-// The entry index of one data block: the state on its block key and on every kIndexStep-th
-// entry after it, with the ordinal of each section's first entry. One allocation.
+// The entry index of one data block: the state on its block key and on every step-th entry
+// after it, with the ordinal of each section's first entry. One allocation.
 struct mer_lex_block_index {
     std::uint32_t count; // points; 0 marks a block that is searched section by section
     std::uint32_t bytes; // size of the allocation
+    std::uint32_t step;  // entries between two points
     std::uint32_t section_first[8];
     const IndexPoint *points;
     const std::uint8_t *keys;
@@ -45,12 +46,16 @@ struct mer_lex_block_index {
 
 namespace {
 
-// Entries between two points of a block index: a search decodes at most this many.
+// Entries between two points of a block index: a search decodes at most this many. A block
+// whose keys are long (more than kShortKeys bytes a point on average, as in a thesaurus) takes
+// the wider step, so that the index stays small.
 constexpr std::uint32_t kIndexStep = 8;
+constexpr std::uint32_t kWideIndexStep = 16;
+constexpr std::size_t kShortKeys = 13;
 
 // The index of a block that cannot be indexed (a bad entry, keys out of order): such a block
 // is searched section by section as it is.
-mer_lex_block_index kSectionSearch = {0, 0, {}, nullptr, nullptr};
+mer_lex_block_index kSectionSearch = {0, 0, kIndexStep, {}, nullptr, nullptr};
 
 constexpr std::size_t kHeadSize = 272;
 constexpr std::size_t kBlock = 1024;
@@ -679,19 +684,29 @@ bool walk_block(mer_lex_cursor *cur, std::uint32_t b, const std::uint8_t *buf, V
 // Builds the index of block b, or kSectionSearch for a block that cannot be indexed; null
 // when memory runs out.
 mer_lex_block_index *build_index(mer_lex_cursor *cur, std::uint32_t b, const std::uint8_t *buf) {
-    std::size_t points = 0, key_bytes = 0;
+    std::size_t points = 0, key_bytes = 0, wide_points = 0, wide_key_bytes = 0;
     bool fits = true;
     if (!walk_block(cur, b, buf,
                     [&](std::size_t) {
-                        if (cur->ordinal % kIndexStep == 0) {
-                            ++points;
-                            fits = fits && key_bytes <= 0xFFFF && cur->ordinal <= 0xFFFF &&
-                                   cur->key_len <= 0xFF && cur->unit_at <= 0xFF;
-                            key_bytes += cur->key_len + 1u;
+                        if (cur->ordinal % kIndexStep != 0)
+                            return;
+                        ++points;
+                        fits = fits && key_bytes <= 0xFFFF && cur->ordinal <= 0xFFFF &&
+                               cur->key_len <= 0xFF && cur->unit_at <= 0xFF;
+                        key_bytes += cur->key_len + 1u;
+                        if (cur->ordinal % kWideIndexStep == 0) {
+                            ++wide_points;
+                            wide_key_bytes += cur->key_len + 1u;
                         }
                     }) ||
         !fits)
         return &kSectionSearch;
+    std::uint32_t step = kIndexStep;
+    if (key_bytes > kShortKeys * points) {
+        step = kWideIndexStep;
+        points = wide_points;
+        key_bytes = wide_key_bytes;
+    }
     const std::size_t head = (sizeof(mer_lex_block_index) + alignof(IndexPoint) - 1) /
                              alignof(IndexPoint) * alignof(IndexPoint);
     const std::size_t bytes = head + points * sizeof(IndexPoint) + key_bytes;
@@ -700,6 +715,7 @@ mer_lex_block_index *build_index(mer_lex_cursor *cur, std::uint32_t b, const std
         return nullptr;
     auto *ix = reinterpret_cast<mer_lex_block_index *>(raw);
     ix->bytes = static_cast<std::uint32_t>(bytes);
+    ix->step = step;
     auto *pts = reinterpret_cast<IndexPoint *>(raw + head);
     std::uint8_t *keys = raw + head + points * sizeof(IndexPoint);
     ix->points = pts;
@@ -712,7 +728,7 @@ mer_lex_block_index *build_index(mer_lex_cursor *cur, std::uint32_t b, const std
             ix->section_first[s] = cur->ordinal;
             seen_section = s;
         }
-        if (cur->ordinal % kIndexStep != 0 || n >= points)
+        if (cur->ordinal % step != 0 || n >= points)
             return;
         IndexPoint &pt = pts[n++];
         pt.key_at = static_cast<std::uint16_t>(at);
@@ -786,7 +802,7 @@ const mer_lex_block_index *block_index(mer_lex_cursor *cur, std::uint32_t b,
 // The index's last point not after the entry of that ordinal (the last point for an ordinal
 // past them all).
 const IndexPoint &point_before(const mer_lex_block_index *ix, std::uint32_t ordinal) {
-    const std::uint32_t k = ordinal / kIndexStep;
+    const std::uint32_t k = ordinal / ix->step;
     return ix->points[k < ix->count ? k : ix->count - 1];
 }
 
