@@ -17,26 +17,28 @@ namespace quorlex {
 
 namespace {
 
-// The decoder's state on one entry of a block, as a search resumes from it.
+// The decoder's state on one entry of a block, as a search resumes from it. Kept small (a
+// block whose values do not fit is searched section by section): a lexicon holds one for every
+// few of its entries.
 struct IndexPoint {
-    std::uint64_t prefix; // the key's first eight bytes (key_prefix)
-    std::uint32_t key_at; // offset of the key in the index's key bytes
-    std::uint32_t ordinal;
-    std::uint16_t key_len;
-    std::uint16_t cut_len; // the key up to its attribute units
-    std::uint16_t run_at;
-    std::uint16_t unit_at;
+    std::uint16_t key_at; // offset of the key in the index's key bytes
+    std::uint16_t ordinal;
     std::uint16_t pos;
+    std::uint8_t key_len;
+    std::uint8_t cut_len; // the key up to its attribute units
+    std::uint8_t run_at;
+    std::uint8_t unit_at;
     std::uint8_t next_section;
 };
 
 } // namespace
 
-// The entry index of one data block: the state on its block key and on every kIndexStep-th
-// entry after it, with the ordinal of each section's first entry. One allocation.
+// The entry index of one data block: the state on its block key and on every step-th entry
+// after it, with the ordinal of each section's first entry. One allocation.
 struct mer_lex_block_index {
     std::uint32_t count; // points; 0 marks a block that is searched section by section
     std::uint32_t bytes; // size of the allocation
+    std::uint32_t step;  // entries between two points
     std::uint32_t section_first[8];
     const IndexPoint *points;
     const std::uint8_t *keys;
@@ -44,12 +46,16 @@ struct mer_lex_block_index {
 
 namespace {
 
-// Entries between two points of a block index: a search decodes at most this many.
-constexpr std::uint32_t kIndexStep = 16;
+// Entries between two points of a block index: a search decodes at most this many. A block
+// whose keys are long (more than kShortKeys bytes a point on average, as in a thesaurus) takes
+// the wider step, so that the index stays small.
+constexpr std::uint32_t kIndexStep = 8;
+constexpr std::uint32_t kWideIndexStep = 16;
+constexpr std::size_t kShortKeys = 13;
 
 // The index of a block that cannot be indexed (a bad entry, keys out of order): such a block
 // is searched section by section as it is.
-mer_lex_block_index kSectionSearch = {0, 0, {}, nullptr, nullptr};
+mer_lex_block_index kSectionSearch = {0, 0, kIndexStep, {}, nullptr, nullptr};
 
 constexpr std::size_t kHeadSize = 272;
 constexpr std::size_t kBlock = 1024;
@@ -215,6 +221,15 @@ void stand_on_block_key(mer_lex_cursor *cur, std::uint32_t b) {
             cur->run_at = static_cast<std::uint16_t>(i);
     }
     parse_attributes(cur);
+}
+
+// The attribute string and word class of block b's key, the rest of the cursor left as it is.
+void block_key_attributes(mer_lex_cursor *cur, std::uint32_t b) {
+    mer_lex_cursor on_key = *cur;
+    stand_on_block_key(&on_key, b);
+    std::memcpy(cur->attrs, on_key.attrs, sizeof cur->attrs);
+    cur->attr_len = on_key.attr_len;
+    cur->word_class = on_key.word_class;
 }
 
 // Locates the sections of the current block; false for a block that cannot be read.
@@ -669,14 +684,29 @@ bool walk_block(mer_lex_cursor *cur, std::uint32_t b, const std::uint8_t *buf, V
 // Builds the index of block b, or kSectionSearch for a block that cannot be indexed; null
 // when memory runs out.
 mer_lex_block_index *build_index(mer_lex_cursor *cur, std::uint32_t b, const std::uint8_t *buf) {
-    std::size_t points = 0, key_bytes = 0;
-    if (!walk_block(cur, b, buf, [&](std::size_t) {
-            if (cur->ordinal % kIndexStep == 0) {
-                ++points;
-                key_bytes += cur->key_len + 1u;
-            }
-        }))
+    std::size_t points = 0, key_bytes = 0, wide_points = 0, wide_key_bytes = 0;
+    bool fits = true;
+    if (!walk_block(cur, b, buf,
+                    [&](std::size_t) {
+                        if (cur->ordinal % kIndexStep != 0)
+                            return;
+                        ++points;
+                        fits = fits && key_bytes <= 0xFFFF && cur->ordinal <= 0xFFFF &&
+                               cur->key_len <= 0xFF && cur->unit_at <= 0xFF;
+                        key_bytes += cur->key_len + 1u;
+                        if (cur->ordinal % kWideIndexStep == 0) {
+                            ++wide_points;
+                            wide_key_bytes += cur->key_len + 1u;
+                        }
+                    }) ||
+        !fits)
         return &kSectionSearch;
+    std::uint32_t step = kIndexStep;
+    if (key_bytes > kShortKeys * points) {
+        step = kWideIndexStep;
+        points = wide_points;
+        key_bytes = wide_key_bytes;
+    }
     const std::size_t head = (sizeof(mer_lex_block_index) + alignof(IndexPoint) - 1) /
                              alignof(IndexPoint) * alignof(IndexPoint);
     const std::size_t bytes = head + points * sizeof(IndexPoint) + key_bytes;
@@ -685,6 +715,7 @@ mer_lex_block_index *build_index(mer_lex_cursor *cur, std::uint32_t b, const std
         return nullptr;
     auto *ix = reinterpret_cast<mer_lex_block_index *>(raw);
     ix->bytes = static_cast<std::uint32_t>(bytes);
+    ix->step = step;
     auto *pts = reinterpret_cast<IndexPoint *>(raw + head);
     std::uint8_t *keys = raw + head + points * sizeof(IndexPoint);
     ix->points = pts;
@@ -697,17 +728,16 @@ mer_lex_block_index *build_index(mer_lex_cursor *cur, std::uint32_t b, const std
             ix->section_first[s] = cur->ordinal;
             seen_section = s;
         }
-        if (cur->ordinal % kIndexStep != 0 || n >= points)
+        if (cur->ordinal % step != 0 || n >= points)
             return;
         IndexPoint &pt = pts[n++];
-        pt.prefix = key_prefix(cur->key, cut);
-        pt.key_at = static_cast<std::uint32_t>(at);
-        pt.ordinal = cur->ordinal;
-        pt.key_len = cur->key_len;
-        pt.cut_len = static_cast<std::uint16_t>(cut);
-        pt.run_at = cur->run_at;
-        pt.unit_at = cur->unit_at;
+        pt.key_at = static_cast<std::uint16_t>(at);
+        pt.ordinal = static_cast<std::uint16_t>(cur->ordinal);
         pt.pos = cur->pos;
+        pt.key_len = static_cast<std::uint8_t>(cur->key_len);
+        pt.cut_len = static_cast<std::uint8_t>(cut);
+        pt.run_at = static_cast<std::uint8_t>(cur->run_at);
+        pt.unit_at = static_cast<std::uint8_t>(cur->unit_at);
         pt.next_section = cur->next_section;
         std::memcpy(keys + at, cur->key, cur->key_len);
         keys[at + cur->key_len] = 0;
@@ -772,7 +802,7 @@ const mer_lex_block_index *block_index(mer_lex_cursor *cur, std::uint32_t b,
 // The index's last point not after the entry of that ordinal (the last point for an ordinal
 // past them all).
 const IndexPoint &point_before(const mer_lex_block_index *ix, std::uint32_t ordinal) {
-    const std::uint32_t k = ordinal / kIndexStep;
+    const std::uint32_t k = ordinal / ix->step;
     return ix->points[k < ix->count ? k : ix->count - 1];
 }
 
@@ -797,13 +827,13 @@ void resume_at(mer_lex_cursor *cur, const mer_lex_block_index *ix, const IndexPo
 // included (after a skip to a later section that search counts from the section's first
 // entry, which it numbers 0xFFFFFFFF).
 int search_indexed(mer_lex_cursor *cur, const mer_lex_block_index *ix, std::uint32_t b,
-                   const std::uint8_t *buf, const std::uint8_t *key, std::uint64_t key_pre) {
+                   const std::uint8_t *buf, const std::uint8_t *key) {
     // Point 0 is the block key, which is below the key.
     std::size_t lo = 1, hi = ix->count;
     while (lo < hi) {
         const std::size_t mid = lo + (hi - lo) / 2;
         const IndexPoint &pt = ix->points[mid];
-        if (compare_prefixed(pt.prefix, ix->keys + pt.key_at, pt.cut_len, key_pre, key) <= 0)
+        if (compare_cut(ix->keys + pt.key_at, pt.cut_len, key) <= 0)
             lo = mid + 1;
         else
             hi = mid;
@@ -811,7 +841,7 @@ int search_indexed(mer_lex_cursor *cur, const mer_lex_block_index *ix, std::uint
     const IndexPoint &pt = ix->points[lo - 1];
     resume_at(cur, ix, pt, b, buf);
     std::uint8_t section = current_section(cur);
-    const int r = compare_prefixed(pt.prefix, ix->keys + pt.key_at, pt.cut_len, key_pre, key) == 0
+    const int r = compare_cut(ix->keys + pt.key_at, pt.cut_len, key) == 0
                       ? 1
                       : walk_to(cur, buf, key, &section);
     if (r && cur->cur_block == b && section != 0 && !(cur->lex->flags & MER_LEX_THESAURUS))
@@ -832,22 +862,32 @@ int search(mer_lex_cursor *cur, const std::uint8_t *key) {
             hi = mid;
     }
     const std::uint32_t b = lo ? static_cast<std::uint32_t>(lo - 1) : 0;
-    stand_on_block_key(cur, b);
-    int cmp = compare_stored(cur, key);
-    if (cmp == 0)
-        return 1;
-    if (cmp > 0)
-        return 2; // the key lies before the first entry
+    // The block key decides from its prefix and length alone; the cursor stands on it only
+    // when the search ends there (or when the block is searched section by section).
+    int cmp = compare_prefixed(cur->lex->block_key_prefix[b], cur->lex->block_keys[b],
+                               cur->lex->block_key_len[b], key_pre, key);
+    if (cmp >= 0) {
+        stand_on_block_key(cur, b);
+        return cmp == 0 ? 1 : 2; // 2: the key lies before the first entry
+    }
     const std::uint8_t *buf = fetch(cur, b);
-    if (!buf || !open_block(cur, buf)) {
+    if (!buf) {
+        stand_on_block_key(cur, b);
         cur->has_entry = 0;
         return 0;
     }
     if (!cur->lex->section_search)
-        if (const mer_lex_block_index *ix = block_index(cur, b, buf))
-            return search_indexed(cur, ix, b, buf, key, key_pre);
+        if (const mer_lex_block_index *ix = block_index(cur, b, buf)) {
+            const int r = search_indexed(cur, ix, b, buf, key);
+            if (!r)
+                block_key_attributes(cur, b); // as a search from the block key leaves them
+            return r;
+        }
     stand_on_block_key(cur, b);
-    open_block(cur, buf);
+    if (!open_block(cur, buf)) {
+        cur->has_entry = 0;
+        return 0;
+    }
     // The last section whose first key is not above the key. A thesaurus lexicon counts its
     // entries from the block key, so it walks every entry instead.
     const std::uint8_t sections = (cur->lex->flags & MER_LEX_THESAURUS) ? 1 : cur->section_count;

@@ -541,11 +541,21 @@ void mer_phon_group(const std::uint8_t *pairs, std::uint8_t out[3], const mer_ph
     group_of(pairs, out, phon);
 }
 
-std::uint8_t *mer_phon_codes(std::uint8_t *pairs, const mer_phon *phon) {
-    std::size_t in = 0, out = 0;
+namespace {
+
+// Rewrites a transcription in place into its letter codes; returns the length of the code
+// string (up to its first NUL: a pair without a letter code ends it early).
+std::size_t codes_in_place(std::uint8_t *pairs, const mer_phon *phon) {
+    std::size_t in = 0, out = 0, end = 0;
+    bool ended = false;
     while (pairs[in] && pairs[in + 1]) {
         const std::uint8_t letter = pairs[in], sound = pairs[in + 1];
-        pairs[out++] = phon->pair_code[letter << 8 | sound];
+        const std::uint8_t code = phon->pair_code[letter << 8 | sound];
+        if (!code && !ended) {
+            end = out;
+            ended = true;
+        }
+        pairs[out++] = code;
         in += 2;
         if (letter == MER_PAIR_WORD_END) {
             while (pairs[in])
@@ -554,6 +564,13 @@ std::uint8_t *mer_phon_codes(std::uint8_t *pairs, const mer_phon *phon) {
         }
     }
     pairs[out] = 0;
+    return ended ? end : out;
+}
+
+} // namespace
+
+std::uint8_t *mer_phon_codes(std::uint8_t *pairs, const mer_phon *phon) {
+    codes_in_place(pairs, phon);
     return pairs;
 }
 
@@ -569,8 +586,7 @@ std::size_t mer_phon_key(const std::uint8_t *word, std::uint8_t *key, std::size_
     } else {
         mer_phon_group(pairs, group, phon);
     }
-    mer_phon_codes(pairs, phon);
-    const std::size_t len = std::strlen(reinterpret_cast<const char *>(pairs));
+    const std::size_t len = codes_in_place(pairs, phon);
     if (!complete || len + 3 > capacity) {
         key[0] = 0;
         return 0;

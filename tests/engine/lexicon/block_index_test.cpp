@@ -120,6 +120,20 @@ std::vector<std::string> EveryNth(const std::vector<std::string> &all, std::size
     return out;
 }
 
+// Every n words joined into one, for lexicons of long keys (their blocks take the wider index
+// step).
+std::vector<std::string> Joined(const std::vector<std::string> &all, std::size_t n,
+                                std::size_t count) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i + n <= all.size() && out.size() < count; i += n) {
+        std::string w;
+        for (std::size_t k = 0; k < n; ++k)
+            w += all[i + k];
+        out.push_back(w);
+    }
+    return out;
+}
+
 std::string ReadFile(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -129,6 +143,31 @@ void WriteFile(const std::string &path, const std::string &bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
+
+// Makes a lexicon of these words in `lex` with mklex (`options` passed on, the phonetic data
+// `phon`), its header's thesaurus flag set afterwards when asked.
+void MakeLexicon(const std::vector<std::string> &list, const std::string &options, bool thesaurus,
+                 const std::string &phon, const std::string &words, const std::string &lex) {
+    WriteLines(words, list);
+    ASSERT_TRUE(RunTool("mklex", options + " --phon " + phon + " " + words + " " + lex));
+    if (thesaurus) {
+        std::string bytes = ReadFile(lex);
+        ASSERT_GT(bytes.size(), 262u);
+        bytes[260] = static_cast<char>(static_cast<unsigned char>(bytes[260]) | 0x40);
+        WriteFile(lex, bytes);
+    }
+}
+
+// One lexicon opened twice: searched through its block index and section by section.
+struct IndexedAndPlain {
+    IndexedAndPlain(const std::string &phon, const std::string &lex)
+        : indexed(phon, lex, 5, 10), plain(phon, lex, 5, 10) {
+        if (plain.lex)
+            plain.lex->section_search = 1;
+    }
+    OpenLexicon indexed;
+    OpenLexicon plain;
+};
 
 class BlockIndex : public ::testing::Test {
 protected:
@@ -154,34 +193,33 @@ TEST_F(BlockIndex, AgreesWithTheSectionSearch) {
         const char *options; // of mklex
         bool thesaurus;      // the header's thesaurus flag set afterwards
         int fixed_group;
+        std::size_t joined; // words joined into one, 0 for the words as they are
     };
     const std::vector<Case> cases = {
-        {"default sections", 3, "", false, 0},
-        {"smallest sections", 5, "--section-bytes 17", false, 0},
-        {"largest sections", 5, "--section-bytes 255", false, 0},
-        {"fixed group", 4, "--fixed-group", false, 1},
-        {"thesaurus flag", 6, "", true, 0},
+        {"default sections", 3, "", false, 0, 0},
+        {"smallest sections", 5, "--section-bytes 17", false, 0, 0},
+        {"largest sections", 5, "--section-bytes 255", false, 0, 0},
+        {"fixed group", 4, "--fixed-group", false, 1, 0},
+        {"thesaurus flag", 6, "", true, 0, 0},
+        {"long keys", 2, "", false, 0, 3},
+        {"long keys, thesaurus flag", 2, "", true, 0, 3},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const std::string words = dir_->file("words.txt"), lex = dir_->file("case.lex");
-        WriteLines(words, EveryNth(*all_, c.stride, 0));
-        ASSERT_TRUE(RunTool("mklex", std::string(c.options) + " --phon " + dir_->file("en.phon") +
-                                         " " + words + " " + lex));
-        if (c.thesaurus) {
-            std::string bytes = ReadFile(lex);
-            ASSERT_GT(bytes.size(), 262u);
-            bytes[260] = static_cast<char>(static_cast<unsigned char>(bytes[260]) | 0x40);
-            WriteFile(lex, bytes);
-        }
-        OpenLexicon indexed(dir_->file("en.phon"), lex, 5, 10);
-        OpenLexicon plain(dir_->file("en.phon"), lex, 5, 10);
+        const std::vector<std::string> source =
+            c.joined ? Joined(*all_, c.joined, 12000) : EveryNth(*all_, 1, 0);
+        MakeLexicon(EveryNth(source, c.stride, 0), c.options, c.thesaurus, dir_->file("en.phon"),
+                    words, lex);
+        if (HasFatalFailure())
+            return;
+        IndexedAndPlain both(dir_->file("en.phon"), lex);
+        OpenLexicon &indexed = both.indexed, &plain = both.plain;
         ASSERT_NE(indexed.lex, nullptr);
         ASSERT_NE(plain.lex, nullptr);
-        plain.lex->section_search = 1;
         // Keys of words in the lexicon and of the words between them.
-        const auto keys = GeneratedKeys(indexed.phon, c.fixed_group, EveryNth(*all_, 1, 0), 6000,
-                                        static_cast<std::uint32_t>(c.stride));
+        const auto keys = GeneratedKeys(indexed.phon, c.fixed_group, source, 6000,
+                                        static_cast<std::uint32_t>(c.stride + c.joined));
         for (const std::string &k : keys) {
             ExpectSameSearch(&indexed.cur, &plain.cur, k);
             if (HasFatalFailure())
@@ -190,7 +228,7 @@ TEST_F(BlockIndex, AgreesWithTheSectionSearch) {
         // The search-path find, with the accent-tolerant retry, on words and misspellings.
         std::mt19937 rng(11);
         for (int i = 0; i < 2000; ++i) {
-            std::string w = ToCodePage((*all_)[rng() % all_->size()], MER_ENGLISH);
+            std::string w = ToCodePage(source[rng() % source.size()], MER_ENGLISH);
             if (w.empty())
                 continue;
             if (i % 2)
@@ -203,6 +241,62 @@ TEST_F(BlockIndex, AgreesWithTheSectionSearch) {
             EXPECT_EQ(attr_a, attr_b);
             EXPECT_EQ(var_a, var_b);
         }
+    }
+}
+
+TEST_F(BlockIndex, EntriesByNumberAgreeWithTheWalk) {
+    struct Case {
+        const char *name;
+        std::size_t stride;
+        const char *options;
+        bool thesaurus;
+        std::size_t joined; // words joined into one, 0 for the words as they are
+    };
+    const std::vector<Case> cases = {
+        {"default sections", 7, "", false, 0},
+        {"smallest sections", 9, "--section-bytes 17", false, 0},
+        {"thesaurus flag", 6, "", true, 0},
+        {"long keys, thesaurus flag", 1, "", true, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string words = dir_->file("words.txt"), lex = dir_->file("entries.lex");
+        MakeLexicon(EveryNth(c.joined ? Joined(*all_, c.joined, 6000) : *all_, c.stride, 1),
+                    c.options, c.thesaurus, dir_->file("en.phon"), words, lex);
+        if (HasFatalFailure())
+            return;
+        IndexedAndPlain both(dir_->file("en.phon"), lex); // plain decodes from the block key
+        OpenLexicon &indexed = both.indexed, &plain = both.plain;
+        ASSERT_NE(indexed.lex, nullptr);
+        ASSERT_NE(plain.lex, nullptr);
+        std::size_t entries = 0;
+        for (std::uint32_t b = 0; b < indexed.lex->nb; ++b) {
+            // Every entry of the block in an order that jumps between index points, and a few
+            // ordinals past its last entry.
+            std::uint32_t count = 0;
+            for (std::uint32_t k = 0;; ++k) {
+                std::uint8_t wa[256], wb[256];
+                const std::uint32_t a = mer_lex_entry(indexed.lex, b, k, wa, sizeof wa);
+                const std::uint32_t e = mer_lex_entry(plain.lex, b, k, wb, sizeof wb);
+                ASSERT_EQ(a, e) << "block " << b << " entry " << k;
+                ASSERT_STREQ(reinterpret_cast<const char *>(wa), reinterpret_cast<const char *>(wb))
+                    << "block " << b << " entry " << k;
+                if (!a && k > count + 3)
+                    break;
+                if (a)
+                    count = k;
+            }
+            for (std::uint32_t k = count + 1; k-- > 0;) {
+                std::uint8_t wa[256], wb[256];
+                ASSERT_EQ(mer_lex_entry(indexed.lex, b, k, wa, sizeof wa),
+                          mer_lex_entry(plain.lex, b, k, wb, sizeof wb))
+                    << "block " << b << " entry " << k << " (backwards)";
+                ASSERT_STREQ(reinterpret_cast<const char *>(wa),
+                             reinterpret_cast<const char *>(wb));
+            }
+            entries += count;
+        }
+        EXPECT_GT(entries, 1000u);
     }
 }
 
