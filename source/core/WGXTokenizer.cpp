@@ -240,6 +240,15 @@ LM_UniString WGXTokenizer::GetTokenText(TokenRange const &range) const {
     return TokenTextOf(text_, textLength_, range);
 }
 
+bool WGXTokenizer::TokenUnits(TokenRange const &range, const UniChar *&units,
+                              uint32_t &length) const {
+    uint32_t start = 0;
+    if (text_ == nullptr || !ClampRange(textLength_, range, start, length))
+        return false;
+    units = text_ + start;
+    return true;
+}
+
 bool WGXTokenizer::IsNonWordToken(TokenRange const &range) const {
     return IsNonWordTokenOf(text_, textLength_, range);
 }

@@ -49,6 +49,10 @@ public:
     // The last accepted boundary before offset; true when one was found.
     bool FindPrecedingBoundary(uint32_t &out, uint32_t offset);
 
+    // The units of the range inside the text, in place (what GetTokenText copies); false when
+    // nothing of the range is inside the text.
+    bool TokenUnits(TokenRange const &range, const UniChar *&units, uint32_t &length) const;
+
     const BoundaryAnalyzer &Analyzer() const { return *analyzer_; }
 
 private:
