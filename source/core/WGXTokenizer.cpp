@@ -43,8 +43,9 @@ bool IsAsciiLetter(UniChar c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
 bool IsAsciiDigit(UniChar c) { return c >= '0' && c <= '9'; }
 
 // After a run of ASCII letters: the units the word rules may join to the run (any non-ASCII
-// unit, digits, '_', and the marks inside words ':', '.', '\'') and those after which the
-// default analyzer holds the boundary back (a hyphen, '?', '!').
+// unit, digits, '_', '@' which ICU counts a letter, and the marks inside words ':', '.',
+// '\'') and those after which the default analyzer holds the boundary back (a hyphen, '?',
+// '!').
 bool MayJoinLetters(UniChar c) {
     return c >= 0x80 || IsAsciiDigit(c) || c == '_' || c == ':' || c == '.' || c == '\'' ||
            c == '@' || c == '-' || c == '?' || c == '!';
@@ -52,15 +53,23 @@ bool MayJoinLetters(UniChar c) {
 
 // Whether the iterator walks by the root locale's word rules, which the fast path follows.
 bool HasRootWordRules(const icu::BreakIterator &iterator) {
-    static const icu::UnicodeString *const rootRules = [] {
+    struct RootRules {
+        bool known = false;
+        icu::UnicodeString rules;
+    };
+    static const RootRules root = [] {
+        RootRules r;
         UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::BreakIterator> root(
+        std::unique_ptr<icu::BreakIterator> made(
             icu::BreakIterator::createWordInstance(icu::Locale::getRoot(), status));
-        const auto *rules = dynamic_cast<const icu::RuleBasedBreakIterator *>(root.get());
-        return U_SUCCESS(status) && rules ? new icu::UnicodeString(rules->getRules()) : nullptr;
+        if (const auto *rules = dynamic_cast<const icu::RuleBasedBreakIterator *>(made.get())) {
+            r.known = U_SUCCESS(status);
+            r.rules = rules->getRules();
+        }
+        return r;
     }();
     const auto *rules = dynamic_cast<const icu::RuleBasedBreakIterator *>(&iterator);
-    return rootRules && rules && rules->getRules() == *rootRules;
+    return root.known && rules && rules->getRules() == root.rules;
 }
 
 } // namespace
@@ -213,9 +222,9 @@ bool WGXTokenizer::FastNextBoundary(uint32_t &out) {
         return false;
     // start_ is a boundary: what stands before it cannot join the units after it. A run of
     // ASCII letters ends where a unit follows that no word rule joins and the analyzer takes
-    // as it comes; any other ASCII unit stands alone unless it is a digit, '_', a carriage
-    // return (joined to a line feed) or a space before a space, or a non-ASCII unit (which
-    // may be a mark that joins it) follows.
+    // as it comes; any other ASCII unit stands alone unless it is a digit, '_', '@', a
+    // carriage return (joined to a line feed) or a space before a space, or a non-ASCII unit
+    // (which may be a mark that joins it) follows.
     const UniChar first = text_[start_];
     uint32_t end = start_ + 1;
     if (IsAsciiLetter(first)) {
