@@ -46,13 +46,6 @@ std::vector<TokenRange> Forward(WGXTokenizer &tokenizer, const std::vector<UniCh
     return tokens;
 }
 
-std::string Describe(const std::vector<UniChar> &text) {
-    std::string out;
-    for (UniChar unit : text)
-        out += std::to_string(unit) + " ";
-    return out;
-}
-
 TEST(AsciiFastPath, IsTakenOnlyByTheDefaultAnalyzerOnRootRules) {
     EXPECT_TRUE(
         WGXTokenizer(std::make_unique<DefaultBoundaryAnalyzer>("en_US")).HasAsciiFastPath());
@@ -136,23 +129,12 @@ const std::vector<std::vector<UniChar>> kPieces = {
     {0xD83D, 0xDE00},
 };
 
-std::vector<UniChar> GenerateText(std::mt19937 &random) {
-    std::uniform_int_distribution<int> count(0, 16);
-    std::uniform_int_distribution<std::size_t> piece(0, kPieces.size() - 1);
-    std::vector<UniChar> text;
-    for (int n = count(random); n > 0; --n) {
-        const std::vector<UniChar> &p = kPieces[piece(random)];
-        text.insert(text.end(), p.begin(), p.end());
-    }
-    return text;
-}
-
 TEST(AsciiFastPath, MixedWalksGiveTheIteratorsAnswers) {
     std::mt19937 random(20270105);
     Walker fast(true), slow(false);
     std::uniform_int_distribution<int> step(0, 9);
     for (int round = 0; round < 1500; ++round) {
-        const std::vector<UniChar> text = GenerateText(random);
+        const std::vector<UniChar> text = GenerateText(random, kPieces, 16);
         SCOPED_TRACE("text " + Describe(text));
         fast.tokenizer.SetText(text.data(), unsigned(text.size()));
         slow.tokenizer.SetText(text.data(), unsigned(text.size()));
