@@ -105,6 +105,8 @@ WGXTokenizer::WGXTokenizer(std::unique_ptr<BoundaryAnalyzer> analyzer)
     if (typeid(held) == typeid(DefaultBoundaryAnalyzer) && HasRootWordRules(*iterator_))
         fastEligible_ = static_cast<const DefaultBoundaryAnalyzer *>(analyzer_.get());
     fastAnalyzer_ = fastEligible_;
+    // Room for every walk a fast walk records, so that Reset never allocates.
+    walks_.reserve(kMaxFastWalks);
     // An empty text until SetText, so that the analyzer always has a text handle.
     ForgetText();
 }
