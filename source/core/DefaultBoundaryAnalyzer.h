@@ -11,6 +11,8 @@ public:
     explicit DefaultBoundaryAnalyzer(const std::string &locale) : BoundaryAnalyzer(locale) {}
 
     bool AcceptBoundary(icu::BreakIterator *iterator, UText *text) override;
+    // True while a refused word boundary waits for the next one to decide.
+    bool JoinPending() const { return pendingJoin_; }
 
 private:
     // Set when a word boundary was refused because a hyphen or a terminal mark follows; the

@@ -7,10 +7,59 @@
 #include "core/ErrorCodes.h"
 #include "core/LetOnlyLMExceptions.h"
 #include "core/SpellingManager.h"
+#include "core/WGXTokenizer.h"
+
+#include <cstdint>
+#include <cstring>
 
 namespace quorlex {
 
 ISpellingService::~ISpellingService() = default;
+
+namespace {
+
+// Tokens shorter than this are checked through the thread's reused strings; longer ones get a
+// string of their own (the services refuse them unlooked anyway).
+constexpr unsigned long kReusedTokenUnits = 64;
+
+// One string of each token length below kReusedTokenUnits, made on first use and written over
+// for every later token of that length: checking running prose allocates nothing per token.
+// Each string is unshareable, so a service that keeps a copy of a word gets its own value.
+class TokenStrings {
+public:
+    // A string holding the units; valid until the next call on this thread.
+    const LM_UniString &Hold(const UniChar *units, unsigned long length) {
+        if (length == 0 || length >= kReusedTokenUnits) {
+            spare_ = LM_UniString(units, length);
+            return spare_;
+        }
+        LM_UniString &s = strings_[length];
+        if (s.length() != length) {
+            s = LM_UniString(units, length);
+            s[0] = units[0]; // marks the value unshareable
+            return s;
+        }
+        std::memcpy(&s[0], units, length * sizeof(UniChar));
+        return s;
+    }
+
+private:
+    LM_UniString strings_[kReusedTokenUnits];
+    LM_UniString spare_;
+};
+
+thread_local TokenStrings t_tokenStrings;
+
+// Checks a token of the library's tokenizer, its units taken in place.
+bool IsOwnToken(SpellingService &service, const WGXTokenizer &tokenizer, const TokenRange &range) {
+    const UniChar *units = nullptr;
+    std::uint32_t length = 0;
+    if (!tokenizer.TokenUnits(range, units, length))
+        return service.IsWord(LM_UniString());
+    return service.IsWord(t_tokenStrings.Hold(units, length));
+}
+
+} // namespace
 
 LM_SpellingService::LM_SpellingService(SpellingService *inner_)
     : inner(inner_), stopAtFirstError(false) {}
@@ -29,9 +78,12 @@ void LM_SpellingService::CheckText(ITokenizer *tokenizer, std::vector<TokenRange
         if (!tokenizer)
             throw LM_exception(kErrorNotAvailable, "CheckText: no tokenizer given");
         tokenizer->Reset();
+        // The library's own tokenizer hands out its units in place; another one copies them.
+        const WGXTokenizer *own = dynamic_cast<const WGXTokenizer *>(tokenizer);
         TokenRange range;
         while (tokenizer->NextToken(range)) {
-            if (!inner->IsWord(tokenizer->GetTokenText(range))) {
+            if (!(own ? IsOwnToken(*inner, *own, range)
+                      : inner->IsWord(tokenizer->GetTokenText(range)))) {
                 out.push_back(range);
                 if (stopAtFirstError)
                     return;

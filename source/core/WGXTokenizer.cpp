@@ -5,6 +5,9 @@
 #include <limits>
 #include <utility>
 
+#include <typeinfo>
+
+#include <unicode/rbbi.h>
 #include <unicode/uchar.h>
 
 #include "LM_exception.h"
@@ -21,6 +24,11 @@ namespace {
 // the search loop for ever.
 constexpr int kBoundaryTries = 2;
 
+// The forward walks (one per Reset) of a text that the fast path may take before the
+// tokenizer goes on without it: each is made again by the iterator when another walk or a
+// search follows.
+constexpr std::size_t kMaxFastWalks = 64;
+
 // The range's part inside the text, or false when nothing of it is inside.
 bool ClampRange(uint32_t textLength, const TokenRange &range, uint32_t &start, uint32_t &length) {
     if (range.start < 0 || range.length <= 0 || range.start >= int64_t(textLength))
@@ -28,6 +36,40 @@ bool ClampRange(uint32_t textLength, const TokenRange &range, uint32_t &start, u
     start = uint32_t(range.start);
     length = uint32_t(std::min<int64_t>(range.length, int64_t(textLength) - range.start));
     return true;
+}
+
+bool IsAsciiLetter(UniChar c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
+
+bool IsAsciiDigit(UniChar c) { return c >= '0' && c <= '9'; }
+
+// After a run of ASCII letters: the units the word rules may join to the run (any non-ASCII
+// unit, digits, '_', '@' which ICU counts a letter, and the marks inside words ':', '.',
+// '\'') and those after which the default analyzer holds the boundary back (a hyphen, '?',
+// '!').
+bool MayJoinLetters(UniChar c) {
+    return c >= 0x80 || IsAsciiDigit(c) || c == '_' || c == ':' || c == '.' || c == '\'' ||
+           c == '@' || c == '-' || c == '?' || c == '!';
+}
+
+// Whether the iterator walks by the root locale's word rules, which the fast path follows.
+bool HasRootWordRules(const icu::BreakIterator &iterator) {
+    struct RootRules {
+        bool known = false;
+        icu::UnicodeString rules;
+    };
+    static const RootRules root = [] {
+        RootRules r;
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> made(
+            icu::BreakIterator::createWordInstance(icu::Locale::getRoot(), status));
+        if (const auto *rules = dynamic_cast<const icu::RuleBasedBreakIterator *>(made.get())) {
+            r.known = U_SUCCESS(status);
+            r.rules = rules->getRules();
+        }
+        return r;
+    }();
+    const auto *rules = dynamic_cast<const icu::RuleBasedBreakIterator *>(&iterator);
+    return root.known && rules && rules->getRules() == root.rules;
 }
 
 } // namespace
@@ -59,8 +101,19 @@ WGXTokenizer::WGXTokenizer(std::unique_ptr<BoundaryAnalyzer> analyzer)
     iterator_.reset(icu::BreakIterator::createWordInstance(locale_, status));
     if (U_FAILURE(status) || !iterator_)
         throw LM_exception(kErrorNotAvailable, "createWordInstance");
+    const BoundaryAnalyzer &held = *analyzer_;
+    if (typeid(held) == typeid(DefaultBoundaryAnalyzer) && HasRootWordRules(*iterator_))
+        fastEligible_ = static_cast<const DefaultBoundaryAnalyzer *>(analyzer_.get());
+    fastAnalyzer_ = fastEligible_;
+    // Room for every walk a fast walk records, so that Reset never allocates.
+    walks_.reserve(kMaxFastWalks);
     // An empty text until SetText, so that the analyzer always has a text handle.
     ForgetText();
+}
+
+void WGXTokenizer::UseAsciiFastPath(bool on) {
+    LeaveFastWalk();
+    fastAnalyzer_ = on ? fastEligible_ : nullptr;
 }
 
 WGXTokenizer::~WGXTokenizer() {
@@ -89,6 +142,7 @@ void WGXTokenizer::SetText(const UniChar *text, unsigned length) {
     }
     textHandle_ = std::move(handle);
     start_ = uint32_t(iterator_->first());
+    StartFastWalk();
     text_ = text;
     textLength_ = length;
 }
@@ -104,17 +158,101 @@ void WGXTokenizer::ForgetText() {
         iterator_->setText(empty.get(), status);
         textHandle_ = std::move(empty);
     }
+    StartFastWalk();
 }
 
 void WGXTokenizer::Reset() {
+    if (fastWalk_) {
+        // Too many walks to repeat: the tokenizer goes on without the fast path.
+        if (walks_.size() >= kMaxFastWalks)
+            LeaveFastWalk();
+        else
+            walks_.push_back(0);
+    }
     start_ = uint32_t(iterator_->first());
     end_ = 0;
+    iteratorBehind_ = false;
 }
 
-bool WGXTokenizer::StepToAcceptedBoundary(uint32_t &out, int32_t (icu::BreakIterator::*step)()) {
+void WGXTokenizer::StartFastWalk() {
+    fastWalk_ = true;
+    iteratorBehind_ = false;
+    skipped_ = false;
+    walks_.assign(1, 0);
+}
+
+void WGXTokenizer::LeaveFastWalk() {
+    if (fastWalk_ && skipped_) {
+        // The iterator's answers may depend on the calls made before (after a failed step
+        // backward, ICU's next() answers from its cache of boundaries): it makes again, on
+        // the same text, every call that the forward walks made without the fast path.
+        UErrorCode status = U_ZERO_ERROR;
+        iterator_->setText(textHandle_.get(), status);
+        if (U_FAILURE(status)) {
+            ForgetText();
+            throw LM_exception(kErrorNotAvailable, "setText");
+        }
+        for (std::size_t walk = 0; walk < walks_.size(); ++walk) {
+            iterator_->first();
+            for (uint32_t n = walks_[walk]; n > 0; --n)
+                iterator_->next();
+        }
+    }
+    fastWalk_ = false;
+    iteratorBehind_ = false;
+    skipped_ = false;
+    walks_.clear();
+}
+
+void WGXTokenizer::CatchUpIterator() {
+    if (!iteratorBehind_)
+        return;
+    // start_ is a boundary, so the iterator stops on it.
+    iterator_->isBoundary(int32_t(start_));
+    iteratorBehind_ = false;
+}
+
+bool WGXTokenizer::ForwardStep(uint32_t &out) {
+    if (!fastWalk_)
+        return StepToAcceptedBoundary(out, &icu::BreakIterator::next, nullptr);
+    CatchUpIterator();
+    return StepToAcceptedBoundary(out, &icu::BreakIterator::next, &walks_.back());
+}
+
+bool WGXTokenizer::FastNextBoundary(uint32_t &out) {
+    if (!fastWalk_ || !fastAnalyzer_ || start_ >= textLength_ || fastAnalyzer_->JoinPending())
+        return false;
+    // start_ is a boundary: what stands before it cannot join the units after it. A run of
+    // ASCII letters ends where a unit follows that no word rule joins and the analyzer takes
+    // as it comes; any other ASCII unit stands alone unless it is a digit, '_', '@', a
+    // carriage return (joined to a line feed) or a space before a space, or a non-ASCII unit
+    // (which may be a mark that joins it) follows.
+    const UniChar first = text_[start_];
+    uint32_t end = start_ + 1;
+    if (IsAsciiLetter(first)) {
+        while (end < textLength_ && IsAsciiLetter(text_[end]))
+            ++end;
+        if (end < textLength_ && MayJoinLetters(text_[end]))
+            return false;
+    } else {
+        if (first >= 0x80 || IsAsciiDigit(first) || first == '_' || first == '@' || first == '\r')
+            return false;
+        if (end < textLength_ && (text_[end] >= 0x80 || (first == ' ' && text_[end] == ' ')))
+            return false;
+    }
+    // The analyzer accepts such a boundary and stays without a pending join.
+    out = end;
+    ++walks_.back(); // the iterator's next() would have found it
+    iteratorBehind_ = true;
+    skipped_ = true;
+    return true;
+}
+
+bool WGXTokenizer::StepToAcceptedBoundary(uint32_t &out, int32_t (icu::BreakIterator::*step)(),
+                                          uint32_t *calls) {
     out = start_;
-    for (int32_t b = (*iterator_.*step)(); b != icu::BreakIterator::DONE;
-         b = (*iterator_.*step)()) {
+    for (int32_t b = CountedStep(step, calls); b != icu::BreakIterator::DONE;
+         b = CountedStep(step, calls)) {
         out = uint32_t(b);
         if (analyzer_->AcceptBoundary(iterator_.get(), textHandle_.get()))
             break;
@@ -135,15 +273,24 @@ bool WGXTokenizer::SeekAcceptedBoundary(uint32_t &out, uint32_t offset,
     return false;
 }
 
+int32_t WGXTokenizer::CountedStep(int32_t (icu::BreakIterator::*step)(), uint32_t *calls) {
+    if (calls)
+        ++*calls;
+    return (*iterator_.*step)();
+}
+
 bool WGXTokenizer::FindNextBoundary(uint32_t &out) {
-    return StepToAcceptedBoundary(out, &icu::BreakIterator::next);
+    LeaveFastWalk();
+    return StepToAcceptedBoundary(out, &icu::BreakIterator::next, nullptr);
 }
 
 bool WGXTokenizer::FindPreviousBoundary(uint32_t &out) {
-    return StepToAcceptedBoundary(out, &icu::BreakIterator::previous);
+    LeaveFastWalk();
+    return StepToAcceptedBoundary(out, &icu::BreakIterator::previous, nullptr);
 }
 
 bool WGXTokenizer::FindFollowingBoundary(uint32_t &out, uint32_t offset) {
+    LeaveFastWalk();
     // Nothing follows the end of the text (and a larger offset would not fit ICU's positions).
     if (offset >= textLength_)
         return false;
@@ -151,6 +298,7 @@ bool WGXTokenizer::FindFollowingBoundary(uint32_t &out, uint32_t offset) {
 }
 
 bool WGXTokenizer::FindPrecedingBoundary(uint32_t &out, uint32_t offset) {
+    LeaveFastWalk();
     // ICU answers an offset past the end with the end itself; there is no such position.
     if (offset > textLength_)
         return false;
@@ -171,7 +319,7 @@ bool WGXTokenizer::IsTerminalMarkAt(uint32_t index) const {
 
 bool WGXTokenizer::NextToken(TokenRange &out) {
     do {
-        if (!FindNextBoundary(end_))
+        if (!FastNextBoundary(end_) && !ForwardStep(end_))
             return false;
         out.start = start_;
         out.length = int64_t(end_) - int64_t(start_);
@@ -238,6 +386,15 @@ std::string WGXTokenizer::GetLocale() const { return analyzer_->GetLocale(); }
 
 LM_UniString WGXTokenizer::GetTokenText(TokenRange const &range) const {
     return TokenTextOf(text_, textLength_, range);
+}
+
+bool WGXTokenizer::TokenUnits(TokenRange const &range, const UniChar *&units,
+                              uint32_t &length) const {
+    uint32_t start = 0;
+    if (text_ == nullptr || !ClampRange(textLength_, range, start, length))
+        return false;
+    units = text_ + start;
+    return true;
 }
 
 bool WGXTokenizer::IsNonWordToken(TokenRange const &range) const {

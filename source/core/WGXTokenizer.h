@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
@@ -12,6 +13,7 @@
 
 #include "ITokenizer.h"
 #include "core/BoundaryAnalyzer.h"
+#include "core/DefaultBoundaryAnalyzer.h"
 
 namespace quorlex {
 
@@ -49,7 +51,18 @@ public:
     // The last accepted boundary before offset; true when one was found.
     bool FindPrecedingBoundary(uint32_t &out, uint32_t offset);
 
+    // The units of the range inside the text, in place (what GetTokenText copies); false when
+    // nothing of the range is inside the text.
+    bool TokenUnits(TokenRange const &range, const UniChar *&units, uint32_t &length) const;
+
     const BoundaryAnalyzer &Analyzer() const { return *analyzer_; }
+
+    // True when forward walks take plain ASCII words and single ASCII units without asking
+    // the iterator: the analyzer is the default one and the iterator keeps the root word
+    // rules. The tokens are the same either way.
+    bool HasAsciiFastPath() const { return fastAnalyzer_ != nullptr; }
+    // Switches that path off (and on again where it is possible), so that tests can compare.
+    void UseAsciiFastPath(bool on);
 
 private:
     struct TextCloser {
@@ -60,12 +73,28 @@ private:
     void ForgetText();
     // Walks the iterator with step (next or previous) from where it stands to the first
     // accepted boundary, or to the end of the text; true when out differs from start.
-    bool StepToAcceptedBoundary(uint32_t &out, int32_t (icu::BreakIterator::*step)());
+    // Each call of step is counted in *calls when calls is given.
+    bool StepToAcceptedBoundary(uint32_t &out, int32_t (icu::BreakIterator::*step)(),
+                                uint32_t *calls);
+    int32_t CountedStep(int32_t (icu::BreakIterator::*step)(), uint32_t *calls);
     // Asks seek (following or preceding) for the boundary around offset until the analyzer
     // accepts it, a bounded number of times; true when one was accepted.
     bool SeekAcceptedBoundary(uint32_t &out, uint32_t offset,
                               int32_t (icu::BreakIterator::*seek)(int32_t));
     bool IsTerminalMarkAt(uint32_t index) const;
+    // The fast path runs in a fast walk: from SetText on, while the tokenizer is only reset
+    // and walked forward by NextToken.
+    void StartFastWalk();
+    // Ends the fast walk before any other walk or search, leaving the iterator as it would
+    // stand without the fast path.
+    void LeaveFastWalk();
+    // The next accepted boundary after start_ when the text there shows it without the
+    // iterator; false when the iterator has to find it.
+    bool FastNextBoundary(uint32_t &out);
+    // The next accepted boundary by the iterator, for NextToken.
+    bool ForwardStep(uint32_t &out);
+    // Puts the iterator on start_ when the fast path has walked ahead of it.
+    void CatchUpIterator();
 
     uint32_t end_ = 0;
     uint32_t textLength_ = 0;
@@ -75,6 +104,18 @@ private:
     std::unique_ptr<UText, TextCloser> textHandle_;
     std::unique_ptr<icu::BreakIterator> iterator_;
     icu::Locale locale_;
+    // The analyzer while the fast path is in use, and the one it may use.
+    const DefaultBoundaryAnalyzer *fastAnalyzer_ = nullptr;
+    const DefaultBoundaryAnalyzer *fastEligible_ = nullptr;
+    // In a fast walk (see StartFastWalk).
+    bool fastWalk_ = false;
+    // The fast path moved start_ on without the iterator.
+    bool iteratorBehind_ = false;
+    // The fast path has found a boundary in this fast walk.
+    bool skipped_ = false;
+    // For each forward walk of the fast walk, the calls of the iterator's next() it would
+    // have made without the fast path.
+    std::vector<uint32_t> walks_;
 };
 
 // Shared by the tokenizers: the range's units, limited to the text, as a string.

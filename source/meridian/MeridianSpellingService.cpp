@@ -259,11 +259,13 @@ bool MeridianSpellingService::CheckWord(LM_UniString const &word, bool *contextR
             status = kSpellingCorrect;
             return true;
         }
-        const std::string token = parser.GetTokenText();
-        result = VerifyNative(token.c_str(), reset);
+        // The parser's token stays until the next Parse; only the retry with a hyphen needs
+        // a string of its own.
+        const char *token = parser.GetTokenText();
+        result = VerifyNative(token, reset);
         const std::size_t length = std::strlen(buffer);
         if (!result && length > 0 && buffer[length - 1] == '-')
-            result = VerifyNative((token + "-").c_str(), reset);
+            result = VerifyNative((std::string(token) + "-").c_str(), reset);
         if (result) {
             if (wordClass == kClassRepeated) {
                 status = kSpellingRepeatedWord;

@@ -7,6 +7,7 @@
 #include "LMHyphenService.h"
 #include "LM_DictUseType.h"
 #include "LM_SpellingService.h"
+#include "SpellingService.h"
 #include "core/HyphenWord.h"
 #include "core/SpellingManager.h"
 #include "support/FakeProvider.h"
@@ -14,7 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace quorlex::test {
 namespace {
@@ -156,6 +161,69 @@ TEST(SpellingTextService, ChecksEveryTokenOfTheTextAgainEachTime) {
     suggestions->Release();
     EXPECT_EQ(ThrownBy([&] { service.CheckText(nullptr, out); }),
               (Thrown{-201, "CheckText: no tokenizer given"}));
+}
+
+// A spelling service that keeps every word it is asked about (the way a service may keep a
+// word, by assignment) and accepts the words of its list.
+class KeepingSpelling : public SpellingService {
+public:
+    explicit KeepingSpelling(std::vector<std::string> accepted)
+        : SpellingService(nullptr, 0), accepted_(std::move(accepted)) {}
+    bool IsWord(LM_UniString const &word) override {
+        LM_UniString kept;
+        kept = word;
+        kept_.push_back(kept);
+        const std::string text = ToUtf8(word);
+        return std::find(accepted_.begin(), accepted_.end(), text) != accepted_.end();
+    }
+    ISpellCheckedWord *GetSuggestions(LM_UniString const &) override { return nullptr; }
+    void SetCaseSensitive(bool) override {}
+    void SetDictionaryUsage(unsigned short) override {}
+    void SetContext(unsigned) override {}
+    std::vector<std::string> Kept() const { return ToUtf8(kept_); }
+
+private:
+    std::vector<std::string> accepted_;
+    std::vector<LM_UniString> kept_;
+};
+
+TEST(SpellingTextService, GivesEachTokenItsOwnTextAndKeptWordsStayAsTheyWere) {
+    const std::string longWord(70, 'x');
+    const struct {
+        const char *name;
+        std::string text;
+        std::vector<std::string> checked;
+        std::vector<std::string> refused;
+    } cases[] = {
+        {"words of one length in a row",
+         "cat sat mat tab cat",
+         {"cat", "sat", "mat", "tab", "cat"},
+         {"sat", "mat", "tab"}},
+        {"lengths mixed, a long word and punctuation",
+         "a cat, " + longWord + " catalogue cat-like a",
+         {"a", "cat", longWord, "catalogue", "cat-like", "a"},
+         {longWord, "catalogue", "cat-like"}},
+        {"letters beyond ASCII", "caf\xc3\xa9 cat", {"caf\xc3\xa9", "cat"}, {"caf\xc3\xa9"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *inner = new KeepingSpelling({"a", "cat"});
+        SpellingPtr service(new LM_SpellingService(inner));
+        TokenizedText text("en_US", c.text);
+        Ranges out;
+        service->CheckText(text.get(), out);
+        // Checked again: the reused strings give the same words a second time.
+        service->CheckText(text.get(), out);
+        std::vector<std::string> refused;
+        for (const TokenRange &range : out)
+            refused.push_back(text.TextOf(range));
+        std::vector<std::string> twice = c.checked;
+        twice.insert(twice.end(), c.checked.begin(), c.checked.end());
+        EXPECT_EQ(inner->Kept(), twice);
+        std::vector<std::string> refusedTwice = c.refused;
+        refusedTwice.insert(refusedTwice.end(), c.refused.begin(), c.refused.end());
+        EXPECT_EQ(refused, refusedTwice);
+    }
 }
 
 TEST(SpellingTextService, ForwardsWordCallsAndUsage) {

@@ -25,28 +25,10 @@ const std::vector<std::vector<UniChar>> kPieces = {
     {0xDC00}, {0x3002},   {0x00A0},
 };
 
-std::vector<UniChar> GenerateText(std::mt19937 &random) {
-    std::uniform_int_distribution<int> count(0, 14);
-    std::uniform_int_distribution<std::size_t> piece(0, kPieces.size() - 1);
-    std::vector<UniChar> text;
-    for (int n = count(random); n > 0; --n) {
-        const std::vector<UniChar> &p = kPieces[piece(random)];
-        text.insert(text.end(), p.begin(), p.end());
-    }
-    return text;
-}
-
 void ExpectInside(const TokenRange &range, std::size_t length) {
     EXPECT_GE(range.start, 0);
     EXPECT_GE(range.length, 1);
     EXPECT_LE(range.start + range.length, int64_t(length));
-}
-
-std::string Describe(const std::vector<UniChar> &text) {
-    std::string out;
-    for (UniChar unit : text)
-        out += std::to_string(unit) + " ";
-    return out;
 }
 
 TEST(TokenizerInvariants, WalksOfGeneratedTextsStayInsideTheText) {
@@ -54,7 +36,7 @@ TEST(TokenizerInvariants, WalksOfGeneratedTextsStayInsideTheText) {
     for (const std::string locale : {"en_US", "th_TH", "km_KH"}) {
         TokenizerPtr tokenizer = MakeTokenizer(locale);
         for (int round = 0; round < 400; ++round) {
-            const std::vector<UniChar> text = GenerateText(random);
+            const std::vector<UniChar> text = GenerateText(random, kPieces, 14);
             SCOPED_TRACE(locale + " text " + Describe(text));
             tokenizer->SetText(text.data(), unsigned(text.size()));
 

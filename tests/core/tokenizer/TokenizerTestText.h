@@ -3,6 +3,7 @@
 // tokenizer handle that is released when it goes away.
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,27 @@ inline std::vector<std::string> ForwardTokens(ITokenizer &tokenizer) {
     while (tokenizer.NextToken(range))
         tokens.push_back(Utf8(tokenizer.GetTokenText(range)));
     return tokens;
+}
+
+// A text of 0 to most pieces drawn from pieces.
+inline std::vector<UniChar>
+GenerateText(std::mt19937 &random, const std::vector<std::vector<UniChar>> &pieces, int most) {
+    std::uniform_int_distribution<int> count(0, most);
+    std::uniform_int_distribution<std::size_t> piece(0, pieces.size() - 1);
+    std::vector<UniChar> text;
+    for (int n = count(random); n > 0; --n) {
+        const std::vector<UniChar> &p = pieces[piece(random)];
+        text.insert(text.end(), p.begin(), p.end());
+    }
+    return text;
+}
+
+// The units of a text as numbers, for a trace.
+inline std::string Describe(const std::vector<UniChar> &text) {
+    std::string out;
+    for (UniChar unit : text)
+        out += std::to_string(unit) + " ";
+    return out;
 }
 
 } // namespace quorlex::test
