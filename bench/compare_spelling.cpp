@@ -414,34 +414,6 @@ double CheckerMemory(const std::string &data, std::size_t index, bool hyphenatio
                              });
 }
 
-// The demo data, built by the demo's own steps into a temporary folder.
-struct DemoData {
-    std::string folder;
-    bool made = false;
-    bool Build() {
-        char tmpl[] = "/tmp/quorlex-compare-XXXXXX";
-        if (!mkdtemp(tmpl))
-            return false;
-        folder = tmpl;
-        made = true;
-        const std::string steps = std::string(QUORLEX_SOURCE_DIR) + "/scripts/demo-data.d";
-        for (const auto &n : bench::SortedNames(steps)) {
-            const std::string step = steps + "/" + n;
-            if (access(step.c_str(), X_OK) != 0)
-                continue;
-            const std::string cmd =
-                "'" + step + "' '" + QUORLEX_BINARY_DIR + "' '" + folder + "' > /dev/null";
-            if (std::system(cmd.c_str()) != 0)
-                return false;
-        }
-        return true;
-    }
-    ~DemoData() {
-        if (made)
-            std::system(("rm -rf '" + folder + "'").c_str());
-    }
-};
-
 std::vector<std::string> ReadLines(const std::string &path) {
     std::vector<std::string> out;
     std::ifstream in(path);
@@ -1213,9 +1185,9 @@ int main(int argc, char **argv) {
             return 2;
         }
     }
-    DemoData demo;
+    bench::DemoData demo;
     if (g_options.data.empty()) {
-        if (!demo.Build()) {
+        if (!demo.Build(QUORLEX_BINARY_DIR, QUORLEX_SOURCE_DIR)) {
             std::cerr << "compare_spelling: cannot build the demo data\n";
             return 1;
         }
