@@ -747,25 +747,9 @@ mer_lex_block_index *build_index(mer_lex_cursor *cur, std::uint32_t b, const std
     return ix;
 }
 
-// The `n` slots behind `root`, made on first use and published with one compare-and-swap: a
-// thread that loses the race frees its own and takes the one stored. Null without memory.
-template <typename Slot> Slot *slots_of(std::atomic<Slot *> &root, std::size_t n) {
-    Slot *slots = root.load(std::memory_order_acquire);
-    if (slots)
-        return slots;
-    auto *made = static_cast<Slot *>(mer_alloc(n * sizeof(Slot)));
-    if (!made)
-        return nullptr;
-    for (std::size_t i = 0; i < n; ++i)
-        new (&made[i]) Slot(nullptr);
-    if (root.compare_exchange_strong(slots, made, std::memory_order_acq_rel))
-        return made;
-    mer_free(made); // `slots` now holds the one another thread stored
-    return slots;
-}
-
-// What `slot` holds, made by `make` on first use and published the same way (`drop` frees
-// what a losing thread made). Null when `make` gives none.
+// What `slot` holds, made by `make` on first use and published with one compare-and-swap: a
+// thread that loses the race frees its own with `drop` and takes the one stored. Null when
+// `make` gives none.
 template <typename T, typename Make, typename Drop>
 T *made_once(std::atomic<T *> &slot, Make make, Drop drop) {
     T *held = slot.load(std::memory_order_acquire);
@@ -776,8 +760,23 @@ T *made_once(std::atomic<T *> &slot, Make make, Drop drop) {
         return nullptr;
     if (slot.compare_exchange_strong(held, made, std::memory_order_acq_rel))
         return made;
-    drop(made);
+    drop(made); // `held` now holds the one another thread stored
     return held;
+}
+
+// The `n` slots behind `root`, made empty on first use and published the same way. Null
+// without memory.
+template <typename Slot> Slot *slots_of(std::atomic<Slot *> &root, std::size_t n) {
+    return made_once(
+        root,
+        [n] {
+            auto *made = static_cast<Slot *>(mer_alloc(n * sizeof(Slot)));
+            if (made)
+                for (std::size_t i = 0; i < n; ++i)
+                    new (&made[i]) Slot(nullptr);
+            return made;
+        },
+        [](Slot *made) { mer_free(made); });
 }
 
 // The index of block b, made on first use; null when the block is searched section by section.
