@@ -74,32 +74,20 @@ struct mer_hyph_trie {
     // The number of children of a node.
     uint32_t children(uint32_t node) const {
         if (small_alphabet)
-            return bits_set(nodes[node].child_bits[0]) + bits_set(nodes[node].child_bits[1]);
+            return bits_set64(child_set(nodes[node]));
         return child_counts[node];
     }
     // True when a node has no children.
     bool leaf(uint32_t node) const {
-        if (small_alphabet) {
-            const Node &n = nodes[node];
-            return (n.child_bits[0] | n.child_bits[1]) == 0;
-        }
+        if (small_alphabet)
+            return child_set(nodes[node]) == 0;
         return child_counts[node] == 0;
     }
     // Child of a node by symbol, 0 for none.
     uint32_t child(uint32_t node, uint8_t symbol) const {
         const Node &n = nodes[node];
-        if (small_alphabet) {
-            const uint32_t i = symbol_index[symbol];
-            if (i == kNoIndex)
-                return 0;
-            const uint32_t word = i >> 5, bit = i & 31;
-            if (!(n.child_bits[word] >> bit & 1))
-                return 0;
-            uint32_t below = bits_set(n.child_bits[word] & ((1u << bit) - 1));
-            if (word)
-                below += bits_set(n.child_bits[0]);
-            return n.first_child + below;
-        }
+        if (small_alphabet)
+            return small_child(n, symbol_index[symbol]);
         const uint8_t *first = node_symbols.data() + n.first_child;
         const uint32_t count = child_counts[node];
         uint32_t lo = 0, hi = count;
@@ -116,23 +104,22 @@ struct mer_hyph_trie {
     // With a small alphabet: the child of a node by the symbol of index i (any index, kNoIndex
     // included), 0 for none.
     uint32_t small_child(const Node &n, uint32_t i) const {
-        const uint64_t bits = uint64_t(n.child_bits[1]) << 32 | n.child_bits[0];
+        const uint64_t bits = child_set(n);
         if (i >= kSmallAlphabet || !(bits >> i & 1))
             return 0;
         return n.first_child + bits_set64(bits & ((uint64_t(1) << i) - 1));
     }
 
+    // With a small alphabet: the node's child bits as one word, bit i for the symbol of index i.
+    static uint64_t child_set(const Node &n) {
+        return uint64_t(n.child_bits[1]) << 32 | n.child_bits[0];
+    }
     // The number of bits set in a word.
     static uint32_t bits_set64(uint64_t v) {
         v = v - ((v >> 1) & 0x5555555555555555ull);
         v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
         v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Full;
         return static_cast<uint32_t>((v * 0x0101010101010101ull) >> 56);
-    }
-    static uint32_t bits_set(uint32_t v) {
-        v = v - ((v >> 1) & 0x55555555u);
-        v = (v & 0x33333333u) + ((v >> 2) & 0x33333333u);
-        return (((v + (v >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24;
     }
 };
 
