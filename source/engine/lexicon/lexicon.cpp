@@ -1415,15 +1415,14 @@ void mark_passed(std::uint32_t position, void *context) {
     p->bits[e / 64] |= std::uint64_t(1) << (e % 64);
 }
 
+// The attribute string of an entry's record, after its letter codes.
+const std::uint8_t *attributes_of(const std::uint8_t *codes) {
+    return codes + std::strlen(reinterpret_cast<const char *>(codes)) + 1;
+}
+
 // The whole measure on one entry and its offer when it passes.
 void measure_entry(const std::uint8_t *codes, mer_phon_sim *sim) {
-    std::uint8_t head[MER_SIM_HEAD_CODES];
-    const std::size_t count = mer_phon_sim_count(codes, sim->phon, head, MER_SIM_MAX_PAIRS);
-    std::uint32_t score;
-    if (mer_phon_sim_head(count, head, sim, &score) || mer_phon_sim_rest(codes, sim, &score))
-        return;
-    const std::uint8_t *attrs = codes + std::strlen(reinterpret_cast<const char *>(codes)) + 1;
-    mer_phon_sim_offer(codes, attrs, score, sim);
+    mer_phon_sim_candidate(codes, attributes_of(codes), sim, nullptr);
 }
 
 // The measure's later steps on an entry that passed the first two, and its offer. With weights
@@ -1436,8 +1435,7 @@ void finish_entry(const std::uint8_t *codes, mer_phon_sim *sim) {
     std::uint32_t score = 0;
     if (mer_phon_sim_rest(codes, sim, &score))
         return;
-    const std::uint8_t *attrs = codes + std::strlen(reinterpret_cast<const char *>(codes)) + 1;
-    mer_phon_sim_offer(codes, attrs, score, sim);
+    mer_phon_sim_offer(codes, attributes_of(codes), score, sim);
 }
 
 // The visit over a group's table. The first two steps of the measure refuse or pass an entry
