@@ -9,6 +9,7 @@
 
 #include "LM_exception.h"
 #include "core/ErrorCodes.h"
+#include "core/LetOnlyLMExceptions.h"
 
 #include <new>
 #include <utility>
@@ -23,7 +24,7 @@ template <class Step, class Dropped> bool DropFailure(Step &&step, Dropped &&dro
     } catch (const std::bad_alloc &) {
         throw LM_exception(kErrorOutOfMemory);
     } catch (const LM_exception &e) {
-        if (e.ErrorCode() == kErrorOutOfMemory)
+        if (IsOutOfMemory(e))
             throw;
         std::forward<Dropped>(dropped)(e);
         return false;

@@ -175,7 +175,8 @@ void WGXTokenizer::Reset() {
 }
 
 void WGXTokenizer::StartFastWalk() {
-    fastWalk_ = true;
+    // Without the fast path there is nothing to replay: no walk is recorded.
+    fastWalk_ = fastAnalyzer_ != nullptr;
     iteratorBehind_ = false;
     skipped_ = false;
     walks_.assign(1, 0);
@@ -213,14 +214,13 @@ void WGXTokenizer::CatchUpIterator() {
 }
 
 bool WGXTokenizer::ForwardStep(uint32_t &out) {
-    if (!fastWalk_)
-        return StepToAcceptedBoundary(out, &icu::BreakIterator::next, nullptr);
     CatchUpIterator();
-    return StepToAcceptedBoundary(out, &icu::BreakIterator::next, &walks_.back());
+    return StepToAcceptedBoundary(out, &icu::BreakIterator::next,
+                                  fastWalk_ ? &walks_.back() : nullptr);
 }
 
 bool WGXTokenizer::FastNextBoundary(uint32_t &out) {
-    if (!fastWalk_ || !fastAnalyzer_ || start_ >= textLength_ || fastAnalyzer_->JoinPending())
+    if (!fastWalk_ || start_ >= textLength_ || fastAnalyzer_->JoinPending())
         return false;
     // start_ is a boundary: what stands before it cannot join the units after it. A run of
     // ASCII letters ends where a unit follows that no word rule joins and the analyzer takes

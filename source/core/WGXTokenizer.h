@@ -82,8 +82,8 @@ private:
     bool SeekAcceptedBoundary(uint32_t &out, uint32_t offset,
                               int32_t (icu::BreakIterator::*seek)(int32_t));
     bool IsTerminalMarkAt(uint32_t index) const;
-    // The fast path runs in a fast walk: from SetText on, while the tokenizer is only reset
-    // and walked forward by NextToken.
+    // The fast path, when in use, runs in a fast walk: from SetText on, while the tokenizer is
+    // only reset and walked forward by NextToken.
     void StartFastWalk();
     // Ends the fast walk before any other walk or search, leaving the iterator as it would
     // stand without the fast path.
@@ -107,7 +107,7 @@ private:
     // The analyzer while the fast path is in use, and the one it may use.
     const DefaultBoundaryAnalyzer *fastAnalyzer_ = nullptr;
     const DefaultBoundaryAnalyzer *fastEligible_ = nullptr;
-    // In a fast walk (see StartFastWalk).
+    // In a fast walk (see StartFastWalk); never without fastAnalyzer_.
     bool fastWalk_ = false;
     // The fast path moved start_ on without the iterator.
     bool iteratorBehind_ = false;
