@@ -27,10 +27,10 @@ std::size_t UnitCount(const LM_UniString &word) {
 
 // The word's whole 8-bit form, only when the code page holds every character of it: the clam
 // holds the words of its language, and its engine refuses the escapes that stand for the
-// characters a code page lacks.
+// characters a code page lacks. One conversion tells both.
 bool EncodeWhole(char *out, const LM_UniString &word, std::uint32_t language) {
-    return MerBackstore::EncodeWordWhole(out, word.c_str(), language) &&
-           MerBackstore::EncodeWord(out, word.c_str(), language) == 0;
+    std::uint32_t lacking = 0;
+    return MerBackstore::EncodeWordWhole(out, word.c_str(), language, &lacking) && lacking == 0;
 }
 
 } // namespace

@@ -48,11 +48,15 @@ std::uint32_t MerBackstore::EncodeWord(char *out, const unsigned short *word,
 }
 
 bool MerBackstore::EncodeWordWhole(char *out, const unsigned short *word,
-                                   std::uint32_t engineLanguage) {
+                                   std::uint32_t engineLanguage, std::uint32_t *lacking) {
+    if (lacking)
+        *lacking = 0;
     const std::size_t n = UnitCount(word);
     if (n > kMerMaxWordUnits)
         return false;
-    Convert(out, word, n, engineLanguage);
+    const std::uint32_t improper = Convert(out, word, n, engineLanguage);
+    if (lacking)
+        *lacking = improper;
     return std::strlen(out) <= kMerMaxWordUnits;
 }
 

@@ -32,9 +32,10 @@ public:
                                     std::uint32_t engineLanguage);
     // The same conversion for a word that must be stored whole: true when the word has fewer
     // than 64 units and its 8-bit form (characters the code page lacks written as escapes)
-    // fits the engine's 63 bytes; out then holds it.
-    static bool EncodeWordWhole(char *out, const unsigned short *word,
-                                std::uint32_t engineLanguage);
+    // fits the engine's 63 bytes; out then holds it. lacking, when given, receives the number
+    // of characters the code page lacks (0 when the word is refused for its length).
+    static bool EncodeWordWhole(char *out, const unsigned short *word, std::uint32_t engineLanguage,
+                                std::uint32_t *lacking = nullptr);
 
     std::uint32_t GetEngineLanguage() const { return language; }
 };

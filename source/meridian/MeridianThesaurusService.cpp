@@ -35,21 +35,28 @@ constexpr int kCacheSlots = 10;
 // made on the stack; a longer text takes room of its own.
 constexpr std::size_t kTextRoom = 256;
 
-// The UTF-16 form of an engine text, empty for none. An 8-bit text never needs more units than
-// bytes: an escape of three bytes is one unit.
-LM_UniString Text(const char *text, std::uint32_t language) {
-    if (!text)
-        return LM_UniString();
+// Converts an engine text into room, or into longer when room is too small, and returns the
+// zero-terminated UTF-16 form. An 8-bit text never needs more units than bytes: an escape of
+// three bytes is one unit.
+const std::uint16_t *Units(const char *text, std::uint32_t language,
+                           std::uint16_t (&room)[kTextRoom], std::vector<std::uint16_t> &longer) {
     const std::size_t capacity = std::strlen(text) + 1;
-    std::uint16_t room[kTextRoom];
-    std::vector<std::uint16_t> longer;
     std::uint16_t *units = room;
     if (capacity > kTextRoom) {
         longer.assign(capacity, 0);
         units = longer.data();
     }
     mer_cp_to_u(units, text, capacity, nullptr, language);
-    return LM_UniString(units);
+    return units;
+}
+
+// The UTF-16 form of an engine text, empty for none.
+LM_UniString Text(const char *text, std::uint32_t language) {
+    if (!text)
+        return LM_UniString();
+    std::uint16_t room[kTextRoom];
+    std::vector<std::uint16_t> longer;
+    return LM_UniString(Units(text, language, room, longer));
 }
 
 // Appends the UTF-16 form of every text of a list (ended by a null) to out, each string made in
@@ -59,16 +66,10 @@ void AppendList(char **list, std::uint32_t language, std::vector<LM_UniString> &
     for (char **entry = list; entry && *entry; ++entry)
         ++count;
     out.reserve(out.size() + count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t capacity = std::strlen(list[i]) + 1;
-        if (capacity > kTextRoom) {
-            out.push_back(Text(list[i], language));
-            continue;
-        }
-        std::uint16_t units[kTextRoom];
-        mer_cp_to_u(units, list[i], capacity, nullptr, language);
-        out.emplace_back(units);
-    }
+    std::uint16_t room[kTextRoom];
+    std::vector<std::uint16_t> longer;
+    for (std::size_t i = 0; i < count; ++i)
+        out.emplace_back(Units(list[i], language, room, longer));
 }
 
 } // namespace
