@@ -1,6 +1,7 @@
 #pragma once
 // What the benchmark programs share: a number measured in a child process (among them the
-// memory a load costs), the sorted names of a folder, the one-letter misspellings of a word,
+// memory a load costs), the sorted names of a folder, the headwords of a MyThes index, the
+// one-letter misspellings of a word,
 // and the demo's dictionaries built into a temporary folder. Each function may run
 // concurrently with any other; MeasureInChild and LoadMemory fork.
 
@@ -77,6 +78,19 @@ inline std::vector<std::string> SortedNames(const std::string &folder) {
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// The headwords of a MyThes index file, in its order: each line after the first two (the
+// encoding and the count) up to its last "|".
+inline std::vector<std::string> MyThesHeadwords(const char *index) {
+    std::vector<std::string> words;
+    std::ifstream in(index);
+    std::string line;
+    std::getline(in, line);
+    std::getline(in, line);
+    while (std::getline(in, line))
+        words.push_back(line.substr(0, line.rfind('|')));
+    return words;
 }
 
 // One misspelling of a word of at least two letters: a letter left out, added, changed or two

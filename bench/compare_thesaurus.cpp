@@ -83,13 +83,7 @@ struct Word {
 // The same sample as bench_thesaurus: 2000 headwords of at most 63 bytes of the index drawn at
 // random, of which the engine takes every one.
 std::vector<Word> Sample() {
-    std::vector<std::string> index;
-    std::ifstream in(kIdx);
-    std::string line;
-    std::getline(in, line);
-    std::getline(in, line);
-    while (std::getline(in, line))
-        index.push_back(line.substr(0, line.rfind('|')));
+    std::vector<std::string> index = bench::MyThesHeadwords(kIdx);
     std::mt19937 rng(11);
     std::shuffle(index.begin(), index.end(), rng);
     std::vector<Word> out;
@@ -195,16 +189,10 @@ std::size_t InterfaceLookUp(LM_LinguisticService *service, const Word &w, std::s
 // Every answer of the interface for the index's headwords and the word list's words.
 void Dump(LM_LinguisticService *service, const std::string &file) {
     std::ofstream out(file);
-    std::vector<std::string> words;
+    std::vector<std::string> words = bench::MyThesHeadwords(kIdx);
     {
-        std::ifstream in(kIdx);
-        std::string line;
-        std::getline(in, line);
-        std::getline(in, line);
-        while (std::getline(in, line))
-            words.push_back(line.substr(0, line.rfind('|')));
         std::ifstream list("/usr/share/dict/american-english");
-        while (std::getline(list, line))
+        for (std::string line; std::getline(list, line);)
             words.push_back(line);
     }
     std::vector<LM_UniString> related;

@@ -25,6 +25,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench_support.h"
 #include "engine/base/page_cache.h"
 #include "engine/lexicon/phonetic.h"
 #include "engine/thesaurus/thesaurus.h"
@@ -64,12 +65,7 @@ const Data &GetData() {
                                 tools + "/mkths --phon " + d->phon + " --exceptions " + kWordNet +
                                 " --words " + kWords + " " + kDat + " " + d->ths + " > /dev/null";
         d->ok = std::system(cmd.c_str()) == 0;
-        std::ifstream in(kIdx);
-        std::string line;
-        std::getline(in, line);
-        std::getline(in, line);
-        while (std::getline(in, line))
-            d->index.push_back(line.substr(0, line.rfind('|')));
+        d->index = quorlex::bench::MyThesHeadwords(kIdx);
         std::vector<std::string> all = d->index;
         std::mt19937 rng(11);
         std::shuffle(all.begin(), all.end(), rng);

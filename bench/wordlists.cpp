@@ -1,5 +1,5 @@
 // Word lists: TRI lookups and FCA corrections over the English word list built by mktri, and
-// finds and adds in a clam, with the page cache's hit rate, and a block read after many caches.
+// finds and adds in a clam, with the page cache's hit rate.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -213,30 +213,5 @@ void BM_ClamAdd(benchmark::State &state) {
 BENCHMARK(BM_ClamAdd)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-// A block read on a cache of a thread that made, read through and freed `range(0)` caches
-// before: the cost stays that of a fresh thread however many caches came and went.
-static void BM_BlockReadAfterCaches(benchmark::State &state) {
-    const std::string path = WorkDir() + "/blocks";
-    std::FILE *file = std::fopen(path.c_str(), "w+b");
-    const std::vector<unsigned char> block(MER_BLOCK_SIZE, 7);
-    for (int n = 0; n < 4; ++n)
-        std::fwrite(block.data(), 1, block.size(), file);
-    std::fflush(file);
-    for (std::int64_t n = 0; n < state.range(0); ++n) {
-        mer_cache *passing = mer_cache_create(1, 1);
-        mer_cache_get_block(passing, 0, file, MER_CACHE_READ);
-        mer_cache_free(passing);
-    }
-    mer_cache *cache = mer_cache_create(4, 4);
-    std::uint32_t next = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(mer_cache_get_block(cache, next, file, MER_CACHE_READ));
-        next = (next + 1) % 4;
-    }
-    mer_cache_free(cache);
-    std::fclose(file);
-}
-BENCHMARK(BM_BlockReadAfterCaches)->Arg(0)->Arg(1000)->Arg(100000)->Threads(1);
 
 BENCHMARK_MAIN();

@@ -94,7 +94,7 @@ HRESULT QVPlugInUserDictionary::AddWords(short count, UniChar **words) {
             return S_OK;
         // The first word that cannot be added ends the call with its failure.
         for (short i = 0; i < count; ++i) {
-            const HRESULT added = AddWord(words[i]);
+            const HRESULT added = Add(words[i]);
             if (added < 0)
                 return added;
         }
@@ -130,7 +130,7 @@ HRESULT QVPlugInUserDictionary::AddWordPair(UniChar *misspelling, UniChar *corre
         // A copy made with new[], as DeleteUniChars frees it.
         const std::unique_ptr<UniChar[]> combined(
             quorlex::CStringToUniChars(pair.c_str(), quorlex::kTextEncodingUTF8));
-        return AddWord(combined.get());
+        return Add(combined.get());
     });
 }
 

@@ -7,14 +7,13 @@
 #include "core/FolderIterator.h"
 #include "core/NameIs.h"
 #include "core/ProviderManager.h"
-#include "platform/Bundle.h"
 #include "platform/PlugIn.h"
-#include "platform/PropertyListReader.h"
 #include "platform/SystemLog.h"
 #include "platform/Uuid.h"
 #include "plugins/PlugInBundleProperties.h"
 #include "plugins/PlugInFailures.h"
 #include "plugins/PlugInProvider.h"
+#include "plugins/TypeLib.h"
 
 #include <map>
 #include <string>
@@ -69,13 +68,10 @@ std::vector<PlugInProvider *> PlugInManager::GetUpdatePlugIns() {
 std::unique_ptr<PlugInProvider> PlugInManager::CreatePlugInProvider(FileURL const &bundle) {
     if (bundle.IsEmpty())
         throw LM_exception(kErrorOutOfMemory);
-    const std::shared_ptr<platform::Bundle> folder = platform::Bundle::Open(bundle.GetPath());
-    if (!folder)
-        throw LM_exception(kErrorPlugInCall, "there is no bundle folder at " + bundle.GetPath());
-    const platform::PropertyListStatus status = folder->PropertyFileStatus();
-    const std::shared_ptr<platform::PlugIn> plugIn = platform::PlugIn::Create(folder);
+    std::string unreadable;
+    const std::shared_ptr<platform::PlugIn> plugIn = OpenPlugInFolder(bundle.GetPath(), unreadable);
     if (!plugIn)
-        throw LM_exception(kErrorPlugInCall, platform::DescribePropertyListStatus(status));
+        throw LM_exception(kErrorPlugInCall, unreadable);
     const platform::PropertyDictionary &info = plugIn->InfoDictionary();
     std::unique_ptr<PlugInProvider> provider;
     // The provider keeps what was read before a failure.

@@ -1,6 +1,8 @@
 #include "plugins/TypeLib.h"
 
 #include "TextConversion.h"
+#include "platform/Bundle.h"
+#include "platform/PropertyListReader.h"
 #include "plugins/TypeInfo.h"
 
 #include <new>
@@ -68,20 +70,27 @@ HRESULT LoadTypeLib(const UniChar *path, ITypeLib **out) {
     }
 }
 
+std::shared_ptr<PlugIn> OpenPlugInFolder(const std::string &folder, std::string &why) {
+    std::shared_ptr<quorlex::platform::Bundle> bundle =
+        folder.empty() ? nullptr : quorlex::platform::Bundle::Open(folder);
+    if (!bundle) {
+        why = "there is no bundle folder at " + folder;
+        return nullptr;
+    }
+    const quorlex::platform::PropertyListStatus status = bundle->PropertyFileStatus();
+    std::shared_ptr<PlugIn> plugIn = PlugIn::Create(std::move(bundle));
+    if (!plugIn)
+        why = quorlex::platform::DescribePropertyListStatus(status);
+    return plugIn;
+}
+
 HRESULT LoadTypeLibFromFolder(const std::string &folder, TypeLib **out, std::string *reason) {
     try {
-        std::shared_ptr<quorlex::platform::Bundle> bundle =
-            folder.empty() ? nullptr : quorlex::platform::Bundle::Open(folder);
-        if (!bundle) {
-            if (reason)
-                *reason = "there is no bundle folder at " + folder;
-            return E_OUTOFMEMORY;
-        }
-        const quorlex::platform::PropertyListStatus status = bundle->PropertyFileStatus();
-        std::shared_ptr<PlugIn> plugIn = PlugIn::Create(std::move(bundle));
+        std::string why;
+        std::shared_ptr<PlugIn> plugIn = OpenPlugInFolder(folder, why);
         if (!plugIn) {
             if (reason)
-                *reason = quorlex::platform::DescribePropertyListStatus(status);
+                *reason = why;
             return E_OUTOFMEMORY;
         }
         TypeLib *library = new TypeLib(std::move(plugIn));

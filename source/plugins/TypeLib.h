@@ -44,6 +44,10 @@ private:
     std::vector<quorlex::platform::Uuid> types;     // the pair's type, parallel to factories
 };
 
+// The plug-in of the bundle in the folder (the bytes of the file system); null, with why saying
+// so, when there is no bundle folder there or its property file cannot be read. Exceptions pass.
+std::shared_ptr<quorlex::platform::PlugIn> OpenPlugInFolder(const std::string &folder,
+                                                            std::string &why);
 // Opens the plug-in bundle in the folder at path (UTF-16, up to its 0 unit) and stores a new
 // TypeLib of it with one reference in *out: S_OK. The path is a file-system path and is taken
 // as it stands: nothing in it is decoded, so "%20" or "%2F" are the folder name's own
